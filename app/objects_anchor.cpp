@@ -1,0 +1,1 @@
+// Gives the application-objects library a translation unit of its own.

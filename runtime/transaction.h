@@ -1,0 +1,55 @@
+// The transaction object: the program's one database connection (the global sqlca). Every data
+// store, grid and statement of every window goes through it. Statements take their values as bound
+// parameters; no SQL text is ever assembled from a value a user typed or a file supplied.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace orv {
+
+class Transaction {
+public:
+    // Connection properties, named as the windows set them.
+    QString DBMS = QStringLiteral("ODBC");
+    QString Database;  // ODBC data source name
+    QString UserId;
+    QString DBPass;    // never logged, never shown
+    bool AutoCommit = false;
+
+    // Result of the last operation: 0 success, 100 no rows, -1 failure.
+    long sqlcode = 0;
+    long sqlnrows = 0;
+    QString sqlerrtext;
+
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool connect();
+    bool disconnect();
+    bool commit();
+    bool rollback();
+    bool connected() const;
+
+    // A statement with positional '?' parameters bound in order. Rows changed go to sqlnrows.
+    bool execute(const QString& sql, const QVariantList& params = {});
+    // A query; every row's columns in order. sqlcode is 100 when it returned no row.
+    bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows);
+
+    // The underlying connection (for the data stores of the runtime layer).
+    QSqlDatabase db() const;
+
+private:
+    QString connection_name_;
+    void record_ok(long rows);
+    void record_error(const QString& text);
+};
+
+// The default transaction object.
+extern Transaction sqlca;
+
+}  // namespace orv
