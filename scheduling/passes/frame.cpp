@@ -1,0 +1,59 @@
+#include "scheduling/passes/frame.h"
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "runtime/random.h"
+
+namespace orv {
+
+void run_placement_pass(const std::function<bool(int)>& accepts,
+                        const std::function<void(const PassRecord&)>& place) {
+    reseed_random();
+    const int n = total_th_subject;
+    // Every record is drawn exactly once: draw among those not drawn yet until none is left.
+    std::vector<int> left;
+    left.reserve(static_cast<size_t>(n > 0 ? n : 0));
+    for (int i = 1; i <= n; ++i) left.push_back(i);
+    while (!left.empty()) {
+        int pick = orv::rand(static_cast<int>(left.size())) - 1;
+        int r = left[static_cast<size_t>(pick)];
+        left[static_cast<size_t>(pick)] = left.back();
+        left.pop_back();
+
+        th_data_rec& rec = th_data(r);
+        if (rec.has_sort) continue;
+        if (!accepts(rec.week_count)) continue;
+        rec.has_sort = true;
+        PassRecord pr{r, rec.th_no, rec.subject_no, rec.class_count, rec.week_count, rec.classroom_no};
+        if (pr.class_no < 1 || pr.class_no > kMaxClasses || pr.subject_no < 1 || pr.subject_no > kMaxSubjects)
+            continue;
+        place(pr);
+    }
+}
+
+bool place_on_day(const PassRecord& r, int day) {
+    if (day < 1 || day > week_count || day > kMaxDays) return false;
+    const int before = class_use(r.class_no, r.subject_no);
+    QString plan = find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
+    anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
+    return class_use(r.class_no, r.subject_no) > before;
+}
+
+bool day_step(const PassRecord& r, int day, int limit) {
+    if (day < 1 || day > week_count || day > kMaxDays) return false;
+    if (class_days_used(r.class_no, r.subject_no, day) != 0) return false;
+    if (class_use(r.class_no, r.subject_no) >= limit) return false;
+    return place_on_day(r, day);
+}
+
+int draw_day_with_free_cell(int class_no) {
+    int days[kMaxDays];
+    int n = 0;
+    for (int d = 1; d <= week_count && d <= kMaxDays; ++d)
+        if (unsort(class_no, d) > 0) days[n++] = d;
+    if (n == 0) return 0;
+    return days[orv::rand(n) - 1];
+}
+
+}  // namespace orv

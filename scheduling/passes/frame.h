@@ -1,0 +1,41 @@
+// The frame every placement pass is built on: visit every teacher-subject record once in a fresh
+// random order, take the untaken records that the pass's selection test accepts, mark each taken
+// record before placing anything, and hand it to the pass's day pattern.
+#pragma once
+
+#include <functional>
+
+#include "app/globals.h"
+
+namespace orv {
+
+// A copy of the record in hand, as the day patterns use it.
+struct PassRecord {
+    int index = 0;       // record number in th_data
+    int th_no = 0;
+    int subject_no = 0;
+    int class_no = 0;    // the record's class_count field
+    int week_count = 0;  // lessons per week of the subject in the class
+    int classroom_no = 0;
+};
+
+// Runs one pass: reseeds the random engine, then visits records 1..total_th_subject in random
+// order. Records already taken are passed over; a record whose lessons per week fail `accepts`
+// stays untaken for the passes after this one; an accepted record is marked taken, then
+// `place` runs for it.
+void run_placement_pass(const std::function<bool(int lessons_per_week)>& accepts,
+                        const std::function<void(const PassRecord&)>& place);
+
+// The standard day step: when the class has no lesson of the subject on the day and fewer than
+// `limit` lessons of it in the week, asks the slot search for a plan and carries it out.
+// Returns true when a lesson was placed.
+bool day_step(const PassRecord& r, int day, int limit);
+
+// Searches and places one lesson of the record on the day, with no guard. True when placed.
+bool place_on_day(const PassRecord& r, int day);
+
+// A day 1..week_count drawn uniformly among the days on which the class still has a free cell;
+// 0 when it has none on any day.
+int draw_day_with_free_cell(int class_no);
+
+}  // namespace orv
