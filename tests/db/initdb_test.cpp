@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         if (GetParam() == Backend::PostgreSQL && !test::postgres_configured())
             GTEST_SKIP() << "ORVANE_TEST_PG names no PostgreSQL server";
-        db_ = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Options{false, false});
+        db_ = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Options{false, false, true});
         ASSERT_TRUE(db_->ok()) << db_->error().toStdString();
         home_ = db_->dir() + QStringLiteral("/home");
         // The settings file names the test's data source; the password (if any) comes from the
