@@ -1,0 +1,36 @@
+#include "scheduling/passes/worklists.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+
+namespace orv {
+
+void collect_free_cells(std::vector<unsort_keshi>& out) {
+    out.clear();
+    const int classes = std::clamp(ban_shu, 0, kMaxClasses);
+    const int days = std::clamp(week_count, 0, kMaxDays);
+    const int periods = std::clamp(class_count, 0, kMaxPeriods);
+    for (int c = 1; c <= classes; ++c)
+        for (int d = 1; d <= days; ++d)
+            for (int p = 1; p <= periods; ++p)
+                if (class_(d, p, c) == kFree) out.push_back({d, p, c});
+}
+
+void collect_unplaced(std::vector<unsort_subject>& out) {
+    out.clear();
+    const int classes = std::clamp(ban_shu, 0, kMaxClasses);
+    const int subjects = std::clamp(subject_count, 0, kMaxSubjects);
+    for (int c = 1; c <= classes; ++c)
+        for (int s = 1; s <= subjects; ++s) {
+            const int missing = class_subject(c, s) - class_use(c, s);
+            if (missing > 0) out.push_back({c, s, missing});
+        }
+}
+
+void WorkLists::collect() {
+    collect_free_cells(free_cells);
+    collect_unplaced(unplaced);
+}
+
+}  // namespace orv
