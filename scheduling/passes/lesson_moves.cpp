@@ -2,19 +2,16 @@
 
 #include "app/globals.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace orv {
 namespace {
 
-const QString kForbiddenPeriod = QStringLiteral("禁止安排");
-
-bool real_teacher(int t) { return t >= 1 && t <= teach_count && t <= kMaxTeachers; }
-bool real_room(int m) { return m >= 1 && m <= classroom_count && m <= kMaxRooms; }
-
-void book_teacher(int t, Cell at, bool busy) {
+// A teacher's cell is busy while the teacher teaches there or is not available there.
+void book_teacher(int t, Cell at, bool teaches) {
     if (!real_teacher(t)) return;
-    th_using(t, at.day, at.period) = busy;
-    th_used(t, at.day) += busy ? 1 : -1;
+    th_using(t, at.day, at.period) = teaches || disabled_teacher(t, at.day, at.period);
+    th_used(t, at.day) += teaches ? 1 : -1;
 }
 
 void book_room(int m, Cell at, int delta) {
@@ -48,11 +45,9 @@ bool lesson_fits(int banji_no, int subject_no, int week_no, int keshi_no) {
     const int t = teacher_of(banji_no, subject_no);
     if (real_teacher(t) && (th_using(t, week_no, keshi_no) || disabled_teacher(t, week_no, keshi_no)))
         return false;
-    if (subject_level(subject_no, keshi_no) == kForbiddenPeriod) return false;
+    if (subject_level(subject_no, keshi_no) == kForbidden) return false;
     return classroom_using(room_of(banji_no, subject_no), week_no, keshi_no);
 }
-
-bool is_fixed_lesson(const QString& cell) { return cell.endsWith(QLatin1Char('*')); }
 
 void place_lesson(int c, int s, Cell at) {
     class_(at.day, at.period, c) = lesson_text(s);

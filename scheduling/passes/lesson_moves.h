@@ -30,9 +30,6 @@ bool teacher_busy(int th_no, int week_no, int keshi_no);
 // content and the day counts are the caller's tests.
 bool lesson_fits(int banji_no, int subject_no, int week_no, int keshi_no);
 
-// True when the cell holds a lesson fixed in advance.
-bool is_fixed_lesson(const QString& cell);
-
 // Writes one more lesson of the subject into the free cell of the class and books it.
 void place_lesson(int banji_no, int subject_no, Cell at);
 

@@ -4,14 +4,13 @@
 
 #include "app/globals.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "scheduling/passes/lesson_moves.h"
 
 namespace orv {
 namespace {
 
 int days() { return std::clamp(week_count, 0, kMaxDays); }
-int periods() { return std::clamp(class_count, 0, kMaxPeriods); }
-int subjects() { return std::clamp(subject_count, 0, kMaxSubjects); }
 
 bool is_free(int c, int d, int p) { return class_(d, p, c) == kFree; }
 
@@ -32,9 +31,9 @@ bool has_record(int c, int s) {
 bool repair_within_day(unsort_subject& r, int d, int p) {
     const int c = r.banji_no;
     const int s = r.subject_no;
-    for (int q = 1; q <= periods(); ++q) {
+    for (int q = 1; q <= periods_per_day(); ++q) {
         const QString& x = class_(d, q, c);
-        if (x == kNoLesson || is_fixed_lesson(x)) continue;
+        if (x == kNoLesson || is_fixed(x)) continue;
         if (!lesson_fits(c, s, d, q)) continue;
         if (x == kFree) {
             --r.unsort_count;
@@ -42,7 +41,7 @@ bool repair_within_day(unsort_subject& r, int d, int p) {
             return true;
         }
         const int s2 = get_subjectno(d, q, c);
-        if (s2 < 1 || s2 > subjects() || !has_record(c, s2)) continue;
+        if (s2 < 1 || s2 > subjects_in_use() || !has_record(c, s2)) continue;
         if (!lesson_fits(c, s2, d, p)) continue;
         --r.unsort_count;
         move_aside(c, s, s2, {d, q}, {d, p});
@@ -64,9 +63,9 @@ bool teacher_blocks_cell(const unsort_subject& r, int d, int p) {
 // fixed nor a no-lesson cell, and names a subject.
 int movable_subject(int c, int sd, int sp) {
     const QString& x = class_(sd, sp, c);
-    if (x == kFree || x == kNoLesson || is_fixed_lesson(x)) return 0;
+    if (x == kFree || x == kNoLesson || is_fixed(x)) return 0;
     const int s2 = get_subjectno(sd, sp, c);
-    return s2 >= 1 && s2 <= subjects() ? s2 : 0;
+    return s2 >= 1 && s2 <= subjects_in_use() ? s2 : 0;
 }
 
 // A lesson of the class's subject may join day d in the cell (d, p).
@@ -141,14 +140,14 @@ void repair_sweep_5(WorkLists& lists) {
         if (!is_free(c, target.day, target.period)) continue;
         bool moved = false;
         // The lesson to move: by subject number, then by day and period of its cell.
-        for (int s2 = 1; s2 <= subjects() && !moved; ++s2) {
+        for (int s2 = 1; s2 <= subjects_in_use() && !moved; ++s2) {
             if (class_subject(c, s2) < 1 || class_use(c, s2) < 1) continue;
             if (!fits_on_day(c, s2, target.day, target.period)) continue;
             for (int sd = 1; sd <= days() && !moved; ++sd) {
                 if (class_days_used(c, s2, sd) < 1) continue;
-                for (int sp = 1; sp <= periods() && !moved; ++sp) {
+                for (int sp = 1; sp <= periods_per_day() && !moved; ++sp) {
                     const QString& x = class_(sd, sp, c);
-                    if (x == kFree || x == kNoLesson || is_fixed_lesson(x)) continue;
+                    if (x == kFree || x == kNoLesson || is_fixed(x)) continue;
                     if (get_subjectname(sd, sp, c) != subject(s2)) continue;
                     // The missing lesson that takes the cell the moved lesson leaves.
                     for (unsort_subject& r : lists.unplaced) {
@@ -176,7 +175,7 @@ void repair_sweep_6(WorkLists& lists) {
         for (int i = 1; i <= r.unsort_count; ++i) {
             for (int sd = 1; sd <= days(); ++sd) {
                 if (keshi_fix(c, s, sd)) {
-                    for (int sp = 1; sp <= periods(); ++sp) {
+                    for (int sp = 1; sp <= periods_per_day(); ++sp) {
                         const int s2 = lesson_fits(c, s, sd, sp) ? movable_subject(c, sd, sp) : 0;
                         if (s2 != 0) {
                             for (const unsort_keshi& e : lists.free_cells) {

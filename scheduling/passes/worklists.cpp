@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "engine/limits.h"
 
 namespace orv {
 
@@ -10,7 +11,7 @@ void collect_free_cells(std::vector<unsort_keshi>& out) {
     out.clear();
     const int classes = std::clamp(ban_shu, 0, kMaxClasses);
     const int days = std::clamp(week_count, 0, kMaxDays);
-    const int periods = std::clamp(class_count, 0, kMaxPeriods);
+    const int periods = periods_per_day();
     for (int c = 1; c <= classes; ++c)
         for (int d = 1; d <= days; ++d)
             for (int p = 1; p <= periods; ++p)
@@ -20,7 +21,7 @@ void collect_free_cells(std::vector<unsort_keshi>& out) {
 void collect_unplaced(std::vector<unsort_subject>& out) {
     out.clear();
     const int classes = std::clamp(ban_shu, 0, kMaxClasses);
-    const int subjects = std::clamp(subject_count, 0, kMaxSubjects);
+    const int subjects = subjects_in_use();
     for (int c = 1; c <= classes; ++c)
         for (int s = 1; s <= subjects; ++s) {
             const int missing = class_subject(c, s) - class_use(c, s);
