@@ -34,4 +34,20 @@ void WorkLists::collect() {
     collect_unplaced(unplaced);
 }
 
+namespace {
+
+template <typename Entry>
+std::span<Entry> entries_of(std::vector<Entry>& list, int banji_no) {
+    const auto first = std::lower_bound(list.begin(), list.end(), banji_no,
+                                        [](const Entry& e, int c) { return e.banji_no < c; });
+    auto last = first;
+    while (last != list.end() && last->banji_no == banji_no) ++last;
+    return {first, last};
+}
+
+}  // namespace
+
+std::span<unsort_keshi> WorkLists::free_cells_of(int banji_no) { return entries_of(free_cells, banji_no); }
+std::span<unsort_subject> WorkLists::unplaced_of(int banji_no) { return entries_of(unplaced, banji_no); }
+
 }  // namespace orv

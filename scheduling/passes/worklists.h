@@ -3,6 +3,7 @@
 // each time a repair stage starts. The lists grow as needed; a stage reads them in list order.
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace orv {
@@ -27,6 +28,10 @@ struct WorkLists {
 
     // Rebuilds both lists from the working timetable and the usage counts, free cells first.
     void collect();
+
+    // The entries of one class, in list order (the lists are ordered by class first).
+    std::span<unsort_keshi> free_cells_of(int banji_no);
+    std::span<unsort_subject> unplaced_of(int banji_no);
 };
 
 // Every cell of classes 1..ban_shu, days 1..week_count, periods 1..class_count that reads

@@ -392,6 +392,24 @@ TEST(RepairSweep6, ARecordLackingTwoLessonsGetsOneMove) {
     expect_cells({{{1, 1}, repaired(kShu)}, {{1, 2}, kFree}, {{2, 1}, repaired(kYu)}}, "two missing");
 }
 
+TEST(RepairSweep6, TargetCellsComeInTheOrderTheyFirstAppearInTheFreeCellList) {
+    // Class 1 is free only in day 3 period 2; class 2 in day 1 period 1 and day 3 period 2, with
+    // 数学 in day 2 period 1 and 语文 missing. Class 1's entry puts day 3 period 2 first.
+    SchoolBuilder b(3, 2);
+    b.classes(2).teachers(2).subjects({kYu, kShu});
+    b.lesson(2, 1, 1, 1).lesson(2, 2, 1, 2);
+    for (int d = 1; d <= 3; ++d)
+        for (int p = 1; p <= 2; ++p) {
+            if (!(d == 3 && p == 2)) b.no_lesson(1, d, p);
+            if (!(d == 3 && p == 2) && !(d == 1 && p == 1) && !(d == 2 && p == 1)) b.no_lesson(2, d, p);
+        }
+    b.placed(2, 2, 1, 2);
+    run_sweep(repair_sweep_6);
+    EXPECT_EQ(class_(3, 2, 2), repaired(kShu));
+    EXPECT_EQ(class_(2, 1, 2), repaired(kYu));
+    EXPECT_EQ(class_(1, 1, 2), kFree);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The whole repair
 

@@ -169,7 +169,9 @@ TEST(Week71, TheLessonGoesToADayWithAFreePeriodOrNowhere) {
         run_checked(cb_week71);
         EXPECT_TRUE(th_data(1).has_sort) << c.name;
         EXPECT_EQ(class_use(1, 1), c.expected_day ? 1 : 0) << c.name;
-        if (c.expected_day) EXPECT_EQ(class_days_used(1, 1, c.expected_day), 1) << c.name;
+        if (c.expected_day) {
+            EXPECT_EQ(class_days_used(1, 1, c.expected_day), 1) << c.name;
+        }
     }
 }
 
@@ -195,7 +197,9 @@ TEST(Week7DrawnPatterns, FreeDaysAreDrawnAndFiveLessonDaysNeverLeaveNeighboursFr
                 std::vector<int> free_days;
                 for (int d = 1; d <= 7; ++d)
                     if (class_days_used(k, 1, d) == 0) free_days.push_back(d);
-                if (free_days.size() == 2) EXPECT_GE(free_days[1] - free_days[0], 2) << c.name << ": " << show(free_days);
+                if (free_days.size() == 2) {
+                    EXPECT_GE(free_days[1] - free_days[0], 2) << c.name << ": " << show(free_days);
+                }
                 seen.insert(free_days);
             }
         }
