@@ -1,6 +1,7 @@
 #include "scheduling/passes/week7.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -67,28 +68,33 @@ void leftover_phase(const PassRecord& r, int lessons, bool (*day_ok)(const PassR
 bool no_lesson_of_subject(const PassRecord& r, int d) { return class_days_used(r.class_no, r.subject_no, d) == 0; }
 bool may_take_one_more(const PassRecord& r, int d) { return keshi_fix(r.class_no, r.subject_no, d); }
 
-// Table passes: an empty record of the subject gets all its lessons from one table row whose days
-// all have plans, or none within the attempts; otherwise the missing lessons go one by one.
+// The passes for 2 to 6 lessons: a record of exactly `lessons` lessons with none of them placed
+// yet gets its days from the pass's pattern phase; otherwise its missing lessons go one by one to
+// random days without a lesson of the subject.
+void pattern_or_leftover_pass(int lessons, const std::function<void(const PassRecord&)>& pattern_phase) {
+    run_placement_pass([lessons](int n) { return n == lessons; },
+                       [lessons, &pattern_phase](const PassRecord& r) {
+                           if (class_use(r.class_no, r.subject_no) != 0) leftover_phase(r, lessons, no_lesson_of_subject);
+                           else pattern_phase(r);
+                       });
+}
+
+// Table passes: all the record's lessons on the days of one table row whose days all have plans,
+// or none within the attempts.
 template <size_t N, size_t Rows>
 void table_pass(const std::array<std::array<int, N>, Rows>& table) {
-    constexpr int lessons = static_cast<int>(N);
-    run_placement_pass([](int n) { return n == lessons; },
-                       [&table](const PassRecord& r) {
-                           if (class_use(r.class_no, r.subject_no) != 0) {
-                               leftover_phase(r, lessons, no_lesson_of_subject);
-                               return;
-                           }
-                           std::vector<int> days;
-                           std::vector<QString> plans;
-                           for (int attempt = 1; attempt <= kPatternAttempts; ++attempt) {
-                               const auto& row = table[static_cast<size_t>(orv::rand(static_cast<int>(Rows)) - 1)];
-                               days.assign(row.begin(), row.end());
-                               if (ask_plans(r, days, plans)) {
-                                   carry_out_all(r, days, plans);
-                                   return;
-                               }
-                           }
-                       });
+    pattern_or_leftover_pass(static_cast<int>(N), [&table](const PassRecord& r) {
+        std::vector<int> days;
+        std::vector<QString> plans;
+        for (int attempt = 1; attempt <= kPatternAttempts; ++attempt) {
+            const auto& row = table[static_cast<size_t>(orv::rand(static_cast<int>(Rows)) - 1)];
+            days.assign(row.begin(), row.end());
+            if (ask_plans(r, days, plans)) {
+                carry_out_all(r, days, plans);
+                return;
+            }
+        }
+    });
 }
 
 // The days other than the free ones, ascending, at most `lessons` of them.
@@ -105,21 +111,16 @@ std::vector<int> lesson_days(const std::vector<int>& free_days, int lessons) {
 // Drawn-pattern passes: the free days are drawn anew in every attempt, with a reseed; the plans
 // of the first attempt whose days all have plans, or else of the last attempt, are carried out.
 void drawn_pattern_pass(int lessons, std::vector<int> (*draw_free_days)()) {
-    run_placement_pass([lessons](int n) { return n == lessons; },
-                       [lessons, draw_free_days](const PassRecord& r) {
-                           if (class_use(r.class_no, r.subject_no) != 0) {
-                               leftover_phase(r, lessons, no_lesson_of_subject);
-                               return;
-                           }
-                           std::vector<int> days;
-                           std::vector<QString> plans;
-                           for (int attempt = 1; attempt <= kDrawnPatternAttempts; ++attempt) {
-                               reseed_random();
-                               days = lesson_days(draw_free_days(), lessons);
-                               if (ask_plans(r, days, plans)) break;
-                           }
-                           carry_out_all(r, days, plans);
-                       });
+    pattern_or_leftover_pass(lessons, [lessons, draw_free_days](const PassRecord& r) {
+        std::vector<int> days;
+        std::vector<QString> plans;
+        for (int attempt = 1; attempt <= kDrawnPatternAttempts; ++attempt) {
+            reseed_random();
+            days = lesson_days(draw_free_days(), lessons);
+            if (ask_plans(r, days, plans)) break;
+        }
+        carry_out_all(r, days, plans);
+    });
 }
 
 std::vector<int> one_free_day() { return {orv::rand(week_count)}; }

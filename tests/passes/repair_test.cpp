@@ -369,11 +369,16 @@ TEST(RepairSweep5, APlacedLessonMovesIntoTheFreeCellForAMissingOne) {
     check_move_cases(repair_sweep_5, common_move_cases());
 }
 
-TEST(RepairSweep5, EachFreeCellTakesOneMoveWhileTheRecordLasts) {
-    // Two free cells on day 1, one lesson of 语文 missing: only the first free cell is used.
+// The move school with both periods of day 1 free.
+void two_free_cells_move_school() {
     SchoolBuilder b(2, 2);
     build_move_school(b, {});
     class_(1, 1, 1) = kFree;
+}
+
+TEST(RepairSweep5, EachFreeCellTakesOneMoveWhileTheRecordLasts) {
+    // One lesson of 语文 missing: only the first free cell is used.
+    two_free_cells_move_school();
     run_sweep(repair_sweep_5);
     expect_cells({{{1, 1}, repaired(kShu)}, {{1, 2}, kFree}, {{2, 1}, repaired(kYu)}}, "one record");
 }
@@ -383,9 +388,7 @@ TEST(RepairSweep6, AMissingLessonTakesTheCellOfALessonThatMovesAside) {
 }
 
 TEST(RepairSweep6, ARecordLackingTwoLessonsGetsOneMove) {
-    SchoolBuilder b(2, 2);
-    build_move_school(b, {});
-    class_(1, 1, 1) = kFree;
+    two_free_cells_move_school();
     class_subject(1, 1) = 2;
     run_sweep(repair_sweep_6);
     EXPECT_EQ(class_use(1, 1), 1);
