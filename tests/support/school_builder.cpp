@@ -60,7 +60,7 @@ SchoolBuilder& SchoolBuilder::teachers(int n) {
     return *this;
 }
 
-SchoolBuilder& SchoolBuilder::rooms(std::initializer_list<int> capacities) {
+SchoolBuilder& SchoolBuilder::rooms(const std::vector<int>& capacities) {
     if (lessons_started_) throw std::logic_error("SchoolBuilder: declare rooms before lessons");
     if (static_cast<int>(capacities.size()) > kMaxRooms) throw std::invalid_argument("SchoolBuilder: too many rooms");
     classroom_count = 0;

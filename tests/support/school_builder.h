@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 namespace orv::test {
 
@@ -36,7 +37,8 @@ public:
     SchoolBuilder& subjects(const QStringList& names);
     SchoolBuilder& teachers(int n);
     // Special rooms 1..n with their capacities.
-    SchoolBuilder& rooms(std::initializer_list<int> capacities);
+    SchoolBuilder& rooms(std::initializer_list<int> capacities) { return rooms(std::vector<int>(capacities)); }
+    SchoolBuilder& rooms(const std::vector<int>& capacities);
 
     SchoolBuilder& rule(int subject_no, int period, const QString& rule);
     SchoolBuilder& forbid(int subject_no, int period) { return rule(subject_no, period, QStringLiteral("禁止安排")); }
