@@ -15,6 +15,7 @@
 #include "scheduling/passes/worklists.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"
+#include "support/working_state.h"
 
 namespace orv {
 namespace {
@@ -422,11 +423,10 @@ TEST(RepairWhole, ChangesNothingWhenNothingIsMissingOrNothingIsFree) {
         b.classes(1).teachers(2).subjects({kYu, kShu});
         b.lesson(1, 1, nothing_free ? 3 : 1, 1).lesson(1, 2, 1, 2);
         b.placed(1, 1, 1, 1).placed(1, 1, 2, 2);
-        if (nothing_free) class_(2, 1, 1) = class_(2, 2, 1) = kNoLesson;
-        const auto before = class_;
+        if (nothing_free) b.no_lesson(1, 2, 1).no_lesson(1, 2, 2);
+        const auto before = test::capture_working_state();
         run_checked(cb_unsortkeshi);
-        for (int d = 1; d <= 2; ++d)
-            for (int p = 1; p <= 2; ++p) EXPECT_EQ(class_(d, p, 1), before(d, p, 1)) << nothing_free;
+        EXPECT_EQ(test::changes_since(*before), std::vector<std::string>{}) << "nothing free: " << nothing_free;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "scheduling/passes/repair.h"
 #include "scheduling/passes/week7.h"
 #include "support/hard_rules.h"
+#include "support/random_school.h"
 #include "support/school_builder.h"
 
 namespace orv {
@@ -283,9 +284,10 @@ TEST(Week78, NeverPlacesMoreLessonsThanTheRecordHas) {
 // ---------------------------------------------------------------------------------------------
 // A whole 7-day run
 
+const char* const kFiringOrder[] = {"cb_week72", "cb_week73", "cb_week74", "cb_week71", "cb_week75",
+                                    "cb_week76", "cb_week77", "cb_78",     "cb_unsortkeshi"};
+
 TEST(Week7Run, PassesInFiringOrderThenTheRepairKeepEveryRule) {
-    const char* const order[] = {"cb_week72", "cb_week73", "cb_week74", "cb_week71", "cb_week75",
-                                 "cb_week76", "cb_week77", "cb_78",     "cb_unsortkeshi"};
     const auto missing = [] {
         int m = 0;
         for (int c = 1; c <= ban_shu; ++c)
@@ -313,7 +315,7 @@ TEST(Week7Run, PassesInFiringOrderThenTheRepairKeepEveryRule) {
         b.fixed(1, 1, 1, 1).fixed(2, 1, 1, 2).fixed(3, 5, 3, 4);
 
         const auto snap = test::take_snapshot();
-        for (const char* name : order) {
+        for (const char* name : kFiringOrder) {
             const PassFn pass = pass_by_name(QString::fromLatin1(name));
             ASSERT_NE(pass, nullptr) << name;
             if (pass == &cb_unsortkeshi) left_by_passes += missing();
@@ -327,6 +329,27 @@ TEST(Week7Run, PassesInFiringOrderThenTheRepairKeepEveryRule) {
     // what they leave.
     EXPECT_LT(left_by_passes, 6 * 240 / 10);
     EXPECT_LT(left_by_repair, left_by_passes);
+}
+
+TEST(Week7Run, RandomSevenDaySchoolsKeepEveryRule) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        test::RandomSchool spec;
+        spec.days = 7;
+        spec.periods = 5 + static_cast<int>(seed % 4);
+        spec.classes = 6;
+        spec.subjects = 8;
+        spec.teachers = 10;
+        spec.rooms = 2;
+        spec.fixed = 2;
+        spec.seed = seed;
+        test::build_random_school(spec);
+        seed_random(seed);
+        const auto snap = test::take_snapshot();
+        for (const char* name : kFiringOrder) {
+            pass_by_name(QString::fromLatin1(name))();
+            ASSERT_TRUE(test::hard_rules_hold(&snap)) << name << " seed " << seed;
+        }
+    }
 }
 
 }  // namespace
