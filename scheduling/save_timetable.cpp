@@ -1,0 +1,179 @@
+#include "scheduling/save_timetable.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/save.h"
+#include "runtime/datawindow.h"
+#include "runtime/prompter.h"
+#include "runtime/transaction.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+namespace {
+
+const QString kTermName = QStringLiteral("term_name");
+const QString kHanghao = QStringLiteral("hanghao");
+const QString kThName = QStringLiteral("th_name");
+const QString kClassName = QStringLiteral("class_name");
+
+int pending_changes(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount(); }
+
+// Reads the rows of a store, keeping those of the set when a set is given, in `sort` order.
+bool read(DataStore& ds, const QString& sort, const QString* set_name = nullptr) {
+    const int rows = set_name ? ds.retrieve(eq(kTermName, *set_name)) : ds.retrieve();
+    if (rows < 0) return false;
+    ds.setsort(sort);
+    ds.sort();
+    return true;
+}
+
+// Subject number of a text: the first entry of `subject` that equals it, 0 when none does. Null
+// and empty text name no subject, and neither does one blank.
+class SubjectIndex {
+public:
+    SubjectIndex() {
+        for (int s = subject_count; s >= 1; --s)
+            if (!subject(s).isEmpty()) index_.insert(subject(s), s);  // lower numbers overwrite
+    }
+    int find(const QString& text) const { return text.isEmpty() ? 0 : index_.value(text, 0); }
+
+private:
+    QHash<QString, int> index_;
+};
+
+// The first lesson record of every class and subject: record number by class row and subject.
+class RecordIndex {
+public:
+    explicit RecordIndex(int classes) : classes_(classes) {
+        first_.assign(static_cast<size_t>(classes_ + 1) * (subject_count + 1), 0);
+        for (int r = total_th_subject; r >= 1; --r) {  // lower record numbers overwrite
+            const th_data_rec& rec = th_data(r);
+            if (rec.class_count < 1 || rec.class_count > classes_) continue;
+            if (rec.subject_no < 1 || rec.subject_no > subject_count) continue;
+            first_[slot(rec.class_count, rec.subject_no)] = r;
+        }
+    }
+    int find(int cls, int subject_no) const {
+        if (cls < 1 || cls > classes_ || subject_no < 1 || subject_no > subject_count) return 0;
+        return first_[slot(cls, subject_no)];
+    }
+
+private:
+    size_t slot(int cls, int s) const { return static_cast<size_t>(cls) * (subject_count + 1) + s; }
+    int classes_;
+    std::vector<int> first_;
+};
+
+int cells_in_use() {
+    if (week_count < 1 || class_count < 1) return 0;
+    return std::min(week_count * class_count, kMaxWeekCells);
+}
+
+// The subject list read now is the one the set was loaded with.
+bool subjects_unchanged(const DataStore& ds_subject) {
+    if (subject_count < 0 || subject_count > kMaxSubjects || ds_subject.rowcount() != subject_count) return false;
+    for (int s = 1; s <= subject_count; ++s)
+        if (ds_subject.getitemstring(s, QStringLiteral("subject_name")) != subject(s)) return false;
+    return true;
+}
+
+// Every lesson record's teacher number names, in the teacher list read now, the teacher that the
+// class-teacher assignments give for its class and subject; a record without a teacher has none
+// of the set's teachers assigned now. The class of record class number c is row c of the class grid.
+bool teachers_unchanged(const DataStore& classes, const DataStore& ds_teacher, const DataStore& ds_teacher_class) {
+    if (ds_teacher.rowcount() != teach_count) return false;
+    QHash<QString, int> teacher_row;
+    for (int n = ds_teacher.rowcount(); n >= 1; --n) teacher_row.insert(ds_teacher.getitemstring(n, kThName), n);
+    QHash<QString, int> assignment_row;
+    for (int a = ds_teacher_class.rowcount(); a >= 1; --a)
+        assignment_row.insert(ds_teacher_class.getitemstring(a, kClassName), a);
+
+    for (int r = 1; r <= total_th_subject; ++r) {
+        const th_data_rec& rec = th_data(r);
+        if (rec.class_count < 1 || rec.class_count > classes.rowcount()) continue;
+        if (rec.subject_no < 1 || rec.subject_no > subject_count) continue;
+        const int a = assignment_row.value(classes.getitemstring(rec.class_count, kClassName), 0);
+        const QString assigned =
+            a ? ds_teacher_class.getitemstring(a, QStringLiteral("subject_") + QString::number(rec.subject_no)) : QString();
+        if (rec.th_no >= 1 && rec.th_no <= teach_count) {
+            if (assigned.isNull() || ds_teacher.getitemstring(rec.th_no, kThName) != assigned) return false;
+        } else if (!assigned.isEmpty() && teacher_row.contains(assigned)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TimetableSave read_failed() {
+    sqlca.rollback();  // a failed statement may leave the connection's transaction unusable
+    messagebox(kSaveWarnTitle, kReadFailedText, Icon::Exclamation);
+    return TimetableSave::ReadFailed;
+}
+
+// Replaces the set's teacher rows in view by one new row per teacher, in the teachers' order.
+void lay_out_teacher_rows(DataStore& dw_2, const DataStore& ds_teacher, const QString& set_name) {
+    for (int i = dw_2.rowcount(); i >= 1; --i) dw_2.deleterow(i);
+    for (int i = 1; i <= ds_teacher.rowcount(); ++i) {
+        const int j = dw_2.insertrow(0);
+        dw_2.setitem(j, kThName, ds_teacher.getitem(i, kThName));
+        dw_2.setitem(j, kTermName, set_name);
+        dw_2.setitem(j, kHanghao, ds_teacher.getitem(i, kHanghao));
+    }
+}
+
+}  // namespace
+
+void fill_teacher_timetable(const DataStore& classes, DataStore& teachers) {
+    const int cells = cells_in_use();
+    const SubjectIndex subjects;
+    const RecordIndex records(std::min(classes.rowcount(), kMaxClasses));
+    for (int i = 1; i <= classes.rowcount() && i <= kMaxClasses; ++i) {
+        const QString class_name = classes.getitemstring(i, 1);
+        for (int j = 2; j <= cells + 1; ++j) {
+            const int s = subjects.find(classes.getitemstring(i, j));
+            const int r = records.find(i, s);
+            if (r == 0) continue;
+            const int n = th_data(r).th_no;
+            if (n >= 1 && n <= teachers.rowcount()) teachers.setitem(n, j, class_name);
+        }
+    }
+}
+
+TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name) {
+    dw_1.accepttext();
+    if (pending_changes(dw_1) + pending_changes(dw_2) == 0) return TimetableSave::Unchanged;
+
+    // Everything the save depends on is read before anything is written.
+    DataStore ds_subject(griddef(QStringLiteral("dw_subject_name")));
+    DataStore ds_teacher(griddef(QStringLiteral("dw_teacher")));
+    DataStore ds_teacher_class(griddef(QStringLiteral("dw_class_teacher")));
+    for (DataStore* ds : {&ds_subject, &ds_teacher, &ds_teacher_class}) ds->settransobject(sqlca);
+    if (!read(ds_subject, QStringLiteral("subject_no a"))) return read_failed();
+    if (!read(ds_teacher, kHanghao + QStringLiteral(" a"), &set_name)) return read_failed();
+    if (!read(ds_teacher_class, kHanghao + QStringLiteral(" a"), &set_name)) return read_failed();
+
+    if (!subjects_unchanged(ds_subject) || !teachers_unchanged(dw_1, ds_teacher, ds_teacher_class)) {
+        messagebox(kSaveWarnTitle, kListsChangedText, Icon::Exclamation);
+        return TimetableSave::Refused;
+    }
+
+    // dw_2 is read last: a teacher timetable that an earlier save could not store is rebuilt anew.
+    dw_2.settransobject(sqlca);
+    if (!read(dw_2, kHanghao + QStringLiteral(" a"), &set_name)) return read_failed();
+
+    if (save(dw_1) == SaveResult::Failed) return TimetableSave::ClassFailed;
+
+    lay_out_teacher_rows(dw_2, ds_teacher, set_name);
+    fill_teacher_timetable(dw_1, dw_2);
+    if (save(dw_2) == SaveResult::Failed) return TimetableSave::TeacherFailed;
+
+    messagebox(kSavedTitle, kSavedText);
+    return TimetableSave::Saved;
+}
+
+}  // namespace orv

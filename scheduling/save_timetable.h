@@ -1,0 +1,60 @@
+// Saving the result of scheduling: the class timetable that the scheduling window's grid shows goes
+// to table class_kecheng, and the teacher timetable is rebuilt from it and goes to teacher_subject.
+//
+// The teacher timetable is attributed by number: row i of the class grid is class number i of the
+// lesson records (th_data), the records name the subject by its number in `subject` and the teacher
+// by its position in the set's teacher list as it was loaded. The save therefore first reads what
+// it depends on and makes sure those numberings still hold; only then does it write anything.
+#pragma once
+
+#include <QString>
+
+namespace orv {
+
+class DataStore;
+class DataWindow;
+
+enum class TimetableSave {
+    Unchanged,      // neither grid holds anything to store: nothing read, written or shown
+    Saved,          // both timetables stored and committed; "数据保存完毕!" shown
+    ReadFailed,     // a table the save depends on could not be read: nothing written
+    Refused,        // subjects or teachers changed since the set was loaded: nothing written
+    ClassFailed,    // the class timetable could not be stored: nothing more written
+    TeacherFailed,  // the class timetable is stored, the teacher timetable is not
+};
+
+// Messages of the save besides the failure message of `save`.
+inline const QString kSavedTitle = QStringLiteral("提示");
+inline const QString kSavedText = QStringLiteral("数据保存完毕!");
+inline const QString kSaveWarnTitle = QStringLiteral("警告");
+inline const QString kReadFailedText = QStringLiteral("读取数据时发生错误,数据未保存!");
+inline const QString kListsChangedText =
+    QStringLiteral("学科或教师资料在载入课程表之后已被修改,请重新选择课程表后再排课保存!");
+
+// The save button of the scheduling window. `dw_1` is the class timetable grid (dw_kechengbiao)
+// of the set named `set_name`, `dw_2` the hidden teacher timetable grid (dw_teacher_subject); the
+// set name is used exactly as given in every read and in every row written.
+//
+// There is something to save when dw_1 holds a pending edit, changed, new or deleted rows, or when
+// dw_2 still holds a teacher timetable that an earlier save could not store. Then, in order:
+//   1. read the subject list, the set's teachers, its class-teacher assignments and its stored
+//      teacher rows; a failed read stops here with a message and a roll-back;
+//   2. check that the subject list is the one loaded (`subject`, `subject_count`) and that every
+//      lesson record's teacher number still names the teacher that the class-teacher assignments
+//      give for its class and subject (and that no lesson without a teacher has gained one); if
+//      not, refuse with a message asking to load the set again;
+//   3. store dw_1 through `save`; on failure stop (save showed its message);
+//   4. replace the set's teacher rows in dw_2 by one row per teacher in `hanghao` order, fill their
+//      week cells from dw_1 and store dw_2 through `save`;
+//   5. show "数据保存完毕!" only when both were stored.
+TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name);
+
+// Step 4's fill: for every class row i of `classes` (dw_kechengbiao) and every week cell in use
+// (1 .. week_count * class_count), the subject named by the cell (first match in `subject`), the
+// first lesson record of class i and that subject, and that record's teacher number n: when n is a
+// row of `teachers` (dw_teacher_subject), its week cell receives the class name of row i. Cells
+// naming no subject, lessons without a record or without a teacher give nothing; a later class row
+// overwrites an earlier one in the same teacher cell.
+void fill_teacher_timetable(const DataStore& classes, DataStore& teachers);
+
+}  // namespace orv

@@ -1,0 +1,212 @@
+// Saving the class and teacher timetables through the real database: what is written for a set
+// whose name holds quotes, blanks and wildcard characters, and what is not written when the
+// database refuses, a read fails or the set's lists changed since loading.
+#include "app/globals.h"
+#include "scheduling/save_timetable.h"
+#include "timetable_fixture.h"
+
+namespace orv::test {
+namespace {
+
+const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
+const QString B = QStringLiteral(" ");
+const QString N;  // no value
+
+// 30 characters with blanks at both ends, quotes, SQL comment and LIKE wildcards.
+const QString kOddSet = QStringLiteral(" 初一'上\"期%_;--") + QString(17, QChar(0x8868)) + QStringLiteral(" ");
+const QString kOther = QStringLiteral("其他");
+
+// The run's result for the two classes, week cells 1..6.
+const std::vector<QStringList> kResult = {
+    {QStringLiteral("语文"), QStringLiteral("数学"), B, QStringLiteral("英语"), QStringLiteral("体育"), QStringLiteral("语文")},
+    {QStringLiteral("数学"), QStringLiteral("语文"), QStringLiteral("英语"), B, QStringLiteral("语文"), QStringLiteral("体育")},
+};
+
+class SaveTimetableTest : public TimetableTest {
+protected:
+    void SetUp() override {
+        TimetableTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(kOddSet.size(), 30);
+        seed_set(kOddSet);
+        // Rows of another set and of the set's trimmed name that no save of kOddSet may touch.
+        for (const QString& other : {kOther, kOddSet.trimmed()}) {
+            exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
+                     {QStringLiteral("张"), other, QStringLiteral("旧班")});
+            exec_sql(QStringLiteral("INSERT INTO class_kecheng (class_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
+                     {QStringLiteral("一班"), other, QStringLiteral("旧课")});
+        }
+        load_set(kOddSet);
+        ASSERT_FALSE(HasFatalFailure());
+        show_result(kResult);
+    }
+
+    TimetableSave save_expecting(std::initializer_list<std::pair<QString, QString>> boxes) {
+        Script script;
+        for (const auto& [title, text] : boxes) script.expect_box(title, text);
+        return save_timetables(*dw_1, *dw_2, kOddSet);
+    }
+
+    QStringList teacher_row(const QString& name) {
+        return stored_cells(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), name, kOddSet, 7);
+    }
+    QStringList class_row(const QString& name, const QString& set = kOddSet) {
+        return stored_cells(QStringLiteral("class_kecheng"), QStringLiteral("class_name"), name, set, 7);
+    }
+    void expect_other_sets_untouched() {
+        for (const QString& other : {kOther, kOddSet.trimmed()}) {
+            EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), other), 1);
+            EXPECT_EQ(stored_cells(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), QStringLiteral("张"), other, 1),
+                      QStringList{QStringLiteral("旧班")});
+            EXPECT_EQ(class_row(QStringLiteral("一班"), other).value(0), QStringLiteral("旧课"));
+        }
+    }
+    void expect_nothing_stored() {
+        EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
+        EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 0);
+        expect_other_sets_untouched();
+    }
+};
+
+TEST_P(SaveTimetableTest, StoresBothTimetablesUnderTheWholeName) {
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+
+    sqlca.rollback();  // only what was committed counts
+    EXPECT_EQ(class_row(QStringLiteral("一班")), (QStringList{QStringLiteral("语文"), QStringLiteral("数学"), B,
+                                                                QStringLiteral("英语"), QStringLiteral("体育"),
+                                                                QStringLiteral("语文"), N}));
+    EXPECT_EQ(class_row(QStringLiteral("二班")), (QStringList{QStringLiteral("数学"), QStringLiteral("语文"),
+                                                                QStringLiteral("英语"), B, QStringLiteral("语文"),
+                                                                QStringLiteral("体育"), N}));
+    EXPECT_EQ(stored_hanghao(QStringLiteral("class_kecheng"), QStringLiteral("class_name"), QStringLiteral("二班"), kOddSet).toInt(), 2);
+
+    // Blank cells, the lesson without a teacher (一班 体育) and the one whose teacher is no teacher
+    // of the set (二班 体育) reach no teacher; 赵 teaches nothing and still has a row.
+    const QString c1 = QStringLiteral("一班"), c2 = QStringLiteral("二班");
+    EXPECT_EQ(teacher_row(QStringLiteral("张")), (QStringList{c1, N, c2, N, N, c1, N}));
+    EXPECT_EQ(teacher_row(QStringLiteral("李")), (QStringList{c2, c1, N, N, N, N, N}));
+    EXPECT_EQ(teacher_row(QStringLiteral("王")), (QStringList{N, c2, N, c1, c2, N, N}));
+    EXPECT_EQ(teacher_row(QStringLiteral("赵")), (QStringList{N, N, N, N, N, N, N}));
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 4);
+    for (int t = 1; t <= kTeachers.size(); ++t)
+        EXPECT_EQ(stored_hanghao(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), kTeachers[t - 1], kOddSet).toInt(),
+                  t * 10);
+    expect_other_sets_untouched();
+}
+
+TEST_P(SaveTimetableTest, LaterSaveRebuildsTheTeacherRowsAndNothingChangedWritesNothing) {
+    ASSERT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    EXPECT_EQ(save_expecting({}), TimetableSave::Unchanged);
+
+    // 一班's first lesson becomes 数学 (李): 张 loses 一班 there, 李 teaches both classes there and
+    // keeps the later one.
+    dw_1->setitem(1, QStringLiteral("class_1"), QStringLiteral("数学"));
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    sqlca.rollback();
+    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), N);
+    EXPECT_EQ(teacher_row(QStringLiteral("李")).value(0), QStringLiteral("二班"));
+    EXPECT_EQ(class_row(QStringLiteral("一班")).value(0), QStringLiteral("数学"));
+
+    // The set reloaded from the stored rows shows them again.
+    load_set(kOddSet);
+    EXPECT_EQ(dw_1->rowcount(), 2);
+    EXPECT_EQ(dw_1->getitemstring(1, QStringLiteral("class_1")), QStringLiteral("数学"));
+    EXPECT_EQ(dw_1->getitemstring(2, QStringLiteral("class_4")), B);
+}
+
+TEST_P(SaveTimetableTest, RefusedClassTimetableWritesNothingMoreAndReportsNoSuccess) {
+    // A stored teacher timetable of the set that a failed save must keep.
+    exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
+             {QStringLiteral("张"), kOddSet, QStringLiteral("旧班")});
+    refuse_writes(GetParam(), QStringLiteral("class_kecheng"));
+    EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::ClassFailed);
+    sqlca.rollback();
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 1);
+    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("旧班"));
+    EXPECT_EQ(dw_1->modifiedcount(), 2);  // kept for the next try
+
+    allow_writes(GetParam(), QStringLiteral("class_kecheng"));
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("一班"));
+}
+
+TEST_P(SaveTimetableTest, RefusedTeacherTimetableKeepsTheStoredOneAndIsStoredOnTheNextPress) {
+    exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
+             {QStringLiteral("张"), kOddSet, QStringLiteral("旧班")});
+    refuse_writes(GetParam(), QStringLiteral("teacher_subject"));
+    EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::TeacherFailed);
+    sqlca.rollback();
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 2);  // committed before
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 1);
+    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("旧班"));
+
+    // The class grid has nothing left to store, but the teacher timetable is still owed.
+    allow_writes(GetParam(), QStringLiteral("teacher_subject"));
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    sqlca.rollback();
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 4);
+    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("一班"));
+    EXPECT_EQ(save_expecting({}), TimetableSave::Unchanged);
+}
+
+TEST_P(SaveTimetableTest, FailedReadStopsBeforeAnythingIsWritten) {
+    exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao) VALUES (?, ?, 1)"),
+             {QStringLiteral("张"), kOddSet});
+    for (const QString& table : {QStringLiteral("th_subject"), QStringLiteral("class_teacher"),
+                                 QStringLiteral("subject_new")}) {
+        SCOPED_TRACE(table.toStdString());
+        exec_sql(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
+        EXPECT_EQ(save_expecting({{kSaveWarnTitle, kReadFailedText}}), TimetableSave::ReadFailed);
+        exec_sql(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table));
+        EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
+        EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 1);
+    }
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+}
+
+// A change of the set's lists between loading and saving.
+struct ListChange {
+    const char* what;
+    const char* sql;
+    bool with_set;
+};
+
+TEST_P(SaveTimetableTest, ChangedSubjectsOrTeachersSinceLoadingAreRefused) {
+    const ListChange changes[] = {
+        {"new teacher", "INSERT INTO th_subject (th_name, biao_name, hanghao) VALUES ('孙', ?, 5)", true},
+        {"teachers reordered", "UPDATE th_subject SET hanghao = 100 - hanghao WHERE biao_name = ?", true},
+        {"teacher removed", "DELETE FROM th_subject WHERE th_name = '赵' AND biao_name = ?", true},
+        {"assignment changed", "UPDATE class_teacher SET subject_1 = '赵' WHERE class_name = '一班' AND biao_name = ?", true},
+        {"teacher given to a lesson without one",
+         "UPDATE class_teacher SET subject_4 = '赵' WHERE class_name = '一班' AND biao_name = ?", true},
+        {"subject renamed", "UPDATE subject_new SET subject_name = '国文' WHERE subject_no = 1", false},
+        {"subject added", "INSERT INTO subject_new (subject_name, subject_no) VALUES ('美术', 5)", false},
+    };
+    for (const ListChange& c : changes) {
+        SCOPED_TRACE(c.what);
+        load_set(kOddSet);
+        show_result(kResult);
+        exec_sql(QString::fromUtf8(c.sql), c.with_set ? QVariantList{kOddSet} : QVariantList{});
+        EXPECT_EQ(save_expecting({{kSaveWarnTitle, kListsChangedText}}), TimetableSave::Refused);
+        EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
+        EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 0);
+        // Put the lists back as seeded for the next case.
+        exec_sql(QStringLiteral("DELETE FROM th_subject"));
+        exec_sql(QStringLiteral("DELETE FROM class_teacher"));
+        exec_sql(QStringLiteral("DELETE FROM data_class"));
+        exec_sql(QStringLiteral("DELETE FROM subject_new"));
+        exec_sql(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {kOddSet});
+        seed_set(kOddSet);
+    }
+    // Unchanged lists save.
+    load_set(kOddSet);
+    show_result(kResult);
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    expect_other_sets_untouched();
+}
+
+ORVANE_DB_BACKENDS(SaveTimetableTest);
+
+}  // namespace
+}  // namespace orv::test
