@@ -7,6 +7,9 @@ namespace orv {
 // Declarations of the pass actions, one line each, grouped by the week they serve.
 // (4-day, double lessons, 5-day above 6 lessons)
 // (5-day up to 6 lessons, 6-day)
+void cb_week56(); void cb_week55(); void cb_week54(); void cb_week53(); void cb_week52(); void cb_week51();
+void cb_week63(); void cb_week62(); void cb_week67(); void cb_week66(); void cb_week65(); void cb_week64();
+void cb_week61();
 // (7-day, leftover repair)
 // (single-lesson adjustment)
 
@@ -20,6 +23,19 @@ struct Entry {
 const Entry kPasses[] = {
     // (4-day, double lessons, 5-day above 6 lessons)
     // (5-day up to 6 lessons, 6-day)
+    {"cb_week56", cb_week56},
+    {"cb_week55", cb_week55},
+    {"cb_week54", cb_week54},
+    {"cb_week53", cb_week53},
+    {"cb_week52", cb_week52},
+    {"cb_week51", cb_week51},
+    {"cb_week63", cb_week63},
+    {"cb_week62", cb_week62},
+    {"cb_week67", cb_week67},
+    {"cb_week66", cb_week66},
+    {"cb_week65", cb_week65},
+    {"cb_week64", cb_week64},
+    {"cb_week61", cb_week61},
     // (7-day, leftover repair)
     // (single-lesson adjustment)
     {nullptr, nullptr},

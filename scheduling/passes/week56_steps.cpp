@@ -1,0 +1,124 @@
+#include "scheduling/passes/week56_steps.h"
+
+#include <QString>
+#include <vector>
+
+#include "engine/engine.h"
+#include "runtime/random.h"
+
+namespace orv {
+namespace {
+
+bool day_in_week(int day) { return day >= 1 && day <= week_count && day <= kMaxDays; }
+
+// The slot search's plan for one lesson of the record on the day; "" for a day outside the week.
+QString plan_for(const PassRecord& r, int day) {
+    if (!day_in_week(day)) return QString();
+    return find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
+}
+
+void carry_out(const PassRecord& r, int day, const QString& plan) {
+    if (plan.isEmpty() || !day_in_week(day)) return;
+    anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
+}
+
+struct DayPlan {
+    int day = 0;
+    QString plan;
+};
+
+bool all_found(const std::vector<DayPlan>& plans) {
+    for (const DayPlan& p : plans)
+        if (p.plan.isEmpty()) return false;
+    return true;
+}
+
+}  // namespace
+
+int lessons_placed(const PassRecord& r) { return class_use(r.class_no, r.subject_no); }
+
+bool pattern_search(const PassRecord& r, std::span<const int> patterns, int width, int tries) {
+    if (width < 1) return false;
+    const int count = static_cast<int>(patterns.size()) / width;
+    if (count < 1) return false;
+    std::vector<DayPlan> plans(static_cast<size_t>(width));
+    for (int t = 1; t <= tries; ++t) {
+        const int p = orv::rand(count) - 1;
+        // Every day of the pattern is searched before any plan is carried out: a search writes
+        // nothing, so the plans of different days do not disturb one another.
+        for (int k = 0; k < width; ++k) {
+            const int day = patterns[static_cast<size_t>(p * width + k)];
+            plans[static_cast<size_t>(k)] = {day, plan_for(r, day)};
+        }
+        if (!all_found(plans)) continue;
+        for (const DayPlan& dp : plans) carry_out(r, dp.day, dp.plan);
+        return true;
+    }
+    return false;
+}
+
+void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest& may_stay_free) {
+    std::vector<DayPlan> plans;
+    for (int t = 1; t <= tries; ++t) {
+        reseed_random();
+        const int free_day = draw_day(may_stay_free);
+        if (free_day == 0) return;  // no day may stay free: the record gets nothing here
+        plans.clear();
+        for (int d = 1; d <= week_count && d <= kMaxDays && static_cast<int>(plans.size()) < lessons; ++d)
+            if (d != free_day) plans.push_back({d, plan_for(r, d)});
+        if (all_found(plans)) break;
+    }
+    for (const DayPlan& dp : plans) carry_out(r, dp.day, dp.plan);
+}
+
+bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also) {
+    const auto qualifies = [&](int d) { return unsort(r.class_no, d) > 0 && also(d); };
+    for (int t = 1; t <= tries; ++t) {
+        const int day = draw_day(qualifies);
+        if (day == 0) return false;
+        const QString plan = plan_for(r, day);
+        if (plan.isEmpty()) continue;
+        const int before = lessons_placed(r);
+        carry_out(r, day, plan);
+        return lessons_placed(r) > before;
+    }
+    return false;
+}
+
+void top_up(const PassRecord& r, int target, int tries, const DayTest& also) {
+    const int missing = target - lessons_placed(r);
+    for (int i = 1; i <= missing && lessons_placed(r) < target; ++i) place_on_random_day(r, tries, also);
+}
+
+std::function<bool(int)> lessons_exactly(int n) {
+    return [n](int lessons_per_week) { return lessons_per_week == n; };
+}
+
+void one_a_day(const PassRecord& r, int days, int limit) {
+    for (int d = 1; d <= days; ++d) day_step(r, d, limit);
+}
+
+void fresh_or_top_up(const PassRecord& r, int lessons, int top_up_tries, const std::function<void()>& fresh) {
+    if (lessons_placed(r) == 0)
+        fresh();
+    else
+        top_up(r, lessons, top_up_tries, no_lesson_that_day(r));
+}
+
+DayTest no_lesson_that_day(const PassRecord& r) {
+    return [c = r.class_no, s = r.subject_no](int d) { return class_days_used(c, s, d) == 0; };
+}
+
+DayTest at_most_one_lesson_that_day(const PassRecord& r) {
+    return [c = r.class_no, s = r.subject_no](int d) { return class_days_used(c, s, d) <= 1; };
+}
+
+DayTest may_take_another_lesson(const PassRecord& r) {
+    return [c = r.class_no, s = r.subject_no](int d) { return keshi_fix(c, s, d); };
+}
+
+DayTest any_day() {
+    return [](int) { return true; };
+}
+
+}  // namespace orv
