@@ -22,6 +22,10 @@ inline constexpr int kOwnRoom = 0;    // lesson(): the class's own room
 // Resets every global of the working state to what a fresh load starts from.
 void reset_working_state();
 
+// Writes a lesson with the given marker into its cell and books it through paike, as a placement
+// or the loading of a fixed lesson ("*") leaves it.
+void place_lesson(int cls, int day, int period, int subject_no, QChar marker = QLatin1Char('1'));
+
 class SchoolBuilder {
 public:
     // Resets the working state; the set has `days` days of `periods` periods, every cell free.
@@ -55,7 +59,6 @@ public:
     SchoolBuilder& placed(int cls, int day, int period, int subject_no, QChar marker = QLatin1Char('1'));
 
 private:
-    void book(int cls, int day, int period, int subject_no, QChar marker);
     bool lessons_started_ = false;
 };
 
