@@ -1,10 +1,15 @@
 #include "scheduling/passes/week56_steps.h"
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
 #include "runtime/random.h"
+
+// A search writes nothing and the slot search tries every way open to it, so a day or pattern
+// whose search found nothing finds nothing again while nothing is placed: the tries of a search
+// draw among the choices not tried yet, and end when none is left or the try budget is spent.
 
 namespace orv {
 namespace {
@@ -27,6 +32,17 @@ struct DayPlan {
     QString plan;
 };
 
+bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+// Draws one of the choices left, uniformly, and removes it.
+int draw_from(std::vector<int>& left) {
+    const size_t i = static_cast<size_t>(orv::rand(static_cast<int>(left.size())) - 1);
+    const int v = left[i];
+    left[i] = left.back();
+    left.pop_back();
+    return v;
+}
+
 bool all_found(const std::vector<DayPlan>& plans) {
     for (const DayPlan& p : plans)
         if (p.plan.isEmpty()) return false;
@@ -39,11 +55,11 @@ int lessons_placed(const PassRecord& r) { return class_use(r.class_no, r.subject
 
 bool pattern_search(const PassRecord& r, std::span<const int> patterns, int width, int tries) {
     if (width < 1) return false;
-    const int count = static_cast<int>(patterns.size()) / width;
-    if (count < 1) return false;
+    std::vector<int> left;  // patterns not tried yet
+    for (int p = 0; p < static_cast<int>(patterns.size()) / width; ++p) left.push_back(p);
     std::vector<DayPlan> plans(static_cast<size_t>(width));
-    for (int t = 1; t <= tries; ++t) {
-        const int p = orv::rand(count) - 1;
+    for (int t = 1; t <= tries && !left.empty(); ++t) {
+        const int p = draw_from(left);
         // Every day of the pattern is searched before any plan is carried out: a search writes
         // nothing, so the plans of different days do not disturb one another.
         for (int k = 0; k < width; ++k) {
@@ -59,10 +75,12 @@ bool pattern_search(const PassRecord& r, std::span<const int> patterns, int widt
 
 void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest& may_stay_free) {
     std::vector<DayPlan> plans;
+    std::vector<int> tried;  // days already left free by a failed try
     for (int t = 1; t <= tries; ++t) {
         reseed_random();
-        const int free_day = draw_day(may_stay_free);
-        if (free_day == 0) return;  // no day may stay free: the record gets nothing here
+        const int free_day = draw_day([&](int d) { return !contains(tried, d) && may_stay_free(d); });
+        if (free_day == 0) break;  // every day was tried; the last try's plans stand
+        tried.push_back(free_day);
         plans.clear();
         for (int d = 1; d <= week_count && d <= kMaxDays && static_cast<int>(plans.size()) < lessons; ++d)
             if (d != free_day) plans.push_back({d, plan_for(r, d)});
@@ -72,12 +90,16 @@ void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest&
 }
 
 bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also) {
-    const auto qualifies = [&](int d) { return unsort(r.class_no, d) > 0 && also(d); };
+    std::vector<int> failed;  // days whose search found nothing
+    const auto qualifies = [&](int d) { return !contains(failed, d) && unsort(r.class_no, d) > 0 && also(d); };
     for (int t = 1; t <= tries; ++t) {
         const int day = draw_day(qualifies);
         if (day == 0) return false;
         const QString plan = plan_for(r, day);
-        if (plan.isEmpty()) continue;
+        if (plan.isEmpty()) {
+            failed.push_back(day);
+            continue;
+        }
         const int before = lessons_placed(r);
         carry_out(r, day, plan);
         return lessons_placed(r) > before;

@@ -15,9 +15,9 @@ namespace orv {
 using DayTest = std::function<bool(int day)>;
 
 // Day-pattern search for a record with no lesson placed yet. Each of up to `tries` tries draws
-// one of the patterns (`patterns` holds them one after another, `width` days each), asks the
-// slot search for a plan on every day of it, and when every day got a plan carries them all out
-// in the pattern's order. All or nothing: a record no try serves gets no lesson.
+// one of the patterns not tried yet (`patterns` holds them one after another, `width` days each),
+// asks the slot search for a plan on every day of it, and when every day got a plan carries them
+// all out in the pattern's order. All or nothing: a record no pattern serves gets no lesson.
 // True when the record was placed.
 bool pattern_search(const PassRecord& r, std::span<const int> patterns, int width, int tries);
 
@@ -26,17 +26,18 @@ bool pattern_search(const PassRecord& r, const int (&patterns)[N][W], int tries)
     return pattern_search(r, std::span<const int>(&patterns[0][0], N * W), static_cast<int>(W), tries);
 }
 
-// Left-out-day search for a record with no lesson placed yet: each of up to `tries` tries draws
-// afresh (the engine is reseeded first) a day that `may_stay_free` accepts, takes the `lessons`
+// Left-out-day search for a record with no lesson placed yet: each of up to `tries` tries reseeds
+// the engine, draws a day not tried yet that `may_stay_free` accepts, takes the `lessons`
 // lowest-numbered other days of the week and asks the slot search for a plan on each. The tries
-// stop at the first try in which every day got a plan; the plans of the last try are then carried
-// out, so a record no try serves fully still gets the lessons that try found.
+// stop at the first try in which every day got a plan, or when no day is left to try; the plans
+// of the last try are then carried out, so a record no try serves fully still gets the lessons
+// that try found.
 void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest& may_stay_free);
 
 // One lesson on a random day: each of up to `tries` tries draws a day on which the class has a
-// free cell and which `also` accepts, and asks the slot search for a plan there; the first plan
-// found is carried out. When no day qualifies the lesson is given up at once.
-// True when a lesson was placed.
+// free cell, which `also` accepts and whose search has not failed yet, and asks the slot search
+// for a plan there; the first plan found is carried out. When no day is left the lesson is given
+// up. True when a lesson was placed.
 bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also);
 
 // Top-up: `target` less the lessons of the subject the class has now are placed one after
