@@ -20,43 +20,13 @@ using namespace orv;
 
 namespace {
 
-int total_planned() {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += class_subject(c, s);
-    return n;
-}
-
-int total_placed() {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += class_use(c, s);
-    return n;
-}
-
 // One week's run; true when the hard rules hold afterwards.
 bool run_week(int days, const std::vector<const char*>& order, std::uint64_t seed) {
-    test::RandomSchool spec;
-    spec.days = days;
-    spec.periods = 8;
-    spec.classes = 60;
-    spec.subjects = 12;
-    spec.teachers = 120;
-    spec.rooms = 4;
-    spec.max_room_capacity = 3;
-    spec.fill = 0.9;
-    spec.teacher_load = 0.85;
-    spec.forbid = 0.03;
-    spec.teacher_off = 0.02;
-    spec.room_off = 0.02;
-    spec.no_lesson = 0.02;
-    spec.special_room = 0.08;
-    spec.fixed = 1;
-    spec.seed = seed;
+    const test::RandomSchool spec = test::benchmark_school(days, seed);
     test::build_random_school(spec);
     const auto snapshot = test::take_snapshot();
-    const int planned = total_planned();
-    const int fixed = total_placed();
+    const int planned = test::lessons_planned();
+    const int fixed = test::lessons_placed();
     seed_random(seed);
 
     std::printf("%d-day school: %d classes, %d periods, %d teachers, %d subjects, %d rooms, %d records, seed %llu\n",
@@ -69,14 +39,14 @@ bool run_week(int days, const std::vector<const char*>& order, std::uint64_t see
             std::printf("  %-11s not built\n", name);
             continue;
         }
-        const int before = total_placed();
+        const int before = test::lessons_placed();
         const auto t0 = std::chrono::steady_clock::now();
         pass();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         total_ms += ms;
-        std::printf("  %-11s %8.2f ms  %5d lessons placed\n", name, ms, total_placed() - before);
+        std::printf("  %-11s %8.2f ms  %5d lessons placed\n", name, ms, test::lessons_placed() - before);
     }
-    const int placed = total_placed();
+    const int placed = test::lessons_placed();
     const auto violations = test::hard_rule_violations(&snapshot);
     std::printf("  lessons planned %d (fixed in advance %d), placed %d, left %d; %.2f ms in all\n", planned, fixed,
                 placed, planned - placed, total_ms);

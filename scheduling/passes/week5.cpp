@@ -7,7 +7,6 @@ namespace orv {
 namespace {
 
 constexpr int kFiveDays = 5;
-constexpr int kPatternTries = 100;
 constexpr int kLeftOutTries = 1001;
 constexpr int kSearchesPerTopUpLesson = 1;
 
@@ -31,29 +30,9 @@ void cb_week55() {
     run_placement_pass(lessons_exactly(5), [](const PassRecord& r) { one_a_day(r, kFiveDays, 5); });
 }
 
-void cb_week54() {
-    run_placement_pass(lessons_exactly(4), [](const PassRecord& r) {
-        fresh_or_top_up(r, 4, kSearchesPerTopUpLesson, [&] { left_out_search(r, 4, kLeftOutTries, any_day()); });
-    });
-}
-
-void cb_week53() {
-    run_placement_pass(lessons_exactly(3), [](const PassRecord& r) {
-        fresh_or_top_up(r, 3, kSearchesPerTopUpLesson, [&] { pattern_search(r, kThreeLessonDays, kPatternTries); });
-    });
-}
-
-void cb_week52() {
-    run_placement_pass(lessons_exactly(2), [](const PassRecord& r) {
-        fresh_or_top_up(r, 2, kSearchesPerTopUpLesson, [&] { pattern_search(r, kTwoLessonDays, kPatternTries); });
-    });
-}
-
-// A class that already has its one lesson of the subject gets nothing more.
-void cb_week51() {
-    run_placement_pass(lessons_exactly(1), [](const PassRecord& r) {
-        if (lessons_placed(r) == 0) place_on_random_day(r, 1, any_day());
-    });
-}
+void cb_week54() { left_out_pass(4, kLeftOutTries, kSearchesPerTopUpLesson, any_day); }
+void cb_week53() { pattern_pass(kThreeLessonDays); }
+void cb_week52() { pattern_pass(kTwoLessonDays); }
+void cb_week51() { one_lesson_pass(1); }
 
 }  // namespace orv

@@ -120,13 +120,6 @@ void one_a_day(const PassRecord& r, int days, int limit) {
     for (int d = 1; d <= days; ++d) day_step(r, d, limit);
 }
 
-void fresh_or_top_up(const PassRecord& r, int lessons, int top_up_tries, const std::function<void()>& fresh) {
-    if (lessons_placed(r) == 0)
-        fresh();
-    else
-        top_up(r, lessons, top_up_tries, no_lesson_that_day(r));
-}
-
 DayTest no_lesson_that_day(const PassRecord& r) {
     return [c = r.class_no, s = r.subject_no](int d) { return class_days_used(c, s, d) == 0; };
 }
@@ -139,8 +132,39 @@ DayTest may_take_another_lesson(const PassRecord& r) {
     return [c = r.class_no, s = r.subject_no](int d) { return keshi_fix(c, s, d); };
 }
 
-DayTest any_day() {
+DayTest any_day(const PassRecord&) {
     return [](int) { return true; };
+}
+
+namespace {
+
+constexpr int kPatternTries = 100;
+
+void fresh_or_top_up(const PassRecord& r, int lessons, int top_up_tries, const std::function<void()>& fresh) {
+    if (lessons_placed(r) == 0)
+        fresh();
+    else
+        top_up(r, lessons, top_up_tries, no_lesson_that_day(r));
+}
+
+}  // namespace
+
+void pattern_pass(std::span<const int> patterns, int width) {
+    run_placement_pass(lessons_exactly(width), [&](const PassRecord& r) {
+        fresh_or_top_up(r, width, 1, [&] { pattern_search(r, patterns, width, kPatternTries); });
+    });
+}
+
+void left_out_pass(int lessons, int tries, int top_up_tries, DayTest (*may_stay_free)(const PassRecord&)) {
+    run_placement_pass(lessons_exactly(lessons), [&](const PassRecord& r) {
+        fresh_or_top_up(r, lessons, top_up_tries, [&] { left_out_search(r, lessons, tries, may_stay_free(r)); });
+    });
+}
+
+void one_lesson_pass(int tries) {
+    run_placement_pass(lessons_exactly(1), [&](const PassRecord& r) {
+        if (lessons_placed(r) == 0) place_on_random_day(r, tries, any_day(r));
+    });
 }
 
 }  // namespace orv

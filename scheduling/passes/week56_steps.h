@@ -51,17 +51,33 @@ std::function<bool(int lessons_per_week)> lessons_exactly(int n);
 // the next day is searched, while the class holds fewer than `limit` lessons of the subject.
 void one_a_day(const PassRecord& r, int days, int limit);
 
-// A record with no lesson placed yet is placed by `fresh`; one that already has lessons gets the
-// missing ones up to `lessons` by top_up, on days with no lesson of the subject.
-void fresh_or_top_up(const PassRecord& r, int lessons, int top_up_tries, const std::function<void()>& fresh);
-
 // Day tests on the record's class and subject.
 DayTest no_lesson_that_day(const PassRecord& r);
 DayTest at_most_one_lesson_that_day(const PassRecord& r);
 DayTest may_take_another_lesson(const PassRecord& r);  // the double-lesson allowance test
-DayTest any_day();
+DayTest any_day(const PassRecord& r);
 
 // The class's lessons of the record's subject in the timetable.
 int lessons_placed(const PassRecord& r);
+
+// ---- Whole passes of the common shapes ----
+// A record that already has lessons of the subject gets the missing ones by top_up on days
+// without a lesson of the subject, `top_up_tries` searches per lesson.
+
+// Records of `width` lessons a week; a fresh record by pattern_search, up to 100 tries.
+void pattern_pass(std::span<const int> patterns, int width);
+
+template <std::size_t N, std::size_t W>
+void pattern_pass(const int (&patterns)[N][W]) {
+    pattern_pass(std::span<const int>(&patterns[0][0], N * W), static_cast<int>(W));
+}
+
+// Records of `lessons` a week; a fresh record by left_out_search with the day left free accepted
+// by `may_stay_free`.
+void left_out_pass(int lessons, int tries, int top_up_tries, DayTest (*may_stay_free)(const PassRecord&));
+
+// Records of one lesson a week whose class has no lesson of the subject yet: the lesson goes to a
+// random day with a free cell, up to `tries` searches.
+void one_lesson_pass(int tries);
 
 }  // namespace orv

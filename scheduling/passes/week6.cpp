@@ -7,7 +7,6 @@ namespace orv {
 namespace {
 
 constexpr int kSixDays = 6;
-constexpr int kPatternTries = 100;
 constexpr int kLongTries = 10001;
 constexpr int kOneLessonTries = 101;
 constexpr int kSearchesPerTopUpLesson = 1;
@@ -20,17 +19,8 @@ constexpr int kTwoLessonDays[][2] = {{1, 4}, {2, 5}, {3, 6}, {2, 6}, {1, 5}};
 
 }  // namespace
 
-void cb_week63() {
-    run_placement_pass(lessons_exactly(3), [](const PassRecord& r) {
-        fresh_or_top_up(r, 3, kSearchesPerTopUpLesson, [&] { pattern_search(r, kThreeLessonDays, kPatternTries); });
-    });
-}
-
-void cb_week62() {
-    run_placement_pass(lessons_exactly(2), [](const PassRecord& r) {
-        fresh_or_top_up(r, 2, kSearchesPerTopUpLesson, [&] { pattern_search(r, kTwoLessonDays, kPatternTries); });
-    });
-}
+void cb_week63() { pattern_pass(kThreeLessonDays); }
+void cb_week62() { pattern_pass(kTwoLessonDays); }
 
 // Records of seven or more lessons: one lesson a day while the class lacks lessons, then the rest
 // on random days that have none of the subject or may take a double lesson.
@@ -46,23 +36,9 @@ void cb_week66() {
 }
 
 // The day left free must hold no lesson of the subject, so that the five lesson days are all new.
-void cb_week65() {
-    run_placement_pass(lessons_exactly(5), [](const PassRecord& r) {
-        fresh_or_top_up(r, 5, kLongTries, [&] { left_out_search(r, 5, kLongTries, no_lesson_that_day(r)); });
-    });
-}
-
+void cb_week65() { left_out_pass(5, kLongTries, kLongTries, no_lesson_that_day); }
 // The lesson days are the four lowest days other than the one left free, so day 6 is never one.
-void cb_week64() {
-    run_placement_pass(lessons_exactly(4), [](const PassRecord& r) {
-        fresh_or_top_up(r, 4, kLongTries, [&] { left_out_search(r, 4, kLongTries, any_day()); });
-    });
-}
-
-void cb_week61() {
-    run_placement_pass(lessons_exactly(1), [](const PassRecord& r) {
-        if (lessons_placed(r) == 0) place_on_random_day(r, kOneLessonTries, any_day());
-    });
-}
+void cb_week64() { left_out_pass(4, kLongTries, kLongTries, any_day); }
+void cb_week61() { one_lesson_pass(kOneLessonTries); }
 
 }  // namespace orv
