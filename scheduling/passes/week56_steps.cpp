@@ -79,7 +79,7 @@ void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest&
     for (int t = 1; t <= tries; ++t) {
         reseed_random();
         const int free_day = draw_day([&](int d) { return !contains(tried, d) && may_stay_free(d); });
-        if (free_day == 0) break;  // every day was tried; the last try's plans stand
+        if (free_day == 0) break;  // no day left to leave free: the last try's plans, if any, stand
         tried.push_back(free_day);
         plans.clear();
         for (int d = 1; d <= week_count && d <= kMaxDays && static_cast<int>(plans.size()) < lessons; ++d)
