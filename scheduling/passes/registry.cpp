@@ -11,6 +11,15 @@ void cb_week56(); void cb_week55(); void cb_week54(); void cb_week53(); void cb_
 void cb_week63(); void cb_week62(); void cb_week67(); void cb_week66(); void cb_week65(); void cb_week64();
 void cb_week61();
 // (7-day, leftover repair)
+void cb_week71();
+void cb_week72();
+void cb_week73();
+void cb_week74();
+void cb_week75();
+void cb_week76();
+void cb_week77();
+void cb_78();
+void cb_unsortkeshi();
 // (single-lesson adjustment)
 
 namespace {
@@ -37,6 +46,15 @@ const Entry kPasses[] = {
     {"cb_week64", cb_week64},
     {"cb_week61", cb_week61},
     // (7-day, leftover repair)
+    {"cb_week71", cb_week71},
+    {"cb_week72", cb_week72},
+    {"cb_week73", cb_week73},
+    {"cb_week74", cb_week74},
+    {"cb_week75", cb_week75},
+    {"cb_week76", cb_week76},
+    {"cb_week77", cb_week77},
+    {"cb_78", cb_78},
+    {"cb_unsortkeshi", cb_unsortkeshi},
     // (single-lesson adjustment)
     {nullptr, nullptr},
 };
