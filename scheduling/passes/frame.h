@@ -38,4 +38,19 @@ bool place_on_day(const PassRecord& r, int day);
 // 0 when it has none on any day.
 int draw_day_with_free_cell(int class_no);
 
+// A day 1..week_count drawn uniformly among the days on which the class still has a free cell
+// and that `qualifies` accepts; 0 when no day does.
+int draw_day_where(int class_no, const std::function<bool(int day)>& qualifies);
+
+// The try loop of a fallback: counts a try in `tries`, draws a day with a free cell of the class
+// and asks the slot search for a plan, until a plan is found or `tries` is above `budget` (so at
+// least one try is made); then carries out the last plan. The lesson is given up when the class
+// has no free cell left on any day. Returns true when a lesson was placed.
+bool try_loop(const PassRecord& r, int& tries, int budget);
+
+// The leftover phase: the lessons the record still lacks below `target` are placed one at a time,
+// each on a day drawn among the days with a free cell of the class that `qualifies` accepts, with
+// one slot search each. A lesson for which no day qualifies is given up.
+void place_leftover(const PassRecord& r, int target, const std::function<bool(int day)>& qualifies);
+
 }  // namespace orv
