@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "runtime/random.h"
 #include "scheduling/passes/frame.h"
 
@@ -28,12 +29,12 @@ void place_leftover_apart(const PassRecord& r, int target) {
 bool fits_double(int c, int s, int t, int room, int limit, int d, int p, int q) {
     if (class_use(c, s) + 2 > limit) return false;
     if (class_days_used(c, s, d) != 0) return false;
-    const bool has_teacher = t >= 1 && t <= teach_count && t <= kMaxTeachers;
+    const bool has_teacher = real_teacher(t);
     for (int period : {p, q}) {
         if (class_(d, period, c) != kFree) return false;
         if (has_teacher && (th_using(t, d, period) || disabled_teacher(t, d, period))) return false;
         if (!classroom_using(room, d, period)) return false;
-        if (subject_level(s, period) == QStringLiteral("禁止安排")) return false;
+        if (subject_level(s, period) == kForbidden) return false;
     }
     return true;
 }
