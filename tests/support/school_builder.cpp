@@ -60,7 +60,7 @@ SchoolBuilder& SchoolBuilder::teachers(int n) {
     return *this;
 }
 
-SchoolBuilder& SchoolBuilder::rooms(std::initializer_list<int> capacities) {
+SchoolBuilder& SchoolBuilder::rooms(const std::vector<int>& capacities) {
     if (lessons_started_) throw std::logic_error("SchoolBuilder: declare rooms before lessons");
     if (static_cast<int>(capacities.size()) > kMaxRooms) throw std::invalid_argument("SchoolBuilder: too many rooms");
     classroom_count = 0;
@@ -113,16 +113,16 @@ SchoolBuilder& SchoolBuilder::room_unavailable(int room, int day, int period) {
 }
 
 SchoolBuilder& SchoolBuilder::fixed(int cls, int day, int period, int subject_no) {
-    book(cls, day, period, subject_no, QLatin1Char('*'));
+    place_lesson(cls, day, period, subject_no, QLatin1Char('*'));
     return *this;
 }
 
 SchoolBuilder& SchoolBuilder::placed(int cls, int day, int period, int subject_no, QChar marker) {
-    book(cls, day, period, subject_no, marker);
+    place_lesson(cls, day, period, subject_no, marker);
     return *this;
 }
 
-void SchoolBuilder::book(int cls, int day, int period, int subject_no, QChar marker) {
+void place_lesson(int cls, int day, int period, int subject_no, QChar marker) {
     class_(day, period, cls) = subject(subject_no) + marker;
     paike(cls, day, period, subject_no);
 }

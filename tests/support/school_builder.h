@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 namespace orv::test {
 
@@ -21,6 +22,10 @@ inline constexpr int kOwnRoom = 0;    // lesson(): the class's own room
 
 // Resets every global of the working state to what a fresh load starts from.
 void reset_working_state();
+
+// Writes a lesson with the given marker into its cell and books it through paike, as a placement
+// or the loading of a fixed lesson ("*") leaves it.
+void place_lesson(int cls, int day, int period, int subject_no, QChar marker = QLatin1Char('1'));
 
 class SchoolBuilder {
 public:
@@ -32,7 +37,8 @@ public:
     SchoolBuilder& subjects(const QStringList& names);
     SchoolBuilder& teachers(int n);
     // Special rooms 1..n with their capacities.
-    SchoolBuilder& rooms(std::initializer_list<int> capacities);
+    SchoolBuilder& rooms(std::initializer_list<int> capacities) { return rooms(std::vector<int>(capacities)); }
+    SchoolBuilder& rooms(const std::vector<int>& capacities);
 
     SchoolBuilder& rule(int subject_no, int period, const QString& rule);
     SchoolBuilder& forbid(int subject_no, int period) { return rule(subject_no, period, QStringLiteral("禁止安排")); }
@@ -55,7 +61,6 @@ public:
     SchoolBuilder& placed(int cls, int day, int period, int subject_no, QChar marker = QLatin1Char('1'));
 
 private:
-    void book(int cls, int day, int period, int subject_no, QChar marker);
     bool lessons_started_ = false;
 };
 
