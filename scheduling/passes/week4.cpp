@@ -130,18 +130,17 @@ void place_double_lessons() {
         // A day with a single period has no neighbouring periods: no double lessons then.
         if (!shaped || lessons <= days) continue;
         if (c < 1 || c > kMaxClasses || s < 1 || s > kMaxSubjects) continue;
+        // The neighbour of the last period is the one before it, of any other the one after it.
+        const auto neighbour = [periods](int p) { return p < periods ? p + 1 : p - 1; };
         for (int k = 1; k <= lessons - days; ++k) {
-            // Draw among the (day, period) pairs where the double lesson fits; the neighbour of the
-            // last period is the one before it, of any other the one after it.
+            // Draw among the (day, period) pairs where the double lesson fits.
             std::vector<std::pair<int, int>> fits;
             for (int d = 1; d <= days; ++d)
-                for (int p = 1; p <= periods; ++p) {
-                    const int q = p < periods ? p + 1 : p - 1;
-                    if (fits_double(c, s, t, room, lessons, d, p, q)) fits.emplace_back(d, p);
-                }
+                for (int p = 1; p <= periods; ++p)
+                    if (fits_double(c, s, t, room, lessons, d, p, neighbour(p))) fits.emplace_back(d, p);
             if (fits.empty()) break;  // nothing changed, so no later double lesson fits either
             const auto [d, p] = fits[static_cast<size_t>(orv::rand(static_cast<int>(fits.size())) - 1)];
-            const int q = p < periods ? p + 1 : p - 1;
+            const int q = neighbour(p);
             anpai(c, d, QStringLiteral("1#%1").arg(p), s, t, room);
             anpai(c, d, QStringLiteral("1#%1").arg(q), s, t, room);
         }
