@@ -1,4 +1,5 @@
 // The placement passes of 4-day sets and the double lessons of consecutive mode.
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -162,33 +163,30 @@ TEST_F(Week4Pass, ThreeLessonsOnThreeDifferentDays) {
     }
 }
 
-TEST_F(Week4Pass, ThreeLessonsAvoidADayWithoutRoom) {
-    for (int seed = 1; seed <= 5; ++seed) {
-        seed_random(seed);
-        SchoolBuilder b(4, 4);
-        b.classes(1).teachers(1).subjects({"生物"}).lesson(1, 1, 3, 1);
-        close_day(b, 1, 2);
-        ready();
-        cb_week43();
-        EXPECT_EQ(days_with(1, 1), (std::vector<int>{1, 3, 4}));
-        expect_rules_hold();
-    }
-}
-
 // With two days closed no try finds three days; the last try's days that had a plan get a lesson.
-TEST_F(Week4Pass, ThreeLessonsWithTwoDaysClosedKeepTheLastTrysPlans) {
-    for (int seed = 1; seed <= 5; ++seed) {
-        seed_random(seed);
-        SchoolBuilder b(4, 4);
-        b.classes(1).teachers(1).subjects({"生物"}).lesson(1, 1, 3, 1);
-        close_day(b, 1, 1);
-        close_day(b, 1, 2);
-        ready();
-        cb_week43();
-        EXPECT_GE(class_use(1, 1), 1);
-        EXPECT_LE(class_use(1, 1), 2);
-        EXPECT_EQ(class_days_used(1, 1, 1) + class_days_used(1, 1, 2), 0);
-        expect_rules_hold();
+TEST_F(Week4Pass, ThreeLessonsAroundClosedDays) {
+    struct Case {
+        std::vector<int> closed;
+        std::vector<int> open;  // the only days that may get a lesson
+        int least, most;        // lessons placed
+    };
+    const Case cases[] = {
+        {{2}, {1, 3, 4}, 3, 3},
+        {{1, 2}, {3, 4}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        for (int seed = 1; seed <= 5; ++seed) {
+            seed_random(seed);
+            SchoolBuilder b(4, 4);
+            b.classes(1).teachers(1).subjects({"生物"}).lesson(1, 1, 3, 1);
+            for (int d : c.closed) close_day(b, 1, d);
+            ready();
+            cb_week43();
+            EXPECT_GE(class_use(1, 1), c.least);
+            EXPECT_LE(class_use(1, 1), c.most);
+            for (int d : days_with(1, 1)) EXPECT_NE(std::find(c.open.begin(), c.open.end(), d), c.open.end()) << d;
+            expect_rules_hold();
+        }
     }
 }
 
