@@ -34,13 +34,19 @@ bool day_step(const PassRecord& r, int day, int limit);
 // Searches and places one lesson of the record on the day, with no guard. True when placed.
 bool place_on_day(const PassRecord& r, int day);
 
+// A day 1..week_count drawn uniformly among the days that `qualifies` accepts; 0 when it accepts
+// none, so a random day draw always ends.
+int draw_day(const std::function<bool(int day)>& qualifies);
+
 // A day 1..week_count drawn uniformly among the days on which the class still has a free cell;
 // 0 when it has none on any day.
 int draw_day_with_free_cell(int class_no);
 
-// A day 1..week_count drawn uniformly among the days on which the class still has a free cell
-// and that `qualifies` accepts; 0 when no day does.
-int draw_day_where(int class_no, const std::function<bool(int day)>& qualifies);
+// The slot search's plan for one lesson of the record on the day; "" for a day outside the week.
+QString plan_for(const PassRecord& r, int day);
+
+// Carries out a plan of plan_for on its day; an empty plan or a day outside the week does nothing.
+void carry_out(const PassRecord& r, int day, const QString& plan);
 
 // The try loop of a fallback: counts a try in `tries`, draws a day with a free cell of the class
 // and asks the slot search for a plan, until a plan is found or `tries` is above `budget` (so at

@@ -10,17 +10,6 @@
 namespace orv {
 namespace {
 
-// The plan of one lesson of the record on the day, or "" for a day the set does not have.
-QString plan_for(const PassRecord& r, int day) {
-    if (day < 1 || day > week_count || day > kMaxDays) return {};
-    return find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
-}
-
-void carry_out(const PassRecord& r, int day, const QString& plan) {
-    if (plan.isEmpty()) return;
-    anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
-}
-
 // Missing lessons of the 2- and 3-lesson passes go onto days without a lesson of the subject.
 void place_leftover_apart(const PassRecord& r, int target) {
     place_leftover(r, target, [&](int d) { return class_days_used(r.class_no, r.subject_no, d) == 0; });

@@ -1,0 +1,49 @@
+// Grid definitions: what a data store or a grid shows and writes. A definition names its table,
+// its columns (the name the windows use and the table column behind it, type, width, heading,
+// edit style) and the key columns by which update finds a row.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace orv {
+
+enum class ColType { Text, Integer, DateTime };
+
+struct ColumnDef {
+    QString name;           // name the windows use (e.g. "term_name")
+    QString dbname;         // column of the table (e.g. "biao_name"); empty means the same as name
+    ColType type = ColType::Text;
+    int width = 0;          // characters of a text column; 0 for other types
+    QString heading;        // heading text, may hold line feeds
+    bool updatable = true;  // written by update
+    QStringList values;     // drop-down list of allowed values, empty for a plain edit
+    bool checkbox = false;  // shown as a check box with these values
+    QString on_value, off_value;
+    bool dropdown = false;  // drop-down list edit style (its list may be filled at run time)
+    bool editable = true;   // takes input in a grid (in the tab order); false: only code writes it
+    // Value of a newly inserted row: null for none; for a DateTime column the text "today" means
+    // the current date at 00:00:00.
+    QVariant initial;
+
+    QString column() const { return dbname.isEmpty() ? name : dbname; }
+};
+
+struct GridDef {
+    QString name;                    // e.g. "dw_biaoname"
+    QString table;                   // e.g. "biao_name"; empty for an external (not stored) definition
+    std::vector<ColumnDef> columns;  // in order: column number i is columns[i-1]
+    QStringList keys;                // names (as the windows use them) of the key columns
+    bool updatable = true;
+
+    // Column number 1..n of a column name, 0 when there is none.
+    int column_no(const QString& n) const {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].name == n) return static_cast<int>(i) + 1;
+        return 0;
+    }
+};
+
+}  // namespace orv
