@@ -118,7 +118,7 @@ void place_double_lessons() {
         const int lessons = rec.week_count;
         // A day with a single period has no neighbouring periods: no double lessons then.
         if (!shaped || lessons <= days) continue;
-        if (c < 1 || c > kMaxClasses || s < 1 || s > kMaxSubjects) continue;
+        if (!valid_class(c) || !valid_subject(s)) continue;
         // The neighbour of the last period is the one before it, of any other the one after it.
         const auto neighbour = [periods](int p) { return p < periods ? p + 1 : p - 1; };
         for (int k = 1; k <= lessons - days; ++k) {
