@@ -1,6 +1,8 @@
 // The plan executor, case by case, on small schools whose outcome is known.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/engine.h"
 #include "engine_fixture.h"
 
@@ -9,7 +11,26 @@ namespace {
 
 using test::SchoolBuilder;
 
-class Anpai : public EngineTest {};
+class Anpai : public EngineTest {
+protected:
+    // Plans that the executor must refuse whole: each case builds its school, changes it, and the
+    // plan for the new lesson of subject `subj` in class `cls` on `day` must change nothing.
+    struct Refusal {
+        const char* name;
+        const char* plan;
+        std::function<void()> setup;
+    };
+    void expect_refused(const std::function<void()>& build, const std::vector<Refusal>& cases, int cls, int day, int subj) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            build();
+            c.setup();
+            freeze();
+            anpai(cls, day, c.plan, subj, data_class(cls, subj).th_no, data_class(cls, subj).classroom_no);
+            expect_unchanged();
+        }
+    }
+};
 
 // ---- Case 1 ----
 
@@ -108,7 +129,7 @@ TEST_F(Case2, MovesTheLessonToTheFreeCellAndPlacesTheNewOne) {
 }
 
 TEST_F(Case2, ASharedTeacherEndsBusyInBothCells) {
-    data_class(1, kMaths).th_no = 1;
+    test::set_teacher(1, kMaths, 1);
     anpai(1, 2, "2#3#5", kMaths, 1, 0);
     EXPECT_TRUE(th_using(1, 2, 3));
     EXPECT_TRUE(th_using(1, 2, 5));
@@ -116,11 +137,7 @@ TEST_F(Case2, ASharedTeacherEndsBusyInBothCells) {
 }
 
 TEST_F(Case2, PlansThatWouldBreakTheTimetableAreRefused) {
-    struct Case {
-        const char* name;
-        const char* plan;
-        void (*setup)();
-    } cases[] = {
+    expect_refused([this] { SetUp(); }, {
         {"target cell free", "2#3#4", [] {}},
         {"target cell without lesson", "2#3#4", [] { class_(2, 4, 1) = kNoLesson; }},
         {"free cell holds a lesson", "2#3#5", [] { test::place_lesson(1, 2, 3, kEnglish); }},
@@ -131,15 +148,7 @@ TEST_F(Case2, PlansThatWouldBreakTheTimetableAreRefused) {
         {"moved lesson's subject forbidden there", "2#3#5", [] { subject_level(kChinese, 3) = "禁止安排"; }},
         {"new lesson's teacher unavailable", "2#3#5", [] { disabled_teacher(2, 2, 5) = th_using(2, 2, 5) = true; }},
         {"same cell twice", "2#5#5", [] {}},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        c.setup();
-        freeze();
-        anpai(1, 2, c.plan, kMaths, 2, 0);
-        SCOPED_TRACE(c.name);
-        expect_unchanged();
-    }
+    }, 1, 2, kMaths);
 }
 
 // ---- Case 3 ----
@@ -189,14 +198,9 @@ TEST_F(Case3, TeacherFlagsEndRightWhenLessonsShareATeacher) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        data_class(2, kGeography).th_no = th_data(3).th_no = c.geography_teacher;
-        data_class(1, kPhysics).th_no = th_data(1).th_no = c.physics_teacher;
-        // Rebook the lessons already placed under their teachers.
-        th_using.fill(false);
-        th_used.fill(0);
-        th_using(c.biology_teacher, 3, 2) = th_using(c.geography_teacher, 3, 5) = true;
-        th_used(c.biology_teacher, 3) += 1;
-        th_used(c.geography_teacher, 3) += 1;
+        test::set_teacher(2, kBiology, c.biology_teacher);
+        test::set_teacher(2, kGeography, c.geography_teacher);
+        test::set_teacher(1, kPhysics, c.physics_teacher);
         ASSERT_TRUE(test::hard_rules_hold());
         anpai(1, 3, "3#2#5#2", kPhysics, c.physics_teacher, 0);
         EXPECT_EQ(class_(3, 2, 1), "物理4");
@@ -210,9 +214,8 @@ TEST_F(Case3, TheNewLessonAndTheIncomingLessonMayShareARoomWithinItsCapacity) {
     for (int capacity : {1, 2}) {
         SCOPED_TRACE(capacity);
         build(capacity);
-        data_class(2, kGeography).classroom_no = th_data(3).classroom_no = 2;
-        classroom_used(2, 3, 5) = 1;
-        data_class(1, kPhysics).classroom_no = th_data(1).classroom_no = 2;
+        test::set_room(2, kGeography, 2);
+        test::set_room(1, kPhysics, 2);
         ASSERT_TRUE(test::hard_rules_hold());
         // Geography comes into period 2 with the new lesson: two classes in room 2.
         freeze();
@@ -227,11 +230,7 @@ TEST_F(Case3, TheNewLessonAndTheIncomingLessonMayShareARoomWithinItsCapacity) {
 }
 
 TEST_F(Case3, AFailedLookupLeavesEverythingAsItWas) {
-    struct Case {
-        const char* name;
-        const char* plan;
-        void (*setup)();
-    } cases[] = {
+    expect_refused([this] { SetUp(); }, {
         {"exchange cell free", "3#2#4#2", [] {}},
         {"target cell of the other class free", "3#3#5#2", [] {}},
         {"no record of the subject", "3#2#5#2", [] { th_data(3).class_count = 1; }},
@@ -239,15 +238,7 @@ TEST_F(Case3, AFailedLookupLeavesEverythingAsItWas) {
         {"exchange cell fixed", "3#2#5#2", [] { class_(3, 5, 2) = "地理*"; }},
         {"other class is the plan's class", "3#2#5#1", [] {}},
         {"target cell of the plan's class taken", "3#2#5#2", [] { test::place_lesson(1, 3, 2, kPhysics); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        c.setup();
-        freeze();
-        anpai(1, 3, c.plan, kPhysics, 1, 0);
-        expect_unchanged();
-    }
+    }, 1, 3, kPhysics);
 }
 
 // ---- Case 4 ----
@@ -318,11 +309,7 @@ TEST_F(Case4, AFreeIntermediateCellShortensTheChainToOneMove) {
 }
 
 TEST_F(Case4, PlansThatWouldBreakTheTimetableAreRefused) {
-    struct Case {
-        const char* name;
-        const char* plan;
-        void (*setup)();
-    } cases[] = {
+    expect_refused([this] { SetUp(); }, {
         {"target cell free", "4#2#3#6", [] {}},
         {"intermediate cell is 不安排", "4#2#5#3", [] { class_(1, 3, 1) = kNoLesson; }},
         {"free cell holds a lesson", "4#2#5#6", [] { test::place_lesson(1, 1, 2, kPhysics); }},
@@ -330,15 +317,7 @@ TEST_F(Case4, PlansThatWouldBreakTheTimetableAreRefused) {
         {"moved lesson fixed", "4#2#5#6", [] { class_(1, 6, 1) = "数学*"; }},
         {"two fields", "4#2#5", [] {}},
         {"periods repeat", "4#2#5#5", [] {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        c.setup();
-        freeze();
-        anpai(1, 1, c.plan, kPhysics, 3, 0);
-        expect_unchanged();
-    }
+    }, 1, 1, kPhysics);
 }
 
 // ---- Cases 5 and 6 ----
@@ -409,12 +388,7 @@ TEST_F(TwoClassMoves, TeacherFlagsEndRightWhenOneTeacherGivesTwoMovedLessons) {
     // Case 5 with both lessons of class A by teacher 7; case 6 with both lessons of class B by
     // teacher 6. A fixed order of writes would leave the teacher free where it teaches.
     build(true, kBiology, 6);
-    data_class(2, kEnglish) = {7, 2};
-    th_data(3).th_no = 7;
-    th_using(8, 2, 2) = false;
-    th_used(8, 2) = 0;
-    th_using(7, 2, 2) = true;
-    th_used(7, 2) += 1;
+    test::set_teacher(2, kEnglish, 7);
     ASSERT_TRUE(test::hard_rules_hold());
     anpai(1, 2, "5#3#6#2#3#2", kPhysics, 5, 0);
     EXPECT_EQ(class_(2, 3, 1), "物理5");
@@ -422,17 +396,8 @@ TEST_F(TwoClassMoves, TeacherFlagsEndRightWhenOneTeacherGivesTwoMovedLessons) {
     EXPECT_TRUE(th_using(7, 2, 3));
     EXPECT_TRUE(test::hard_rules_hold());
 
-    build(false, kGeography, 5);
-    data_class(3, kChemistry).th_no = th_data(4).th_no = 6;
-    th_using.fill(false);
-    th_used.fill(0);
-    th_using(7, 2, 3) = th_using(6, 2, 3) = th_using(5, 2, 6) = true;
-    th_used(7, 2) = th_used(6, 2) = th_used(5, 2) = 1;
-    data_class(3, kGeography).th_no = th_data(5).th_no = 6;
-    th_using(5, 2, 6) = false;
-    th_used(5, 2) = 0;
-    th_using(6, 2, 6) = true;
-    th_used(6, 2) = 2;
+    build(false, kGeography, 6);
+    test::set_teacher(3, kChemistry, 6);
     ASSERT_TRUE(test::hard_rules_hold());
     anpai(1, 2, "6#3#6#2#3#2", kPhysics, 5, 0);
     EXPECT_EQ(class_(2, 3, 1), "物理5");
@@ -442,32 +407,23 @@ TEST_F(TwoClassMoves, TeacherFlagsEndRightWhenOneTeacherGivesTwoMovedLessons) {
 }
 
 TEST_F(TwoClassMoves, PlansThatWouldLoseOrDuplicateALessonAreRefused) {
-    struct Case {
-        const char* name;
-        bool a_partner;
-        const char* plan;
-        void (*setup)();
-    } cases[] = {
-        {"case 5, class A's partner period free", false, "5#3#6#2#3#2", [] {}},
-        {"case 5, class B's partner period free", true, "5#3#5#2#3#2", [] {}},
-        {"case 5, one class named twice", true, "5#3#6#2#2#2", [] {}},
-        {"case 5, five fields missing one", true, "5#3#6#2#3", [] {}},
-        {"case 5, a moved lesson fixed", true, "5#3#6#2#3#2", [] { class_(2, 2, 2) = "英语*"; }},
-        {"case 6, class B's partner period free", false, "6#3#5#2#3#2", [] {}},
-        {"case 6, class A's target is 不安排", false, "6#3#6#2#3#2", [] { class_(2, 3, 2) = kNoLesson; }},
-        {"case 6, class A's free period holds a lesson", true, "6#3#6#2#3#2", [] {}},
-        {"case 6, class named is the plan's class", false, "6#3#6#2#3#1", [] {}},
-        {"case 6, moved teacher unavailable", false, "6#3#6#2#3#2",
-         [] { disabled_teacher(7, 2, 2) = th_using(7, 2, 2) = true; }},
+    // Class A's partner period 2 holds 英语 in the first list and is free in the second.
+    const std::vector<Refusal> with_partner = {
+        {"case 5, class B's partner period free", "5#3#5#2#3#2", [] {}},
+        {"case 5, one class named twice", "5#3#6#2#2#2", [] {}},
+        {"case 5, five fields missing one", "5#3#6#2#3", [] {}},
+        {"case 5, a moved lesson fixed", "5#3#6#2#3#2", [] { class_(2, 2, 2) = "英语*"; }},
+        {"case 6, class A's free period holds a lesson", "6#3#6#2#3#2", [] {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        build(c.a_partner, kBiology, 7);
-        c.setup();
-        freeze();
-        anpai(1, 2, c.plan, kPhysics, 5, 0);
-        expect_unchanged();
-    }
+    const std::vector<Refusal> without_partner = {
+        {"case 5, class A's partner period free", "5#3#6#2#3#2", [] {}},
+        {"case 6, class B's partner period free", "6#3#5#2#3#2", [] {}},
+        {"case 6, class A's target is 不安排", "6#3#6#2#3#2", [] { class_(2, 3, 2) = kNoLesson; }},
+        {"case 6, class named is the plan's class", "6#3#6#2#3#1", [] {}},
+        {"case 6, moved teacher unavailable", "6#3#6#2#3#2", [] { disabled_teacher(7, 2, 2) = th_using(7, 2, 2) = true; }},
+    };
+    expect_refused([this] { build(true, kBiology, 7); }, with_partner, 1, 2, kPhysics);
+    expect_refused([this] { build(false, kBiology, 7); }, without_partner, 1, 2, kPhysics);
 }
 
 // ---- Case 7 ----
@@ -503,9 +459,7 @@ TEST_F(Case7, MovesTheOtherClassesLessonToItsFreeCellAndPlaces) {
 }
 
 TEST_F(Case7, SharedTeacherAndSharedRoomEndRight) {
-    data_class(1, kMusic) = {7, 2};
-    th_data(1).th_no = 7;
-    th_data(1).classroom_no = 2;
+    test::reassign(1, kMusic, 7, 2);
     anpai(1, 2, "7#4#6#2", kMusic, 7, 2);
     EXPECT_TRUE(th_using(7, 2, 4));
     EXPECT_TRUE(th_using(7, 2, 6));
@@ -515,11 +469,7 @@ TEST_F(Case7, SharedTeacherAndSharedRoomEndRight) {
 }
 
 TEST_F(Case7, AFailedLookupOrABrokenPlanLeavesEverythingAsItWas) {
-    struct Case {
-        const char* name;
-        const char* plan;
-        void (*setup)();
-    } cases[] = {
+    expect_refused([this] { SetUp(); }, {
         {"other class's target cell free", "7#3#6#2", [] {}},
         {"free cell holds a lesson", "7#4#6#2", [] { test::place_lesson(2, 2, 6, kEnglish); }},
         {"free cell is 不安排", "7#4#6#2", [] { class_(2, 6, 2) = kNoLesson; }},
@@ -528,15 +478,7 @@ TEST_F(Case7, AFailedLookupOrABrokenPlanLeavesEverythingAsItWas) {
         {"same period twice", "7#4#4#2", [] {}},
         {"moved lesson's room unavailable there", "7#4#6#2", [] { disable_classroom(2, 2, 6) = true; }},
         {"new lesson's subject forbidden there", "7#4#6#2", [] { subject_level(kMusic, 4) = "禁止安排"; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        c.setup();
-        freeze();
-        anpai(1, 2, c.plan, kMusic, 1, 0);
-        expect_unchanged();
-    }
+    }, 1, 2, kMusic);
 }
 
 }  // namespace

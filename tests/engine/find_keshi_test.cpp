@@ -139,14 +139,14 @@ TEST_F(FindKeshi, NoStagePutsALessonWhereATeacherRoomOrRuleForbidsIt) {
                      {"teacher unavailable", [] { disabled_teacher(1, 1, 1) = th_using(1, 1, 1) = true; }, ""},
                      {"teacher teaches a fixed lesson",
                       [] {
-                          data_class(2, kMaths).th_no = th_data(2).th_no = 1;
+                          test::set_teacher(2, kMaths, 1);
                           test::place_lesson(2, 1, 1, kMaths, QLatin1Char('*'));
                       },
                       ""},
                      {"room unavailable", [] { disable_classroom(1, 1, 1) = true; }, ""},
                      {"room full with a fixed lesson",
                       [] {
-                          data_class(2, kEnglish).classroom_no = th_data(3).classroom_no = 1;
+                          test::set_room(2, kEnglish, 1);
                           test::place_lesson(2, 1, 1, kEnglish, QLatin1Char('*'));
                       },
                       ""},
@@ -221,7 +221,7 @@ TEST_F(FindKeshi, BlockingLessonMovesToAFreePeriodOrExchanges) {
                      {"lowest period wins", [] {}, "3#1#2#2"},
                      {"partner's teacher busy in 1 goes on to 3",
                       [] {
-                          data_class(3, kMusic).th_no = th_data(8).th_no = 3;
+                          test::set_teacher(3, kMusic, 3);
                           test::place_lesson(3, 1, 1, kMusic, QLatin1Char('*'));
                       },
                       "7#1#3#2"},
@@ -233,20 +233,8 @@ TEST_F(FindKeshi, BlockingRoomIsFreedByMovingTheOtherClassesLesson) {
     // 物理 has its own teacher free in 1, but the one-class room 1 is taken there by class 2's 历史.
     auto build = [] {
         blocked_school(-1, 0);
-        data_class(1, kPhysics) = {2, 1};
-        th_data(1).th_no = 2;
-        th_data(1).classroom_no = 1;
-        data_class(2, kHistory) = {8, 1};
-        th_data(4).th_no = 8;
-        th_data(4).classroom_no = 1;
-        th_using.fill(false);
-        th_used.fill(0);
-        th_using(8, 1, 1) = true;
-        th_used(8, 1) = 1;
-        th_using(5, 1, 2) = th_using(6, 1, 3) = true;
-        th_used(5, 1) = th_used(6, 1) = 1;
-        classroom_used(1, 1, 1) = 1;
-        ASSERT_TRUE(test::hard_rules_hold());
+        test::reassign(1, kPhysics, 2, 1);
+        test::reassign(2, kHistory, 8, 1);
     };
     run_variants(build, {{"room branch", [] {}, "7#1#2#2"}}, 1, 1, kPhysics);
 }
@@ -256,9 +244,8 @@ TEST_F(FindKeshi, ExchangeCountsTheNewLessonInTheRoomItSharesWithTheIncomingLess
     auto build = [](int capacity) {
         blocked_school(kEnglish, 0);
         limit_count(1) = capacity;
-        data_class(1, kPhysics).classroom_no = th_data(1).classroom_no = 1;
-        data_class(2, kEnglish).classroom_no = th_data(5).classroom_no = 1;
-        classroom_used(1, 1, 2) = 1;
+        test::set_room(1, kPhysics, 1);
+        test::set_room(2, kEnglish, 1);
     };
     run_variants([&] { build(1); }, {{"capacity 1", [] {}, ""}}, 1, 1, kPhysics);
     run_variants([&] { build(2); }, {{"capacity 2", [] {}, "3#1#2#2"}}, 1, 1, kPhysics);

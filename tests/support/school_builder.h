@@ -27,6 +27,13 @@ void reset_working_state();
 // or the loading of a fixed lesson ("*") leaves it.
 void place_lesson(int cls, int day, int period, int subject_no, QChar marker = QLatin1Char('1'));
 
+// Gives a class and subject another teacher and room (numbers as stored: above the count means
+// none), in data_class and in its lesson records, and moves the bookings of its lessons already
+// placed to them, so the state stays true to the timetable.
+void reassign(int cls, int subject_no, int teacher, int room);
+void set_teacher(int cls, int subject_no, int teacher);
+void set_room(int cls, int subject_no, int room);
+
 class SchoolBuilder {
 public:
     // Resets the working state; the set has `days` days of `periods` periods, every cell free.
