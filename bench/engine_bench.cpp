@@ -30,16 +30,45 @@ struct Timing {
     double micros_per_call() const { return calls ? seconds * 1e6 / static_cast<double>(calls) : 0.0; }
 };
 
+int total_planned() {
+    int n = 0;
+    for (int c = 1; c <= ban_shu; ++c)
+        for (int s = 1; s <= subject_count; ++s) n += class_subject(c, s);
+    return n;
+}
+
+int total_placed() {
+    int n = 0;
+    for (int c = 1; c <= ban_shu; ++c)
+        for (int s = 1; s <= subject_count; ++s) n += class_use(c, s);
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const test::RandomSchool spec =
-        test::benchmark_school(5, argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2024);
+    test::RandomSchool spec;
+    spec.days = 5;
+    spec.periods = 8;
+    spec.classes = 60;
+    spec.subjects = 12;
+    spec.teachers = 120;
+    spec.rooms = 4;
+    spec.max_room_capacity = 3;
+    spec.fill = 0.9;
+    spec.teacher_load = 0.85;
+    spec.forbid = 0.03;
+    spec.teacher_off = 0.02;
+    spec.room_off = 0.02;
+    spec.no_lesson = 0.02;
+    spec.special_room = 0.08;
+    spec.fixed = 1;
+    spec.seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2024;
 
     test::build_random_school(spec);
     const auto snapshot = test::take_snapshot();
-    const int planned = test::lessons_planned();
-    const int fixed_placed = test::lessons_placed();
+    const int planned = total_planned();
+    const int fixed_placed = total_placed();
     seed_random(spec.seed);
 
     Timing search, search_failed, place;
@@ -71,7 +100,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const int placed = test::lessons_placed();
+    const int placed = total_placed();
     const auto violations = test::hard_rule_violations(&snapshot);
     std::printf("school: %d classes, %d days x %d periods, %d teachers, %d subjects, %d rooms, seed %llu\n", ban_shu,
                 week_count, class_count, teach_count, subject_count, classroom_count,

@@ -1,5 +1,5 @@
 // Whole scheduling runs (the placement passes for the set's days, then the repair passes) on
-// generated schools of 4 and 5 days with 20, 60 and 200 classes; prints for each the time of the
+// generated schools of 4, 5 and 6 days with 20, 60 and 200 classes; prints for each the time of the
 // run, the lessons it placed and the lessons left unplaced, and checks the hard rules afterwards.
 //
 //   bench_run_bench [seed]
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::printf("%-5s %-8s %-8s %-8s %-8s %-8s %-8s %-10s %s\n", "days", "classes", "records", "planned", "fixed",
                 "placed", "left", "time ms", "violations");
     int failures = 0;
-    for (int days : {4, 5}) {
+    for (int days : {4, 5, 6}) {
         for (int classes : {20, 60, 200}) {
             test::RandomSchool spec;
             spec.days = days;

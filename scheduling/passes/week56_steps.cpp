@@ -14,19 +14,6 @@
 namespace orv {
 namespace {
 
-bool day_in_week(int day) { return day >= 1 && day <= week_count && day <= kMaxDays; }
-
-// The slot search's plan for one lesson of the record on the day; "" for a day outside the week.
-QString plan_for(const PassRecord& r, int day) {
-    if (!day_in_week(day)) return QString();
-    return find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
-}
-
-void carry_out(const PassRecord& r, int day, const QString& plan) {
-    if (plan.isEmpty() || !day_in_week(day)) return;
-    anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
-}
-
 struct DayPlan {
     int day = 0;
     QString plan;

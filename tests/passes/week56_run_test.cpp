@@ -1,53 +1,24 @@
-// Whole 5-day and 6-day runs of the placement passes on generated schools: the passes of the week
-// fired by name in the run's order, after which every record they serve is taken, most lessons
-// stand (the rest wait for the repair passes), and the hard rules hold.
+// Whole scheduling runs of 5-day and 6-day sets on generated schools: every record is taken by a
+// placement pass, nearly every lesson stands, and the hard rules hold.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "app/globals.h"
-#include "runtime/random.h"
-#include "scheduling/passes/passes.h"
-#include "support/hard_rules.h"
+#include "passes/run_fixture.h"
+#include "scheduling/passes/run.h"
 #include "support/random_school.h"
 
-namespace orv {
+namespace orv::test {
 namespace {
 
-constexpr int kMaxSubjectLessons = kMaxDays * kMaxPeriods;
+class Week56Run : public RunFixture {};
 
-// The placement passes in the order the run fires them.
-const std::vector<const char*> kFiveDayOrder = {"cb_5other", "cb_week510", "cb_week59", "cb_week58",
-                                                "cb_week57", "cb_week56",  "cb_week55", "cb_week54",
-                                                "cb_week53", "cb_week52",  "cb_week51"};
-const std::vector<const char*> kSixDayOrder = {"cb_week63", "cb_week62", "cb_week67", "cb_week66",
-                                               "cb_week65", "cb_week64", "cb_week61"};
-
-struct RunCase {
-    int days;
-    const std::vector<const char*>* order;
-};
-
-// Fires the registered passes of the order; returns the names it found no pass for.
-std::vector<std::string> fire_in_order(const std::vector<const char*>& order) {
-    std::vector<std::string> missing;
-    for (const char* name : order) {
-        if (PassFn pass = pass_by_name(QString::fromLatin1(name)))
-            pass();
-        else
-            missing.push_back(name);
-    }
-    return missing;
-}
-
-TEST(Week56Run, GeneratedSchoolsAreScheduledWithinTheHardRules) {
-    const RunCase cases[] = {{5, &kFiveDayOrder}, {6, &kSixDayOrder}};
-    for (const RunCase& c : cases) {
+TEST_F(Week56Run, GeneratedSchoolsAreScheduledWithinTheHardRules) {
+    for (int days : {5, 6}) {
         for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
-            SCOPED_TRACE(std::to_string(c.days) + " days, school " + std::to_string(seed));
-            test::RandomSchool spec;
-            spec.days = c.days;
+            SCOPED_TRACE(std::to_string(days) + " days, school " + std::to_string(seed));
+            RandomSchool spec;
+            spec.days = days;
             spec.periods = 7;
             spec.classes = 12;
             spec.subjects = 9;
@@ -56,31 +27,28 @@ TEST(Week56Run, GeneratedSchoolsAreScheduledWithinTheHardRules) {
             spec.fill = 0.85;
             spec.fixed = 3;
             spec.seed = seed;
-            test::build_random_school(spec);
-            const auto before = test::take_snapshot();
+            build_random_school(spec);
+            ready();
             seed_random(seed);
 
-            // Until the 5-day passes for more than six lessons are built, their records are left.
-            const std::vector<std::string> missing = fire_in_order(*c.order);
-            if (c.days == 6) {
-                EXPECT_TRUE(missing.empty());
-            }
-            const int most_lessons_served = missing.empty() ? kMaxSubjectLessons : 6;
+            EXPECT_TRUE(fire_passes(false));
 
-            EXPECT_TRUE(test::hard_rules_hold(&before));
-            int planned = 0, placed = 0;
+            expect_rules_hold();
+            int planned = 0, missing = 0;
             for (int r = 1; r <= total_th_subject; ++r) {
                 const th_data_rec& rec = th_data(r);
-                if (rec.week_count > most_lessons_served) continue;
                 EXPECT_TRUE(rec.has_sort) << "record " << r << " of " << rec.week_count << " lessons";
                 planned += rec.week_count;
-                placed += std::min(class_use(rec.class_count, rec.subject_no), rec.week_count);
+            }
+            for (const Unplaced& u : unplaced_lessons()) {
+                EXPECT_GT(u.missing, 0) << "class " << u.class_no << " subject " << u.subject_no;
+                missing += u.missing;
             }
             ASSERT_GT(planned, 0);
-            EXPECT_GE(placed * 100, planned * 85) << placed << " of " << planned << " lessons placed";
+            EXPECT_LE(missing * 100, planned * 15) << missing << " of " << planned << " lessons left";
         }
     }
 }
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::test

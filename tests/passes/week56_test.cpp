@@ -10,35 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "runtime/random.h"
+#include "passes/run_fixture.h"
 #include "scheduling/passes/passes.h"
-#include "support/hard_rules.h"
-#include "support/school_builder.h"
 
-namespace orv {
+namespace orv::test {
 namespace {
 
-using test::SchoolBuilder;
 using DaySet = std::set<int>;
 
 const QStringList kSubjectNames = {"语文", "数学", "英语"};
 constexpr int kSubj = 1;
 constexpr int kPeriods = 8;
-
-// Lessons of the subject the class has on each day 1..week_count.
-std::vector<int> per_day(int cls, int subj) {
-    std::vector<int> v;
-    for (int d = 1; d <= week_count; ++d) v.push_back(class_days_used(cls, subj, d));
-    return v;
-}
-
-DaySet days_with_lessons(int cls, int subj) {
-    DaySet s;
-    for (int d = 1; d <= week_count; ++d)
-        if (class_days_used(cls, subj, d) > 0) s.insert(d);
-    return s;
-}
 
 std::string show(const DaySet& s) {
     std::string out = "{";
@@ -46,29 +28,31 @@ std::string show(const DaySet& s) {
     return out + "}";
 }
 
-// Every cell of the day becomes "不安排" for the class: it has no free cell that day, so no
-// search can place a lesson there.
-void block_day(int cls, int day) {
-    for (int p = 1; p <= class_count; ++p) class_(day, p, cls) = kNoLesson;
-}
-
 // A school of `days` days with one class whose subject 1 has `lessons` a week (teacher 1), and
 // the double-lesson days that many lessons need.
 SchoolBuilder one_record(int days, int lessons) {
     SchoolBuilder b(days, kPeriods);
     b.classes(1).teachers(1).subjects(kSubjectNames);
-    b.lesson(1, kSubj, lessons, 1, test::kOwnRoom, lessons > days ? lessons - days : 0);
+    b.lesson(1, kSubj, lessons, 1, kOwnRoom, lessons > days ? lessons - days : 0);
     return b;
 }
 
-// Fires the pass by its button name, then checks the hard rules against the state before it.
-void fire(const char* name) {
-    const PassFn pass = pass_by_name(QString::fromLatin1(name));
-    ASSERT_NE(pass, nullptr) << name;
-    const auto before = test::take_snapshot();
-    pass();
-    EXPECT_TRUE(test::hard_rules_hold(&before)) << name;
-}
+class Week56Passes : public RunFixture {
+protected:
+    static DaySet days_of(int cls, int subj) {
+        const std::vector<int> days = days_with(cls, subj);
+        return DaySet(days.begin(), days.end());
+    }
+
+    // Fires the pass by its button name, then checks the hard rules against the state before it.
+    void fire(const char* name) {
+        const PassFn pass = pass_by_name(QString::fromLatin1(name));
+        ASSERT_NE(pass, nullptr) << name;
+        ready();
+        pass();
+        expect_rules_hold();
+    }
+};
 
 // ---- Which records a pass takes ----
 
@@ -82,7 +66,7 @@ struct Selection {
 // Class 1 holds a record the pass takes; class 2 one of the same count already taken; the other
 // classes records of other counts. In an open week the taken record gets all its lessons, one a
 // day as far as the week has days.
-TEST(Week56Passes, TakeTheirRecordsOnlyAndPlaceThemInAnOpenWeek) {
+TEST_F(Week56Passes, TakeTheirRecordsOnlyAndPlaceThemInAnOpenWeek) {
     const Selection cases[] = {
         {"cb_week56", 5, 6, {5, 7}}, {"cb_week55", 5, 5, {4, 6}}, {"cb_week54", 5, 4, {3, 5}},
         {"cb_week53", 5, 3, {2, 4}}, {"cb_week52", 5, 2, {1, 3}}, {"cb_week51", 5, 1, {2}},
@@ -97,8 +81,8 @@ TEST(Week56Passes, TakeTheirRecordsOnlyAndPlaceThemInAnOpenWeek) {
         SchoolBuilder b(c.days, kPeriods);
         b.classes(classes).teachers(classes).subjects(kSubjectNames);
         const int doubles = c.lessons > c.days ? c.lessons - c.days : 0;
-        b.lesson(1, kSubj, c.lessons, 1, test::kOwnRoom, doubles);
-        b.lesson(2, kSubj, c.lessons, 2, test::kOwnRoom, doubles);
+        b.lesson(1, kSubj, c.lessons, 1, kOwnRoom, doubles);
+        b.lesson(2, kSubj, c.lessons, 2, kOwnRoom, doubles);
         for (size_t i = 0; i < c.others.size(); ++i)
             b.lesson(3 + static_cast<int>(i), kSubj, c.others[i], 3 + static_cast<int>(i));
         th_data(2).has_sort = true;
@@ -107,7 +91,7 @@ TEST(Week56Passes, TakeTheirRecordsOnlyAndPlaceThemInAnOpenWeek) {
 
         EXPECT_TRUE(th_data(1).has_sort);
         EXPECT_EQ(class_use(1, kSubj), c.lessons);
-        EXPECT_EQ(static_cast<int>(days_with_lessons(1, kSubj).size()), std::min(c.lessons, c.days));
+        EXPECT_EQ(static_cast<int>(days_of(1, kSubj).size()), std::min(c.lessons, c.days));
         EXPECT_TRUE(th_data(2).has_sort);
         EXPECT_EQ(class_use(2, kSubj), 0);
         for (int r = 3; r <= classes; ++r) {
@@ -130,7 +114,7 @@ struct DayCase {
 // Over many seeds a fresh record ends on one of the listed day sets and on each of them at least
 // once. The pattern passes draw from their tables, all or nothing; the left-out-day passes redraw
 // the free day on every try and carry out the last try's plans when no try served every day.
-TEST(Week56Passes, FreshRecordsLandOnTheirDayPatterns) {
+TEST_F(Week56Passes, FreshRecordsLandOnTheirDayPatterns) {
     const DayCase cases[] = {
         {"cb_week53", 5, 3, {}, {{1, 3, 5}, {1, 4, 5}, {1, 2, 4}, {1, 2, 5}, {2, 3, 5}, {2, 4, 5}}},
         {"cb_week53", 5, 3, {4, 5}, {{}}},  // no pattern within days 1-3: nothing
@@ -155,11 +139,11 @@ TEST(Week56Passes, FreshRecordsLandOnTheirDayPatterns) {
         SCOPED_TRACE(std::string(c.pass) + " blocked " + show(DaySet(c.blocked.begin(), c.blocked.end())));
         std::set<DaySet> seen;
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-            one_record(c.days, c.lessons);
-            for (int d : c.blocked) block_day(1, d);
+            SchoolBuilder b = one_record(c.days, c.lessons);
+            for (int d : c.blocked) close_day(b, 1, d);
             seed_random(seed);
             fire(c.pass);
-            const DaySet got = days_with_lessons(1, kSubj);
+            const DaySet got = days_of(1, kSubj);
             EXPECT_TRUE(c.outcomes.count(got)) << "seed " << seed << ": " << show(got);
             EXPECT_EQ(class_use(1, kSubj), static_cast<int>(got.size())) << "one lesson a day";
             EXPECT_TRUE(th_data(1).has_sort);
@@ -183,7 +167,7 @@ struct FixedCase {
     int max_per_day;
 };
 
-TEST(Week56Passes, TopUpAClassWithFixedLessonsNeverBeyondItsPlan) {
+TEST_F(Week56Passes, TopUpAClassWithFixedLessonsNeverBeyondItsPlan) {
     const FixedCase cases[] = {
         // The one-a-day loops stop once the class has its lessons: day 5 (day 6) stays empty.
         {"three fixed on day 1", "cb_week56", 5, 6, {{1, 1}, {1, 2}, {1, 3}}, 6, {3, 1, 1, 1, 0}, 0, 0},
@@ -231,10 +215,10 @@ TEST(Week56Passes, TopUpAClassWithFixedLessonsNeverBeyondItsPlan) {
 
 // Day 3 has no free cell: the six-lesson pass gives days 1, 2, 4 and 5 one lesson each and the two
 // missing lessons to two different of those days, never a third lesson to one day.
-TEST(Week56Passes, SixInFiveDaysDoublesUpWhereADayFails) {
+TEST_F(Week56Passes, SixInFiveDaysDoublesUpWhereADayFails) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
-        one_record(5, 6);
-        block_day(1, 3);
+        SchoolBuilder b = one_record(5, 6);
+        close_day(b, 1, 3);
         seed_random(seed);
         fire("cb_week56");
         const std::vector<int> got = per_day(1, kSubj);
@@ -246,7 +230,7 @@ TEST(Week56Passes, SixInFiveDaysDoublesUpWhereADayFails) {
 
 // Beyond one lesson a day the seven-or-more pass gives second lessons only while the class's
 // double-lesson days last.
-TEST(Week56Passes, SevenOrMoreInSixDaysKeepToTheDoubleLessonDays) {
+TEST_F(Week56Passes, SevenOrMoreInSixDaysKeepToTheDoubleLessonDays) {
     struct Case {
         int lessons;
         int doubles;
@@ -279,23 +263,23 @@ struct NoDayCase {
 
 // Where the draw of a day would wait for a day that never comes, the lesson is given up and the
 // pass goes on; the record is taken all the same.
-TEST(Week56Passes, EndWhenNoDayQualifies) {
+TEST_F(Week56Passes, EndWhenNoDayQualifies) {
     auto block_all = [](int days) {
-        return [days](SchoolBuilder&) {
-            for (int d = 1; d <= days; ++d) block_day(1, d);
+        return [days](SchoolBuilder& b) {
+            for (int d = 1; d <= days; ++d) close_day(b, 1, d);
         };
     };
     auto teacher_away_all_week = [](SchoolBuilder& b) {
         for (int d = 1; d <= week_count; ++d)
             for (int p = 1; p <= class_count; ++p) b.teacher_unavailable(1, d, p);
     };
-    // `per_day` lessons fixed on each of the first days, no free cell on the others; no double
+    // `each_day` lessons fixed on each of the first days, no free cell on the others; no double
     // lesson days left.
-    auto fixed_then_blocked = [](int fixed_days, int per_day = 1) {
-        return [fixed_days, per_day](SchoolBuilder& b) {
+    auto fixed_then_blocked = [](int fixed_days, int each_day = 1) {
+        return [fixed_days, each_day](SchoolBuilder& b) {
             for (int d = 1; d <= fixed_days; ++d)
-                for (int p = 1; p <= per_day; ++p) b.fixed(1, d, p, kSubj);
-            for (int d = fixed_days + 1; d <= week_count; ++d) block_day(1, d);
+                for (int p = 1; p <= each_day; ++p) b.fixed(1, d, p, kSubj);
+            for (int d = fixed_days + 1; d <= week_count; ++d) close_day(b, 1, d);
             class_double(1, kSubj) = 0;
         };
     };
@@ -324,4 +308,4 @@ TEST(Week56Passes, EndWhenNoDayQualifies) {
 }
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::test

@@ -81,39 +81,4 @@ void build_random_school(const RandomSchool& spec) {
         }
 }
 
-RandomSchool benchmark_school(int days, std::uint64_t seed) {
-    RandomSchool spec;
-    spec.days = days;
-    spec.periods = 8;
-    spec.classes = 60;
-    spec.subjects = 12;
-    spec.teachers = 120;
-    spec.rooms = 4;
-    spec.max_room_capacity = 3;
-    spec.fill = 0.9;
-    spec.teacher_load = 0.85;
-    spec.forbid = 0.03;
-    spec.teacher_off = 0.02;
-    spec.room_off = 0.02;
-    spec.no_lesson = 0.02;
-    spec.special_room = 0.08;
-    spec.fixed = 1;
-    spec.seed = seed;
-    return spec;
-}
-
-int lessons_planned() {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += class_subject(c, s);
-    return n;
-}
-
-int lessons_placed() {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += class_use(c, s);
-    return n;
-}
-
 }  // namespace orv::test

@@ -29,12 +29,4 @@ struct RandomSchool {
 // Resets the working state and builds the school. Records run in class and subject order.
 void build_random_school(const RandomSchool& spec);
 
-// The school of the benchmarks: 60 classes of `days` days and 8 periods, 120 teachers, 12
-// subjects, 4 special rooms.
-RandomSchool benchmark_school(int days, std::uint64_t seed);
-
-// Lessons the teaching plan asks for, and lessons the timetable holds, over every class and subject.
-int lessons_planned();
-int lessons_placed();
-
 }  // namespace orv::test
