@@ -187,9 +187,10 @@ protected:
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
         if (keep_editor_ || dw_->edit_refused()) {
-            // A refused value keeps the focus in the cell.
+            // A refused value keeps the focus in the cell; while the handler still runs (its message
+            // box has the focus) the editor only stays open.
             keep_editor_ = false;
-            editor->setFocus();
+            if (!dw_->accepting_) editor->setFocus();
             return;
         }
         dw_->discard_edit();
@@ -290,10 +291,15 @@ void DataWindow::build_props() {
         p.checkbox = c.checkbox;
         p.on_value = c.on_value;
         p.off_value = c.off_value;
-        int chars = c.type == ColType::DateTime ? 19 : (c.type == ColType::Integer ? 8 : std::min(std::max(c.width, 4), 20));
+        int content = 0;
+        switch (c.type) {
+        case ColType::DateTime: content = fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")); break;
+        case ColType::Integer: content = fm.horizontalAdvance(QStringLiteral("00000000")); break;
+        case ColType::Text: content = std::clamp(c.width, 4, 20) * fm.averageCharWidth(); break;
+        }
         int heading = 0;
         for (const QString& line : p.heading.split(QLatin1Char('\n'))) heading = std::max(heading, fm.horizontalAdvance(line));
-        p.width = std::max(heading, chars * fm.averageCharWidth()) + 12;
+        p.width = std::max(heading, content) + 12;
     }
     for (int col = 1; col <= columncount(); ++col) apply_props(col);
     if (model_) model_->headings_changed();
