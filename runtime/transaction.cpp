@@ -1,6 +1,7 @@
 #include "runtime/transaction.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -98,6 +99,15 @@ bool Transaction::connect() {
         QSqlDatabase::removeDatabase(connection_name_);
         record_error(error.isEmpty() ? QStringLiteral("connection failed") : error);
         return false;
+    }
+    if (this == &sqlca) {
+        // Ending the program drops the connection and with it any work not committed. Dropping
+        // it while the application object goes away keeps the driver from complaining at exit.
+        static bool registered = false;
+        if (!registered && QCoreApplication::instance()) {
+            qAddPostRoutine([] { sqlca.disconnect(); });
+            registered = true;
+        }
     }
     if (!begin_if_manual()) {
         const QString text = sqlerrtext;

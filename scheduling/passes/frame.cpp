@@ -47,13 +47,17 @@ bool day_step(const PassRecord& r, int day, int limit) {
     return place_on_day(r, day);
 }
 
-int draw_day_with_free_cell(int class_no) {
+int draw_day(const std::function<bool(int)>& qualifies) {
     int days[kMaxDays];
     int n = 0;
     for (int d = 1; d <= week_count && d <= kMaxDays; ++d)
-        if (unsort(class_no, d) > 0) days[n++] = d;
+        if (qualifies(d)) days[n++] = d;
     if (n == 0) return 0;
     return days[orv::rand(n) - 1];
+}
+
+int draw_day_with_free_cell(int class_no) {
+    return draw_day([class_no](int d) { return unsort(class_no, d) > 0; });
 }
 
 }  // namespace orv

@@ -34,6 +34,10 @@ bool day_step(const PassRecord& r, int day, int limit);
 // Searches and places one lesson of the record on the day, with no guard. True when placed.
 bool place_on_day(const PassRecord& r, int day);
 
+// A day 1..week_count drawn uniformly among the days that `qualifies` accepts; 0 when it accepts
+// none, so a random day draw always ends.
+int draw_day(const std::function<bool(int day)>& qualifies);
+
 // A day 1..week_count drawn uniformly among the days on which the class still has a free cell;
 // 0 when it has none on any day.
 int draw_day_with_free_cell(int class_no);

@@ -72,7 +72,7 @@ TestDatabase::TestDatabase(Backend backend, Options options) : backend_(backend)
     }
     dsn_ = unique_name();
     odbc_ini_ = tmp_.filePath(QStringLiteral("odbc.ini"));
-    if (!(backend == Backend::SQLite ? setup_sqlite() : setup_postgres())) return;
+    if (!(backend == Backend::SQLite ? setup_sqlite() : setup_postgres(options.pg_own_database))) return;
 
     if (!options.connect_sqlca) return;
     configure(sqlca);
@@ -98,17 +98,9 @@ TestDatabase::~TestDatabase() {
         sqlca.UserId.clear();
         sqlca.DBPass.clear();
     }
-    if (!pg_database_.isEmpty()) {
-        Transaction admin;
-        admin.AutoCommit = true;
-        admin.Database = dsn_ + QStringLiteral("_admin");
-        admin.UserId = user_;
-        admin.DBPass = password_;
-        if (admin.connect()) {
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg_database_));
-            admin.disconnect();
-        }
-    }
+    // Names made here from the process id and a counter, never from outside.
+    if (!pg_database_.isEmpty()) admin_execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg_database_));
+    if (!pg_schema_.isEmpty()) admin_execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pg_schema_));
     if (had_odbcini_)
         qputenv("ODBCINI", old_odbcini_);
     else
@@ -135,37 +127,41 @@ bool TestDatabase::setup_sqlite() {
                               .arg(dsn_, kSqliteDriver, tmp_.filePath(QStringLiteral("test.db"))));
 }
 
-bool TestDatabase::setup_postgres() {
-    const QMap<QString, QString> p = postgres_params();
-    if (p.isEmpty()) return fail(QStringLiteral("ORVANE_TEST_PG is not set"));
-    user_ = p.value(QStringLiteral("user"));
-    password_ = p.value(QStringLiteral("password"));
-    pg_database_ = dsn_;
-    const auto section = [&](const QString& name, const QString& database) {
-        return QStringLiteral("[%1]\nDriver=%2\nServername=%3\nPort=%4\nDatabase=%5\n\n")
-            .arg(name, kPostgresDriver, p.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")),
-                 p.value(QStringLiteral("port"), QStringLiteral("5432")), database);
-    };
-    if (!write_odbc_ini(section(dsn_, pg_database_) +
-                        section(dsn_ + QStringLiteral("_admin"), p.value(QStringLiteral("dbname")))))
-        return false;
+bool TestDatabase::admin_execute(const QString& sql) {
+    // A connection of its own to the server's test database, with automatic commit: databases and
+    // schemas are made and dropped outside any transaction.
     Transaction admin;
     admin.AutoCommit = true;
     admin.Database = dsn_ + QStringLiteral("_admin");
     admin.UserId = user_;
     admin.DBPass = password_;
-    if (!admin.connect()) {
-        pg_database_.clear();
-        return fail(QStringLiteral("cannot reach the server named by ORVANE_TEST_PG: %1").arg(admin.sqlerrtext));
-    }
-    // The name is made here from the process id and a counter, never from outside.
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg_database_));
-    const bool created = admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(pg_database_));
+    if (!admin.connect()) return fail(QStringLiteral("cannot reach the server named by ORVANE_TEST_PG: %1").arg(admin.sqlerrtext));
+    const bool ok = admin.execute(sql);
     const QString why = admin.sqlerrtext;
     admin.disconnect();
-    if (!created) {
-        pg_database_.clear();
-        return fail(QStringLiteral("cannot create a database: %1").arg(why));
+    return ok || fail(QStringLiteral("%1: %2").arg(sql, why));
+}
+
+bool TestDatabase::setup_postgres(bool own_database) {
+    const QMap<QString, QString> p = postgres_params();
+    if (p.isEmpty()) return fail(QStringLiteral("ORVANE_TEST_PG is not set"));
+    user_ = p.value(QStringLiteral("user"));
+    password_ = p.value(QStringLiteral("password"));
+    const QString server = QStringLiteral("Driver=%1\nServername=%2\nPort=%3\n")
+                               .arg(kPostgresDriver, p.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")),
+                                    p.value(QStringLiteral("port"), QStringLiteral("5432")));
+    const QString base = p.value(QStringLiteral("dbname"));
+    const QString admin = QStringLiteral("[%1_admin]\n%2Database=%3\n\n").arg(dsn_, server, base);
+    if (own_database) {
+        if (!write_odbc_ini(admin + QStringLiteral("[%1]\n%2Database=%1\n").arg(dsn_, server))) return false;
+        if (!admin_execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(dsn_))) return false;
+        pg_database_ = dsn_;
+    } else {
+        if (!write_odbc_ini(admin + QStringLiteral("[%1]\n%2Database=%3\nConnSettings=SET search_path TO %1\n")
+                                        .arg(dsn_, server, base)))
+            return false;
+        if (!admin_execute(QStringLiteral("CREATE SCHEMA %1").arg(dsn_))) return false;
+        pg_schema_ = dsn_;
     }
     return true;
 }

@@ -3,8 +3,9 @@
 //
 //   SQLite:      always; a new database file and its own odbc.ini (ODBCINI) in a temporary folder.
 //   PostgreSQL:  when ORVANE_TEST_PG names a reachable server ("host=… port=… user=… password=…
-//                dbname=…", as scripts/pg-test-server exports it); a new database per test,
-//                dropped afterwards. The user needs the right to create databases.
+//                dbname=…", as scripts/pg-test-server exports it); a new schema of the test's own
+//                in that database (the data source sets it as the search path), or on request a
+//                new database; dropped afterwards. The user needs the right to create databases.
 //
 // Simplest use, one backend:
 //
@@ -51,6 +52,7 @@ public:
     struct Options {
         bool schema = true;          // apply schema/tables.sql
         bool connect_sqlca = true;   // connect sqlca (AutoCommit off) to the new database
+        bool pg_own_database = false;  // PostgreSQL: a whole new database instead of a schema
     };
 
     explicit TestDatabase(Backend backend = Backend::SQLite);
@@ -85,12 +87,14 @@ private:
     QString error_;
     QString dsn_, odbc_ini_, user_, password_;
     QString pg_database_;  // the database created for this test (PostgreSQL)
+    QString pg_schema_;    // or the schema created for it
     QByteArray old_odbcini_;
     bool had_odbcini_ = false;
 
     bool fail(const QString& text);
     bool setup_sqlite();
-    bool setup_postgres();
+    bool setup_postgres(bool own_database);
+    bool admin_execute(const QString& sql);
     bool write_odbc_ini(const QString& body);
 };
 
