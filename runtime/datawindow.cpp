@@ -358,24 +358,24 @@ bool DataWindow::view_moved(int row, int col) {
     return true;
 }
 
-static int first_visible(const std::vector<DataWindow::ColumnProps>& props) {
-    for (size_t i = 0; i < props.size(); ++i)
-        if (props[i].visible) return static_cast<int>(i) + 1;
-    return props.empty() ? 0 : 1;
+int DataWindow::first_visible() const {
+    for (size_t i = 0; i < props_.size(); ++i)
+        if (props_[i].visible) return static_cast<int>(i) + 1;
+    return props_.empty() ? 0 : 1;
 }
 
 void DataWindow::rows_reset() {
     discard_edit();
     const int n = rowcount();
     const int row = n == 0 ? 0 : std::clamp(row_, 1, n);
-    const int col = n == 0 ? col_ : (col_ > 0 ? col_ : first_visible(props_));
+    const int col = n == 0 ? col_ : (col_ > 0 ? col_ : first_visible());
     set_row_col(row, col);
     sync_view();
 }
 
 void DataWindow::row_inserted(int row) {
     if (row_ == 0) {
-        set_row_col(1, col_ > 0 ? col_ : first_visible(props_));
+        set_row_col(1, col_ > 0 ? col_ : first_visible());
     } else if (row <= row_) {
         row_ += 1;  // the current row moved down with its data
     }
@@ -394,7 +394,7 @@ void DataWindow::row_removed(int row) {
 
 int DataWindow::setrow(int row) {
     if (row < 1 || row > rowcount()) return -1;
-    return move_to(row, col_ > 0 ? col_ : first_visible(props_)) ? 1 : -1;
+    return move_to(row, col_ > 0 ? col_ : first_visible()) ? 1 : -1;
 }
 
 int DataWindow::setcolumn(ColRef ref) {
@@ -407,7 +407,7 @@ int DataWindow::scrolltorow(int row) {
     const int n = rowcount();
     if (n == 0) return -1;
     row = std::clamp(row, 1, n);
-    if (!move_to(row, col_ > 0 ? col_ : first_visible(props_))) return -1;
+    if (!move_to(row, col_ > 0 ? col_ : first_visible())) return -1;
     if (view_) view_->scrollTo(model_->index(row - 1, std::max(col_, 1) - 1));
     return 1;
 }
