@@ -319,8 +319,10 @@ ListBox::ListBox() : Control(new QListWidget) {
     QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
         if (!setting_ && row >= 0) fire(QStringLiteral("selectionchanged"), row + 1);
     });
-    QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
-        fire(QStringLiteral("doubleclicked"), list_->row(item) + 1);
+    new MouseHook(list_->viewport(), [this](QMouseEvent* e) {
+        if (e->type() != QEvent::MouseButtonDblClick) return;
+        QListWidgetItem* item = list_->itemAt(e->position().toPoint());
+        fire(QStringLiteral("doubleclicked"), item ? list_->row(item) + 1 : 0);
     });
 }
 
@@ -469,8 +471,14 @@ Tab::Tab() : Control(new QTabWidget) {
 }
 
 Tab::~Tab() {
+    Tab::shutdown();
     std::vector<std::unique_ptr<TabPage>> gone;
     gone.swap(pages_);
+}
+
+void Tab::shutdown() {
+    Control::shutdown();
+    for (auto& p : pages_) p->shutdown();
 }
 
 TabPage* Tab::add_page(const QString& name, const QString& text) {
@@ -516,6 +524,11 @@ long Tab::current_argument(const QString&) const { return selected_tab(); }
 TabPage::TabPage(Tab* tab, const QString& text) : Control(new QWidget), tab_(tab), text_(text) {}
 
 TabPage::~TabPage() { destroy_controls(); }
+
+void TabPage::shutdown() {
+    Control::shutdown();
+    shutdown_controls();
+}
 
 int TabPage::position() const { return tab_->tabs_->indexOf(widget()); }
 

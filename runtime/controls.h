@@ -5,7 +5,8 @@
 // Events by control:
 //   CommandButton, PictureButton, CheckBox, RadioButton, Picture: "clicked"
 //   SingleLineEdit, EditMask: "modified" (the text was changed and the field left or Enter pressed)
-//   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index)
+//   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index, 0
+//             where no item was hit)
 //   Tab: "selectionchanged"(new page index)
 //   TreeView: "clicked", "doubleclicked", "selectionchanged" (item handle; 0 where no item was hit)
 //   ListView: "clicked", "doubleclicked", "rightclicked", "itemchanged" (item index; 0 where no
@@ -210,6 +211,7 @@ public:
     long total_pages() const { return static_cast<long>(pages_.size()); }
     long select_tab(long index);       // the page shown; 0 for a position outside
     long selected_tab() const;
+    void shutdown() override;
 
 protected:
     long current_argument(const QString& event) const override;
@@ -225,12 +227,15 @@ class TabPage : public Control, public ControlHost {
 public:
     TabPage(Tab* tab, const QString& text);
     ~TabPage() override;
+    using Control::trigger;      // the page's own events
+    using ControlHost::trigger;  // the events of its controls, by control name
     QWidget* surface() const override { return widget(); }
     QString text() const override { return text_; }
     void set_text(const QString& text) override;
     // A hidden page has no tab to choose; its controls exist all the same.
     void set_visible(bool on) override;
     void set_enabled(bool on) override;
+    void shutdown() override;
 
 private:
     int position() const;

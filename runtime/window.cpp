@@ -411,6 +411,7 @@ Window* find_window(const QString& name) {
 std::vector<Window*> open_windows() { return open_list(); }
 
 void close_all_windows() {
+    for (Window* w : open_list()) w->shutdown_controls();
     while (!open_list().empty()) {
         Window* w = open_list().back();
         WindowOpener::force_close(w);

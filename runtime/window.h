@@ -163,8 +163,8 @@ int open_response_with_parm(const QString& name, double parm, Window* parent = n
 // The open window of that name, or nullptr.
 Window* find_window(const QString& name);
 std::vector<Window*> open_windows();
-// Closes every open window without asking (closequery is not run) and releases all closed
-// windows at once (tests and the end of the program).
+// Closes every open window without asking (closequery is not run, and the controls' handlers are
+// dropped first) and releases all closed windows at once (tests and the end of the program).
 void close_all_windows();
 
 }  // namespace orv
