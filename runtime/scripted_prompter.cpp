@@ -137,7 +137,10 @@ void ScriptedPrompter::response(ResponseCall& call) {
         call.answer(*d);
     } else if (auto* drive = std::get_if<Drive>(&reply)) {
         // A window that closed itself while opening has answered already.
-        if (Window* w = call.open()) (*drive)(*w);
+        if (Window* w = call.open()) {
+            w->widget()->show();
+            (*drive)(*w);
+        }
     }
 }
 

@@ -64,6 +64,7 @@ public:
     void set_title(const QString& title);
     QString title() const;
     void set_icon(const QString& file);
+    // Title bar and boxes; set in the create event, shown from the first opening on.
     void set_style(const WindowStyle& style);
     void set_background_color(long color);
     // Starts maximised when shown (the frame).
@@ -114,6 +115,7 @@ private:
     int close_window(bool force);
     void apply_geometry();
     void attach_to(Window* parent);
+    void apply_frame();
     void show_opened();
 
     QString name_;

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,6 +114,29 @@ TEST(PopupMenu, ANewMenuStartsWithEveryItemEnabled) {
         for (const char* n : {"m_5", "m_1", "m_2", "m_4", "m_3"}) EXPECT_TRUE(g.item(n)->enabled()) << n;
         g.item("m_5")->set_enabled(false);
     }
+}
+
+TEST(PopupMenu, QtPrompterShowsTheItemsAndRunsTheChosenOneOnce) {
+    GridMenu g;
+    g.item("m_5")->set_enabled(false);
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    QStringList texts;
+    bool first_enabled = true;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr);
+        for (QAction* a : shown->actions()) texts << a->text();
+        first_enabled = shown->actions()[0]->isEnabled();
+        shown->actions()[2]->trigger();
+        shown->close();
+    });
+    g.item("m_7")->popmenu(10, 10);
+    set_prompter(before);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("首纪录"), QStringLiteral("上一条"), QStringLiteral("下一条"),
+                                  QStringLiteral("末纪录"), QStringLiteral("设置列宽")}));
+    EXPECT_FALSE(first_enabled);
+    EXPECT_EQ(g.asked, (std::vector<QString>{QStringLiteral("m_2")}));
 }
 
 TEST(MenuBar, ItemsShowTheirStateAndRunTheirEvent) {

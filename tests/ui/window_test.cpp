@@ -328,6 +328,38 @@ TEST_F(WindowTest, SizesAndPositionsAreLayoutUnits) {
     EXPECT_EQ(b->x(), 1065);
 }
 
+TEST_F(WindowTest, StyleChosenInTheCreateEventIsTheOneShown) {
+    class Fixed : public Window {
+    protected:
+        void on_create() override {
+            WindowStyle style;
+            style.maximize_box = false;
+            style.resizable = false;
+            set_style(style);
+            resize(1627, 1188);
+        }
+    };
+    register_window(QStringLiteral("w_fixed"), [] { return std::make_unique<Fixed>(); });
+    Window* w = open_window(QStringLiteral("w_fixed"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->widget()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w->widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->widget()->minimumSize(), w->widget()->maximumSize());
+    EXPECT_EQ(w->widget()->width(), units_to_pixels_x(1627));
+}
+
+TEST_F(WindowTest, PlacesAWidgetItDoesNotOwn) {
+    Window* w = open_window(QStringLiteral("w_log"));
+    auto grid = std::make_unique<QWidget>();
+    w->place(grid.get(), 64, 196, 4105, 2204);
+    EXPECT_EQ(grid->parentWidget(), w->surface());
+    EXPECT_EQ(grid->geometry(), QRect(14, 49, 912, 551));
+    EXPECT_TRUE(grid->isVisible());
+    // The owner releases it before the window goes.
+    grid.reset();
+    w->close();
+}
+
 TEST(Units, ConversionAndColours) {
     EXPECT_EQ(units_to_pixels_x(9), 2);
     EXPECT_EQ(units_to_pixels_y(4), 1);
