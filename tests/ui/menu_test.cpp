@@ -70,41 +70,30 @@ TEST(PopupMenu, DismissedRunsNothing) {
     EXPECT_EQ(script.popups()[0].chosen, QString());
 }
 
+// Pops the grid menu up under a script that chooses one item.
+void choose(GridMenu& g, const char* item) {
+    test::Script script;
+    script.expect_popup(QString::fromLatin1(item));
+    g.menu.popmenu(0, 0);
+}
+
 TEST(PopupMenu, ChoosingADisabledItemFailsTheTest) {
     GridMenu g;
     g.item("m_5")->set_enabled(false);
-    EXPECT_NONFATAL_FAILURE(
-        {
-            test::Script script;
-            script.expect_popup(QStringLiteral("m_5"));
-            g.menu.popmenu(0, 0);
-        },
-        "cannot be chosen");
+    EXPECT_NONFATAL_FAILURE(choose(g, "m_5"), "cannot be chosen");
     EXPECT_TRUE(g.asked.empty());
 
     // Nor can an item under a disabled entry be reached.
     g.item("m_5")->set_enabled(true);
     g.item("m_7")->set_enabled(false);
-    EXPECT_NONFATAL_FAILURE(
-        {
-            test::Script script;
-            script.expect_popup(QStringLiteral("m_3"));
-            g.menu.popmenu(0, 0);
-        },
-        "cannot be chosen");
+    EXPECT_NONFATAL_FAILURE(choose(g, "m_3"), "cannot be chosen");
     EXPECT_TRUE(g.asked.empty());
 }
 
 TEST(PopupMenu, UnexpectedPopupAndUnknownItemFail) {
     GridMenu g;
     EXPECT_NONFATAL_FAILURE(g.menu.popmenu(0, 0), "unexpected pop-up menu datawindow_set");
-    EXPECT_NONFATAL_FAILURE(
-        {
-            test::Script script;
-            script.expect_popup(QStringLiteral("m_9"));
-            g.menu.popmenu(0, 0);
-        },
-        "has no item m_9");
+    EXPECT_NONFATAL_FAILURE(choose(g, "m_9"), "has no item m_9");
     EXPECT_TRUE(g.asked.empty());
 }
 
