@@ -71,9 +71,8 @@ void Button::pressed_by_user() { fire(QStringLiteral("clicked")); }
 
 CommandButton::CommandButton(const QString& text) : Button(new QPushButton(text)) {}
 void CommandButton::set_default(bool on) {
-    auto* b = static_cast<QPushButton*>(button_);
-    b->setDefault(on);
-    b->setAutoDefault(on);
+    default_ = on;
+    static_cast<QPushButton*>(button_)->setDefault(on);
 }
 
 // ---- StaticText ----

@@ -52,6 +52,13 @@ public:
     explicit CommandButton(const QString& text = QString());
     // The button that Enter presses in its window.
     void set_default(bool on);
+    bool is_default() const { return default_; }
+    // The button that Esc presses in its window.
+    void set_cancel(bool on) { cancel_ = on; }
+    bool is_cancel() const { return cancel_; }
+
+private:
+    bool default_ = false, cancel_ = false;
 };
 
 class StaticText : public Control {

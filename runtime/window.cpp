@@ -5,15 +5,16 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <variant>
 
+#include "runtime/controls.h"
 #include "runtime/environment.h"
 #include "runtime/message.h"
 #include "runtime/prompter.h"
@@ -28,6 +29,24 @@ public:
     void forget_owner() { owner_ = nullptr; }
 
 protected:
+    // Enter presses the window's default button and Esc its cancel button, when the control that
+    // has the focus leaves the key to the window.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (owner_ && owner_->open_ && e->modifiers() == Qt::NoModifier) {
+            bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+            bool escape = e->key() == Qt::Key_Escape;
+            for (Control* c : owner_->controls()) {
+                auto* b = dynamic_cast<CommandButton*>(c);
+                if (!b || !b->enabled() || !b->visible()) continue;
+                if ((enter && b->is_default()) || (escape && b->is_cancel())) {
+                    b->trigger(QStringLiteral("clicked"));
+                    return;
+                }
+            }
+        }
+        QMainWindow::keyPressEvent(e);
+    }
+
     void closeEvent(QCloseEvent* e) override {
         if (!owner_ || !owner_->open_ || owner_->closing_) {
             e->accept();

@@ -1,6 +1,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -65,9 +66,9 @@ protected:
             }
             close_with_return(em->text());
         });
-        add<CommandButton>(QStringLiteral("cb_cancel"), QStringLiteral("放弃"))->on(QStringLiteral("clicked"), [this] {
-            close_with_return(-1.0);
-        });
+        auto* cancel = add<CommandButton>(QStringLiteral("cb_cancel"), QStringLiteral("放弃"));
+        cancel->set_cancel(true);
+        cancel->on(QStringLiteral("clicked"), [this] { close_with_return(-1.0); });
     }
     void on_open() override {
         control_as<EditMask>(QStringLiteral("em_1"))->set_text(QStringLiteral("250"));
@@ -244,6 +245,15 @@ TEST_F(WindowTest, NumberAnswerAndCloseBoxLeaveNoOlderAnswerBehind) {
     EXPECT_EQ(message.StringParm, QString());
 
     script.expect_response(QStringLiteral("w_entry"), -1.0);
+    open_response(QStringLiteral("w_entry"));
+    EXPECT_EQ(message.DoubleParm, -1);
+}
+
+TEST_F(WindowTest, EscPressesTheCancelButton) {
+    test::Script script;
+    script.expect_response(QStringLiteral("w_entry"), [](Window& w) {
+        QTest::keyClick(w.control(QStringLiteral("em_1"))->widget(), Qt::Key_Escape);
+    });
     open_response(QStringLiteral("w_entry"));
     EXPECT_EQ(message.DoubleParm, -1);
 }
