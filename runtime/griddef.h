@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace orv {
@@ -21,6 +22,11 @@ struct ColumnDef {
     QStringList values;     // drop-down list of allowed values, empty for a plain edit
     bool checkbox = false;  // shown as a check box with these values
     QString on_value, off_value;
+    bool dropdown = false;  // drop-down list edit style (its list may be filled at run time)
+    bool editable = true;   // takes input in a grid (in the tab order); false: only code writes it
+    // Value of a newly inserted row: null for none; for a DateTime column the text "today" means
+    // the current date at 00:00:00.
+    QVariant initial;
 
     QString column() const { return dbname.isEmpty() ? name : dbname; }
 };

@@ -29,13 +29,21 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Connects through the ODBC driver manager: Database names the data source, UserId and DBPass
+    // go to the driver as user and password. A value that could add attributes to the ODBC
+    // connection string (';', braces, control characters; in the data-source name also the
+    // characters ODBC forbids there) is refused before any driver sees it. With AutoCommit false
+    // every change stays in a transaction until commit().
     bool connect();
+    // Drops the connection; work not committed is rolled back. Succeeds when there is nothing to drop.
     bool disconnect();
     bool commit();
     bool rollback();
     bool connected() const;
 
     // A statement with positional '?' parameters bound in order. Rows changed go to sqlnrows.
+    // A null parameter should carry its column's type (QVariant(QMetaType::fromType<int>()) for an
+    // integer column): a server that prepares statements types the parameter from it.
     bool execute(const QString& sql, const QVariantList& params = {});
     // A query; every row's columns in order. sqlcode is 100 when it returned no row.
     bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows);
@@ -43,10 +51,15 @@ public:
     // The underlying connection (for the data stores of the runtime layer).
     QSqlDatabase db() const;
 
+    // Why a connection setting cannot be used, or an empty string when it can. The password is
+    // never part of the answer.
+    static QString setting_problem(const QString& data_source, const QString& user, const QString& password);
+
 private:
     QString connection_name_;
     void record_ok(long rows);
     void record_error(const QString& text);
+    bool begin_if_manual();
 };
 
 // The default transaction object.

@@ -1,0 +1,13 @@
+// Decoding of text files and clipboard bytes that other programs wrote: UTF-8 (with or without a
+// byte-order mark), UTF-16/32 with a byte-order mark, and GBK (the legacy Chinese code page,
+// decoded as its superset GB18030) for everything that is not valid UTF-8.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace orv {
+
+QString decode_text(const QByteArray& bytes);
+
+}  // namespace orv

@@ -1,0 +1,113 @@
+// The grid definitions and schema/tables.sql describe the same tables: a grid that names a column
+// the table lacks, at another width or type, or keys a row on other columns than the table's
+// primary key would fail or truncate only at run time.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <map>
+
+#include "schema/griddefs.h"
+#include "schema/schema.h"
+
+namespace orv {
+namespace {
+
+struct SqlColumn {
+    QString name, type;  // type as written, lower case: "varchar(30)", "integer", "timestamp"
+};
+
+struct SqlTable {
+    std::vector<SqlColumn> columns;
+    QStringList primary_key;
+};
+
+std::map<QString, SqlTable> parse_schema() {
+    std::map<QString, SqlTable> out;
+    static const QRegularExpression column(QStringLiteral("^\\s*([a-z_0-9]+)\\s+(varchar\\(\\d+\\)|integer|timestamp)(?![a-z_])"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression key(QStringLiteral("PRIMARY KEY\\s*\\(([^)]*)\\)"), QRegularExpression::CaseInsensitiveOption);
+    for (const TableDdl& t : schema_tables()) {
+        SqlTable& table = out[t.name];
+        for (const QString& line : t.sql.split(QLatin1Char('\n'))) {
+            const auto m = column.match(line);
+            if (m.hasMatch()) table.columns.push_back({m.captured(1).toLower(), m.captured(2).toLower()});
+        }
+        const auto k = key.match(t.sql);
+        if (k.hasMatch())
+            for (const QString& c : k.captured(1).split(QLatin1Char(','))) table.primary_key.append(c.trimmed().toLower());
+    }
+    return out;
+}
+
+QString sql_type(const ColumnDef& c) {
+    switch (c.type) {
+        case ColType::Text: return QStringLiteral("varchar(%1)").arg(c.width);
+        case ColType::Integer: return QStringLiteral("integer");
+        case ColType::DateTime: return QStringLiteral("timestamp");
+    }
+    return {};
+}
+
+TEST(Schema, HoldsTheTwentyOneTablesEachWithAPrimaryKey) {
+    const auto tables = parse_schema();
+    EXPECT_EQ(tables.size(), 21u);
+    for (const auto& [name, t] : tables) {
+        EXPECT_FALSE(t.columns.empty()) << name.toStdString();
+        EXPECT_FALSE(t.primary_key.isEmpty()) << name.toStdString();
+    }
+}
+
+TEST(GridDefs, MatchTheirTablesColumnForColumn) {
+    const auto tables = parse_schema();
+    std::map<QString, int> defs_per_table;
+    for (const QString& name : griddef_names()) {
+        SCOPED_TRACE(name.toStdString());
+        const GridDef& g = griddef(name);
+        EXPECT_EQ(g.name, name);
+        const auto it = tables.find(g.table);
+        ASSERT_NE(it, tables.end()) << "no table " << g.table.toStdString();
+        ++defs_per_table[g.table];
+        const SqlTable& t = it->second;
+        ASSERT_EQ(g.columns.size(), t.columns.size());
+        for (size_t i = 0; i < g.columns.size(); ++i) {
+            EXPECT_EQ(g.columns[i].column(), t.columns[i].name) << "column " << i + 1;
+            EXPECT_EQ(sql_type(g.columns[i]), t.columns[i].type) << g.columns[i].name.toStdString();
+        }
+        QStringList key_columns;
+        for (const QString& k : g.keys) {
+            const int no = g.column_no(k);
+            ASSERT_GT(no, 0) << "key " << k.toStdString() << " is no column";
+            key_columns.append(g.columns[no - 1].column());
+        }
+        EXPECT_EQ(key_columns, t.primary_key);
+    }
+    for (const auto& [name, t] : tables) EXPECT_EQ(defs_per_table[name], 1) << name.toStdString();
+}
+
+// The windows address week cells and subjects by column number: cell k (or subject k) is column k + 1.
+TEST(GridDefs, NumberedColumnsFollowTheRowName) {
+    const struct {
+        const char* def;
+        const char* prefix;
+        int count;
+    } cases[] = {
+        {"dw_kechengbiao", "class_", 100},   {"dw_teacher_subject", "class_", 100}, {"dw_classroom_subject", "class_", 100},
+        {"dw_class_classes", "class_", 100}, {"dw_prior_kechengbiao", "class_", 100}, {"dis_teacher", "c_", 100},
+        {"dis_classroom", "c_", 100},        {"dw_subject_class", "class_", 14},    {"dw_subject_keshishu", "subject_", 50},
+        {"dw_class_teacher", "subject_", 50}, {"dw_class_classroom", "subject_", 50}, {"dw_anpai_jieguo", "anpai_", 15},
+    };
+    for (const auto& c : cases) {
+        const GridDef& g = griddef(QString::fromLatin1(c.def));
+        for (int k = 1; k <= c.count; ++k)
+            EXPECT_EQ(g.column_no(QString::fromLatin1(c.prefix) + QString::number(k)), k + 1) << c.def << " " << k;
+    }
+}
+
+TEST(GridDefsDeathTest, UnknownNameIsAFault) {
+    EXPECT_FALSE(has_griddef(QStringLiteral("dw_nothing")));
+    EXPECT_TRUE(has_griddef(QStringLiteral("dw_biaoname")));
+    EXPECT_DEATH(griddef(QStringLiteral("dw_nothing")), "dw_nothing");
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,188 @@
+// initdb: creates every missing table on an empty database, leaves existing tables alone, and a
+// second run changes nothing. Runs the real tool against SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "runtime/transaction.h"
+#include "schema/schema.h"
+#include "support/testdb.h"
+
+namespace orv {
+namespace {
+
+using test::Backend;
+using test::TestDatabase;
+
+const QStringList kAllTables = [] {
+    QStringList t = {"anpai_jieguo",  "biao_name",      "class_classes",     "class_classroom", "class_kecheng",
+                     "class_kecheng_prior", "class_room", "class_subject",   "class_teacher",   "classroom_subject",
+                     "data_class",    "disable_classroom", "disable_teacher", "kaoshi_anpai",   "kaoshi_data",
+                     "kaoshi_name",   "subject_class",  "subject_new",       "teacher_subject", "th_anpai",
+                     "th_subject"};
+    t.sort();
+    return t;
+}();
+
+struct ToolRun {
+    int exit_code = -1;
+    QString output;  // standard output and error together
+};
+
+class InitdbTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::PostgreSQL && !test::postgres_configured())
+            GTEST_SKIP() << "ORVANE_TEST_PG names no PostgreSQL server";
+        db_ = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Options{false, false, true});
+        ASSERT_TRUE(db_->ok()) << db_->error().toStdString();
+        home_ = db_->dir() + QStringLiteral("/home");
+        // The settings file names the test's data source; the password (if any) comes from the
+        // environment, as a deployment would supply it.
+        QDir().mkpath(home_);
+        QFile f(home_ + QStringLiteral("/orvane.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[database]\ndata_source=%1\nuser=%2\n").arg(db_->dsn(), db_->user()).toUtf8());
+    }
+
+    // The password the tool gets: the server's for PostgreSQL; a marker for SQLite, which takes none.
+    QString password() const {
+        return db_->password().isEmpty() ? QStringLiteral("Marker-5d0c2a") : db_->password();
+    }
+
+    ToolRun run_initdb() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVANE_HOME"), home_);
+        env.insert(QStringLiteral("ODBCINI"), db_->odbc_ini());
+        env.insert(QStringLiteral("ORVANE_DB_PASSWORD"), password());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(ORVANE_BINARY_DIR "/initdb"), {});
+        ToolRun r;
+        if (!p.waitForFinished(60000)) return r;
+        r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.output = QString::fromUtf8(p.readAll());
+        return r;
+    }
+
+    std::unique_ptr<TestDatabase> db_;
+    QString home_;
+};
+
+TEST_P(InitdbTest, CreatesAllTablesOnAnEmptyDatabaseAndASecondRunChangesNothing) {
+    ASSERT_TRUE(db_->tables().isEmpty());
+
+    const ToolRun first = run_initdb();
+    ASSERT_EQ(first.exit_code, 0) << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains(QStringLiteral("created 21 tables"))) << first.output.toStdString();
+    EXPECT_EQ(db_->tables(), kAllTables);
+
+    // Data stored between the runs survives the second run untouched.
+    Transaction t;
+    db_->configure(t);
+    ASSERT_TRUE(t.connect()) << t.sqlerrtext.toStdString();
+    ASSERT_TRUE(t.execute(QStringLiteral("INSERT INTO subject_new (subject_name, subject_no) VALUES (?, ?)"),
+                          {QStringLiteral("语文"), 1}));
+    ASSERT_TRUE(t.commit());
+    t.disconnect();
+
+    const ToolRun second = run_initdb();
+    ASSERT_EQ(second.exit_code, 0) << second.output.toStdString();
+    EXPECT_TRUE(second.output.contains(QStringLiteral("nothing changed"))) << second.output.toStdString();
+    EXPECT_EQ(db_->tables(), kAllTables);
+    ASSERT_TRUE(t.connect());
+    std::vector<QVariantList> rows;
+    ASSERT_TRUE(t.select(QStringLiteral("SELECT subject_name, subject_no FROM subject_new"), {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("语文"));
+
+    for (const ToolRun& r : {first, second}) EXPECT_FALSE(r.output.contains(password())) << r.output.toStdString();
+}
+
+TEST_P(InitdbTest, FailureIsReportedWithoutThePassword) {
+    QFile f(home_ + QStringLiteral("/orvane.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[database]\ndata_source=orvane_no_such_source\nuser=dba\n");
+    f.close();
+    const ToolRun r = run_initdb();
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("orvane_no_such_source"))) << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains(password())) << r.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, InitdbTest, ::testing::ValuesIn(test::all_backends()), test::backend_param_name);
+
+TEST(Initdb, CreatesTheSettingsFileForItsOwnerOnlyWhenMissing) {
+    TestDatabase db(Backend::SQLite, {false, false});
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    const QString home = db.dir() + QStringLiteral("/fresh");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_HOME"), home);
+    env.insert(QStringLiteral("ODBCINI"), db.odbc_ini());
+    env.remove(QStringLiteral("ORVANE_DB_PASSWORD"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORVANE_BINARY_DIR "/initdb"), {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    // The default data source "tessera" is not defined in the test's odbc.ini, so the run fails,
+    // but the settings file is in place with the defaults.
+    EXPECT_NE(p.exitCode(), 0);
+    const QString ini = home + QStringLiteral("/orvane.ini");
+    ASSERT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(QFile::permissions(ini) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                         QFileDevice::WriteOther),
+              QFileDevice::Permissions{});
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("data_source=tessera")));
+    EXPECT_TRUE(text.contains(QStringLiteral("user=dba")));
+}
+
+// In-process: tables that exist are not touched, whatever their shape; only the missing are made.
+class CreateMissingTablesTest : public test::DbTest {};
+
+TEST_P(CreateMissingTablesTest, LeavesExistingTablesAloneAndCreatesTheRest) {
+    // The fixture applied the whole schema; start again from a database that has two tables only:
+    // one of a different shape than the schema's, and one of the schema's own with a row.
+    for (const QString& table : kAllTables) ASSERT_TRUE(sqlca.execute(QStringLiteral("DROP TABLE %1").arg(table)));
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("CREATE TABLE subject_new (legacy integer)")));
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO subject_new (legacy) VALUES (?)"), {7}));
+    for (const TableDdl& t : schema_tables()) {
+        if (t.name == QLatin1String("kaoshi_name")) {
+            ASSERT_TRUE(sqlca.execute(t.sql));
+        }
+    }
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO kaoshi_name (kaoshi_name, max_student, hanghao) VALUES (?, ?, ?)"),
+                              {QStringLiteral("101室"), 30, 1}));
+    ASSERT_TRUE(sqlca.commit());
+
+    const SchemaResult r = create_missing_tables(sqlca);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.created.size(), 19);
+    QStringList present = r.present;
+    present.sort();
+    EXPECT_EQ(present, (QStringList{"kaoshi_name", "subject_new"}));
+    EXPECT_EQ(db().tables(), kAllTables);
+
+    std::vector<QVariantList> rows;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT legacy FROM subject_new"), {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toInt(), 7);
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT kaoshi_name FROM kaoshi_name"), {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+
+    const SchemaResult again = create_missing_tables(sqlca);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_TRUE(again.created.isEmpty());
+    EXPECT_EQ(again.present.size(), 21);
+}
+
+ORVANE_DB_BACKENDS(CreateMissingTablesTest);
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,236 @@
+// The transaction object against real databases: SQLite through its ODBC driver always, and
+// PostgreSQL through psqlODBC when a server is configured.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "runtime/transaction.h"
+#include "support/testdb.h"
+
+namespace orv {
+namespace {
+
+using test::DbTest;
+
+const QString kInsertSet =
+    QStringLiteral("INSERT INTO biao_name (biao_name, week_count, class_count, create_time) VALUES (?, ?, ?, ?)");
+
+QVariantList set_row(const QString& name) {
+    return {name, 5, 7, QDateTime(QDate(2024, 9, 1), QTime(0, 0))};
+}
+
+// Names of the sets, as stored, in name order.
+QStringList set_names(Transaction& t) {
+    std::vector<QVariantList> rows;
+    QStringList names;
+    if (t.select(QStringLiteral("SELECT biao_name FROM biao_name ORDER BY biao_name"), {}, rows))
+        for (const auto& r : rows) names.append(r[0].toString());
+    return names;
+}
+
+class TransactionTest : public DbTest {
+protected:
+    // A second connection to the same database, as another program would see it.
+    QStringList names_seen_elsewhere() {
+        Transaction other;
+        db().configure(other);
+        other.AutoCommit = true;
+        EXPECT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+        const QStringList names = set_names(other);
+        other.disconnect();
+        return names;
+    }
+};
+
+TEST_P(TransactionTest, ChangesStayPrivateUntilCommitAndRollbackDiscardsThem) {
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("A"))));
+    EXPECT_EQ(sqlca.sqlnrows, 1);
+    EXPECT_EQ(names_seen_elsewhere(), QStringList{}) << "automatic commit must be off";
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(sqlca.sqlcode, 0);
+    EXPECT_EQ(names_seen_elsewhere(), QStringList{"A"});
+
+    // After a commit the next change is in a transaction again.
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("B"))));
+    EXPECT_EQ(names_seen_elsewhere(), QStringList{"A"});
+    ASSERT_TRUE(sqlca.rollback());
+    EXPECT_EQ(set_names(sqlca), QStringList{"A"});
+
+    // And after a roll-back too.
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("C"))));
+    EXPECT_EQ(names_seen_elsewhere(), QStringList{"A"});
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(names_seen_elsewhere(), (QStringList{"A", "C"}));
+}
+
+TEST_P(TransactionTest, DuplicateKeyFailsWithMinusOneAndTextAndRollbackRecovers) {
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("课程表1"))));
+    ASSERT_TRUE(sqlca.commit());
+
+    EXPECT_FALSE(sqlca.execute(kInsertSet, set_row(QStringLiteral("课程表1"))));
+    EXPECT_EQ(sqlca.sqlcode, -1);
+    EXPECT_EQ(sqlca.sqlnrows, 0);
+    EXPECT_FALSE(sqlca.sqlerrtext.trimmed().isEmpty());
+
+    ASSERT_TRUE(sqlca.rollback());
+    EXPECT_EQ(sqlca.sqlcode, 0);
+    EXPECT_TRUE(sqlca.sqlerrtext.isEmpty());
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("课程表2")))) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(set_names(sqlca), (QStringList{"课程表1", "课程表2"}));
+}
+
+TEST_P(TransactionTest, ChineseTextRoundTripsAtFullWidth) {
+    // Widths count characters: a 30-character set name and 10-character class names fit.
+    const QString set = QStringLiteral("二〇二四学年第一学期高中部全体班级课程总表（正式版本）甲乙丙");
+    ASSERT_EQ(set.size(), 30);
+    const QString cls = QStringLiteral("高一（３）班理科实验班");
+    ASSERT_EQ(cls.size(), 11);
+    const QString cls10 = cls.left(10);
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(set))) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES (?, ?, ?, ?)"),
+                              {cls10, QStringLiteral("高一"), set, 1}))
+        << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+
+    std::vector<QVariantList> rows;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT class_name, grade_name, term FROM data_class WHERE term = ?"), {set}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), cls10);
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("高一"));
+    EXPECT_EQ(rows[0][2].toString(), set);
+}
+
+TEST_P(TransactionTest, NamesWithQuotesAndWildcardsAreStoredAndMatchedAsValues) {
+    const QStringList names = {QStringLiteral("O'Brien"),  QStringLiteral("say \"hi\""), QStringLiteral("100%"),
+                               QStringLiteral("%"),        QStringLiteral("_"),          QStringLiteral("x' OR '1'='1"),
+                               QStringLiteral("a\\b"),     QStringLiteral("1000"),       QStringLiteral("x"),
+                               QStringLiteral("OBrien")};
+    for (const QString& n : names) ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(n))) << n.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+
+    for (const QString& n : names) {
+        std::vector<QVariantList> rows;
+        ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT biao_name FROM biao_name WHERE biao_name = ?"), {n}, rows));
+        ASSERT_EQ(rows.size(), 1u) << n.toStdString();
+        EXPECT_EQ(rows[0][0].toString(), n);
+        EXPECT_EQ(sqlca.sqlnrows, 1);
+    }
+    // A change keyed on such a name touches that row only.
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("UPDATE biao_name SET week_count = ? WHERE biao_name = ?"),
+                              {6, QStringLiteral("x' OR '1'='1")}));
+    EXPECT_EQ(sqlca.sqlnrows, 1);
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {QStringLiteral("%")}));
+    EXPECT_EQ(sqlca.sqlnrows, 1);
+    ASSERT_TRUE(sqlca.commit());
+    std::vector<QVariantList> rows;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT biao_name FROM biao_name WHERE week_count = ?"), {6}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("x' OR '1'='1"));
+    EXPECT_EQ(set_names(sqlca).size(), names.size() - 1);
+}
+
+TEST_P(TransactionTest, NullAndEmptyTextStayDistinct) {
+    const QString insert = QStringLiteral("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES (?, ?, ?, ?)");
+    const QVariant null_text(QMetaType::fromType<QString>());
+    const QVariant null_int(QMetaType::fromType<int>());
+    ASSERT_TRUE(sqlca.execute(insert, {QStringLiteral("1班"), null_text, QStringLiteral("S"), null_int}))
+        << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.execute(insert, {QStringLiteral("2班"), QString(""), QStringLiteral("S"), 2}))
+        << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+
+    std::vector<QVariantList> rows;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT class_name, grade_name, hanghao FROM data_class ORDER BY class_name"), {}, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0][1].isNull());
+    EXPECT_TRUE(rows[0][2].isNull());
+    EXPECT_FALSE(rows[1][1].isNull());
+    EXPECT_EQ(rows[1][1].toString(), QString());
+    EXPECT_EQ(rows[1][2].toInt(), 2);
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT class_name FROM data_class WHERE grade_name IS NULL"), {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("1班"));
+}
+
+TEST_P(TransactionTest, ReportsRowCountsNoRowsAndTypes) {
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO subject_new (subject_name, subject_no) VALUES (?, ?)"),
+                                  {QStringLiteral("科目%1").arg(i), i}));
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("UPDATE subject_new SET subject_no = subject_no + ? WHERE subject_no >= ?"), {10, 2}));
+    EXPECT_EQ(sqlca.sqlcode, 0);
+    EXPECT_EQ(sqlca.sqlnrows, 2);
+
+    std::vector<QVariantList> rows;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT subject_no FROM subject_new WHERE subject_name = ?"), {QStringLiteral("无")}, rows));
+    EXPECT_EQ(sqlca.sqlcode, 100);
+    EXPECT_EQ(sqlca.sqlnrows, 0);
+    EXPECT_TRUE(rows.empty());
+
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("T"))));
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT week_count, create_time FROM biao_name"), {}, rows));
+    EXPECT_EQ(sqlca.sqlcode, 0);
+    EXPECT_EQ(sqlca.sqlnrows, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toInt(), 5);
+    EXPECT_EQ(rows[0][1].toDateTime(), QDateTime(QDate(2024, 9, 1), QTime(0, 0)));
+}
+
+TEST_P(TransactionTest, StatementErrorsGiveMinusOne) {
+    EXPECT_FALSE(sqlca.execute(QStringLiteral("INSERT INTO no_such_table (x) VALUES (?)"), {1}));
+    EXPECT_EQ(sqlca.sqlcode, -1);
+    EXPECT_FALSE(sqlca.sqlerrtext.isEmpty());
+    ASSERT_TRUE(sqlca.rollback());
+
+    std::vector<QVariantList> rows{{1}};
+    EXPECT_FALSE(sqlca.select(QStringLiteral("SELECT nothing FROM biao_name"), {}, rows));
+    EXPECT_EQ(sqlca.sqlcode, -1);
+    EXPECT_TRUE(rows.empty());
+    ASSERT_TRUE(sqlca.rollback());
+}
+
+ORVANE_DB_BACKENDS(TransactionTest);
+
+// Without a connection every call fails with -1; a disconnect of nothing succeeds, which is what
+// the start-up relies on after a failed connect.
+TEST(TransactionWithoutConnection, CallsFailAndDisconnectSucceeds) {
+    test::ensure_app();
+    Transaction t;
+    EXPECT_FALSE(t.connected());
+    EXPECT_FALSE(t.execute(QStringLiteral("SELECT 1")));
+    EXPECT_EQ(t.sqlcode, -1);
+    EXPECT_FALSE(t.commit());
+    EXPECT_EQ(t.sqlcode, -1);
+    EXPECT_FALSE(t.rollback());
+    EXPECT_EQ(t.sqlcode, -1);
+    EXPECT_TRUE(t.disconnect());
+    EXPECT_EQ(t.sqlcode, 0);
+}
+
+TEST(TransactionConnect, UnknownDataSourceFailsThenDisconnectSucceeds) {
+    test::TestDatabase db(test::Backend::SQLite, {false, false});
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    Transaction t;
+    db.configure(t);
+    t.Database = QStringLiteral("orvane_no_such_source");
+    EXPECT_FALSE(t.connect());
+    EXPECT_EQ(t.sqlcode, -1);
+    EXPECT_FALSE(t.sqlerrtext.isEmpty());
+    EXPECT_FALSE(t.connected());
+    EXPECT_TRUE(t.disconnect());
+    EXPECT_EQ(t.sqlcode, 0);
+
+    t.Database = db.dsn();
+    t.DBMS = QStringLiteral("ORACLE");
+    EXPECT_FALSE(t.connect());
+    EXPECT_EQ(t.sqlcode, -1);
+
+    t.DBMS = QStringLiteral("ODBC");
+    EXPECT_TRUE(t.connect()) << t.sqlerrtext.toStdString();
+    EXPECT_TRUE(t.connected());
+    EXPECT_TRUE(t.disconnect());
+    EXPECT_FALSE(t.connected());
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,50 @@
+// initdb: creates the tables of the Orvane schema that the configured data source lacks. Tables
+// that exist are left exactly as they are, so running it again changes nothing. The connection
+// comes from the settings file in the data folder (created with the defaults when missing); the
+// password is never printed.
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "runtime/settings.h"
+#include "runtime/transaction.h"
+#include "schema/schema.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QString error;
+    if (!orv::ensure_settings_file(&error)) {
+        err << "initdb: " << error << Qt::endl;
+        return 1;
+    }
+    orv::DbSettings settings;
+    if (!orv::load_settings(settings, &error)) {
+        err << "initdb: " << error << Qt::endl;
+        return 1;
+    }
+    orv::configure_transaction(orv::sqlca, settings);
+    if (!orv::sqlca.connect()) {
+        err << "initdb: cannot connect to data source \"" << settings.data_source << "\" as user \""
+            << settings.user << "\": " << orv::sqlca.sqlerrtext << Qt::endl;
+        return 1;
+    }
+    const orv::SchemaResult r = orv::create_missing_tables(orv::sqlca);
+    orv::sqlca.disconnect();
+    if (!r.ok) {
+        err << "initdb: " << r.error << Qt::endl;
+        return 1;
+    }
+    if (r.created.isEmpty()) {
+        out << "initdb: all " << r.present.size() << " tables present in \"" << settings.data_source
+            << "\"; nothing changed" << Qt::endl;
+    } else {
+        out << "initdb: created " << r.created.size() << " tables in \"" << settings.data_source
+            << "\": " << r.created.join(QStringLiteral(", ")) << Qt::endl;
+        if (!r.present.isEmpty())
+            out << "initdb: left alone " << r.present.size() << " existing tables: "
+                << r.present.join(QStringLiteral(", ")) << Qt::endl;
+    }
+    return 0;
+}
