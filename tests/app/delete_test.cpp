@@ -164,7 +164,7 @@ TEST_P(DeleteSetTest, AnyFailedWriteDeletesNothing) {
     {
         Script script;
         script.expect_box(QStringLiteral("提示"), question(kSet), 1);
-        script.expect_box(QStringLiteral("警告"), QStringLiteral("发生错误,造成数据无法储存"));
+        script.expect_box(kWarn, kSaveFailed);
         w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
     }
     EXPECT_EQ(set_rows(kSet), std::vector<int>(12, 2));

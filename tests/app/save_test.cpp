@@ -7,9 +7,6 @@
 namespace orv::test {
 namespace {
 
-const QString kWarn = QStringLiteral("警告");
-const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
-
 class SaveTest : public CoreDbTest {
 protected:
     static const GridDef& sets() { return griddef(QStringLiteral("dw_biaoname")); }

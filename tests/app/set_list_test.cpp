@@ -9,9 +9,6 @@
 namespace orv::test {
 namespace {
 
-const QString kWarn = QStringLiteral("警告");
-const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
-
 class SetListTest : public CoreDbTest {
 protected:
     w_initlize* open_list() { return open_as<w_initlize>(QStringLiteral("w_initlize")); }
