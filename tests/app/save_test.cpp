@@ -7,9 +7,6 @@
 namespace orv::test {
 namespace {
 
-const QString kWarn = QStringLiteral("警告");
-const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
-
 class SaveTest : public CoreDbTest {
 protected:
     static const GridDef& sets() { return griddef(QStringLiteral("dw_biaoname")); }
@@ -52,11 +49,14 @@ TEST_P(SaveTest, FailureIsReportedOnceKeepsTheRowsAndIsRetried) {
     DataStore ds(sets());
     ASSERT_EQ(ds.retrieve(), 1);
     append(ds, QStringLiteral("甲"));
+    // Work not yet committed on the connection goes with the roll-back.
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO biao_name (biao_name) VALUES (?)"), {QStringLiteral("未提交")}));
     {
         Script script;
         script.expect_box(kWarn, kSaveFailed);
         EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
     }
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("未提交")), 0);
     EXPECT_EQ(ds.modifiedcount(), 1);
     EXPECT_TRUE(ds.isrownew(2));
     {
