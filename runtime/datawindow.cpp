@@ -215,14 +215,17 @@ protected:
             e->accept();
             return;
         }
-        if (e->button() == Qt::LeftButton) dw_->fire_clicked(row, col);
+        // The table view passes a double-click outside a row on as a press: that is no new click.
+        if (e->button() == Qt::LeftButton && !in_double_click_) dw_->fire_clicked(row, col);
         QTableView::mousePressEvent(e);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         const auto [row, col] = cell_at(e->position().toPoint());
         if (e->button() == Qt::LeftButton) dw_->fire_doubleclicked(row, col);
+        in_double_click_ = true;
         QTableView::mouseDoubleClickEvent(e);
+        in_double_click_ = false;
     }
 
     bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -246,6 +249,7 @@ private:
     DataWindow* dw_;
     bool keep_editor_ = false;
     bool reverting_ = false;
+    bool in_double_click_ = false;
 };
 
 // ---------------------------------------------------------------- data window

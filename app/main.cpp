@@ -1,0 +1,13 @@
+// The program Orvane: the application object's start-up, then the event loop.
+#include <QApplication>
+
+#include "app/application.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(orv::kAppName));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(orv::kDisplayName));
+    orv::register_core_windows();
+    orv::application_open();
+    return QApplication::exec();
+}

@@ -1,0 +1,105 @@
+#include "app/w_delete.h"
+
+#include <QTableView>
+#include <vector>
+
+#include "app/save.h"
+#include "runtime/datastore.h"
+#include "runtime/prompter.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+const SetTable kSetTables[12] = {
+    {"dw_subject_class", "term_name"}, {"dw_teacher", "term_name"},          {"dw_class", "term"},
+    {"dw_class_teacher", "term_name"}, {"dw_class_classes", "term_name"},    {"dw_class_classroom", "term_name"},
+    {"dw_subject_keshishu", "term_name"}, {"dw_kechengbiao", "term_name"},   {"dw_prior_kechengbiao", "term_name"},
+    {"dw_teacher_subject", "term_name"},  {"dis_teacher", "term_name"},      {"dis_classroom", "term_name"},
+};
+
+w_delete::w_delete() : Window(WindowKind::Main) {}
+w_delete::~w_delete() = default;
+
+void w_delete::on_create() {
+    set_title(QStringLiteral("数据处理"));
+    resize(2560, 1560);
+    gb_1 = add<GroupBox>(QStringLiteral("gb_1"), QStringLiteral("用鼠标双击需删除的课程表"));
+    gb_1->set_geometry(40, 20, 2480, 1260);
+    dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_biaoname")), surface());
+    place(dw_1->widget(), 80, 100, 2400, 1140);
+    cb_2 = add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral("确定"));
+    cb_2->set_geometry(840, 1340, 320, 112);
+    cb_3 = add<CommandButton>(QStringLiteral("cb_3"), QStringLiteral("关闭"));
+    cb_3->set_geometry(1400, 1340, 320, 112);
+    cb_2->on(QStringLiteral("clicked"), [this] { delete_set(); });
+    cb_3->on(QStringLiteral("clicked"), [this] { close(); });
+    dw_1->doubleclicked = [this](int row, int) { choose(row); };
+    dw_1->clicked = [this](int row, int) {
+        if (row >= 1) dw_1->selectrow(row, false);
+    };
+}
+
+void w_delete::on_open() {
+    center();
+    for (const char* col : {"biao_name", "week_count", "class_count"}) dw_1->setprotect(QString::fromLatin1(col), Protect::Yes);
+    dw_1->settransobject(sqlca);
+    dw_1->retrieve();
+}
+
+void w_delete::choose(int row) {
+    if (row < 1 || row > dw_1->rowcount()) return;
+    dw_1->selectrow(0, false);
+    dw_1->selectrow(row, true);
+    biao = dw_1->getitemstring(row, QStringLiteral("biao_name"));
+    selected_row = row;
+}
+
+void w_delete::delete_set() {
+    if (biao.isEmpty()) {
+        messagebox(QStringLiteral("提示"), QStringLiteral("请双击你想删除的课程表所在的行!"));
+        dw_1->view()->setFocus();
+        return;
+    }
+    const int answer = messagebox(QStringLiteral("提示"), QStringLiteral("你确实想删除") + biao + QStringLiteral("的所有资料吗？"),
+                                  Icon::Question, Buttons::YesNoCancel);
+    if (answer != 1) return;
+
+    if (write_deletion()) {
+        biao.clear();
+        selected_row = 0;
+        return;
+    }
+    messagebox(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText));
+    sqlca.rollback();
+    // Nothing was deleted: show the list as the database holds it, the chosen set still chosen.
+    dw_1->retrieve();
+    dw_1->selectrow(0, false);
+    selected_row = dw_1->find(eq(QStringLiteral("biao_name"), biao), 1, dw_1->rowcount());
+    if (selected_row > 0) {
+        dw_1->selectrow(selected_row, true);
+    } else {
+        biao.clear();
+        selected_row = 0;
+    }
+}
+
+bool w_delete::write_deletion() {
+    // Collect the set's rows of every per-set table, compared with the name as a value.
+    std::vector<std::unique_ptr<DataStore>> stores;
+    for (const SetTable& t : kSetTables) {
+        auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(t.griddef)));
+        ds->settransobject(sqlca);
+        if (ds->retrieve(eq(QString::fromLatin1(t.set_column), biao)) < 0) return false;
+        for (int row = ds->rowcount(); row >= 1; --row) ds->deleterow(row);
+        stores.push_back(std::move(ds));
+    }
+    // The list may have been re-read since the choice: delete the row that holds the name.
+    const int row = dw_1->find(eq(QStringLiteral("biao_name"), biao), 1, dw_1->rowcount());
+    if (row < 1 || dw_1->deleterow(row) != 1) return false;
+    if (dw_1->update() <= 0) return false;
+    for (auto& ds : stores)
+        if (ds->deletedcount() > 0 && ds->update() <= 0) return false;
+    return sqlca.commit();
+}
+
+}  // namespace orv

@@ -1,0 +1,47 @@
+// "数据处理": deletes one timetable set with everything stored for it: its row of biao_name and
+// its rows of the twelve per-set tables. All of it is written in one transaction: either the whole
+// set is gone, or nothing is deleted and "发生错误,造成数据无法储存" is shown once.
+// The stored special-room timetable (classroom_subject) keeps its rows.
+#pragma once
+
+#include <memory>
+
+#include "runtime/controls.h"
+#include "runtime/datawindow.h"
+#include "runtime/window.h"
+
+namespace orv {
+
+// Grid definitions of the per-set tables deleted with a set, in the order they are written, with
+// the name of their set column.
+struct SetTable {
+    const char* griddef;
+    const char* set_column;
+};
+extern const SetTable kSetTables[12];
+
+class w_delete : public Window {
+public:
+    w_delete();
+    ~w_delete() override;
+
+    std::unique_ptr<DataWindow> dw_1;  // every set, read-only
+    CommandButton* cb_2 = nullptr;     // "确定"
+    CommandButton* cb_3 = nullptr;     // "关闭"
+    GroupBox* gb_1 = nullptr;
+
+    QString biao;          // the set chosen for deletion; "" when none
+    int selected_row = 0;  // its row in dw_1 while biao is not empty
+
+protected:
+    void on_create() override;
+    void on_open() override;
+
+private:
+    void choose(int row);
+    void delete_set();
+    // Writes the deletion of the chosen set; false (nothing written) on any failure.
+    bool write_deletion();
+};
+
+}  // namespace orv

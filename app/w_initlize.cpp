@@ -1,0 +1,145 @@
+#include "app/w_initlize.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include "app/globals.h"
+#include "app/save.h"
+#include "runtime/prompter.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+namespace {
+
+const QString kName = QStringLiteral("biao_name");
+const QString kDays = QStringLiteral("week_count");
+const QString kPeriods = QStringLiteral("class_count");
+constexpr int kNameWidth = 30;
+
+// A whole number in lo..hi; null and other values are not.
+bool in_range(const QVariant& v, int lo, int hi) {
+    if (!v.isValid() || v.isNull()) return false;
+    bool ok = false;
+    const long long n = v.toLongLong(&ok);
+    return ok && n >= lo && n <= hi;
+}
+
+}  // namespace
+
+QString set_problem(const QString& name, const QVariant& days, const QVariant& periods) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return QStringLiteral("课程表名称不能为空!");
+    if (trimmed.size() > kNameWidth) return QStringLiteral("课程表名称不能超过%1个字符!").arg(kNameWidth);
+    if (!in_range(days, 1, kMaxDays)) return QStringLiteral("安排天数必须在1至%1之间!").arg(kMaxDays);
+    if (!in_range(periods, 1, kMaxPeriods)) return QStringLiteral("日最大课时数必须在1至%1之间!").arg(kMaxPeriods);
+    return {};
+}
+
+w_initlize::w_initlize() : Window(WindowKind::Main) {}
+w_initlize::~w_initlize() = default;
+
+void w_initlize::on_create() {
+    set_title(QStringLiteral("初始数据"));
+    resize(2560, 1500);
+    dw_2 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_biaoname")), surface());
+    place(dw_2->widget(), 40, 40, 2480, 1200);
+    cb_2 = add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral("增加"));
+    cb_3 = add<CommandButton>(QStringLiteral("cb_3"), QStringLiteral("保存"));
+    cb_4 = add<CommandButton>(QStringLiteral("cb_4"), QStringLiteral("下一步"));
+    cb_5 = add<CommandButton>(QStringLiteral("cb_5"), QStringLiteral("关闭"));
+    int x = 480;
+    for (CommandButton* b : {cb_2, cb_3, cb_4, cb_5}) {
+        b->set_geometry(x, 1300, 320, 112);
+        x += 420;
+    }
+    cb_2->on(QStringLiteral("clicked"), [this] { add_set(); });
+    cb_3->on(QStringLiteral("clicked"), [this] { store_sets(); });
+    cb_4->on(QStringLiteral("clicked"), [this] { next_step(); });
+    cb_5->on(QStringLiteral("clicked"), [this] { close_list(); });
+    dw_2->doubleclicked = [this](int row, int) { choose_set(row); };
+}
+
+void w_initlize::on_open() {
+    center();
+    dw_2->settransobject(sqlca);
+    dw_2->retrieve();
+    // Oldest first; sets added on the same day (same date, no time) keep the order of their names.
+    dw_2->setsort(QStringLiteral("create_time a, biao_name a"));
+    dw_2->sort();
+    for (const QString& col : {kName, kDays, kPeriods}) dw_2->setprotect(col, Protect::UnlessNew);
+}
+
+void w_initlize::add_set() {
+    const int row = dw_2->insertrow(0);
+    if (row < 1) return;
+    dw_2->setitem(row, QStringLiteral("create_time"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    dw_2->scrolltorow(row);
+    dw_2->setitem(row, kName, QStringLiteral("课程表%1").arg(row));
+    dw_2->setcolumn(kName);
+    cb_2->set_enabled(false);  // one new set per opening
+}
+
+bool w_initlize::check_new_rows() {
+    for (int row = 1; row <= dw_2->rowcount(); ++row) {
+        if (!dw_2->isrownew(row)) continue;
+        const QString name = dw_2->getitemstring(row, kName);
+        const QVariant days = dw_2->getitem(row, kDays), periods = dw_2->getitem(row, kPeriods);
+        const QString problem = set_problem(name, days, periods);
+        if (!problem.isEmpty()) {
+            messagebox(QStringLiteral("警告"), problem, Icon::Exclamation);
+            dw_2->scrolltorow(row);
+            if (name.trimmed().isEmpty() || name.trimmed().size() > kNameWidth) dw_2->setcolumn(kName);
+            else if (problem.startsWith(QStringLiteral("安排天数"))) dw_2->setcolumn(kDays);
+            else dw_2->setcolumn(kPeriods);
+            return false;
+        }
+        if (name != name.trimmed()) dw_2->setitem(row, kName, name.trimmed());
+    }
+    return true;
+}
+
+void w_initlize::store_sets() {
+    // The cell being typed in counts: it is taken over before the rows are tested and written.
+    dw_2->accepttext();
+    if (!check_new_rows()) return;
+    save(*dw_2);
+}
+
+void w_initlize::choose_set(int row) {
+    if (row < 1 || row > dw_2->rowcount()) return;
+    const QString name = dw_2->getitemstring(row, kName);
+    const QVariant days = dw_2->getitem(row, kDays), periods = dw_2->getitem(row, kPeriods);
+    const QString problem = set_problem(name, days, periods);
+    if (!problem.isEmpty()) {
+        messagebox(QStringLiteral("警告"), problem, Icon::Exclamation);
+        return;
+    }
+    dw_2->selectrow(0, false);
+    dw_2->selectrow(row, true);
+    term_name = name.trimmed();  // the name as it is (or will be) stored
+    week_count = static_cast<int>(days.toLongLong());
+    class_count = static_cast<int>(periods.toLongLong());
+}
+
+void w_initlize::next_step() {
+    if (term_name.isEmpty()) {
+        messagebox(QStringLiteral("提示"), QStringLiteral("请双击课程表所在的行!"));
+        return;
+    }
+    dw_2->accepttext();
+    if (!check_new_rows()) return;
+    if (!save_ok(save(*dw_2))) return;  // a failed save keeps the user here
+    if (open_window(QStringLiteral("w_subject_name")) == nullptr) return;
+    close();
+}
+
+void w_initlize::close_list() {
+    close();
+    term_name.clear();
+    week_count = 0;
+    class_count = 0;
+    subject_count = 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,40 @@
+#include "app/w_main.h"
+
+#include "navigation/m_popmenu.h"
+#include "runtime/environment.h"
+#include "runtime/units.h"
+
+namespace orv {
+
+w_main::w_main() = default;
+
+void w_main::on_create() {
+    set_title(QStringLiteral("Orvane"));
+    set_icon(QStringLiteral("CAB.ICO"));
+    set_menu(make_m_popmenu());
+    set_background_color(rgb(166, 202, 240));
+    set_work_area_color(rgb(0, 128, 128));
+    resize(4000, 2784);
+    set_maximized(true);
+    st_1 = add<StaticText>(QStringLiteral("st_1"), QStringLiteral("欢迎您使用Orvane"));
+    st_1->set_geometry(617, 1032, 4535, 248);
+    st_1->set_font(QStringLiteral("宋体"), 36, true);
+    st_1->set_text_color(rgb(128, 0, 128));
+    st_1->set_background_color(rgb(166, 202, 240));
+}
+
+void w_main::on_open() {
+    center();
+    open_window(QStringLiteral("w_outlook"));
+}
+
+int w_main::on_closequery() {
+    halt();
+    return 0;
+}
+
+void w_main::on_close() {
+    halt();
+}
+
+}  // namespace orv

@@ -1,0 +1,22 @@
+#include "app/application.h"
+
+#include "app/dialogs.h"
+#include "app/w_delete.h"
+#include "app/w_initlize.h"
+#include "app/w_main.h"
+#include "navigation/w_outlook.h"
+#include "runtime/window.h"
+
+namespace orv {
+
+void register_core_windows() {
+    register_window(QStringLiteral("w_main"), [] { return std::make_unique<w_main>(); });
+    register_window(QStringLiteral("w_outlook"), [] { return std::make_unique<w_outlook>(); });
+    register_window(QStringLiteral("w_initlize"), [] { return std::make_unique<w_initlize>(); });
+    register_window(QStringLiteral("w_class_copy"), [] { return std::make_unique<w_class_copy>(); });
+    register_window(QStringLiteral("w_about"), [] { return std::make_unique<w_about>(); });
+    register_window(QStringLiteral("w_delete"), [] { return std::make_unique<w_delete>(); });
+    register_window(QStringLiteral("w_defination"), [] { return std::make_unique<w_defination>(); });
+}
+
+}  // namespace orv

@@ -1,0 +1,110 @@
+// The save helpers over the real ODBC connection: what they write, commit, report and keep.
+#include "app/save.h"
+#include "core_fixture.h"
+#include "runtime/datawindow.h"
+#include "schema/griddefs.h"
+
+namespace orv::test {
+namespace {
+
+const QString kWarn = QStringLiteral("警告");
+const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
+
+class SaveTest : public CoreDbTest {
+protected:
+    static const GridDef& sets() { return griddef(QStringLiteral("dw_biaoname")); }
+    static int append(DataStore& ds, const QString& name) {
+        const int row = ds.insertrow(0);
+        ds.setitem(row, QStringLiteral("biao_name"), name);
+        return row;
+    }
+    // Rows that a roll-back on the connection cannot take back any more.
+    static int committed(const QString& name) {
+        sqlca.rollback();
+        return count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), name);
+    }
+};
+
+TEST_P(SaveTest, NothingChangedIsNotWritten) {
+    DataStore ds(sets());
+    ASSERT_EQ(ds.retrieve(), 0);
+    ds.insertrow(0);  // an empty new row counts for nothing
+    EXPECT_EQ(save_datastore(ds), SaveResult::Unchanged);
+}
+
+TEST_P(SaveTest, InsertsAndDeletionsAreCommitted) {
+    add_set(QStringLiteral("旧"));
+    DataStore ds(sets());
+    ASSERT_EQ(ds.retrieve(), 1);
+    append(ds, QStringLiteral("新"));
+    EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
+    EXPECT_EQ(committed(QStringLiteral("新")), 1);
+
+    // Only deleted rows.
+    ds.deleterow(1);
+    EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
+    EXPECT_EQ(committed(QStringLiteral("旧")), 0);
+    EXPECT_EQ(save_datastore(ds), SaveResult::Unchanged);
+}
+
+TEST_P(SaveTest, FailureIsReportedOnceKeepsTheRowsAndIsRetried) {
+    add_set(QStringLiteral("甲"));
+    DataStore ds(sets());
+    ASSERT_EQ(ds.retrieve(), 1);
+    append(ds, QStringLiteral("甲"));
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
+    }
+    EXPECT_EQ(ds.modifiedcount(), 1);
+    EXPECT_TRUE(ds.isrownew(2));
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
+    }
+    ds.setitem(2, QStringLiteral("biao_name"), QStringLiteral("乙"));
+    EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
+    EXPECT_EQ(committed(QStringLiteral("乙")), 1);
+}
+
+TEST_P(SaveTest, TwoSavesAreTwoTransactions) {
+    add_set(QStringLiteral("甲"));
+    DataStore first(sets()), second(sets());
+    first.settransobject(sqlca);
+    second.settransobject(sqlca);
+    append(first, QStringLiteral("乙"));
+    append(second, QStringLiteral("甲"));  // taken
+    EXPECT_EQ(save_datastore(first), SaveResult::Saved);
+    Script script;
+    script.expect_box(kWarn, kSaveFailed);
+    EXPECT_EQ(save_datastore(second), SaveResult::Failed);
+    EXPECT_EQ(committed(QStringLiteral("乙")), 1);
+}
+
+TEST_P(SaveTest, GridSaveTakesOverThePendingEdit) {
+    DataWindow dw(sets());
+    const int row = append(dw, QStringLiteral("未改"));
+    dw.scrolltorow(row);
+    dw.setcolumn(QStringLiteral("biao_name"));
+    ASSERT_EQ(dw.settext(QStringLiteral("已改")), 1);
+    EXPECT_EQ(save(dw), SaveResult::Saved);
+    EXPECT_EQ(committed(QStringLiteral("已改")), 1);
+    EXPECT_EQ(committed(QStringLiteral("未改")), 0);
+}
+
+TEST_P(SaveTest, LostConnectionIsAFailure) {
+    DataStore ds(sets());
+    append(ds, QStringLiteral("甲"));
+    sqlca.disconnect();
+    Script script;
+    script.expect_box(kWarn, kSaveFailed);
+    EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
+    EXPECT_EQ(ds.modifiedcount(), 1);
+}
+
+ORVANE_DB_BACKENDS(SaveTest);
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,301 @@
+// The timetable-set list "初始数据" and the copy-source dialog, through the real ODBC connection.
+#include <QDate>
+
+#include "app/dialogs.h"
+#include "app/w_initlize.h"
+#include "core_fixture.h"
+#include "runtime/message.h"
+
+namespace orv::test {
+namespace {
+
+const QString kWarn = QStringLiteral("警告");
+const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
+
+class SetListTest : public CoreDbTest {
+protected:
+    w_initlize* open_list() { return open_as<w_initlize>(QStringLiteral("w_initlize")); }
+    static QString name_at(w_initlize* w, int row) { return w->dw_2->getitemstring(row, QStringLiteral("biao_name")); }
+};
+
+TEST_P(SetListTest, EmptyTableProposesTheFirstSetWithDefaults) {
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->title(), QStringLiteral("初始数据"));
+    EXPECT_EQ(w->dw_2->rowcount(), 0);
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    ASSERT_EQ(w->dw_2->rowcount(), 1);
+    EXPECT_EQ(name_at(w, 1), QStringLiteral("课程表1"));
+    EXPECT_EQ(w->dw_2->getitemnumber(1, QStringLiteral("week_count")), 5);
+    EXPECT_EQ(w->dw_2->getitemnumber(1, QStringLiteral("class_count")), 7);
+    EXPECT_EQ(w->dw_2->getitemdatetime(1, QStringLiteral("create_time")), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(w->dw_2->getrow(), 1);
+    EXPECT_EQ(w->dw_2->getcolumnname(), QStringLiteral("biao_name"));
+    EXPECT_FALSE(w->cb_2->enabled());  // one new set per opening
+    EXPECT_EQ(count_all(QStringLiteral("biao_name")), 0);  // nothing stored yet
+}
+
+TEST_P(SetListTest, DuplicateProposalFailsUntilRenamedThenTheRowIsProtected) {
+    add_set(QStringLiteral("课程表1"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
+    add_set(QStringLiteral("课程表3"), 6, 8, QStringLiteral("2024-02-01 00:00:00"));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    ASSERT_EQ(w->dw_2->rowcount(), 3);
+    EXPECT_EQ(name_at(w, 3), QStringLiteral("课程表3"));  // row number, not the next free name
+
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
+    }
+    EXPECT_TRUE(w->dw_2->isrownew(3));
+    EXPECT_TRUE(w->dw_2->editable(3, w->dw_2->column_no(QStringLiteral("biao_name"))));
+
+    w->dw_2->setitem(3, QStringLiteral("biao_name"), QStringLiteral("课程表2"));
+    w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));  // no box: stored
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("课程表2")), 1);
+    EXPECT_FALSE(w->dw_2->isrownew(3));
+    for (int row = 1; row <= 3; ++row)
+        for (const char* col : {"biao_name", "week_count", "class_count", "create_time"})
+            EXPECT_FALSE(w->dw_2->editable(row, w->dw_2->column_no(QString::fromLatin1(col)))) << row << col;
+}
+
+TEST_P(SetListTest, StoredRowsAreListedOldestFirstAndReadOnly) {
+    add_set(QStringLiteral("乙"), 5, 7, QStringLiteral("2024-03-01 00:00:00"));
+    add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2023-09-01 00:00:00"));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_2->rowcount(), 2);
+    EXPECT_EQ(name_at(w, 1), QStringLiteral("甲"));
+    EXPECT_EQ(name_at(w, 2), QStringLiteral("乙"));
+    EXPECT_FALSE(w->dw_2->editable(1, w->dw_2->column_no(QStringLiteral("week_count"))));
+    // Storing with nothing new touches nothing and says nothing.
+    w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("week_count"), 5), 2);
+}
+
+struct Refusal {
+    const char* name;
+    QVariant days, periods;
+    const char* message;
+};
+
+TEST_P(SetListTest, RefusesBlankNamesAndDaysOrPeriodsOutOfRange) {
+    const Refusal cases[] = {
+        {"   ", 5, 7, "课程表名称不能为空!"},
+        {"", 5, 7, "课程表名称不能为空!"},
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一", 5, 7, "课程表名称不能超过30个字符!"},
+        {"甲", 0, 7, "安排天数必须在1至7之间!"},
+        {"甲", 8, 7, "安排天数必须在1至7之间!"},
+        {"甲", QVariant(), 7, "安排天数必须在1至7之间!"},
+        {"甲", 5, 0, "日最大课时数必须在1至14之间!"},
+        {"甲", 5, 15, "日最大课时数必须在1至14之间!"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.message);
+        w_initlize* w = open_list();
+        ASSERT_NE(w, nullptr);
+        w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+        w->dw_2->setitem(1, QStringLiteral("biao_name"), QString::fromUtf8(c.name));
+        w->dw_2->setitem(1, QStringLiteral("week_count"), c.days);
+        w->dw_2->setitem(1, QStringLiteral("class_count"), c.periods);
+        {
+            Script script;
+            script.expect_box(kWarn, QString::fromUtf8(c.message));
+            w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
+        }
+        EXPECT_TRUE(w->dw_2->isrownew(1));
+        w->close();
+    }
+    EXPECT_EQ(count_all(QStringLiteral("biao_name")), 0);
+}
+
+TEST_P(SetListTest, StoresTheNameTrimmedAndTheLimitsThemselves) {
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    w->dw_2->setitem(1, QStringLiteral("biao_name"), QStringLiteral("  高一 上学期 "));
+    w->dw_2->setitem(1, QStringLiteral("week_count"), 7);
+    w->dw_2->setitem(1, QStringLiteral("class_count"), 14);
+    w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("高一 上学期")), 1);
+    EXPECT_EQ(name_at(w, 1), QStringLiteral("高一 上学期"));
+}
+
+TEST_P(SetListTest, TypedNameIsTakenOverBeforeStoring) {
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    ASSERT_EQ(w->dw_2->settext(QStringLiteral("初一")), 1);  // still in the edit field
+    w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("初一")), 1);
+}
+
+TEST_P(SetListTest, DoubleClickChoosesTheSetAndCloseForgetsIt) {
+    add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2023-01-01 00:00:00"));
+    add_set(QStringLiteral("乙"), 6, 9, QStringLiteral("2024-01-01 00:00:00"));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    subject_count = 12;
+
+    w->dw_2->fire_doubleclicked(0, 1);  // heading
+    w->dw_2->fire_doubleclicked(3, 1);  // below the last row
+    EXPECT_TRUE(term_name.isEmpty());
+
+    w->dw_2->fire_doubleclicked(2, 1);
+    EXPECT_EQ(term_name, QStringLiteral("乙"));
+    EXPECT_EQ(week_count, 6);
+    EXPECT_EQ(class_count, 9);
+    EXPECT_EQ(subject_count, 12);
+    EXPECT_TRUE(w->dw_2->isselected(2));
+    EXPECT_FALSE(w->dw_2->isselected(1));
+
+    w->dw_2->fire_doubleclicked(1, 2);
+    EXPECT_EQ(term_name, QStringLiteral("甲"));
+    EXPECT_FALSE(w->dw_2->isselected(2));
+
+    // A new row becomes the current set before it is stored; renaming it later does not follow.
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    w->dw_2->fire_doubleclicked(3, 1);
+    EXPECT_EQ(term_name, QStringLiteral("课程表3"));
+    w->dw_2->setitem(3, QStringLiteral("biao_name"), QStringLiteral("丙"));
+    EXPECT_EQ(term_name, QStringLiteral("课程表3"));
+
+    w->trigger(QStringLiteral("cb_5"), QStringLiteral("clicked"));
+    EXPECT_FALSE(w->is_open());
+    EXPECT_TRUE(term_name.isEmpty());
+    EXPECT_EQ(week_count, 0);
+    EXPECT_EQ(class_count, 0);
+    EXPECT_EQ(subject_count, 0);
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("丙")), 0);
+}
+
+TEST_P(SetListTest, DoubleClickRefusesARowThatCannotBeASet) {
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    w->dw_2->setitem(1, QStringLiteral("week_count"), 9);
+    Script script;
+    script.expect_box(kWarn, QStringLiteral("安排天数必须在1至7之间!"));
+    w->dw_2->fire_doubleclicked(1, 1);
+    EXPECT_TRUE(term_name.isEmpty());
+    EXPECT_EQ(week_count, 0);
+}
+
+TEST_P(SetListTest, TitleBarCloseKeepsTheCurrentSet) {
+    add_set(QStringLiteral("甲"));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->dw_2->fire_doubleclicked(1, 1);
+    w->close();
+    EXPECT_EQ(term_name, QStringLiteral("甲"));
+    EXPECT_EQ(week_count, 5);
+}
+
+// Stands in for the subjects window, which another part of the program provides.
+class FakeSubjects : public Window {};
+
+TEST_P(SetListTest, NextStepNeedsACurrentSetAndASuccessfulSave) {
+    add_set(QStringLiteral("课程表1"));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), QStringLiteral("请双击课程表所在的行!"));
+        w->trigger(QStringLiteral("cb_4"), QStringLiteral("clicked"));
+    }
+    EXPECT_TRUE(w->is_open());
+
+    // A new row whose name is taken: the save fails and the user stays.
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral("课程表1"));
+    w->dw_2->fire_doubleclicked(1, 1);
+    register_window(QStringLiteral("w_subject_name"), [] { return std::make_unique<FakeSubjects>(); });
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        w->trigger(QStringLiteral("cb_4"), QStringLiteral("clicked"));
+    }
+    EXPECT_TRUE(w->is_open());
+    EXPECT_EQ(find_window(QStringLiteral("w_subject_name")), nullptr);
+
+    // Renamed: stored, the subjects window opens, the list closes, the current set stays.
+    w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral("课程表2"));
+    w->trigger(QStringLiteral("cb_4"), QStringLiteral("clicked"));
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("课程表2")), 1);
+    EXPECT_NE(find_window(QStringLiteral("w_subject_name")), nullptr);
+    EXPECT_EQ(find_window(QStringLiteral("w_initlize")), nullptr);
+    EXPECT_EQ(term_name, QStringLiteral("课程表1"));
+}
+
+TEST_P(SetListTest, NextStepGoesOnWithASetChosenElsewhereAndStaysWhenTheNextWindowIsMissing) {
+    term_name = QStringLiteral("别处选的");
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    register_window(QStringLiteral("w_subject_name"), [] { return std::unique_ptr<Window>(); });
+    w->trigger(QStringLiteral("cb_4"), QStringLiteral("clicked"));  // the window cannot be made
+    EXPECT_TRUE(w->is_open());
+    register_window(QStringLiteral("w_subject_name"), [] { return std::make_unique<FakeSubjects>(); });
+    w->trigger(QStringLiteral("cb_4"), QStringLiteral("clicked"));
+    EXPECT_NE(find_window(QStringLiteral("w_subject_name")), nullptr);
+    EXPECT_FALSE(w->is_open());
+}
+
+ORVANE_DB_BACKENDS(SetListTest);
+
+// ------------------------------------------------------------------ copy-source dialog
+
+class CopySourceTest : public CoreDbTest {
+protected:
+    // Opens the dialog, lets `drive` act on it, and returns what it answered.
+    QString run(const std::function<void(w_class_copy&)>& drive, QStringList* listed = nullptr) {
+        Script script;
+        script.expect_response(QStringLiteral("w_class_copy"), [&](Window& win) {
+            auto& w = dynamic_cast<w_class_copy&>(win);
+            EXPECT_EQ(w.ddlb_1->text(), QString());  // nothing preselected
+            if (listed)
+                for (long i = 1; i <= w.ddlb_1->total_items(); ++i) *listed << w.ddlb_1->item_text(i);
+            drive(w);
+        });
+        message.StringParm = QStringLiteral("stale");
+        EXPECT_EQ(open_response(QStringLiteral("w_class_copy")), 1);
+        return message.StringParm;
+    }
+    static void ok(w_class_copy& w) { w.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked")); }
+};
+
+TEST_P(CopySourceTest, ListsEveryOtherSetSortedAndAnswersTheChoice) {
+    add_set(QStringLiteral("b表"));
+    add_set(QStringLiteral("a表"));
+    add_set(QStringLiteral("c表"));
+    term_name = QStringLiteral("b表");
+    QStringList listed;
+    const QString answer = run(
+        [](w_class_copy& w) {
+            w.ddlb_1->select_item(QStringLiteral("c表"));
+            ok(w);
+        },
+        &listed);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a表"), QStringLiteral("c表")}));
+    EXPECT_EQ(answer, QStringLiteral("c表"));
+}
+
+TEST_P(CopySourceTest, NoChoiceOrCloseBoxAnswersEmpty) {
+    add_set(QStringLiteral("甲"));
+    term_name = QStringLiteral("甲");
+    QStringList listed;
+    EXPECT_EQ(run(ok, &listed), QString());  // the current set is the only one
+    EXPECT_TRUE(listed.isEmpty());
+
+    term_name.clear();
+    listed.clear();
+    EXPECT_EQ(run(ok, &listed), QString());  // every set listed, none chosen
+    EXPECT_EQ(listed, QStringList{QStringLiteral("甲")});
+    EXPECT_EQ(run([](w_class_copy& w) { w.ddlb_1->select_item(1L); }), QString());  // left by the close box
+}
+
+ORVANE_DB_BACKENDS(CopySourceTest);
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,198 @@
+// Start-up: the screen-size warning, the database connection and its two failure paths, the frame
+// with its welcome text, the navigation window and the menu bar's about item.
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include "app/dialogs.h"
+#include "app/w_main.h"
+#include "core_fixture.h"
+#include "navigation/w_outlook.h"
+#include "runtime/menu.h"
+#include "runtime/settings.h"
+
+namespace orv::test {
+namespace {
+
+const QString kScreenText = QStringLiteral("请将你的屏幕分辨率至少调整至1024*768,否则有可能不能正常运行!");
+
+TEST(ScreenCheck, WarnsBelow800By600Only) {
+    struct Case {
+        int width, height;
+        bool warn;
+    };
+    const Case cases[] = {{800, 600, false}, {1024, 768, false}, {1920, 1080, false},
+                          {1024, 599, true}, {799, 768, true},   {640, 480, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        EXPECT_EQ(screen_too_small(c.width, c.height), c.warn);
+        env().screen = QSize(c.width, c.height);
+        Script script;
+        if (c.warn) script.expect_box(QStringLiteral("提示"), kScreenText);
+        check_screen();
+    }
+}
+
+// A transaction whose connect and disconnect answer as told, recording what was asked.
+struct FakeTransaction {
+    bool connect_ok = false, disconnect_ok = true;
+    int connects = 0, disconnects = 0, rollbacks = 0;
+    bool connect() { ++connects; return connect_ok; }
+    bool disconnect() { ++disconnects; return disconnect_ok; }
+    bool rollback() { ++rollbacks; return true; }
+};
+
+TEST(Connection, FailurePaths) {
+    struct Case {
+        bool connect_ok, disconnect_ok;
+        QStringList boxes;
+        int rollbacks, halts;
+        bool goes_on;
+    };
+    const Case cases[] = {
+        {true, true, {}, 0, 0, true},
+        {false, true, {QStringLiteral("登录数据库失败!")}, 0, 0, true},
+        {false, false, {QStringLiteral("登录数据库失败!"), QStringLiteral("断开数据时出错!")}, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxes.join(QStringLiteral(" ")).toStdString());
+        env().reset();
+        FakeTransaction tr{c.connect_ok, c.disconnect_ok};
+        Script script;
+        for (const QString& text : c.boxes) script.expect_box(QStringLiteral("警告"), text);
+        EXPECT_EQ(connect_transaction(tr, true), c.goes_on);
+        EXPECT_EQ(tr.connects, 1);  // never a second attempt
+        EXPECT_EQ(tr.disconnects, c.connect_ok ? 0 : 1);
+        EXPECT_EQ(tr.rollbacks, c.rollbacks);
+        EXPECT_EQ(env().halts, c.halts);
+    }
+}
+
+TEST(Connection, UnreadableSettingsCountAsAFailedConnect) {
+    FakeTransaction tr{true, true};
+    Script script;
+    script.expect_box(QStringLiteral("警告"), QStringLiteral("登录数据库失败!"));
+    EXPECT_TRUE(connect_transaction(tr, false));
+    EXPECT_EQ(tr.connects, 0);
+}
+
+// Start-up against a real data source, with the settings file in a folder of the test's own.
+class StartupTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        register_core_windows();
+        old_home_ = qgetenv("ORVANE_HOME");
+        old_password_ = qgetenv("ORVANE_DB_PASSWORD");
+        qputenv("ORVANE_HOME", home_.path().toLocal8Bit());
+        qunsetenv("ORVANE_DB_PASSWORD");
+        sqlca.disconnect();
+    }
+    void TearDown() override {
+        close_all_windows();
+        qputenv("ORVANE_HOME", old_home_);
+        if (old_password_.isEmpty()) qunsetenv("ORVANE_DB_PASSWORD");
+        else qputenv("ORVANE_DB_PASSWORD", old_password_);
+        DbTest::TearDown();
+    }
+    void write_settings(const QString& data_source, const QString& password) {
+        DbSettings s;
+        s.data_source = data_source;
+        s.user = db().user();
+        s.password = password;
+        QString error;
+        ASSERT_TRUE(save_settings(s, &error)) << error.toStdString();
+    }
+
+    QTemporaryDir home_;
+    QByteArray old_home_, old_password_;
+};
+
+TEST_P(StartupTest, OpensTheFrameWithItsWelcomeAndTheNavigation) {
+    write_settings(db().dsn(), db().password());
+    env().screen = QSize(1024, 768);
+    application_open();
+    EXPECT_TRUE(sqlca.connected());
+    EXPECT_FALSE(sqlca.AutoCommit);
+    auto* frame = dynamic_cast<w_main*>(find_window(QStringLiteral("w_main")));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), QStringLiteral("Orvane"));
+    EXPECT_EQ(frame->st_1->text(), QStringLiteral("欢迎您使用Orvane"));
+    ASSERT_NE(frame->menu(), nullptr);
+    EXPECT_NE(frame->menu()->item(QStringLiteral("m_关于Orvane")), nullptr);
+    auto* nav = dynamic_cast<w_outlook*>(find_window(QStringLiteral("w_outlook")));
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->parent_window(), frame);  // inside the frame
+    EXPECT_TRUE(frame->widget()->isAncestorOf(nav->widget()));
+
+    // Closing the frame ends the program without a question.
+    frame->close();
+    EXPECT_GE(env().halts, 1);
+}
+
+TEST_P(StartupTest, FailedConnectIsReportedAndTheFrameOpensAnyway) {
+    const QString secret = QStringLiteral("geheim-Pa55");
+    write_settings(QStringLiteral("no_such_source"), secret);
+    env().screen = QSize(640, 480);
+    Script script;
+    script.expect_box(QStringLiteral("提示"), kScreenText);
+    script.expect_box(QStringLiteral("警告"), QStringLiteral("登录数据库失败!"));
+    application_open();
+    EXPECT_FALSE(sqlca.connected());
+    EXPECT_EQ(env().halts, 0);
+    EXPECT_NE(find_window(QStringLiteral("w_main")), nullptr);
+    for (const ShownBox& b : script.boxes()) EXPECT_FALSE(b.box.text.contains(secret));
+    EXPECT_FALSE(sqlca.sqlerrtext.contains(secret));
+}
+
+ORVANE_DB_BACKENDS(StartupTest);
+
+// ------------------------------------------------------------------ navigation and menu bar
+
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override { register_core_windows(); }
+};
+
+TEST_F(NavigationTest, ItemsOpenTheirWindowsAndTheLastEndsTheProgram) {
+    auto* nav = dynamic_cast<w_outlook*>(open_window(QStringLiteral("w_outlook")));
+    ASSERT_NE(nav, nullptr);
+    const struct {
+        const char* caption;
+        const char* window;
+    } items[] = {{"初始数据设置", "w_initlize"}, {"关于系统", "w_about"}, {"数据库管理", "w_delete"}};
+    for (const auto& item : items) {
+        const long index = [&] {
+            for (long i = 1; i <= nav->lv_1->total_items(); ++i)
+                if (nav->lv_1->item_label(i) == QString::fromUtf8(item.caption)) return i;
+            return 0L;
+        }();
+        ASSERT_GT(index, 0) << item.caption;
+        nav->lv_1->trigger(QStringLiteral("doubleclicked"), index);
+        EXPECT_NE(find_window(QString::fromLatin1(item.window)), nullptr) << item.caption;
+    }
+    EXPECT_EQ(env().halts, 0);
+    ASSERT_EQ(nav->lv_1->item_label(4), QStringLiteral("退出系统"));
+    nav->lv_1->trigger(QStringLiteral("doubleclicked"), 4L);
+    EXPECT_EQ(env().halts, 1);
+}
+
+TEST_F(NavigationTest, MenuBarOpensTheAboutBoxWhichEitherButtonCloses) {
+    auto* frame = dynamic_cast<w_main*>(open_window(QStringLiteral("w_main")));
+    ASSERT_NE(frame, nullptr);
+    for (const char* button : {"cb_2", "cb_1"}) {
+        ASSERT_TRUE(frame->menu()->item(QStringLiteral("m_关于Orvane"))->trigger());
+        auto* about = dynamic_cast<w_about*>(find_window(QStringLiteral("w_about")));
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->title(), QStringLiteral(" 系统信息"));
+        EXPECT_EQ(about->st_2->text(), QStringLiteral(" 软件名称：Orvane（Selvin）"));
+        EXPECT_EQ(about->st_4->text(), QStringLiteral(" 版本代号：13.04"));
+        about->trigger(QString::fromLatin1(button), QStringLiteral("clicked"));
+        EXPECT_EQ(find_window(QStringLiteral("w_about")), nullptr) << button;
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace orv::test
