@@ -115,6 +115,12 @@ SetSeed& SetSeed::without(SeedPart p) {
     return *this;
 }
 
+SetSeed& SetSeed::only(std::initializer_list<SeedPart> parts) {
+    for (int p = 0; p <= static_cast<int>(SeedPart::Fixed); ++p) skip_.insert(static_cast<SeedPart>(p));
+    for (SeedPart p : parts) skip_.erase(p);
+    return *this;
+}
+
 bool SetSeed::write() {
     const QString set = QStringLiteral("biao_name");
     bool ok = true;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <vector>
@@ -75,6 +76,8 @@ public:
     SetSeed& teacher_cell_text(const QString& teacher, int cell, const QVariant& text);
 
     SetSeed& without(SeedPart part);
+    // Writes these parts and no other.
+    SetSeed& only(std::initializer_list<SeedPart> parts);
 
     // Writes the set; false (and a test failure naming the statement) when a statement fails.
     bool write();
