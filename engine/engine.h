@@ -22,12 +22,14 @@ bool keshi_fix(int banji_no, int subject_no, int week_no);
 bool classroom_using(int classroom_no, int week_no, int keshi_no);
 
 // ---- Slot search ----
-// Placement plan for one lesson of one class on one day, or "" when none was found.
+// Placement plan for one lesson of one class on one day, or "" when none was found. Changes
+// nothing; every plan it offers keeps every hard rule when carried out.
 QString find_keshi(int class_no, int week_no, int subject_no, int th_no, int classroom_no);
 
 // ---- Placement ----
-// Carries out a plan of find_keshi for the new lesson. Always 1; an empty or malformed plan
-// changes nothing.
+// Carries out a plan of find_keshi for the new lesson. Always 1; an empty or malformed plan, a
+// plan with a field outside the set, and a plan of cases 2-7 whose moves would lose, duplicate or
+// misplace a lesson change nothing. Case 1 writes its cell whatever it holds.
 int anpai(int class_no, int week_no, const QString& keshi_no, int subject_no, int th_no, int classroom_no);
 // Books a lesson just written into its cell. Always 1.
 int paike(int banji_no, int week_no, int keshi_no, int subject_no);

@@ -161,7 +161,7 @@ bool sound(const Effect& e) {
 
     for (size_t i = 0; i < e.moves.size(); ++i) {
         const Lesson& m = e.moves[i];
-        if (is_fixed(class_(d, m.from, m.cls))) return false;
+        if (m.from == m.to || is_fixed(class_(d, m.from, m.cls))) return false;
         for (size_t j = i + 1; j < e.moves.size(); ++j)
             if (same_cell(e.moves[j], m.cls, m.from)) return false;
     }

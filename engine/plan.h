@@ -54,8 +54,8 @@ struct Effect {
 // cell to be moved holds no lesson of a known subject, or when a record lookup finds nothing.
 std::optional<Effect> effect_of(int class_no, int week_no, const Plan& p, int subject_no);
 
-// True when carrying out the effect keeps every hard rule: no lesson fixed in advance moves; every
-// lesson lands in a cell that is free or that the plan vacates, never in "不安排"; no cell receives
+// True when carrying out the effect keeps every hard rule: no lesson fixed in advance moves, and
+// every move goes somewhere else; every lesson lands in a cell that is free or that the plan vacates, never in "不安排"; no cell receives
 // two lessons or is vacated twice; no teacher ends with two lessons in one period; no lesson goes
 // into a period its subject forbids or a cell where its teacher or special room is unavailable;
 // no special room ends above its capacity.

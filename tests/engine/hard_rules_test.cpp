@@ -35,10 +35,7 @@ TEST(HardRules, EachKindOfFaultIsReported) {
         std::function<void()> breaks;
         const char* expected;
     };
-    auto put = [](int d, int p, int c, int s, QChar marker = QLatin1Char('1')) {
-        class_(d, p, c) = subject(s) + marker;
-        paike(c, d, p, s);
-    };
+    auto put = [](int d, int p, int c, int s) { test::place_lesson(c, d, p, s); };
     const Case cases[] = {
         {"teacher in two classes", [&] { put(1, 2, 2, 2); }, "teacher 2 day 1 period 2: double-booked"},
         {"room over capacity", [&] { put(1, 3, 1, 3); }, "room 1 day 1 period 3: 2 classes, capacity 1"},

@@ -11,27 +11,16 @@
 #include "runtime/textcodec.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
+#include "test_columns.h"
 
 namespace orv {
 namespace {
 
-ColumnDef col(const QString& name, ColType type, int width = 0) {
-    ColumnDef c;
-    c.name = name;
-    c.type = type;
-    c.width = width;
-    return c;
-}
-
 // A small definition with one column of every type.
 GridDef people() {
-    GridDef g;
-    g.name = QStringLiteral("dw_people");
-    g.table = QStringLiteral("people");
-    g.columns = {col("name", ColType::Text, 10), col("grade", ColType::Text, 10), col("age", ColType::Integer),
-                 col("born", ColType::DateTime), col("hanghao", ColType::Integer)};
-    g.keys = {QStringLiteral("name")};
-    return g;
+    return test::people_definition({test::column("name", ColType::Text, 10), test::column("grade", ColType::Text, 10),
+                                    test::column("age", ColType::Integer), test::column("born", ColType::DateTime),
+                                    test::column("hanghao", ColType::Integer)});
 }
 
 // Appends one filled row per name, with hanghao = position.
@@ -214,8 +203,8 @@ TEST(DataStoreFind, RangesDirectionAndTypes) {
 
 TEST(DataStoreSort, ParsesColumnLists) {
     GridDef def;
-    def.columns = {col("class_name", ColType::Text, 10), col("hanghao", ColType::Integer),
-                   col("subject_no", ColType::Integer), col("create_time", ColType::DateTime)};
+    def.columns = {test::column("class_name", ColType::Text, 10), test::column("hanghao", ColType::Integer),
+                   test::column("subject_no", ColType::Integer), test::column("create_time", ColType::DateTime)};
     struct Case {
         const char* text;
         bool ok;

@@ -13,28 +13,17 @@
 #include "runtime/datawindow.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
+#include "test_columns.h"
 
 namespace orv {
 namespace {
 
-ColumnDef col(const QString& name, ColType type, int width = 0) {
-    ColumnDef c;
-    c.name = name;
-    c.type = type;
-    c.width = width;
-    c.heading = name.toUpper();
-    return c;
-}
-
 GridDef people() {
-    GridDef g;
-    g.name = QStringLiteral("dw_people");
-    g.table = QStringLiteral("people");
-    g.columns = {col("name", ColType::Text, 10), col("age", ColType::Integer), col("flag", ColType::Text, 4)};
+    GridDef g = test::people_definition(
+        {test::column("name", ColType::Text, 10), test::column("age", ColType::Integer), test::column("flag", ColType::Text, 4)});
     g.columns[2].checkbox = true;
     g.columns[2].on_value = QStringLiteral("禁止");
     g.columns[2].off_value = QStringLiteral("允许 ");
-    g.keys = {QStringLiteral("name")};
     return g;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace orv::test {
 
@@ -60,7 +61,7 @@ SchoolBuilder& SchoolBuilder::teachers(int n) {
     return *this;
 }
 
-SchoolBuilder& SchoolBuilder::rooms(std::initializer_list<int> capacities) {
+SchoolBuilder& SchoolBuilder::rooms(const std::vector<int>& capacities) {
     if (lessons_started_) throw std::logic_error("SchoolBuilder: declare rooms before lessons");
     if (static_cast<int>(capacities.size()) > kMaxRooms) throw std::invalid_argument("SchoolBuilder: too many rooms");
     classroom_count = 0;
@@ -113,18 +114,49 @@ SchoolBuilder& SchoolBuilder::room_unavailable(int room, int day, int period) {
 }
 
 SchoolBuilder& SchoolBuilder::fixed(int cls, int day, int period, int subject_no) {
-    book(cls, day, period, subject_no, QLatin1Char('*'));
+    place_lesson(cls, day, period, subject_no, QLatin1Char('*'));
     return *this;
 }
 
 SchoolBuilder& SchoolBuilder::placed(int cls, int day, int period, int subject_no, QChar marker) {
-    book(cls, day, period, subject_no, marker);
+    place_lesson(cls, day, period, subject_no, marker);
     return *this;
 }
 
-void SchoolBuilder::book(int cls, int day, int period, int subject_no, QChar marker) {
+void place_lesson(int cls, int day, int period, int subject_no, QChar marker) {
     class_(day, period, cls) = subject(subject_no) + marker;
     paike(cls, day, period, subject_no);
 }
+
+void reassign(int cls, int subject_no, int teacher, int room) {
+    const class_data old = data_class(cls, subject_no);
+    for (int d = 1; d <= week_count; ++d)
+        for (int p = 1; p <= class_count; ++p) {
+            if (get_subjectno(d, p, cls) != subject_no) continue;
+            if (real_teacher(old.th_no)) {
+                th_using(old.th_no, d, p) = disabled_teacher(old.th_no, d, p);
+                th_used(old.th_no, d) -= 1;
+            }
+            if (real_room(old.classroom_no)) classroom_used(old.classroom_no, d, p) -= 1;
+            if (real_teacher(teacher)) {
+                th_using(teacher, d, p) = true;
+                th_used(teacher, d) += 1;
+            }
+            if (real_room(room)) classroom_used(room, d, p) += 1;
+        }
+    data_class(cls, subject_no) = class_data{teacher, room};
+    for (int i = 1; i <= total_th_subject; ++i) {
+        th_data_rec& rec = th_data(i);
+        if (rec.class_count != cls || rec.subject_no != subject_no) continue;
+        rec.th_no = teacher;
+        rec.classroom_no = room;
+    }
+}
+
+void set_teacher(int cls, int subject_no, int teacher) {
+    reassign(cls, subject_no, teacher, data_class(cls, subject_no).classroom_no);
+}
+
+void set_room(int cls, int subject_no, int room) { reassign(cls, subject_no, data_class(cls, subject_no).th_no, room); }
 
 }  // namespace orv::test

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 namespace orv::test {
 
@@ -21,6 +22,17 @@ inline constexpr int kOwnRoom = 0;    // lesson(): the class's own room
 
 // Resets every global of the working state to what a fresh load starts from.
 void reset_working_state();
+
+// Writes a lesson with the given marker into its cell and books it through paike, as a placement
+// or the loading of a fixed lesson ("*") leaves it.
+void place_lesson(int cls, int day, int period, int subject_no, QChar marker = QLatin1Char('1'));
+
+// Gives a class and subject another teacher and room (numbers as stored: above the count means
+// none), in data_class and in its lesson records, and moves the bookings of its lessons already
+// placed to them, so the state stays true to the timetable.
+void reassign(int cls, int subject_no, int teacher, int room);
+void set_teacher(int cls, int subject_no, int teacher);
+void set_room(int cls, int subject_no, int room);
 
 class SchoolBuilder {
 public:
@@ -32,7 +44,8 @@ public:
     SchoolBuilder& subjects(const QStringList& names);
     SchoolBuilder& teachers(int n);
     // Special rooms 1..n with their capacities.
-    SchoolBuilder& rooms(std::initializer_list<int> capacities);
+    SchoolBuilder& rooms(std::initializer_list<int> capacities) { return rooms(std::vector<int>(capacities)); }
+    SchoolBuilder& rooms(const std::vector<int>& capacities);
 
     SchoolBuilder& rule(int subject_no, int period, const QString& rule);
     SchoolBuilder& forbid(int subject_no, int period) { return rule(subject_no, period, QStringLiteral("禁止安排")); }
@@ -55,7 +68,6 @@ public:
     SchoolBuilder& placed(int cls, int day, int period, int subject_no, QChar marker = QLatin1Char('1'));
 
 private:
-    void book(int cls, int day, int period, int subject_no, QChar marker);
     bool lessons_started_ = false;
 };
 
