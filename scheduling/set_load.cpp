@@ -1,0 +1,384 @@
+#include "scheduling/set_load.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "runtime/datawindow.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+namespace {
+
+const QString kTermName = QStringLiteral("term_name");
+const QString kClassName = QStringLiteral("class_name");
+const QString kHanghao = QStringLiteral("hanghao");
+const QString kGradeName = QStringLiteral("grade_name");
+const QString kUnavailable = QStringLiteral("禁止");
+const QString kOwnRoom = QStringLiteral("固定");
+const QChar kFixedMarker = QLatin1Char('*');
+
+const QString kWeekNames[kMaxDays] = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+                                      QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
+                                      QStringLiteral("星期七")};
+
+int clamp_to(int v, int hi) { return std::clamp(v, 0, hi); }
+
+// The set's geometry as the loops may use it: never beyond the array bounds.
+int days() { return clamp_to(week_count, kMaxDays); }
+int periods() { return clamp_to(class_count, kMaxPeriods); }
+int cells() { return days() * periods(); }
+int subjects() { return clamp_to(subject_count, kMaxSubjects); }
+
+// A whole number in lo..hi (null and other values are not).
+bool whole_in(const QVariant& v, int lo, int hi) {
+    if (!v.isValid() || v.isNull()) return false;
+    bool ok = false;
+    const long long n = v.toLongLong(&ok);
+    return ok && n >= lo && n <= hi;
+}
+
+// A store on a definition, with the rows whose column equals the value (every row when the
+// column is empty), sorted.
+std::unique_ptr<DataStore> fetch(const char* def, const QString& column, const QVariant& value, const char* sort) {
+    auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(def)), sqlca);
+    ds->retrieve(column.isEmpty() ? Criteria() : eq(column, value));
+    ds->setsort(QString::fromLatin1(sort));
+    ds->sort();
+    return ds;
+}
+
+std::unique_ptr<DataStore> fetch_set_rows(const char* def, const char* sort) {
+    return fetch(def, kTermName, term_name, sort);
+}
+
+}  // namespace
+
+void reset_working_state_for_switch() {
+    class_.fill(kFree);
+    class_use.fill(0);
+    class_days_used.fill(0);
+    th_using.fill(false);
+    disable_classroom.fill(false);
+    disabled_teacher.fill(false);
+    th_used.fill(0);
+    classroom_used.fill(0);
+}
+
+RowsByName::RowsByName(const DataStore& ds, const QString& column) {
+    const int col = ds.column_no(column);
+    for (int r = 1; r <= ds.rowcount(); ++r) {
+        const QString name = ds.getitemstring(r, col);
+        if (!name.isEmpty() && !rows_.contains(name)) rows_.insert(name, r);
+    }
+}
+
+int RowsByName::row(const QString& name) const {
+    return name.isEmpty() ? 0 : rows_.value(name, 0);
+}
+
+RowsByName SetLoad::per_class(const DataStore& ds, const QString& item) {
+    RowsByName rows(ds, kClassName);
+    bool one_each = ds.rowcount() == static_cast<int>(class_names_.size());
+    for (const QString& name : class_names_) one_each = one_each && rows.row(name) > 0;
+    if (!one_each) note(item);
+    return rows;
+}
+
+int SetLoad::teacher_no(const QString& name) const {
+    const int t = teachers_.row(name);
+    return t >= 1 && t <= teach_count ? t : teach_count + 1;
+}
+
+int SetLoad::room_no(const QString& name) const {
+    if (name == kOwnRoom) return classroom_count + 1;
+    const int r = rooms_.row(name);
+    return r >= 1 && r <= classroom_count ? r : classroom_count + 1;
+}
+
+void SetLoad::load(const QString& picked, DataWindow* grid) {
+    missing.clear();
+    reset_working_state_for_switch();
+    term_name = picked.trimmed();
+
+    load_set_parameters(grid);
+    load_classes();
+    load_teachers();
+    load_rooms();
+    load_lesson_counts();
+    load_records();
+    load_lesson_cells();
+    load_fixed_lessons();
+    if (grid) {
+        if (complete()) load_result_rows(*grid);
+        else grid->reset();  // no row of another set stays where a save could write it
+    }
+}
+
+void SetLoad::load_set_parameters(DataWindow* grid) {
+    // Days and periods of the set.
+    {
+        auto ds = fetch("dw_biaoname", QStringLiteral("biao_name"), term_name, "biao_name a");
+        if (ds->rowcount() != 1) {
+            note(missing::kSetRow);
+        } else {
+            const QVariant d = ds->getitem(1, QStringLiteral("week_count"));
+            const QVariant p = ds->getitem(1, QStringLiteral("class_count"));
+            const bool days_ok = whole_in(d, 1, kMaxDays), periods_ok = whole_in(p, 1, kMaxPeriods);
+            if (!days_ok) note(missing::kDaysLimit);
+            if (!periods_ok) note(missing::kPeriodsLimit);
+            if (days_ok && periods_ok) {
+                week_count = static_cast<int>(d.toLongLong());
+                class_count = static_cast<int>(p.toLongLong());
+            }
+        }
+    }
+    // The subject list, shared by all sets, numbered in subject_no order.
+    {
+        auto ds = fetch("dw_subject_name", QString(), QVariant(), "subject_no a, subject_name a");
+        const int n = ds->rowcount();
+        if (n < 1) {
+            note(missing::kSubjects);
+        } else if (n > kMaxSubjects) {
+            note(missing::kSubjectsLimit);
+        } else {
+            subject_count = n;
+            for (int s = 1; s <= n; ++s) subject(s) = ds->getitemstring(s, QStringLiteral("subject_name"));
+            if (grid) {
+                QStringList names;
+                for (int s = 1; s <= n; ++s) names << subject(s);
+                for (int k = 1; k <= cells(); ++k) grid->setvalues(k + 1, names);
+            }
+        }
+    }
+    // The cell columns of the set's week are shown, with the period and the day as heading.
+    if (grid) {
+        const int n = cells();
+        for (int k = 1; k <= kMaxWeekCells; ++k) grid->setvisible(k + 1, k <= n);
+        for (int k = 1; k <= n; ++k) {
+            const int p = cell_period(k, periods()), d = cell_day(k, periods());
+            grid->setheading(k + 1, QString::number(p) + QLatin1Char('\n') + kWeekNames[d - 1]);
+        }
+    }
+    // Period rules: one row per subject, found by the subject's name.
+    {
+        auto ds = fetch_set_rows("dw_subject_class", "hanghao a, subject_name a");
+        const RowsByName rows(*ds, QStringLiteral("subject_name"));
+        bool one_each = ds->rowcount() > 0 && ds->rowcount() == subjects();
+        for (int s = 1; s <= subjects(); ++s) one_each = one_each && rows.row(subject(s)) > 0;
+        if (!one_each) {
+            note(missing::kRules);
+        } else {
+            for (int s = 1; s <= subjects(); ++s) {
+                const int r = rows.row(subject(s));
+                for (int p = 1; p <= periods(); ++p) subject_level(s, p) = ds->getitemstring(r, p + 1);
+            }
+        }
+    }
+}
+
+void SetLoad::load_classes() {
+    ds_class = fetch("dw_class", QStringLiteral("term"), term_name, "hanghao a, class_name a");
+    const int n = ds_class->rowcount();
+    if (n == 0) note(missing::kClasses);
+    if (n > kMaxClasses) note(missing::kClassesLimit);
+    ban_shu = std::min(n, kMaxClasses);
+    class_names_.clear();
+    for (int b = 1; b <= ban_shu; ++b) class_names_ << ds_class->getitemstring(b, kClassName);
+}
+
+void SetLoad::load_teachers() {
+    dis_teach = fetch_set_rows("dis_teacher", "hanghao a, th_name a");
+    ds_teach = fetch_set_rows("dw_teacher", "hanghao a, th_name a");
+    const int n = ds_teach->rowcount();
+    if (n == 0) note(missing::kTeachers);
+    if (n > kMaxTeachers) note(missing::kTeachersLimit);
+    teach_count = std::min(n, kMaxTeachers);
+    teachers_ = RowsByName(*ds_teach, QStringLiteral("th_name"));
+    for (int t = 1; t <= teach_count; ++t) disable_teacher(t) = 0;
+
+    // Unavailable cells, one row per teacher found by the teacher's name; a teacher without a row
+    // is available everywhere.
+    const RowsByName rows(*dis_teach, QStringLiteral("th_name"));
+    bool one_each = dis_teach->rowcount() > 0 && dis_teach->rowcount() == n;
+    for (int t = 1; t <= teach_count; ++t) {
+        const int r = rows.row(ds_teach->getitemstring(t, QStringLiteral("th_name")));
+        if (r == 0) {
+            one_each = false;
+            continue;
+        }
+        for (int k = 1; k <= cells(); ++k) {
+            if (dis_teach->getitemstring(r, k + 1) != kUnavailable) continue;
+            const int d = cell_day(k, periods()), p = cell_period(k, periods());
+            th_using(t, d, p) = true;
+            disabled_teacher(t, d, p) = true;
+        }
+    }
+    if (!one_each) note(missing::kTeacherCells);
+}
+
+void SetLoad::load_rooms() {
+    ds_classroom = fetch("class_room", QString(), QVariant(), "hanghao a, class_room a");
+    const int n = ds_classroom->rowcount();
+    if (n > kMaxRooms) note(missing::kRoomsLimit);
+    classroom_count = std::min(n, kMaxRooms);
+    rooms_ = RowsByName(*ds_classroom, QStringLiteral("class_room"));
+    if (n == 0) note(missing::kRooms);
+    for (int r = 1; r <= classroom_count; ++r) {
+        // A capacity never entered counts as the table's default for a new room.
+        const QVariant cap = ds_classroom->getitem(r, QStringLiteral("limit_count"));
+        limit_count(r) = cap.isValid() ? static_cast<int>(ds_classroom->getitemnumber(r, QStringLiteral("limit_count"))) : 1;
+    }
+
+    // Unavailable cells of the set, one row per room found by the room's name.
+    dis_classroom = fetch_set_rows("dis_classroom", "hanghao a, classroom_name a");
+    disable_room.fill(0);
+    const RowsByName rows(*dis_classroom, QStringLiteral("classroom_name"));
+    bool one_each = dis_classroom->rowcount() > 0 && dis_classroom->rowcount() == n;
+    for (int r = 1; r <= classroom_count; ++r) {
+        const int row = rows.row(ds_classroom->getitemstring(r, QStringLiteral("class_room")));
+        if (row == 0) {
+            one_each = false;
+            continue;
+        }
+        for (int k = 1; k <= cells(); ++k) {
+            if (dis_classroom->getitemstring(row, k + 1) != kUnavailable) continue;
+            disable_classroom(r, cell_day(k, periods()), cell_period(k, periods())) = true;
+            ++disable_room(r);
+        }
+    }
+    if (!one_each) note(missing::kRoomCells);
+}
+
+void SetLoad::load_lesson_counts() {
+    ds_class_subject = fetch_set_rows("dw_subject_keshishu", "hanghao a, class_name a");
+    const RowsByName rows = per_class(*ds_class_subject, missing::kCounts);
+    // A class without a row has no lessons. The allowance of a subject without lessons is left as
+    // it stands: nothing schedules that subject.
+    for (int i = 1; i <= ban_shu; ++i) {
+        const int r = rows.row(class_names_[i - 1]);
+        for (int s = 1; s <= subjects(); ++s) {
+            const long long n = r > 0 ? ds_class_subject->getitemnumber(r, s + 1) : 0;
+            const int count = static_cast<int>(std::clamp<long long>(n, -1000000, 1000000));
+            class_subject(i, s) = count;
+            if (count > week_count) class_double(i, s) = count - week_count;
+            else if (count != 0) class_double(i, s) = 0;
+            class_double_used(i, s) = 0;
+        }
+    }
+    ds_subject_classroom = fetch_set_rows("dw_class_classroom", "hanghao a, class_name a");
+    per_class(*ds_subject_classroom, missing::kRooms);
+}
+
+void SetLoad::load_records() {
+    ds_class_teacher = fetch_set_rows("dw_class_teacher", "hanghao a, class_name a");
+    const RowsByName teacher_rows = per_class(*ds_class_teacher, missing::kAssignments);
+    const RowsByName room_rows(*ds_subject_classroom, kClassName);
+
+    total_th_subject = 0;
+    for (int i = 1; i <= ban_shu; ++i) {
+        const QString& name = class_names_[i - 1];
+        const int tr = teacher_rows.row(name), rr = room_rows.row(name);
+        for (int j = 1; j <= subjects(); ++j) {
+            // A class without a row in an assignment table has no teacher and its own room.
+            const QString teacher = tr > 0 ? ds_class_teacher->getitemstring(tr, j + 1) : QString();
+            const QString room = rr > 0 ? ds_subject_classroom->getitemstring(rr, j + 1) : QString();
+            class_data& cd = data_class(i, j);
+            cd.th_no = teacher_no(teacher);
+            cd.classroom_no = room_no(room);
+            if (class_subject(i, j) <= 0 || total_th_subject >= kMaxRecords) continue;
+            th_data_rec& rec = th_data(++total_th_subject);
+            rec.class_count = i;
+            rec.week_count = class_subject(i, j);
+            rec.has_sort = false;
+            rec.subject_no = j;
+            rec.th_no = cd.th_no;
+            rec.classroom_no = cd.classroom_no;
+        }
+    }
+}
+
+void SetLoad::load_lesson_cells() {
+    auto ds = fetch_set_rows("dw_class_classes", "hanghao a, class_name a");
+    const RowsByName rows = per_class(*ds, missing::kLessonCells);
+    for (int b = 1; b <= ban_shu; ++b) {
+        const int r = rows.row(class_names_[b - 1]);
+        if (r == 0) continue;  // a class without a row has a lesson in every cell
+        for (int k = 1; k <= cells(); ++k) {
+            if (ds->getitemstring(r, k + 1) == kNoLesson) class_(cell_day(k, periods()), cell_period(k, periods()), b) = kNoLesson;
+        }
+    }
+}
+
+void SetLoad::load_fixed_lessons() {
+    ds_prior = fetch_set_rows("dw_prior_kechengbiao", "hanghao a, class_name a");
+    const RowsByName rows(*ds_prior, kClassName);
+    for (int c = 1; c <= ban_shu; ++c) {
+        const int r = rows.row(class_names_[c - 1]);
+        if (r == 0) continue;  // fixed lessons are optional
+        for (int k = 1; k <= cells(); ++k) {
+            const QString t = ds_prior->getitemstring(r, k + 1);
+            if (t.isEmpty()) continue;
+            const int d = cell_day(k, periods()), p = cell_period(k, periods());
+            // The cell holds the text with the fixed marker; its subject is that text without the
+            // marker. A subject that is not in the list still blocks the cell but books nothing.
+            const QString cell = (t + kFixedMarker).trimmed();
+            class_(d, p, c) = cell;
+            const QString name = cell.chopped(1);
+            int s = 0;
+            for (int i = 1; i <= subjects() && s == 0; ++i)
+                if (subject(i) == name) s = i;
+            if (s == 0) continue;
+            ++class_use(c, s);
+            if (++class_days_used(c, s, d) == 2) ++class_double_used(c, s);
+            const int th = data_class(c, s).th_no;
+            if (th >= 1 && th <= teach_count) {
+                th_using(th, d, p) = true;
+                ++th_used(th, d);
+            }
+            const int room = data_class(c, s).classroom_no;
+            if (room >= 1 && room <= classroom_count) ++classroom_used(room, d, p);
+        }
+    }
+}
+
+void SetLoad::load_result_rows(DataStore& grid) {
+    grid.retrieve(eq(kTermName, term_name));
+    grid.setsort(QStringLiteral("hanghao a, class_name a"));
+    grid.sort();
+
+    const auto fill_new = [&](int row, int b, const QVariant& hanghao) {
+        grid.setitem(row, kClassName, class_names_[b - 1]);
+        grid.setitem(row, kTermName, term_name);
+        grid.setitem(row, kHanghao, hanghao);
+        grid.setitem(row, kGradeName, ds_class->getitem(b, kGradeName));
+    };
+
+    if (grid.rowcount() == 0) {
+        // No stored timetable: one new row per class in class order, numbered 1, 2, 3 ...
+        for (int b = 1; b <= ban_shu; ++b) {
+            const int row = grid.insertrow(0);
+            fill_new(row, b, row);
+        }
+        return;
+    }
+
+    // Rows are matched with classes by name: a class without a row gets one at its position, a
+    // matched row takes the class's row number, and rows of classes that are gone are deleted.
+    for (int b = 1; b <= ban_shu; ++b) {
+        const QVariant hanghao = ds_class->getitem(b, kHanghao);
+        const int j = grid.find(eq(kClassName, class_names_[b - 1]), 1, grid.rowcount());
+        if (j <= 0) {
+            const int row = grid.insertrow(b <= grid.rowcount() ? b : 0);
+            fill_new(row, b, hanghao);
+        } else if (grid.getitem(j, kHanghao) != hanghao) {
+            grid.setitem(j, kHanghao, hanghao);
+        }
+    }
+    for (int i = grid.rowcount(); i >= 1; --i) {
+        if (!class_names_.contains(grid.getitemstring(i, kClassName))) grid.deleterow(i);
+    }
+    grid.sort();
+}
+
+}  // namespace orv
