@@ -82,11 +82,13 @@ bool subjects_unchanged(const DataStore& ds_subject) {
     return true;
 }
 
-// Every lesson record's teacher number names, in the teacher list read now, the teacher that the
-// class-teacher assignments give for its class and subject; a record without a teacher has none
-// of the set's teachers assigned now. The class of record class number c is row c of the class grid.
-bool teachers_unchanged(const DataStore& classes, const DataStore& ds_teacher, const DataStore& ds_teacher_class) {
-    if (ds_teacher.rowcount() != teach_count) return false;
+// The teachers read now are those loaded, in the same order, and every lesson record's teacher
+// number names the teacher that the class-teacher assignments now give for its class and subject;
+// a record without a teacher has none of the set's teachers assigned now. The class of record
+// class number c is row c of the class grid.
+bool teachers_unchanged(const DataStore& classes, const DataStore& ds_teacher, const DataStore& ds_teacher_class,
+                        const QStringList& loaded_teachers) {
+    if (teach_count != loaded_teachers.size() || column_texts(ds_teacher, kThName) != loaded_teachers) return false;
     QHash<QString, int> teacher_row;
     for (int n = ds_teacher.rowcount(); n >= 1; --n) teacher_row.insert(ds_teacher.getitemstring(n, kThName), n);
     QHash<QString, int> assignment_row;
@@ -128,6 +130,13 @@ void lay_out_teacher_rows(DataStore& dw_2, const DataStore& ds_teacher, const QS
 
 }  // namespace
 
+QStringList column_texts(const DataStore& ds, const QString& column) {
+    QStringList out;
+    const int col = ds.column_no(column);
+    for (int r = 1; r <= ds.rowcount(); ++r) out << ds.getitemstring(r, col);
+    return out;
+}
+
 void fill_teacher_timetable(const DataStore& classes, DataStore& teachers) {
     const int cells = cells_in_use();
     const SubjectIndex subjects;
@@ -144,7 +153,8 @@ void fill_teacher_timetable(const DataStore& classes, DataStore& teachers) {
     }
 }
 
-TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name) {
+TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name,
+                              const QStringList& loaded_teachers) {
     dw_1.accepttext();
     if (pending_changes(dw_1) + pending_changes(dw_2) == 0) return TimetableSave::Unchanged;
 
@@ -153,18 +163,18 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     DataStore ds_teacher(griddef(QStringLiteral("dw_teacher")));
     DataStore ds_teacher_class(griddef(QStringLiteral("dw_class_teacher")));
     for (DataStore* ds : {&ds_subject, &ds_teacher, &ds_teacher_class}) ds->settransobject(sqlca);
-    if (!read(ds_subject, QStringLiteral("subject_no a"))) return read_failed();
-    if (!read(ds_teacher, kHanghao + QStringLiteral(" a"), &set_name)) return read_failed();
-    if (!read(ds_teacher_class, kHanghao + QStringLiteral(" a"), &set_name)) return read_failed();
+    if (!read(ds_subject, QStringLiteral("subject_no a, subject_name a"))) return read_failed();
+    if (!read(ds_teacher, QStringLiteral("hanghao a, th_name a"), &set_name)) return read_failed();
+    if (!read(ds_teacher_class, QStringLiteral("hanghao a, class_name a"), &set_name)) return read_failed();
 
-    if (!subjects_unchanged(ds_subject) || !teachers_unchanged(dw_1, ds_teacher, ds_teacher_class)) {
+    if (!subjects_unchanged(ds_subject) || !teachers_unchanged(dw_1, ds_teacher, ds_teacher_class, loaded_teachers)) {
         messagebox(kSaveWarnTitle, kListsChangedText, Icon::Exclamation);
         return TimetableSave::Refused;
     }
 
     // dw_2 is read last: a teacher timetable that an earlier save could not store is rebuilt anew.
     dw_2.settransobject(sqlca);
-    if (!read(dw_2, kHanghao + QStringLiteral(" a"), &set_name)) return read_failed();
+    if (!read(dw_2, QStringLiteral("hanghao a, th_name a"), &set_name)) return read_failed();
 
     if (save(dw_1) == SaveResult::Failed) return TimetableSave::ClassFailed;
 

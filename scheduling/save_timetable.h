@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -33,21 +34,27 @@ inline const QString kListsChangedText =
 
 // The save button of the scheduling window. `dw_1` is the class timetable grid (dw_kechengbiao)
 // of the set named `set_name`, `dw_2` the hidden teacher timetable grid (dw_teacher_subject); the
-// set name is used exactly as given in every read and in every row written.
+// set name is used exactly as given in every read and in every row written. `loaded_teachers` are
+// the names of the set's teachers as the load read them, teacher number t at position t - 1.
 //
 // There is something to save when dw_1 holds a pending edit, changed, new or deleted rows, or when
 // dw_2 still holds a teacher timetable that an earlier save could not store. Then, in order:
 //   1. read the subject list, the set's teachers, its class-teacher assignments and its stored
 //      teacher rows; a failed read stops here with a message and a roll-back;
-//   2. check that the subject list is the one loaded (`subject`, `subject_count`) and that every
-//      lesson record's teacher number still names the teacher that the class-teacher assignments
-//      give for its class and subject (and that no lesson without a teacher has gained one); if
-//      not, refuse with a message asking to load the set again;
+//   2. check that the subject list is the one loaded (`subject`, `subject_count`), that the
+//      teachers are those loaded, in the same order, and that every lesson record's teacher is
+//      still the one the class-teacher assignments give for its class and subject (and that no
+//      lesson without a teacher has gained one); if not, refuse with a message asking to load the
+//      set again;
 //   3. store dw_1 through `save`; on failure stop (save showed its message);
 //   4. replace the set's teacher rows in dw_2 by one row per teacher in `hanghao` order, fill their
 //      week cells from dw_1 and store dw_2 through `save`;
 //   5. show "数据保存完毕!" only when both were stored.
-TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name);
+TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name,
+                              const QStringList& loaded_teachers);
+
+// The texts of one column of a store, row by row (the loaded teachers' names from the load's store).
+QStringList column_texts(const DataStore& ds, const QString& column);
 
 // Step 4's fill: for every class row i of `classes` (dw_kechengbiao) and every week cell in use
 // (1 .. week_count * class_count), the subject named by the cell (first match in `subject`), the

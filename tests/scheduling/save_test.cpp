@@ -3,6 +3,7 @@
 // database refuses, a read fails or the set's lists changed since loading.
 #include "app/globals.h"
 #include "scheduling/save_timetable.h"
+#include "support/script.h"
 #include "timetable_fixture.h"
 
 namespace orv::test {
@@ -12,9 +13,13 @@ const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储�
 const QString B = QStringLiteral(" ");
 const QString N;  // no value
 
-// 30 characters with blanks at both ends, quotes, SQL comment and LIKE wildcards.
-const QString kOddSet = QStringLiteral(" 初一'上\"期%_;--") + QString(17, QChar(0x8868)) + QStringLiteral(" ");
+// 30 characters: blanks, quotes, an SQL comment and LIKE wildcards. Set names are trimmed when
+// they are stored, so none has a blank at either end.
+const QString kOddSet = QStringLiteral("初一 '上' \"期\"%_;--") + QString(15, QChar(0x8868));
+// Sets whose rows no save of kOddSet may touch: another name, and one that kOddSet would match as
+// a LIKE pattern.
 const QString kOther = QStringLiteral("其他");
+const QString kLookAlike = QStringLiteral("初一 '上' \"期\"ab;--") + QString(15, QChar(0x8868));
 
 // The run's result for the two classes, week cells 1..6.
 const std::vector<QStringList> kResult = {
@@ -28,13 +33,13 @@ protected:
         TimetableTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(kOddSet.size(), 30);
-        seed_set(kOddSet);
-        // Rows of another set and of the set's trimmed name that no save of kOddSet may touch.
-        for (const QString& other : {kOther, kOddSet.trimmed()}) {
-            exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
-                     {QStringLiteral("张"), other, QStringLiteral("旧班")});
-            exec_sql(QStringLiteral("INSERT INTO class_kecheng (class_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
-                     {QStringLiteral("一班"), other, QStringLiteral("旧课")});
+        ASSERT_TRUE(small_timetable_set(kOddSet).write());
+        for (const QString& other : {kOther, kLookAlike}) {
+            ASSERT_TRUE(small_timetable_set(other).write());
+            ASSERT_TRUE(seed_insert(QStringLiteral("teacher_subject"), {QStringLiteral("th_name"), QStringLiteral("biao_name"),
+                                    QStringLiteral("hanghao"), QStringLiteral("class_1")},
+                                    {QStringLiteral("张"), other, 1, QStringLiteral("旧班")}));
+            ASSERT_TRUE(seed_timetable_row(other, QStringLiteral("一班"), 1, QStringLiteral("初一"), {{1, QStringLiteral("旧课")}}));
         }
         load_set(kOddSet);
         ASSERT_FALSE(HasFatalFailure());
@@ -44,7 +49,7 @@ protected:
     TimetableSave save_expecting(std::initializer_list<std::pair<QString, QString>> boxes) {
         Script script;
         for (const auto& [title, text] : boxes) script.expect_box(title, text);
-        return save_timetables(*dw_1, *dw_2, kOddSet);
+        return save_timetables(*dw_1, *dw_2, kOddSet, column_texts(*loaded.ds_teach, QStringLiteral("th_name")));
     }
 
     QStringList teacher_row(const QString& name) {
@@ -54,17 +59,12 @@ protected:
         return stored_cells(QStringLiteral("class_kecheng"), QStringLiteral("class_name"), name, set, 7);
     }
     void expect_other_sets_untouched() {
-        for (const QString& other : {kOther, kOddSet.trimmed()}) {
+        for (const QString& other : {kOther, kLookAlike}) {
             EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), other), 1);
             EXPECT_EQ(stored_cells(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), QStringLiteral("张"), other, 1),
                       QStringList{QStringLiteral("旧班")});
             EXPECT_EQ(class_row(QStringLiteral("一班"), other).value(0), QStringLiteral("旧课"));
         }
-    }
-    void expect_nothing_stored() {
-        EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
-        EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 0);
-        expect_other_sets_untouched();
     }
 };
 
@@ -116,7 +116,7 @@ TEST_P(SaveTimetableTest, LaterSaveRebuildsTheTeacherRowsAndNothingChangedWrites
 
 TEST_P(SaveTimetableTest, RefusedClassTimetableWritesNothingMoreAndReportsNoSuccess) {
     // A stored teacher timetable of the set that a failed save must keep.
-    exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
+    seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
              {QStringLiteral("张"), kOddSet, QStringLiteral("旧班")});
     refuse_writes(GetParam(), QStringLiteral("class_kecheng"));
     EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::ClassFailed);
@@ -132,7 +132,7 @@ TEST_P(SaveTimetableTest, RefusedClassTimetableWritesNothingMoreAndReportsNoSucc
 }
 
 TEST_P(SaveTimetableTest, RefusedTeacherTimetableKeepsTheStoredOneAndIsStoredOnTheNextPress) {
-    exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
+    seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
              {QStringLiteral("张"), kOddSet, QStringLiteral("旧班")});
     refuse_writes(GetParam(), QStringLiteral("teacher_subject"));
     EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::TeacherFailed);
@@ -151,57 +151,57 @@ TEST_P(SaveTimetableTest, RefusedTeacherTimetableKeepsTheStoredOneAndIsStoredOnT
 }
 
 TEST_P(SaveTimetableTest, FailedReadStopsBeforeAnythingIsWritten) {
-    exec_sql(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao) VALUES (?, ?, 1)"),
+    seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao) VALUES (?, ?, 1)"),
              {QStringLiteral("张"), kOddSet});
     for (const QString& table : {QStringLiteral("th_subject"), QStringLiteral("class_teacher"),
                                  QStringLiteral("subject_new")}) {
         SCOPED_TRACE(table.toStdString());
-        exec_sql(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
+        ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table), {}));
         EXPECT_EQ(save_expecting({{kSaveWarnTitle, kReadFailedText}}), TimetableSave::ReadFailed);
-        exec_sql(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table));
+        ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table), {}));
         EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
         EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 1);
     }
     EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
 }
 
-// A change of the set's lists between loading and saving.
+// A change of the set's lists between loading and saving, and the statement that undoes it.
 struct ListChange {
     const char* what;
-    const char* sql;
-    bool with_set;
+    const char* change;
+    const char* undo;
 };
 
 TEST_P(SaveTimetableTest, ChangedSubjectsOrTeachersSinceLoadingAreRefused) {
     const ListChange changes[] = {
-        {"new teacher", "INSERT INTO th_subject (th_name, biao_name, hanghao) VALUES ('孙', ?, 5)", true},
-        {"teachers reordered", "UPDATE th_subject SET hanghao = 100 - hanghao WHERE biao_name = ?", true},
-        {"teacher removed", "DELETE FROM th_subject WHERE th_name = '赵' AND biao_name = ?", true},
-        {"assignment changed", "UPDATE class_teacher SET subject_1 = '赵' WHERE class_name = '一班' AND biao_name = ?", true},
+        {"new teacher", "INSERT INTO th_subject (th_name, biao_name, hanghao) VALUES ('孙', ?, 50)",
+         "DELETE FROM th_subject WHERE th_name = '孙' AND biao_name = ?"},
+        {"teachers reordered", "UPDATE th_subject SET hanghao = 100 - hanghao WHERE biao_name = ?",
+         "UPDATE th_subject SET hanghao = 100 - hanghao WHERE biao_name = ?"},
+        {"teacher renamed", "UPDATE th_subject SET th_name = '钱' WHERE th_name = '赵' AND biao_name = ?",
+         "UPDATE th_subject SET th_name = '赵' WHERE th_name = '钱' AND biao_name = ?"},
+        {"assignment changed", "UPDATE class_teacher SET subject_1 = '赵' WHERE class_name = '一班' AND biao_name = ?",
+         "UPDATE class_teacher SET subject_1 = '张' WHERE class_name = '一班' AND biao_name = ?"},
         {"teacher given to a lesson without one",
-         "UPDATE class_teacher SET subject_4 = '赵' WHERE class_name = '一班' AND biao_name = ?", true},
-        {"subject renamed", "UPDATE subject_new SET subject_name = '国文' WHERE subject_no = 1", false},
-        {"subject added", "INSERT INTO subject_new (subject_name, subject_no) VALUES ('美术', 5)", false},
+         "UPDATE class_teacher SET subject_4 = '赵' WHERE class_name = '一班' AND biao_name = ?",
+         "UPDATE class_teacher SET subject_4 = NULL WHERE class_name = '一班' AND biao_name = ?"},
+        {"subject renamed", "UPDATE subject_new SET subject_name = '国文' WHERE subject_no = 1",
+         "UPDATE subject_new SET subject_name = '语文' WHERE subject_no = 1"},
+        {"subject added", "INSERT INTO subject_new (subject_name, subject_no) VALUES ('美术', 5)",
+         "DELETE FROM subject_new WHERE subject_name = '美术'"},
+    };
+    const auto params = [](const char* sql) {
+        return QString::fromUtf8(sql).contains(QLatin1Char('?')) ? QVariantList{kOddSet} : QVariantList{};
     };
     for (const ListChange& c : changes) {
         SCOPED_TRACE(c.what);
-        load_set(kOddSet);
-        show_result(kResult);
-        exec_sql(QString::fromUtf8(c.sql), c.with_set ? QVariantList{kOddSet} : QVariantList{});
+        ASSERT_TRUE(seed_exec(QString::fromUtf8(c.change), params(c.change)));
         EXPECT_EQ(save_expecting({{kSaveWarnTitle, kListsChangedText}}), TimetableSave::Refused);
         EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
         EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 0);
-        // Put the lists back as seeded for the next case.
-        exec_sql(QStringLiteral("DELETE FROM th_subject"));
-        exec_sql(QStringLiteral("DELETE FROM class_teacher"));
-        exec_sql(QStringLiteral("DELETE FROM data_class"));
-        exec_sql(QStringLiteral("DELETE FROM subject_new"));
-        exec_sql(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {kOddSet});
-        seed_set(kOddSet);
+        ASSERT_TRUE(seed_exec(QString::fromUtf8(c.undo), params(c.undo)));
     }
-    // Unchanged lists save.
-    load_set(kOddSet);
-    show_result(kResult);
+    // With the lists as loaded the same grid is saved.
     EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
     expect_other_sets_untouched();
 }

@@ -1,7 +1,5 @@
 #include "timetable_fixture.h"
 
-#include <QDateTime>
-
 #include "app/globals.h"
 #include "runtime/transaction.h"
 #include "schema/griddefs.h"
@@ -9,9 +7,16 @@
 
 namespace orv::test {
 
-void exec_sql(const QString& sql, const QVariantList& params) {
-    ASSERT_TRUE(sqlca.execute(sql, params)) << sql.toStdString() << ": " << sqlca.sqlerrtext.toStdString();
-    ASSERT_TRUE(sqlca.commit()) << sqlca.sqlerrtext.toStdString();
+SetSeed small_timetable_set(const QString& name) {
+    const QString zh = QStringLiteral("语文"), ma = QStringLiteral("数学"), en = QStringLiteral("英语"),
+                  pe = QStringLiteral("体育"), c1 = QStringLiteral("一班"), c2 = QStringLiteral("二班");
+    SetSeed s(name, kDays, kPeriods);
+    s.subjects({zh, ma, en, pe}).room(QStringLiteral("实验室"), 1).klass(c1).klass(c2);
+    for (int t = 1; t <= kTeachers.size(); ++t) s.teacher(kTeachers[t - 1], t * 10);
+    s.lessons(c1, zh, 2, kTeachers[0]).lessons(c1, ma, 1, kTeachers[1]).lessons(c1, en, 1, kTeachers[2]).lessons(c1, pe, 1);
+    s.lessons(c2, zh, 2, kTeachers[2]).lessons(c2, ma, 1, kTeachers[1]).lessons(c2, en, 1, kTeachers[0]);
+    s.lessons(c2, pe, 1, QStringLiteral("外聘"));
+    return s;
 }
 
 QStringList stored_cells(const QString& table, const QString& name_column, const QString& name, const QString& set,
@@ -45,23 +50,26 @@ QVariant stored_hanghao(const QString& table, const QString& name_column, const 
 void refuse_writes(Backend backend, const QString& table) {
     if (backend == Backend::SQLite) {
         for (const char* op : {"INSERT", "UPDATE"})
-            exec_sql(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                         .arg(table, QLatin1String(op)));
+            seed_exec(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                          .arg(table, QLatin1String(op)),
+                      {});
     } else {
-        exec_sql(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                "'refused'; END $$ LANGUAGE plpgsql"));
-        exec_sql(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION "
-                                "refuse_write()")
-                     .arg(table));
+        seed_exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                 "'refused'; END $$ LANGUAGE plpgsql"),
+                  {});
+        seed_exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                 "refuse_write()")
+                      .arg(table),
+                  {});
     }
 }
 
 void allow_writes(Backend backend, const QString& table) {
     if (backend == Backend::SQLite) {
         for (const char* op : {"INSERT", "UPDATE"})
-            exec_sql(QStringLiteral("DROP TRIGGER refuse_%1_%2").arg(table, QLatin1String(op)));
+            seed_exec(QStringLiteral("DROP TRIGGER refuse_%1_%2").arg(table, QLatin1String(op)), {});
     } else {
-        exec_sql(QStringLiteral("DROP TRIGGER refuse_%1 ON %1").arg(table));
+        seed_exec(QStringLiteral("DROP TRIGGER refuse_%1 ON %1").arg(table), {});
     }
 }
 
@@ -78,78 +86,14 @@ void TimetableTest::TearDown() {
     DbTest::TearDown();
 }
 
-void TimetableTest::seed_set(const QString& set) {
-    exec_sql(QStringLiteral("INSERT INTO biao_name (biao_name, week_count, class_count, create_time) VALUES (?, ?, ?, ?)"),
-             {set, kDays, kPeriods, QDateTime(QDate(2024, 9, 1), QTime(8, 0))});
-    std::vector<QVariantList> rows;
-    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT COUNT(*) FROM subject_new"), {}, rows));
-    if (rows[0][0].toInt() == 0) {
-        for (int s = 1; s <= kSubjects.size(); ++s)
-            exec_sql(QStringLiteral("INSERT INTO subject_new (subject_name, subject_no) VALUES (?, ?)"),
-                     {kSubjects[s - 1], s});
-    }
-    for (int c = 1; c <= kClasses.size(); ++c) {
-        exec_sql(QStringLiteral("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES (?, ?, ?, ?)"),
-                 {kClasses[c - 1], QStringLiteral("初一"), set, c});
-        QVariantList params{kClasses[c - 1], set, c, QStringLiteral("初一")};
-        QString cols;
-        for (int s = 1; s <= kSubjects.size(); ++s) {
-            cols += QStringLiteral(", subject_%1").arg(s);
-            const QString t = kAssigned[static_cast<size_t>(c - 1)][s - 1];
-            params << (t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t));
-        }
-        exec_sql(QStringLiteral("INSERT INTO class_teacher (class_name, biao_name, hanghao, grade_name%1) "
-                                "VALUES (?, ?, ?, ?%2)")
-                     .arg(cols, QStringLiteral(", ?").repeated(kSubjects.size())),
-                 params);
-    }
-    for (int t = 1; t <= kTeachers.size(); ++t)
-        exec_sql(QStringLiteral("INSERT INTO th_subject (th_name, biao_name, hanghao) VALUES (?, ?, ?)"),
-                 {kTeachers[t - 1], set, t * 10});  // row numbers with gaps: the order is what counts
-}
-
 void TimetableTest::load_set(const QString& set) {
-    reset_working_state();
-    set_ = set;
-    term_name = set;
-    week_count = kDays;
-    class_count = kPeriods;
-    subject_count = kSubjects.size();
-    for (int s = 1; s <= subject_count; ++s) subject(s) = kSubjects[s - 1];
-    ban_shu = kClasses.size();
-    teach_count = kTeachers.size();
-    for (int c = 1; c <= ban_shu; ++c) {
-        for (int s = 1; s <= subject_count; ++s) {
-            const int pos = kTeachers.indexOf(kAssigned[static_cast<size_t>(c - 1)][s - 1]);
-            const int th_no = pos >= 0 ? pos + 1 : teach_count + 1;
-            data_class(c, s).th_no = th_no;
-            th_data_rec& r = th_data(++total_th_subject);
-            r.th_no = th_no;
-            r.subject_no = s;
-            r.class_count = c;
-            r.week_count = 1;
-        }
-    }
-
     dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_kechengbiao")));
     dw_2 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_teacher_subject")));
     dw_1->settransobject(sqlca);
     dw_2->settransobject(sqlca);
-    dw_1->setfilter(eq(QStringLiteral("term_name"), set));
-    ASSERT_GE(dw_1->retrieve(), 0) << sqlca.sqlerrtext.toStdString();
-    dw_1->setsort(QStringLiteral("hanghao a"));
-    dw_1->sort();
-    for (int c = 1; c <= ban_shu; ++c) {
-        if (dw_1->find(eq(QStringLiteral("class_name"), kClasses[c - 1]), 1, dw_1->rowcount()) > 0) continue;
-        const int row = dw_1->insertrow(0);
-        dw_1->setitem(row, QStringLiteral("class_name"), kClasses[c - 1]);
-        dw_1->setitem(row, QStringLiteral("term_name"), set);
-        dw_1->setitem(row, QStringLiteral("hanghao"), c);
-        dw_1->setitem(row, QStringLiteral("grade_name"), QStringLiteral("初一"));
-    }
-    dw_1->sort();
-    QStringList choices = kSubjects;
-    for (int k = 1; k <= kDays * kPeriods; ++k) dw_1->setvalues(QStringLiteral("class_%1").arg(k), choices);
+    loaded.load(set, dw_1.get());
+    ASSERT_TRUE(loaded.complete()) << loaded.missing.join(QStringLiteral(", ")).toStdString();
+    ASSERT_EQ(term_name, set);
 }
 
 void TimetableTest::show_result(const std::vector<QStringList>& cells) {
