@@ -32,13 +32,6 @@ const QString kYing = QStringLiteral("英语");
 
 QString cell(const QString& subject_name, char marker) { return subject_name + QLatin1Char(marker); }
 
-int missing_lessons() {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += std::max(0, class_subject(c, s) - class_use(c, s));
-    return n;
-}
-
 // Runs a stage or the whole pass on the state built so far and checks the hard rules.
 void run_checked(const std::function<void()>& run, const std::string& label) {
     const auto snap = test::take_snapshot();
@@ -170,7 +163,7 @@ TEST(LastStages, EachStageMovesOneLessonForTheMissingOneOrNothingAtAll) {
                     EXPECT_EQ(test::changes_since(*before), std::vector<std::string>{}) << label;
                     break;
             }
-            EXPECT_EQ(missing_lessons(), c.moves == Moves::nothing ? 1 : 0) << label;
+            EXPECT_EQ(test::missing_lessons(), c.moves == Moves::nothing ? 1 : 0) << label;
         }
 }
 
@@ -199,7 +192,7 @@ TEST(LastStage1, AMovedLessonCountsOnTheDayItMovesTo) {
         EXPECT_EQ(class_double_used(1, 2), doubles) << label;
         EXPECT_EQ(th_used(2, 1), 1 + doubles) << label;
         EXPECT_EQ(th_used(2, 2), 0) << label;
-        EXPECT_EQ(missing_lessons(), 1 - doubles) << label;
+        EXPECT_EQ(test::missing_lessons(), 1 - doubles) << label;
     }
 }
 
@@ -259,7 +252,7 @@ TEST(LastPass, EachStageTakesWhatTheStageBeforeItEnabled) {
         b.placed(c, c, 1, 1).teacher_unavailable(1 + c, c + 1, 1);
     }
     run_pass("chain");
-    EXPECT_EQ(missing_lessons(), 0);
+    EXPECT_EQ(test::missing_lessons(), 0);
     EXPECT_EQ(class_(4, 1, 3), cell(kYu, '3'));
     EXPECT_EQ(class_(3, 1, 3), cell(kShu, '3'));
     EXPECT_EQ(class_(3, 1, 2), cell(kYu, '3'));
@@ -297,27 +290,24 @@ TEST(LastPass, KeepsTheHardRulesOnRandomSchoolsLeftPartlyPlaced) {
     // lessons that only a move can place; the pass may only add lessons.
     int placed_by_pass = 0;
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        test::RandomSchool spec;
-        spec.days = 4 + static_cast<int>(seed % 4);
-        spec.periods = 4 + static_cast<int>(seed % 3);
-        spec.classes = 5;
-        spec.subjects = 6;
-        spec.teachers = 6;
-        spec.rooms = 2;
-        spec.fill = 0.95;
-        spec.forbid = 0.15;
-        spec.teacher_off = 0.1;
-        spec.fixed = 2;
-        spec.seed = seed;
-        test::build_random_school(spec);
+        test::build_random_school({.days = 4 + static_cast<int>(seed % 4),
+                                   .periods = 4 + static_cast<int>(seed % 3),
+                                   .classes = 5,
+                                   .teachers = 6,
+                                   .rooms = 2,
+                                   .fill = 0.95,
+                                   .forbid = 0.15,
+                                   .teacher_off = 0.1,
+                                   .fixed = 2,
+                                   .seed = seed});
         WorkLists lists;
         repair_sweep_1(lists);
         repair_sweep_2(lists);
-        const int before = missing_lessons();
+        const int before = test::missing_lessons();
         const std::string label = "seed " + std::to_string(seed);
         run_pass(label);
-        EXPECT_LE(missing_lessons(), before) << label;
-        placed_by_pass += before - missing_lessons();
+        EXPECT_LE(test::missing_lessons(), before) << label;
+        placed_by_pass += before - test::missing_lessons();
     }
     EXPECT_GT(placed_by_pass, 0);
 }
