@@ -187,9 +187,10 @@ protected:
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
         if (keep_editor_ || dw_->edit_refused()) {
-            // A refused value keeps the focus in the cell.
+            // A refused value keeps the focus in the cell; while the handler still runs (its message
+            // box has the focus) the editor only stays open.
             keep_editor_ = false;
-            editor->setFocus();
+            if (!dw_->accepting_) editor->setFocus();
             return;
         }
         dw_->discard_edit();
@@ -215,14 +216,17 @@ protected:
             e->accept();
             return;
         }
-        if (e->button() == Qt::LeftButton) dw_->fire_clicked(row, col);
+        // The table view passes a double-click outside a row on as a press: that is no new click.
+        if (e->button() == Qt::LeftButton && !in_double_click_) dw_->fire_clicked(row, col);
         QTableView::mousePressEvent(e);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         const auto [row, col] = cell_at(e->position().toPoint());
         if (e->button() == Qt::LeftButton) dw_->fire_doubleclicked(row, col);
+        in_double_click_ = true;
         QTableView::mouseDoubleClickEvent(e);
+        in_double_click_ = false;
     }
 
     bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -246,6 +250,7 @@ private:
     DataWindow* dw_;
     bool keep_editor_ = false;
     bool reverting_ = false;
+    bool in_double_click_ = false;
 };
 
 // ---------------------------------------------------------------- data window
@@ -286,10 +291,15 @@ void DataWindow::build_props() {
         p.checkbox = c.checkbox;
         p.on_value = c.on_value;
         p.off_value = c.off_value;
-        int chars = c.type == ColType::DateTime ? 19 : (c.type == ColType::Integer ? 8 : std::min(std::max(c.width, 4), 20));
+        int content = 0;
+        switch (c.type) {
+        case ColType::DateTime: content = fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")); break;
+        case ColType::Integer: content = fm.horizontalAdvance(QStringLiteral("00000000")); break;
+        case ColType::Text: content = std::clamp(c.width, 4, 20) * fm.averageCharWidth(); break;
+        }
         int heading = 0;
         for (const QString& line : p.heading.split(QLatin1Char('\n'))) heading = std::max(heading, fm.horizontalAdvance(line));
-        p.width = std::max(heading, chars * fm.averageCharWidth()) + 12;
+        p.width = std::max(heading, content) + 12;
     }
     for (int col = 1; col <= columncount(); ++col) apply_props(col);
     if (model_) model_->headings_changed();
@@ -348,24 +358,24 @@ bool DataWindow::view_moved(int row, int col) {
     return true;
 }
 
-static int first_visible(const std::vector<DataWindow::ColumnProps>& props) {
-    for (size_t i = 0; i < props.size(); ++i)
-        if (props[i].visible) return static_cast<int>(i) + 1;
-    return props.empty() ? 0 : 1;
+int DataWindow::first_visible() const {
+    for (size_t i = 0; i < props_.size(); ++i)
+        if (props_[i].visible) return static_cast<int>(i) + 1;
+    return props_.empty() ? 0 : 1;
 }
 
 void DataWindow::rows_reset() {
     discard_edit();
     const int n = rowcount();
     const int row = n == 0 ? 0 : std::clamp(row_, 1, n);
-    const int col = n == 0 ? col_ : (col_ > 0 ? col_ : first_visible(props_));
+    const int col = n == 0 ? col_ : (col_ > 0 ? col_ : first_visible());
     set_row_col(row, col);
     sync_view();
 }
 
 void DataWindow::row_inserted(int row) {
     if (row_ == 0) {
-        set_row_col(1, col_ > 0 ? col_ : first_visible(props_));
+        set_row_col(1, col_ > 0 ? col_ : first_visible());
     } else if (row <= row_) {
         row_ += 1;  // the current row moved down with its data
     }
@@ -384,7 +394,7 @@ void DataWindow::row_removed(int row) {
 
 int DataWindow::setrow(int row) {
     if (row < 1 || row > rowcount()) return -1;
-    return move_to(row, col_ > 0 ? col_ : first_visible(props_)) ? 1 : -1;
+    return move_to(row, col_ > 0 ? col_ : first_visible()) ? 1 : -1;
 }
 
 int DataWindow::setcolumn(ColRef ref) {
@@ -397,7 +407,7 @@ int DataWindow::scrolltorow(int row) {
     const int n = rowcount();
     if (n == 0) return -1;
     row = std::clamp(row, 1, n);
-    if (!move_to(row, col_ > 0 ? col_ : first_visible(props_))) return -1;
+    if (!move_to(row, col_ > 0 ? col_ : first_visible())) return -1;
     if (view_) view_->scrollTo(model_->index(row - 1, std::max(col_, 1) - 1));
     return 1;
 }

@@ -100,6 +100,9 @@ public:
     QString checkoff(ColRef col) const;
 
     // ---- events (row 0 / column 0: not over a data row / column)
+    // itemchanged: a typed value that fits its column, before it is stored; answers kAccept,
+    // kRejectKeepFocus or kRejectRestore. itemerror: a typed value that does not fit the column's
+    // type or width; kRejectRestore shows the old value again, any other answer keeps the text.
     std::function<int(int row, int col, const QString& data)> itemchanged;
     std::function<int(int row, int col, const QString& data)> itemerror;
     std::function<void(int row, int col)> clicked;
@@ -113,7 +116,12 @@ public:
     bool hasevent(const QString& name) const { return events_.count(name) != 0; }
     int triggerevent(const QString& name);
 
-    // ---- used by the view and its model
+private:
+    class Model;
+    class View;
+    class Delegate;
+
+    // ---- used by the view, its cell editor and the model adapter
     enum class EditResult { Accepted, Unchanged, RejectKeep, RejectRestore };
     struct ColumnProps {
         bool visible = true;
@@ -126,7 +134,6 @@ public:
         QString on_value, off_value;
     };
     const ColumnProps* props(int col) const;
-    bool edit_pending() const { return dirty_; }
     bool edit_refused() const { return refused_; }
     void editor_text(int row, int col, const QString& text);
     EditResult accept_edit(bool from_view);
@@ -141,11 +148,7 @@ public:
     void rows_reset();
     void row_inserted(int row);
     void row_removed(int row);
-
-private:
-    class Model;
-    class View;
-    class Delegate;
+    int first_visible() const;
 
     ColumnProps* props_for(ColRef col);
     const ColumnProps* props_for(ColRef col) const;

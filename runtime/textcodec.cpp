@@ -7,9 +7,6 @@
 
 namespace orv {
 
-namespace {
-
-// GB18030 through iconv, for a Qt built without a codec for it.
 QString decode_gb18030_iconv(const QByteArray& bytes) {
     iconv_t cd = iconv_open("UTF-8", "GB18030");
     if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLocal8Bit(bytes);
@@ -33,8 +30,6 @@ QString decode_gb18030_iconv(const QByteArray& bytes) {
     iconv_close(cd);
     return QString::fromUtf8(out);
 }
-
-}  // namespace
 
 QString decode_text(const QByteArray& bytes) {
     if (auto bom = QStringConverter::encodingForData(bytes)) {

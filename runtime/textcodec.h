@@ -10,4 +10,7 @@ namespace orv {
 
 QString decode_text(const QByteArray& bytes);
 
+// GB18030 through iconv, used when Qt has no codec for it. Invalid bytes become U+FFFD.
+QString decode_gb18030_iconv(const QByteArray& bytes);
+
 }  // namespace orv

@@ -60,4 +60,38 @@ int draw_day_with_free_cell(int class_no) {
     return draw_day([class_no](int d) { return unsort(class_no, d) > 0; });
 }
 
+QString plan_for(const PassRecord& r, int day) {
+    if (day < 1 || day > week_count || day > kMaxDays) return QString();
+    return find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
+}
+
+void carry_out(const PassRecord& r, int day, const QString& plan) {
+    if (plan.isEmpty() || day < 1 || day > week_count || day > kMaxDays) return;
+    anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
+}
+
+bool try_loop(const PassRecord& r, int& tries, int budget) {
+    int day = 0;
+    QString plan;
+    do {
+        ++tries;
+        day = draw_day_with_free_cell(r.class_no);
+        if (day == 0) return false;
+        plan = find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
+    } while (plan.isEmpty() && tries <= budget);
+    const int before = class_use(r.class_no, r.subject_no);
+    carry_out(r, day, plan);
+    return class_use(r.class_no, r.subject_no) > before;
+}
+
+void place_leftover(const PassRecord& r, int target, const std::function<bool(int)>& qualifies) {
+    const int left = target - class_use(r.class_no, r.subject_no);
+    for (int k = 1; k <= left; ++k) {
+        const int day = draw_day([&](int d) { return unsort(r.class_no, d) > 0 && qualifies(d); });
+        // Nothing changes when no day qualifies, so no later lesson of the record finds one either.
+        if (day == 0) return;
+        place_on_day(r, day);
+    }
+}
+
 }  // namespace orv

@@ -42,4 +42,21 @@ int draw_day(const std::function<bool(int day)>& qualifies);
 // 0 when it has none on any day.
 int draw_day_with_free_cell(int class_no);
 
+// The slot search's plan for one lesson of the record on the day; "" for a day outside the week.
+QString plan_for(const PassRecord& r, int day);
+
+// Carries out a plan of plan_for on its day; an empty plan or a day outside the week does nothing.
+void carry_out(const PassRecord& r, int day, const QString& plan);
+
+// The try loop of a fallback: counts a try in `tries`, draws a day with a free cell of the class
+// and asks the slot search for a plan, until a plan is found or `tries` is above `budget` (so at
+// least one try is made); then carries out the last plan. The lesson is given up when the class
+// has no free cell left on any day. Returns true when a lesson was placed.
+bool try_loop(const PassRecord& r, int& tries, int budget);
+
+// The leftover phase: the lessons the record still lacks below `target` are placed one at a time,
+// each on a day drawn among the days with a free cell of the class that `qualifies` accepts, with
+// one slot search each. A lesson for which no day qualifies is given up.
+void place_leftover(const PassRecord& r, int target, const std::function<bool(int day)>& qualifies);
+
 }  // namespace orv

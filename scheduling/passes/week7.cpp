@@ -27,17 +27,6 @@ constexpr int kPatternAttempts = 100;
 constexpr int kDrawnPatternAttempts = 1001;
 constexpr int kSingleLessonAttempts = 101;
 
-// A plan for one lesson of the record on the day; "" for a day outside the week.
-QString plan_for(const PassRecord& r, int day) {
-    if (day < 1 || day > week_count || day > kMaxDays) return QString();
-    return find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
-}
-
-void carry_out(const PassRecord& r, int day, const QString& plan) {
-    if (plan.isEmpty() || day < 1 || day > week_count || day > kMaxDays) return;
-    anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
-}
-
 // Asks a plan for every day, all on the same state of the timetable. True when every day has one.
 bool ask_plans(const PassRecord& r, const std::vector<int>& days, std::vector<QString>& plans) {
     plans.clear();
@@ -57,12 +46,7 @@ void carry_out_all(const PassRecord& r, const std::vector<int>& days, const std:
 // the class has a free period and `day_ok` allows one more lesson of the subject. A lesson for
 // which no day qualifies, or whose day has no plan, stays unplaced.
 void leftover_phase(const PassRecord& r, int lessons, bool (*day_ok)(const PassRecord&, int)) {
-    const int left_total = lessons - class_use(r.class_no, r.subject_no);
-    for (int left = 1; left <= left_total; ++left) {
-        const int day = draw_day([&r, day_ok](int d) { return unsort(r.class_no, d) > 0 && day_ok(r, d); });
-        if (day == 0) continue;
-        place_on_day(r, day);
-    }
+    place_leftover(r, lessons, [&r, day_ok](int d) { return day_ok(r, d); });
 }
 
 bool no_lesson_of_subject(const PassRecord& r, int d) { return class_days_used(r.class_no, r.subject_no, d) == 0; }

@@ -1,0 +1,176 @@
+#include "runtime/control.h"
+
+#include <QFont>
+#include <QPalette>
+
+#include "runtime/units.h"
+
+namespace orv {
+
+Control::Control(QWidget* widget) : widget_(widget) {}
+
+Control::~Control() {
+    Control::shutdown();
+    delete widget_.data();
+}
+
+void Control::shutdown() {
+    handlers_.clear();
+    if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+}
+
+void Control::move(int x, int y) {
+    x_ = x;
+    y_ = y;
+    apply_geometry();
+}
+
+void Control::resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    apply_geometry();
+}
+
+void Control::set_geometry(int x, int y, int width, int height) {
+    x_ = x;
+    y_ = y;
+    width_ = width;
+    height_ = height;
+    apply_geometry();
+}
+
+void Control::apply_geometry() {
+    if (!widget_ || !host_) return;
+    widget_->setGeometry(units_to_pixels_x(x_), units_to_pixels_y(y_), units_to_pixels_x(width_),
+                         units_to_pixels_y(height_));
+}
+
+void Control::set_enabled(bool on) {
+    enabled_ = on;
+    if (widget_) widget_->setEnabled(on);
+}
+
+void Control::set_visible(bool on) {
+    visible_ = on;
+    if (widget_) widget_->setVisible(on);
+}
+
+void Control::set_font(const QString& face, int points, bool bold, bool italic) {
+    if (!widget_) return;
+    QFont font(face, points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    widget_->setFont(font);
+}
+
+void Control::set_text_color(long color) {
+    if (!widget_) return;
+    QPalette p = widget_->palette();
+    QColor c = to_qcolor(color);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    widget_->setPalette(p);
+}
+
+void Control::set_background_color(long color) {
+    if (!widget_) return;
+    QPalette p = widget_->palette();
+    QColor c = to_qcolor(color);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    widget_->setPalette(p);
+    widget_->setAutoFillBackground(true);
+}
+
+void Control::set_focus() {
+    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::has_focus() const { return widget_ && widget_->hasFocus(); }
+
+void Control::on(const QString& event, std::function<void()> handler) {
+    if (!handler) {
+        handlers_.erase(event);
+        return;
+    }
+    handlers_[event] = [h = std::move(handler)](long) { h(); };
+}
+
+void Control::on(const QString& event, std::function<void(long)> handler) {
+    if (!handler) {
+        handlers_.erase(event);
+        return;
+    }
+    handlers_[event] = std::move(handler);
+}
+
+bool Control::has_handler(const QString& event) const { return handlers_.count(event) > 0; }
+
+bool Control::trigger(const QString& event) { return trigger(event, current_argument(event)); }
+
+bool Control::trigger(const QString& event, long argument) {
+    auto it = handlers_.find(event);
+    if (it == handlers_.end()) return false;
+    // Copy first: a handler may replace itself or close the window that owns this control.
+    auto handler = it->second;
+    handler(argument);
+    return true;
+}
+
+void Control::fire(const QString& event, long argument) { trigger(event, argument); }
+
+ControlHost::~ControlHost() { destroy_controls(); }
+
+void ControlHost::shutdown_controls() {
+    for (auto& c : controls_) c->shutdown();
+}
+
+void ControlHost::destroy_controls() {
+    shutdown_controls();
+    // In creation order, as the windows release them.
+    std::vector<std::unique_ptr<Control>> gone;
+    gone.swap(controls_);
+    for (auto& c : gone) c.reset();
+}
+
+void ControlHost::adopt(const QString& name, std::unique_ptr<Control> control) {
+    control->name_ = name;
+    control->host_ = this;
+    if (QWidget* w = control->widget()) {
+        w->setObjectName(name);
+        w->setParent(surface());
+        control->apply_geometry();
+        w->setVisible(control->visible());
+    }
+    controls_.push_back(std::move(control));
+}
+
+void ControlHost::place(QWidget* widget, int x, int y, int width, int height) {
+    if (!widget) return;
+    widget->setParent(surface());
+    widget->setGeometry(units_to_pixels_x(x), units_to_pixels_y(y), units_to_pixels_x(width),
+                        units_to_pixels_y(height));
+    widget->show();
+}
+
+Control* ControlHost::control(const QString& name) const {
+    for (const auto& c : controls_)
+        if (c->name() == name) return c.get();
+    return nullptr;
+}
+
+std::vector<Control*> ControlHost::controls() const {
+    std::vector<Control*> out;
+    out.reserve(controls_.size());
+    for (const auto& c : controls_) out.push_back(c.get());
+    return out;
+}
+
+bool ControlHost::trigger(const QString& control_name, const QString& event) {
+    Control* c = control(control_name);
+    return c && c->trigger(event);
+}
+
+}  // namespace orv

@@ -1,0 +1,134 @@
+// Controls and the things that hold them. A control is a thin object over one Qt widget: it has a
+// name, a position and size in layout units, enabled and visible flags, and events by name whose
+// handlers the owning window sets. Firing an event by name (`trigger`) runs its handler at once,
+// whether the control is enabled or visible or not: the scheduling run fires the passes of hidden
+// buttons that way.
+//
+// A control host (a window or a tab page) owns its controls in creation order and places them on
+// its surface. It can also place a widget it does not own, such as a grid's.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace orv {
+
+class ControlHost;
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const QString& name() const { return name_; }
+    QWidget* widget() const { return widget_; }
+    ControlHost* host() const { return host_; }
+
+    // Position and size in layout units, relative to the host's surface.
+    void move(int x, int y);
+    void resize(int width, int height);
+    void set_geometry(int x, int y, int width, int height);
+    int x() const { return x_; }
+    int y() const { return y_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    virtual void set_enabled(bool on);
+    bool enabled() const { return enabled_; }
+    virtual void set_visible(bool on);
+    bool visible() const { return visible_; }
+
+    // The control's text (caption of a button, contents of an edit); "" where it has none.
+    virtual QString text() const { return QString(); }
+    virtual void set_text(const QString&) {}
+
+    void set_font(const QString& face, int points, bool bold = false, bool italic = false);
+    void set_text_color(long color);
+    void set_background_color(long color);
+    void set_focus();
+    bool has_focus() const;
+
+    // Event handlers by name. Events with an argument (an item index, a tree item handle) pass it
+    // to a handler that takes one; a handler without one ignores it.
+    void on(const QString& event, std::function<void()> handler);
+    void on(const QString& event, std::function<void(long)> handler);
+    bool has_handler(const QString& event) const;
+    // Runs the handler of the event now; false when there is none. Without an argument the
+    // control passes the one its own state gives (for instance the selected item).
+    bool trigger(const QString& event);
+    bool trigger(const QString& event, long argument);
+
+    // Drops every handler and stops listening to the widget: done before a control goes away, so
+    // that nothing its window's teardown sets off reaches a handler.
+    virtual void shutdown();
+
+protected:
+    explicit Control(QWidget* widget);
+    // The argument an event carries when it is triggered by name without one.
+    virtual long current_argument(const QString& event) const { return 0; }
+    // Runs a handler for an event the user caused.
+    void fire(const QString& event, long argument = 0);
+    // Records the flag without touching the widget (for widgets whose visibility a container runs).
+    void set_visible_flag(bool on) { visible_ = on; }
+
+private:
+    friend class ControlHost;
+    friend class Tab;
+    void apply_geometry();
+
+    QString name_;
+    QPointer<QWidget> widget_;
+    ControlHost* host_ = nullptr;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    bool enabled_ = true;
+    bool visible_ = true;
+    std::map<QString, std::function<void(long)>> handlers_;
+};
+
+class ControlHost {
+public:
+    virtual ~ControlHost();
+
+    // The widget on which controls are placed.
+    virtual QWidget* surface() const = 0;
+
+    // Creates a control of type C from the arguments, names it and places it on the surface.
+    template <class C, class... Args>
+    C* add(const QString& name, Args&&... args) {
+        auto control = std::make_unique<C>(std::forward<Args>(args)...);
+        C* raw = control.get();
+        adopt(name, std::move(control));
+        return raw;
+    }
+
+    // Places a widget that the host does not own (a grid's) at a position in layout units.
+    void place(QWidget* widget, int x, int y, int width, int height);
+
+    // The control of that name on this host (not on its tab pages), or nullptr.
+    Control* control(const QString& name) const;
+    template <class C>
+    C* control_as(const QString& name) const { return dynamic_cast<C*>(control(name)); }
+    // Controls in creation order.
+    std::vector<Control*> controls() const;
+
+    // Fires an event of a control by name; false when the control or the handler is missing.
+    bool trigger(const QString& control_name, const QString& event);
+
+    // Shuts down every control (see Control::shutdown).
+    void shutdown_controls();
+
+protected:
+    void destroy_controls();
+
+private:
+    void adopt(const QString& name, std::unique_ptr<Control> control);
+    std::vector<std::unique_ptr<Control>> controls_;
+};
+
+}  // namespace orv

@@ -1,0 +1,367 @@
+// The thin controls the windows place. Item positions are 1-based; 0 means "none". Setting a
+// control's state from code (selecting an item, ticking a box, choosing a tab) fires no event;
+// events come from the user, or from `trigger` by name.
+//
+// Events by control:
+//   CommandButton, PictureButton, CheckBox, RadioButton, Picture: "clicked"
+//   SingleLineEdit, EditMask: "modified" (the text was changed and the field left or Enter pressed)
+//   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index, 0
+//             where no item was hit)
+//   Tab: "selectionchanged"(new page index)
+//   TreeView: "clicked", "doubleclicked", "selectionchanged" (item handle; 0 where no item was hit)
+//   ListView: "clicked", "doubleclicked", "rightclicked", "itemchanged" (item index; 0 where no
+//             item was hit)
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/control.h"
+
+class QAbstractButton;
+class QAbstractSpinBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orv {
+
+// A control over one of Qt's buttons: its caption, and "clicked" when the user presses it.
+class Button : public Control {
+public:
+    QString text() const override;
+    void set_text(const QString& text) override;
+
+protected:
+    explicit Button(QAbstractButton* button);
+    // What a press of the user does; by default it fires "clicked".
+    virtual void pressed_by_user();
+    QAbstractButton* button_;
+};
+
+class CommandButton : public Button {
+public:
+    explicit CommandButton(const QString& text = QString());
+    // The button that Enter presses in its window.
+    void set_default(bool on);
+    bool is_default() const { return default_; }
+    // The button that Esc presses in its window.
+    void set_cancel(bool on) { cancel_ = on; }
+    bool is_cancel() const { return cancel_; }
+
+private:
+    bool default_ = false, cancel_ = false;
+};
+
+class StaticText : public Control {
+public:
+    explicit StaticText(const QString& text = QString());
+    QString text() const override;
+    void set_text(const QString& text) override;
+    void set_alignment(Qt::Alignment alignment);
+
+private:
+    QLabel* label_;
+};
+
+class SingleLineEdit : public Control {
+public:
+    explicit SingleLineEdit(const QString& text = QString());
+    QString text() const override;
+    void set_text(const QString& text) override;
+    void set_limit(int characters);  // 0: no limit
+    void set_display_only(bool on);
+
+private:
+    QLineEdit* edit_;
+};
+
+// A numeric entry field: a mask of '#' places (up to that many digits), optionally with spin
+// buttons that step within a range. Only digits can be typed. A typed value is not tested against
+// the range; the spin buttons never leave it, nor the mask's largest number.
+class EditMask : public Control {
+public:
+    explicit EditMask(const QString& mask);
+    QString text() const override;
+    // Takes the text when it fits the mask; otherwise the field keeps what it had.
+    void set_text(const QString& text) override;
+    int digits() const { return digits_; }
+
+    void set_spin(int increment, int minimum, int maximum);
+    // Moves the value as that many presses of the spin buttons would (negative: down).
+    void spin(int steps);
+    // After the last place of the mask is filled, the focus moves on to the next control.
+    void set_auto_skip(bool on);
+
+private:
+    friend class MaskSpinBox;
+    QString step_from(const QString& text, int steps) const;
+
+    int digits_;
+    int increment_ = 0, minimum_ = 0, maximum_ = 0;
+    bool spin_ = false;
+    bool auto_skip_ = false;
+    QAbstractSpinBox* box_;
+};
+
+// What the drop-down list and the list box share: a list of text items, optionally kept sorted.
+class ItemList : public Control {
+public:
+    // Items kept in the list's sorted order (a Chinese collation) as they are added.
+    void set_sorted(bool on) { sorted_ = on; }
+
+    long add_item(const QString& text);  // position the item took
+    // At a position (1-based; past the end appends); a sorted list puts it in its sorted place.
+    long insert_item(const QString& text, long index);
+    long delete_item(long index);        // items left; -1 for a position outside the list
+    void reset();
+    long total_items() const { return count(); }
+    QString item_text(long index) const;  // "" outside the list
+    // Position of the first item equal to the text at or after `start`; 0 when there is none.
+    long find_item(const QString& text, long start = 1) const;
+
+protected:
+    explicit ItemList(QWidget* widget) : Control(widget) {}
+    // The widget's own list, 0-based.
+    virtual long count() const = 0;
+    virtual QString text_at(long i) const = 0;
+    virtual void insert_at(long i, const QString& text) = 0;
+    virtual void remove_at(long i) = 0;
+    virtual void remove_all() = 0;
+    long current_argument(const QString& event) const override;
+    virtual long selected() const = 0;
+
+    bool setting_ = false;  // the program itself is changing the list: no events
+    bool sorted_ = false;
+};
+
+class DropDownListBox : public ItemList {
+public:
+    DropDownListBox();
+    // The user may type a text that is not an item.
+    void set_allow_edit(bool on);
+
+    // Selects the first item equal to the text (whole-text comparison); its position, or 0 when
+    // there is none (the selection then stays as it was).
+    long select_item(const QString& text, long start = 1);
+    // Selects an item by position; 0 clears the selection. Returns the position, or 0.
+    long select_item(long index);
+    long selected_index() const { return selected(); }
+    // Selected item's text, or the typed text of an editable list; "" when nothing is chosen.
+    QString text() const override;
+    void set_text(const QString& text) override;
+
+protected:
+    long count() const override;
+    QString text_at(long i) const override;
+    void insert_at(long i, const QString& text) override;
+    void remove_at(long i) override;
+    void remove_all() override;
+    long selected() const override;
+
+private:
+    QComboBox* combo_;
+};
+
+class ListBox : public ItemList {
+public:
+    ListBox();
+    long select_item(long index);  // 0 clears the selection
+    long selected_index() const { return selected(); }
+    QString text() const override;  // the selected item's text
+
+protected:
+    long count() const override;
+    QString text_at(long i) const override;
+    void insert_at(long i, const QString& text) override;
+    void remove_at(long i) override;
+    void remove_all() override;
+    long selected() const override;
+
+private:
+    QListWidget* list_;
+};
+
+class CheckBox : public Button {
+public:
+    explicit CheckBox(const QString& text = QString());
+    bool checked() const;
+    void set_checked(bool on);
+};
+
+// Radio buttons that lie inside the same group box on the same host form one group (and so do
+// those inside no group box): checking one clears the others.
+class RadioButton : public Button {
+public:
+    explicit RadioButton(const QString& text = QString());
+    bool checked() const;
+    void set_checked(bool on);
+
+protected:
+    void pressed_by_user() override;
+
+private:
+    void clear_group();
+};
+
+// A frame with a caption drawn behind the controls it surrounds.
+class GroupBox : public Control {
+public:
+    explicit GroupBox(const QString& text = QString());
+    QString text() const override;
+    void set_text(const QString& text) override;
+    // True when the rectangle (layout units) lies inside the frame.
+    bool contains(int x, int y, int width, int height) const;
+
+private:
+    QGroupBox* box_;
+};
+
+class TabPage;
+
+class Tab : public Control {
+public:
+    Tab();
+    ~Tab() override;
+    TabPage* add_page(const QString& name, const QString& text);
+    TabPage* page(const QString& name) const;
+    TabPage* page(long index) const;  // 1-based; nullptr outside
+    long total_pages() const { return static_cast<long>(pages_.size()); }
+    long select_tab(long index);       // the page shown; 0 for a position outside
+    long selected_tab() const;
+    void shutdown() override;
+
+protected:
+    long current_argument(const QString& event) const override;
+
+private:
+    friend class TabPage;
+    QTabWidget* tabs_;
+    std::vector<std::unique_ptr<TabPage>> pages_;
+    bool setting_ = false;
+};
+
+class TabPage : public Control, public ControlHost {
+public:
+    TabPage(Tab* tab, const QString& text);
+    ~TabPage() override;
+    using Control::trigger;      // the page's own events
+    using ControlHost::trigger;  // the events of its controls, by control name
+    QWidget* surface() const override { return widget(); }
+    QString text() const override { return text_; }
+    void set_text(const QString& text) override;
+    // A hidden page has no tab to choose; its controls exist all the same.
+    void set_visible(bool on) override;
+    void set_enabled(bool on) override;
+    void shutdown() override;
+
+private:
+    int position() const;
+    Tab* tab_;
+    QString text_;
+};
+
+struct TreeItem {
+    long handle = 0;
+    long parent = 0;  // 0 for an item at the top level
+    int level = 0;    // 1 at the top level
+    QString label;
+    int picture = 0;
+    int selected_picture = 0;
+};
+
+class TreeView : public Control {
+public:
+    TreeView();
+    long add_picture(const QString& file);  // position in the picture list
+
+    // Adds an item as the first or last child of `parent` (0: the top level); its handle, or -1
+    // when the parent does not exist.
+    long insert_item_first(long parent, const QString& label, int picture, int selected_picture);
+    long insert_item_last(long parent, const QString& label, int picture, int selected_picture);
+    // Deletes an item with its children; 0 deletes every item. 1, or -1 for an unknown handle.
+    int delete_item(long handle);
+    std::optional<TreeItem> item(long handle) const;
+    long parent_of(long handle) const;  // 0 at the top level, -1 for an unknown handle
+    std::vector<long> children(long handle) const;  // 0: the top-level items
+    long total_items() const;
+    int select_item(long handle);
+    long selected_item() const;
+    void expand(long handle);
+
+protected:
+    long current_argument(const QString& event) const override;
+
+private:
+    long insert(long parent, const QString& label, int picture, int selected_picture, bool first);
+    QTreeWidgetItem* find(long handle) const;
+    long handle_of(QTreeWidgetItem* item) const;
+    QTreeWidget* tree_;
+    std::vector<QString> pictures_;
+    long next_handle_ = 1;
+    bool setting_ = false;
+};
+
+enum class ListViewMode { LargeIcon, SmallIcon, List };
+
+class ListView : public Control {
+public:
+    ListView();
+    long add_large_picture(const QString& file);
+    long add_small_picture(const QString& file);
+    void set_view(ListViewMode mode);
+    ListViewMode view() const { return mode_; }
+
+    long add_item(const QString& label, int picture);
+    int delete_item(long index);  // 1, or -1 outside the list
+    void delete_items();
+    long total_items() const;
+    QString item_label(long index) const;
+    int item_picture(long index) const;  // 0 outside the list
+    int select_item(long index);
+    long selected_index() const;
+
+protected:
+    long current_argument(const QString& event) const override;
+
+private:
+    void refresh_icons();
+    QListWidget* list_;
+    std::vector<QString> large_, small_;
+    ListViewMode mode_ = ListViewMode::LargeIcon;
+    bool setting_ = false;
+};
+
+class Picture : public Control {
+public:
+    explicit Picture(const QString& file = QString());
+    void set_picture(const QString& file);
+    const QString& picture() const { return file_; }
+
+private:
+    QLabel* label_;
+    QString file_;
+};
+
+class PictureButton : public Button {
+public:
+    explicit PictureButton(const QString& text = QString(), const QString& picture = QString());
+    void set_picture(const QString& file);
+    void set_disabled_picture(const QString& file);
+    const QString& picture() const { return picture_; }
+    void set_enabled(bool on) override;
+
+private:
+    void show_picture();
+    QString picture_, disabled_picture_;
+};
+
+}  // namespace orv

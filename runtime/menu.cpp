@@ -1,0 +1,117 @@
+#include "runtime/menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "runtime/prompter.h"
+#include "runtime/units.h"
+#include "runtime/window.h"
+
+namespace orv {
+
+MenuItem::MenuItem(const QString& name, const QString& text) : name_(name), text_(text) {}
+
+MenuItem::~MenuItem() {
+    // Children first (their actions leave this item's submenu), then the action that shows the
+    // submenu, then the submenu itself.
+    items_.clear();
+    delete action_;
+    submenu_.reset();
+}
+
+void MenuItem::set_text(const QString& text) {
+    text_ = text;
+    sync();
+    if (submenu_) submenu_->setTitle(text);
+}
+
+MenuItem* MenuItem::add(const QString& name, const QString& text) {
+    auto child = std::make_unique<MenuItem>(name, text);
+    child->parent_ = this;
+    MenuItem* raw = child.get();
+    items_.push_back(std::move(child));
+    if (submenu_) submenu_->addAction(raw->action());
+    if (action_ && items_.size() == 1) action_->setMenu(submenu());
+    return raw;
+}
+
+void MenuItem::add_separator() {
+    MenuItem* s = add(QString(), QString());
+    s->separator_ = true;
+    s->sync();
+}
+
+MenuItem* MenuItem::item(const QString& name) {
+    if (name_ == name) return this;
+    for (auto& c : items_)
+        if (MenuItem* found = c->item(name)) return found;
+    return nullptr;
+}
+
+void MenuItem::set_enabled(bool on) {
+    enabled_ = on;
+    sync();
+}
+
+void MenuItem::set_checked(bool on) {
+    checked_ = on;
+    sync();
+}
+
+void MenuItem::set_visible(bool on) {
+    visible_ = on;
+    sync();
+}
+
+bool MenuItem::trigger() {
+    if (!clicked_) return false;
+    auto handler = clicked_;
+    handler();
+    return true;
+}
+
+void MenuItem::popmenu(int x, int y, Window* relative_to) {
+    QPoint at = relative_to ? relative_to->map_to_screen(x, y) : QPoint(units_to_pixels_x(x), units_to_pixels_y(y));
+    prompter().popup(*this, at);
+}
+
+QAction* MenuItem::action() {
+    if (!action_) {
+        action_ = new QAction(text_);
+        // The item's checked flag is the program's to set: put it back after Qt toggles it.
+        QObject::connect(action_, &QAction::triggered, [this] {
+            trigger();
+            sync();
+        });
+        if (!items_.empty()) action_->setMenu(submenu());
+        sync();
+    }
+    return action_;
+}
+
+QMenu* MenuItem::submenu() {
+    if (!submenu_) {
+        submenu_ = std::make_unique<QMenu>(text_);
+        for (auto& c : items_) submenu_->addAction(c->action());
+    }
+    return submenu_.get();
+}
+
+void MenuItem::sync() {
+    if (!action_) return;
+    action_->setText(text_);
+    action_->setSeparator(separator_);
+    action_->setEnabled(enabled_);
+    action_->setCheckable(checked_);
+    action_->setChecked(checked_);
+    action_->setVisible(visible_);
+}
+
+void MenuItem::show_popup(const QPoint& screen_position) { submenu()->exec(screen_position); }
+
+void Menu::fill(QMenuBar* bar) {
+    for (auto& c : items()) bar->addAction(c->action());
+}
+
+}  // namespace orv

@@ -1,0 +1,7 @@
+#include "runtime/message.h"
+
+namespace orv {
+
+Message message;
+
+}  // namespace orv

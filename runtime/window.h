@@ -1,0 +1,172 @@
+// Windows. A window class derives from Window, makes its controls in its create event and
+// handles its open, closequery, close and destroy events. Windows are opened by name through a
+// registry of factories; each name is open at most once: opening a window that is already open
+// brings it to the front and runs none of its events again.
+//
+// Kinds:
+//   Main      a top-level window of its own;
+//   Popup     a top-level window that stays above the window that opened it;
+//   Child     a window inside its parent's work area (the MDI frame when no parent is named);
+//   Response  a modal window: opening it waits until it closes, and it answers through the
+//             message object (runtime/message.h) when it closes with a value;
+//   MdiFrame  the program's frame with a work area and a menu bar (class MdiFrame).
+//
+// Sizes and positions are in layout units (runtime/units.h) and describe the window's client
+// area, below its title bar and menu bar.
+//
+// Lifetime: closing runs closequery (which may refuse), then close and destroy, hides the window
+// and releases it once control returns to the event loop, so a handler that closes its own window
+// may go on to the end of its code.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/control.h"
+#include "runtime/menu.h"
+
+class QEventLoop;
+class QMainWindow;
+class QMdiArea;
+
+namespace orv {
+
+enum class WindowKind { Main, Popup, Child, Response, MdiFrame };
+
+struct WindowStyle {
+    bool title_bar = true;
+    bool control_menu = true;
+    bool minimize_box = true;
+    bool maximize_box = true;
+    bool resizable = true;
+};
+
+class WindowWidget;
+
+class Window : public QObject, public ControlHost {
+public:
+    explicit Window(WindowKind kind = WindowKind::Main);
+    ~Window() override;
+
+    const QString& name() const { return name_; }
+    WindowKind kind() const { return kind_; }
+    Window* parent_window() const { return parent_; }
+    bool is_open() const { return open_; }
+
+    // The Qt widget of the whole window, and the surface its controls lie on.
+    QWidget* widget() const;
+    QWidget* surface() const override { return surface_; }
+
+    void set_title(const QString& title);
+    QString title() const;
+    void set_icon(const QString& file);
+    // Title bar and boxes; set in the create event, shown from the first opening on.
+    void set_style(const WindowStyle& style);
+    void set_background_color(long color);
+    // Starts maximised when shown (the frame).
+    void set_maximized(bool on);
+
+    void move(int x, int y);
+    void resize(int width, int height);
+    int x() const { return x_; }
+    int y() const { return y_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Moves the window to the middle of the primary screen.
+    void center();
+    int workspace_width() const;
+    int workspace_height() const;
+    // The mouse pointer relative to the work area, in layout units.
+    int pointer_x() const;
+    int pointer_y() const;
+    // A point of the work area (layout units) in screen pixels.
+    QPoint map_to_screen(int x, int y) const;
+    // Switches painting off while many properties change, and on again.
+    void set_redraw(bool on);
+
+    void set_menu(std::unique_ptr<Menu> menu);
+    Menu* menu() const { return menu_.get(); }
+
+    // Closes the window: 1 when it closed, -1 when closequery refused or it was not open.
+    int close();
+    // Closes with an answer for the opener, placed in the message object.
+    int close_with_return(const QString& value);
+    int close_with_return(double value);
+
+    // Shows the window modally and waits until it closes (the Qt prompter's way to run a
+    // response window).
+    void run_modal();
+
+protected:
+    virtual void on_create() {}
+    virtual void on_open() {}
+    // Return 1 to keep the window open.
+    virtual int on_closequery() { return 0; }
+    virtual void on_close() {}
+    virtual void on_destroy() {}
+
+private:
+    friend class WindowWidget;
+    friend class WindowOpener;
+    int close_window(bool force);
+    void apply_geometry();
+    void attach_to(Window* parent);
+    void apply_frame();
+    void show_opened();
+
+    QString name_;
+    WindowKind kind_;
+    Window* parent_ = nullptr;
+    WindowWidget* widget_ = nullptr;
+    QWidget* surface_ = nullptr;
+    std::unique_ptr<Menu> menu_;
+    WindowStyle style_;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    bool open_ = false, closing_ = false, maximized_ = false;
+    QEventLoop* modal_loop_ = nullptr;
+};
+
+// The program's frame: a work area (the MDI client) under a menu bar. Controls placed on the
+// frame lie over the work area; child windows opened without a parent go into it.
+class MdiFrame : public Window {
+public:
+    MdiFrame();
+    QMdiArea* work_area() const { return work_area_; }
+    void set_work_area_color(long color);
+
+private:
+    QMdiArea* work_area_;
+};
+
+using WindowFactory = std::function<std::unique_ptr<Window>()>;
+
+// Makes a window class known by name. A later registration of the same name replaces it.
+void register_window(const QString& name, WindowFactory factory);
+bool window_registered(const QString& name);
+
+// Opens a window by name (see the kinds above). Returns the open window, or nullptr when the name
+// is unknown, the window closed itself while opening, or it was a response window (which has
+// closed again by the time this returns).
+Window* open_window(const QString& name, Window* parent = nullptr);
+// The same with a parameter placed in the message object before the open event runs.
+Window* open_window_with_parm(const QString& name, const QString& parm, Window* parent = nullptr);
+Window* open_window_with_parm(const QString& name, double parm, Window* parent = nullptr);
+
+// Opens a response window and waits until it has closed; its answer is in the message object.
+// 1, or -1 when the name is unknown.
+int open_response(const QString& name, Window* parent = nullptr);
+int open_response_with_parm(const QString& name, const QString& parm, Window* parent = nullptr);
+int open_response_with_parm(const QString& name, double parm, Window* parent = nullptr);
+
+// The open window of that name, or nullptr.
+Window* find_window(const QString& name);
+std::vector<Window*> open_windows();
+// Closes every open window without asking (closequery is not run, and the controls' handlers are
+// dropped first) and releases all closed windows at once (tests and the end of the program).
+void close_all_windows();
+
+}  // namespace orv

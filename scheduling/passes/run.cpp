@@ -1,0 +1,84 @@
+#include "scheduling/passes/run.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "runtime/random.h"
+#include "scheduling/passes/passes.h"
+#include "scheduling/passes/week4.h"
+
+namespace orv {
+
+QStringList pass_sequence(int days) {
+    switch (days) {
+        case 4:
+            return {"cb_week41", "cb_week42", "cb_week43", "cb_week44", "cb_week45"};
+        case 5:
+            return {"cb_5other", "cb_week510", "cb_week59", "cb_week58", "cb_week57", "cb_week56",
+                    "cb_week55", "cb_week54", "cb_week53", "cb_week52", "cb_week51"};
+        case 6:
+            // Not in the order of the names: an earlier pass finds more free cells.
+            return {"cb_week63", "cb_week62", "cb_week67", "cb_week66", "cb_week65", "cb_week64", "cb_week61"};
+        case 7:
+            return {"cb_week72", "cb_week73", "cb_week74", "cb_week71",
+                    "cb_week75", "cb_week76", "cb_week77", "cb_78"};
+        default:
+            return {};
+    }
+}
+
+bool run_supported(int days) { return !pass_sequence(days).isEmpty(); }
+
+bool fire_passes(bool consecutive) {
+    return fire_passes(consecutive, [](const QString& name) -> std::function<void()> {
+        if (PassFn fn = pass_by_name(name)) return fn;
+        return {};
+    });
+}
+
+bool fire_passes(bool consecutive, const PassLookup& lookup) {
+    reseed_random();
+    // The double lessons come before the test of the days, as the run has always done it.
+    if (consecutive) place_double_lessons();
+    if (!run_supported(week_count)) return false;
+    QStringList names = pass_sequence(week_count);
+    names << QStringLiteral("cb_unsortkeshi") << QStringLiteral("cb_last");
+    for (const QString& name : names) {
+        if (std::function<void()> pass = lookup(name)) pass();
+    }
+    return true;
+}
+
+std::vector<Unplaced> unplaced_lessons() {
+    std::vector<Unplaced> out;
+    const int classes = std::min(ban_shu, kMaxClasses);
+    const int subjects = std::min(subject_count, kMaxSubjects);
+    for (int i = 1; i <= classes; ++i)
+        for (int j = 1; j <= subjects; ++j)
+            if (class_use(i, j) != class_subject(i, j))
+                out.push_back({i, j, class_subject(i, j) - class_use(i, j)});
+    return out;
+}
+
+QString unplaced_text(const QString& class_name, const Unplaced& item) {
+    const QString name = item.subject_no >= 1 && item.subject_no <= kMaxSubjects ? subject(item.subject_no) : QString();
+    return class_name + QString(7, QLatin1Char(' ')) + name + QString(9, QLatin1Char(' ')) +
+           QString::number(item.missing);
+}
+
+QString shown_subject(const QString& cell) {
+    if (cell.isEmpty() || cell == kFree || cell == kNoLesson) return QStringLiteral(" ");
+    return cell.chopped(1).trimmed();
+}
+
+QStringList shown_week(int class_no) {
+    QStringList out;
+    if (class_no < 1 || class_no > kMaxClasses) return out;
+    const int days = std::min(week_count, kMaxDays);
+    const int periods = std::min(class_count, kMaxPeriods);
+    for (int j = 1; j <= days * periods && j <= kMaxWeekCells; ++j)
+        out << shown_subject(class_(cell_day(j, periods), cell_period(j, periods), class_no));
+    return out;
+}
+
+}  // namespace orv

@@ -1,0 +1,54 @@
+#include "scheduling/passes/week5_high.h"
+
+#include "engine/engine.h"
+#include "scheduling/passes/frame.h"
+
+namespace orv {
+namespace {
+
+// Two sweeps over days 1 to 5 while the class has fewer than `limit` lessons of the subject: the
+// first gives each day without the subject one lesson, the second gives each day with fewer than
+// two lessons of it one more.
+void two_sweeps(const PassRecord& r, int limit) {
+    for (int d = 1; d <= 5; ++d) day_step(r, d, limit);
+    for (int d = 1; d <= 5; ++d) {
+        if (d > week_count) break;
+        if (class_days_used(r.class_no, r.subject_no, d) < 2 && class_use(r.class_no, r.subject_no) < limit)
+            place_on_day(r, d);
+    }
+}
+
+// 7, 8 or 9 lessons a week: one lesson on each day, then the rest on days holding one lesson of
+// the subject at most, so that no day gets a third.
+template <int N>
+void spread_over_week() {
+    run_placement_pass([](int n) { return n == N; }, [](const PassRecord& r) {
+        for (int d = 1; d <= 5; ++d) day_step(r, d, N);
+        place_leftover(r, N, [&](int d) { return class_days_used(r.class_no, r.subject_no, d) <= 1; });
+    });
+}
+
+}  // namespace
+
+void cb_5other() {
+    run_placement_pass([](int n) { return n > 10; }, [](const PassRecord& r) {
+        two_sweeps(r, 10);
+        // The rest goes onto days holding at most two lessons of the subject (three at most after).
+        place_leftover(r, r.week_count,
+                       [&](int d) { return class_days_used(r.class_no, r.subject_no, d) <= 2; });
+    });
+}
+
+void cb_week510() {
+    run_placement_pass([](int n) { return n == 10; }, [](const PassRecord& r) {
+        two_sweeps(r, 10);
+        // Lessons still missing go where the class may take one more lesson of the subject.
+        place_leftover(r, 10, [&](int d) { return keshi_fix(r.class_no, r.subject_no, d); });
+    });
+}
+
+void cb_week59() { spread_over_week<9>(); }
+void cb_week58() { spread_over_week<8>(); }
+void cb_week57() { spread_over_week<7>(); }
+
+}  // namespace orv

@@ -1,0 +1,242 @@
+// Data store against a real database (SQLite through its ODBC driver, and PostgreSQL when one is
+// configured): retrieve, row status of stored rows, original values, and update.
+#include <gtest/gtest.h>
+
+#include "runtime/datastore.h"
+#include "schema/griddefs.h"
+#include "support/testdb.h"
+
+namespace orv {
+namespace {
+
+class DataStoreDb : public test::DbTest {
+protected:
+    // Stores classes (name, grade, set, row order) and commits.
+    void seed(const std::vector<QVariantList>& rows) {
+        for (const QVariantList& r : rows)
+            ASSERT_TRUE(sqlca.execute("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES (?, ?, ?, ?)", r))
+                << sqlca.sqlerrtext.toStdString();
+        ASSERT_TRUE(sqlca.commit());
+    }
+    // "name/grade/term/hanghao" of every stored class, sorted by character codes.
+    QStringList stored() {
+        std::vector<QVariantList> rows;
+        EXPECT_TRUE(sqlca.select("SELECT class_name, grade_name, term, hanghao FROM data_class", {}, rows));
+        QStringList out;
+        for (const QVariantList& r : rows) {
+            QStringList f;
+            for (const QVariant& v : r) f << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out << f.join('/');
+        }
+        out.sort();
+        return out;
+    }
+    static const GridDef& classes() { return griddef(QStringLiteral("dw_class")); }
+    static QVariant null_text() { return QVariant(QMetaType::fromType<QString>()); }
+};
+
+TEST_P(DataStoreDb, RetrieveGivesStoredRowsWithTypedValues) {
+    seed({{"一班", "初一", "s1", 1}, {"二班", QString(""), "s1", 2}, {"三班", null_text(), "s1", 3}});
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 3) << sqlca.sqlerrtext.toStdString();
+    ds.setsort("hanghao a");
+    ds.sort();
+    EXPECT_EQ(ds.getitemstring(1, "class_name"), "一班");
+    EXPECT_EQ(ds.getitem(1, "hanghao"), QVariant(qlonglong(1)));
+    EXPECT_FALSE(ds.isnull(2, "grade_name"));
+    EXPECT_TRUE(ds.getitemstring(2, "grade_name").isEmpty());
+    EXPECT_TRUE(ds.isnull(3, "grade_name"));
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(ds.getitemstatus(r), RowStatus::NotModified);
+        EXPECT_EQ(ds.getitem(r, "class_name", Buffer::Primary, true), ds.getitem(r, "class_name"));
+    }
+    EXPECT_EQ(ds.modifiedcount(), 0);
+
+    DataStore sets(griddef(QStringLiteral("dw_biaoname")));
+    const QDateTime created(QDate(2024, 9, 1), QTime(0, 0));
+    ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name, week_count, class_count, create_time) VALUES (?, ?, ?, ?)",
+                              {QStringLiteral("课程表1"), 5, 7, created}));
+    ASSERT_EQ(sets.retrieve(), 1);
+    EXPECT_EQ(sets.getitemdatetime(1, "create_time"), created);
+    EXPECT_EQ(sets.getitemnumber(1, "class_count"), 7);
+}
+
+TEST_P(DataStoreDb, ChangedAndDeletedRowsAreCountedExactly) {
+    seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s1", 2}, {"三班", "初二", "s1", 3}});
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 3);
+    ds.setsort("hanghao a");
+    ds.sort();
+    ds.setitem(1, "grade_name", "初三");
+    ds.setitem(1, "hanghao", 9);
+    EXPECT_EQ(ds.getitemstatus(1), RowStatus::DataModified);
+    EXPECT_EQ(ds.getitemstatus(1, ds.column_no("grade_name")), RowStatus::DataModified);
+    EXPECT_EQ(ds.getitemstatus(1, 1), RowStatus::NotModified);
+    EXPECT_EQ(ds.getitemstring(1, "grade_name", Buffer::Primary, true), "初一");
+    EXPECT_EQ(ds.modifiedcount(), 1);
+    ds.insertrow(0);  // not filled: not counted
+    EXPECT_EQ(ds.modifiedcount(), 1);
+    ds.deleterow(2);
+    EXPECT_EQ(ds.deletedcount(), 1);
+    EXPECT_EQ(ds.getitemstring(1, "class_name", Buffer::Delete), "二班");
+    EXPECT_EQ(ds.rowcount(), 3);
+}
+
+TEST_P(DataStoreDb, UpdateWritesEveryKindOfChangeAndMakesValuesOriginal) {
+    seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s1", 2}, {"三班", "初二", "s1", 3}, {"一班", "初一", "s2", 1}});
+    DataStore ds(classes());
+    ds.setfilter(eq("term", "s1"));
+    ds.filter();
+    ASSERT_EQ(ds.retrieve(), 3);
+    ds.setsort("hanghao a");
+    ds.sort();
+    ds.setitem(1, "grade_name", null_text());
+    ds.deleterow(2);  // 二班
+    const int r = ds.insertrow(0);
+    ds.setitem(r, "class_name", "四班");
+    ds.setitem(r, "term", "s1");
+    ds.setitem(r, "grade_name", "");
+    const int unfilled = ds.insertrow(0);
+
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored(), QStringList({"一班/<null>/s1/1", "一班/初一/s2/1", "三班/初二/s1/3", "四班//s1/<null>"}));
+
+    EXPECT_EQ(ds.modifiedcount(), 0);
+    EXPECT_EQ(ds.deletedcount(), 0);
+    EXPECT_EQ(ds.getitemstatus(r), RowStatus::NotModified);
+    EXPECT_EQ(ds.getitemstring(r, "class_name", Buffer::Primary, true), "四班");
+    EXPECT_TRUE(ds.isnull(1, "grade_name", Buffer::Primary, true));
+    // The row that was never filled was not written and is still a new row.
+    EXPECT_EQ(ds.getitemstatus(unfilled), RowStatus::New);
+    EXPECT_EQ(ds.rowcount(), 4);
+    // Nothing left to write: a second update sends nothing, even without a connection.
+    sqlca.disconnect();
+    EXPECT_EQ(ds.update(), 1);
+}
+
+TEST_P(DataStoreDb, DeleteAndInsertOfTheSameKeyInOneUpdate) {
+    seed({{"一班", "初一", "s1", 1}});
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 1);
+    ds.deleterow(1);
+    const int r = ds.insertrow(0);
+    ds.setitem(r, "class_name", "一班");
+    ds.setitem(r, "term", "s1");
+    ds.setitem(r, "grade_name", "初二");
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored(), QStringList({"一班/初二/s1/<null>"}));
+}
+
+TEST_P(DataStoreDb, KeyChangesUseTheOriginalKey) {
+    seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s1", 2}});
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(eq("class_name", "一班")), 1);
+    ds.setitem(1, "class_name", "九班");
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ds.setitem(1, "class_name", "十班");  // keyed on 九班 now
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored(), QStringList({"二班/初一/s1/2", "十班/初一/s1/1"}));
+}
+
+TEST_P(DataStoreDb, FailedUpdateKeepsEveryRowAndMarkAndCanBeRetried) {
+    seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s1", 2}, {"三班", "初一", "s1", 3}});
+    const QStringList before = stored();
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 3);
+    ds.setsort("hanghao a");
+    ds.sort();
+    ds.deleterow(3);                    // 三班
+    ds.setitem(1, "grade_name", "初二");  // 一班
+    int r = ds.insertrow(0);
+    ds.setitem(r, "class_name", "五班");
+    ds.setitem(r, "term", "s1");
+    r = ds.insertrow(0);
+    ds.setitem(r, "class_name", "二班");  // the key of a stored row that stays: refused
+    ds.setitem(r, "term", "s1");
+
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_EQ(sqlca.sqlcode, -1);
+    EXPECT_FALSE(sqlca.sqlerrtext.isEmpty());
+    ASSERT_TRUE(sqlca.rollback());
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(ds.rowcount(), 4);
+    EXPECT_EQ(ds.deletedcount(), 1);
+    EXPECT_EQ(ds.modifiedcount(), 3);
+    EXPECT_EQ(ds.getitemstatus(1), RowStatus::DataModified);
+    EXPECT_EQ(ds.getitemstring(1, "grade_name", Buffer::Primary, true), "初一");
+    EXPECT_EQ(ds.getitemstatus(3), RowStatus::NewModified);
+    EXPECT_EQ(ds.getitemstatus(4), RowStatus::NewModified);
+
+    // The same call again fails the same way; after the user renames the row it goes through whole.
+    EXPECT_EQ(ds.update(), -1);
+    ASSERT_TRUE(sqlca.rollback());
+    ds.setitem(4, "class_name", "六班");
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored(), QStringList({"一班/初二/s1/1", "二班/初一/s1/2", "五班/<null>/s1/<null>", "六班/<null>/s1/<null>"}));
+}
+
+TEST_P(DataStoreDb, UpdateOfARowNoLongerStoredFails) {
+    seed({{"一班", "初一", "s1", 1}});
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 1);
+    ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+    ASSERT_TRUE(sqlca.commit());
+    ds.setitem(1, "grade_name", "初二");
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_EQ(ds.getitemstatus(1), RowStatus::DataModified);
+    ASSERT_TRUE(sqlca.rollback());
+}
+
+TEST_P(DataStoreDb, FilteredOutRowsAreNeitherCountedNorWritten) {
+    seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s2", 1}});
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 2);
+    const int s2 = ds.find(eq("term", "s2"), 1, 2);
+    ds.setitem(s2, "grade_name", "初九");
+    ds.setfilter(eq("term", "s1"));
+    ds.filter();
+    EXPECT_EQ(ds.modifiedcount(), 0);
+    ASSERT_EQ(ds.update(), 1);
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored(), QStringList({"一班/初一/s1/1", "二班/初一/s2/1"}));
+    EXPECT_EQ(ds.getitemstatus(1, 0, Buffer::Filter), RowStatus::DataModified);
+
+    // Back in view, the held change is written.
+    ds.setfilter(Criteria());
+    ds.filter();
+    EXPECT_EQ(ds.modifiedcount(), 1);
+    ASSERT_EQ(ds.update(), 1);
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored(), QStringList({"一班/初一/s1/1", "二班/初九/s2/1"}));
+}
+
+TEST_P(DataStoreDb, NamesWithQuotesSelectOnlyTheirOwnRows) {
+    const QStringList sets = {"a'b", "a'b'", "a\"b", "a%", "a' OR '1'='1", "x"};
+    for (int i = 0; i < sets.size(); ++i) seed({{QStringLiteral("班%1").arg(i), "g", sets[i], i}});
+    for (const QString& name : sets) {
+        // A filter set before the retrieve stays in force through it.
+        DataStore ds(classes());
+        ds.setfilter(eq("term", name));
+        ds.filter();
+        ASSERT_EQ(ds.retrieve(), 1) << name.toStdString();
+        EXPECT_EQ(ds.getitemstring(1, "term"), name);
+        EXPECT_EQ(ds.filteredcount(), sets.size() - 1);
+
+        DataStore cond(classes());
+        ASSERT_EQ(cond.retrieve(eq("term", name)), 1) << name.toStdString();
+        EXPECT_EQ(cond.getitemstring(1, "term"), name);
+    }
+    DataStore ds(classes());
+    EXPECT_EQ(ds.retrieve(eq("term", "a") && eq("hanghao", 1)), 0);
+    EXPECT_EQ(ds.retrieve(eq("term", "x") && eq("hanghao", 5)), 1);
+    EXPECT_EQ(ds.retrieve(eq("nosuch", "x")), -1);
+}
+
+ORVANE_DB_BACKENDS(DataStoreDb);
+
+}  // namespace
+}  // namespace orv
