@@ -69,6 +69,35 @@ TEST_P(SaveTest, FailureIsReportedOnceKeepsTheRowsAndIsRetried) {
     EXPECT_EQ(committed(QStringLiteral("乙")), 1);
 }
 
+TEST_P(SaveTest, AFailedCommitKeepsTheChangesForTheNextSave) {
+    // Only PostgreSQL can refuse a commit after every statement succeeded: a deferred constraint
+    // trigger fires at commit time.
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "needs a deferred check at commit";
+    ASSERT_TRUE(sqlca.execute(QStringLiteral(
+        "CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+        "LANGUAGE plpgsql")));
+    ASSERT_TRUE(sqlca.execute(QStringLiteral(
+        "CREATE CONSTRAINT TRIGGER refuse_sets AFTER INSERT ON biao_name DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()")));
+    ASSERT_TRUE(sqlca.commit());
+
+    DataStore ds(sets());
+    append(ds, QStringLiteral("晚拒"));
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
+    }
+    EXPECT_EQ(committed(QStringLiteral("晚拒")), 0);
+    EXPECT_EQ(ds.modifiedcount(), 1);
+
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("DROP TRIGGER refuse_sets ON biao_name")));
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
+    EXPECT_EQ(committed(QStringLiteral("晚拒")), 1);
+    EXPECT_EQ(ds.modifiedcount(), 0);
+}
+
 TEST_P(SaveTest, TwoSavesAreTwoTransactions) {
     add_set(QStringLiteral("甲"));
     DataStore first(sets()), second(sets());
