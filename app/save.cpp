@@ -11,8 +11,12 @@ namespace {
 SaveResult write_and_commit(DataStore& ds) {
     if (ds.modifiedcount() + ds.deletedcount() == 0) return SaveResult::Unchanged;
     Transaction& tr = ds.transobject();
-    // A commit that fails has not stored anything either: it is reported like a failed write.
-    if (ds.update() > 0 && tr.commit()) return SaveResult::Saved;
+    // A commit that fails has not stored anything either: it is reported like a failed write, and
+    // the rows keep their marks so that the next save sends the same changes again.
+    if (ds.update(true, false) > 0 && tr.commit()) {
+        ds.resetupdate();
+        return SaveResult::Saved;
+    }
     messagebox(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText));
     tr.rollback();
     return SaveResult::Failed;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTableView>
 
 #include "app/globals.h"
 #include "app/save.h"
@@ -77,6 +78,7 @@ void w_initlize::add_set() {
     dw_2->scrolltorow(row);
     dw_2->setitem(row, kName, QStringLiteral("课程表%1").arg(row));
     dw_2->setcolumn(kName);
+    dw_2->view()->setFocus();  // typing overwrites the proposed name at once
     cb_2->set_enabled(false);  // one new set per opening
 }
 

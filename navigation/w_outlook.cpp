@@ -36,8 +36,8 @@ void w_outlook::on_open() {
     const Window* frame = parent_window();
     const int height = frame && frame->workspace_height() > 0 ? frame->workspace_height() : 2400;
     move(0, 0);
-    resize(800, height);
-    lv_1->set_geometry(0, 0, 800, height);
+    resize(600, height);
+    lv_1->set_geometry(0, 0, 600, height);
 }
 
 void w_outlook::open_item(long index) {

@@ -9,7 +9,15 @@ namespace orv {
 
 Control::Control(QWidget* widget) : widget_(widget) {}
 
-Control::~Control() { delete widget_.data(); }
+Control::~Control() {
+    Control::shutdown();
+    delete widget_.data();
+}
+
+void Control::shutdown() {
+    handlers_.clear();
+    if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+}
 
 void Control::move(int x, int y) {
     x_ = x;
@@ -115,7 +123,12 @@ void Control::fire(const QString& event, long argument) { trigger(event, argumen
 
 ControlHost::~ControlHost() { destroy_controls(); }
 
+void ControlHost::shutdown_controls() {
+    for (auto& c : controls_) c->shutdown();
+}
+
 void ControlHost::destroy_controls() {
+    shutdown_controls();
     // In creation order, as the windows release them.
     std::vector<std::unique_ptr<Control>> gone;
     gone.swap(controls_);

@@ -64,6 +64,10 @@ public:
     bool trigger(const QString& event);
     bool trigger(const QString& event, long argument);
 
+    // Drops every handler and stops listening to the widget: done before a control goes away, so
+    // that nothing its window's teardown sets off reaches a handler.
+    virtual void shutdown();
+
 protected:
     explicit Control(QWidget* widget);
     // The argument an event carries when it is triggered by name without one.
@@ -115,6 +119,9 @@ public:
 
     // Fires an event of a control by name; false when the control or the handler is missing.
     bool trigger(const QString& control_name, const QString& event);
+
+    // Shuts down every control (see Control::shutdown).
+    void shutdown_controls();
 
 protected:
     void destroy_controls();

@@ -55,30 +55,24 @@ const QCollator& chinese_collator() {
     return c;
 }
 
-// Where a text goes in a list kept sorted: after the items that sort before it or equal it.
-template <class TextAt>
-long sorted_position(long count, const QString& text, TextAt text_at) {
-    long i = 0;
-    while (i < count && chinese_collator().compare(text_at(i), text) <= 0) ++i;
-    return i;
-}
-
-// Whether the clamped 1-based index names an item of a list of `count`.
+// Whether a 1-based index names an item of a list of `count`.
 bool in_list(long index, long count) { return index >= 1 && index <= count; }
 
 }  // namespace
 
-// ---- CommandButton ----
+// ---- Button and CommandButton ----
 
-CommandButton::CommandButton(const QString& text) : Control(new QPushButton(text)) {
-    button_ = static_cast<QPushButton*>(widget());
-    QObject::connect(button_, &QPushButton::clicked, [this] { fire(QStringLiteral("clicked")); });
+Button::Button(QAbstractButton* button) : Control(button), button_(button) {
+    QObject::connect(button_, &QAbstractButton::clicked, [this] { pressed_by_user(); });
 }
-QString CommandButton::text() const { return button_->text(); }
-void CommandButton::set_text(const QString& text) { button_->setText(text); }
+QString Button::text() const { return button_->text(); }
+void Button::set_text(const QString& text) { button_->setText(text); }
+void Button::pressed_by_user() { fire(QStringLiteral("clicked")); }
+
+CommandButton::CommandButton(const QString& text) : Button(new QPushButton(text)) {}
 void CommandButton::set_default(bool on) {
-    button_->setDefault(on);
-    button_->setAutoDefault(on);
+    default_ = on;
+    static_cast<QPushButton*>(button_)->setDefault(on);
 }
 
 // ---- StaticText ----
@@ -195,9 +189,56 @@ QString EditMask::step_from(const QString& text, int steps) const {
     return QString::number(v);
 }
 
+// ---- ItemList ----
+
+long ItemList::add_item(const QString& text) {
+    long at = count();
+    if (sorted_) {
+        at = 0;
+        while (at < count() && chinese_collator().compare(text_at(at), text) <= 0) ++at;
+    }
+    setting_ = true;
+    insert_at(at, text);
+    setting_ = false;
+    return at + 1;
+}
+
+long ItemList::insert_item(const QString& text, long index) {
+    if (sorted_) return add_item(text);
+    long at = std::clamp<long>(index, 1, count() + 1) - 1;
+    setting_ = true;
+    insert_at(at, text);
+    setting_ = false;
+    return at + 1;
+}
+
+long ItemList::delete_item(long index) {
+    if (!in_list(index, count())) return -1;
+    setting_ = true;
+    remove_at(index - 1);
+    setting_ = false;
+    return count();
+}
+
+void ItemList::reset() {
+    setting_ = true;
+    remove_all();
+    setting_ = false;
+}
+
+QString ItemList::item_text(long index) const { return in_list(index, count()) ? text_at(index - 1) : QString(); }
+
+long ItemList::find_item(const QString& text, long start) const {
+    for (long i = std::max<long>(start, 1); i <= count(); ++i)
+        if (text_at(i - 1) == text) return i;
+    return 0;
+}
+
+long ItemList::current_argument(const QString&) const { return selected(); }
+
 // ---- DropDownListBox ----
 
-DropDownListBox::DropDownListBox() : Control(new QComboBox) {
+DropDownListBox::DropDownListBox() : ItemList(new QComboBox) {
     combo_ = static_cast<QComboBox*>(widget());
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCurrentIndex(-1);
@@ -205,8 +246,6 @@ DropDownListBox::DropDownListBox() : Control(new QComboBox) {
         if (!setting_ && index >= 0) fire(QStringLiteral("selectionchanged"), index + 1);
     });
 }
-
-void DropDownListBox::set_sorted(bool on) { sorted_ = on; }
 
 void DropDownListBox::set_allow_edit(bool on) {
     setting_ = true;
@@ -218,58 +257,28 @@ void DropDownListBox::set_allow_edit(bool on) {
     setting_ = false;
 }
 
-long DropDownListBox::add_item(const QString& text) {
-    long at = sorted_ ? sorted_position(combo_->count(), text, [this](long i) { return combo_->itemText(int(i)); })
-                      : combo_->count();
-    setting_ = true;
+long DropDownListBox::count() const { return combo_->count(); }
+QString DropDownListBox::text_at(long i) const { return combo_->itemText(int(i)); }
+
+void DropDownListBox::insert_at(long i, const QString& text) {
+    // A list without a choice keeps none (Qt would choose the first item added).
     QString typed = combo_->isEditable() ? combo_->currentText() : QString();
     bool none = combo_->currentIndex() < 0;
-    combo_->insertItem(int(at), text);
+    combo_->insertItem(int(i), text);
     if (none) {
         combo_->setCurrentIndex(-1);
         if (combo_->isEditable()) combo_->setEditText(typed);
     }
-    setting_ = false;
-    return at + 1;
 }
 
-long DropDownListBox::insert_item(const QString& text, long index) {
-    if (sorted_) return add_item(text);
-    long at = std::clamp<long>(index, 1, combo_->count() + 1) - 1;
-    setting_ = true;
-    bool none = combo_->currentIndex() < 0;
-    combo_->insertItem(int(at), text);
-    if (none) combo_->setCurrentIndex(-1);
-    setting_ = false;
-    return at + 1;
-}
+void DropDownListBox::remove_at(long i) { combo_->removeItem(int(i)); }
 
-long DropDownListBox::delete_item(long index) {
-    if (!in_list(index, combo_->count())) return -1;
-    setting_ = true;
-    combo_->removeItem(int(index - 1));
-    setting_ = false;
-    return combo_->count();
-}
-
-void DropDownListBox::reset() {
-    setting_ = true;
+void DropDownListBox::remove_all() {
     combo_->clear();
     combo_->setCurrentIndex(-1);
-    setting_ = false;
 }
 
-long DropDownListBox::total_items() const { return combo_->count(); }
-
-QString DropDownListBox::item_text(long index) const {
-    return in_list(index, combo_->count()) ? combo_->itemText(int(index - 1)) : QString();
-}
-
-long DropDownListBox::find_item(const QString& text, long start) const {
-    for (long i = std::max<long>(start, 1); i <= combo_->count(); ++i)
-        if (combo_->itemText(int(i - 1)) == text) return i;
-    return 0;
-}
+long DropDownListBox::selected() const { return combo_->currentIndex() + 1; }
 
 long DropDownListBox::select_item(const QString& text, long start) {
     long i = find_item(text, start);
@@ -290,8 +299,6 @@ long DropDownListBox::select_item(long index) {
     return result;
 }
 
-long DropDownListBox::selected_index() const { return combo_->currentIndex() + 1; }
-
 QString DropDownListBox::text() const {
     if (combo_->isEditable()) return combo_->currentText();
     return combo_->currentIndex() >= 0 ? combo_->currentText() : QString();
@@ -309,66 +316,26 @@ void DropDownListBox::set_text(const QString& text) {
     }
 }
 
-long DropDownListBox::current_argument(const QString&) const { return selected_index(); }
-
 // ---- ListBox ----
 
-ListBox::ListBox() : Control(new QListWidget) {
+ListBox::ListBox() : ItemList(new QListWidget) {
     list_ = static_cast<QListWidget*>(widget());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
         if (!setting_ && row >= 0) fire(QStringLiteral("selectionchanged"), row + 1);
     });
-    QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
-        fire(QStringLiteral("doubleclicked"), list_->row(item) + 1);
+    new MouseHook(list_->viewport(), [this](QMouseEvent* e) {
+        if (e->type() != QEvent::MouseButtonDblClick) return;
+        QListWidgetItem* item = list_->itemAt(e->position().toPoint());
+        fire(QStringLiteral("doubleclicked"), item ? list_->row(item) + 1 : 0);
     });
 }
 
-void ListBox::set_sorted(bool on) { sorted_ = on; }
-
-long ListBox::add_item(const QString& text) {
-    long at = sorted_ ? sorted_position(list_->count(), text, [this](long i) { return list_->item(int(i))->text(); })
-                      : list_->count();
-    setting_ = true;
-    list_->insertItem(int(at), text);
-    setting_ = false;
-    return at + 1;
-}
-
-long ListBox::insert_item(const QString& text, long index) {
-    if (sorted_) return add_item(text);
-    long at = std::clamp<long>(index, 1, list_->count() + 1) - 1;
-    setting_ = true;
-    list_->insertItem(int(at), text);
-    setting_ = false;
-    return at + 1;
-}
-
-long ListBox::delete_item(long index) {
-    if (!in_list(index, list_->count())) return -1;
-    setting_ = true;
-    delete list_->takeItem(int(index - 1));
-    setting_ = false;
-    return list_->count();
-}
-
-void ListBox::reset() {
-    setting_ = true;
-    list_->clear();
-    setting_ = false;
-}
-
-long ListBox::total_items() const { return list_->count(); }
-
-QString ListBox::item_text(long index) const {
-    return in_list(index, list_->count()) ? list_->item(int(index - 1))->text() : QString();
-}
-
-long ListBox::find_item(const QString& text, long start) const {
-    for (long i = std::max<long>(start, 1); i <= list_->count(); ++i)
-        if (list_->item(int(i - 1))->text() == text) return i;
-    return 0;
-}
+long ListBox::count() const { return list_->count(); }
+QString ListBox::text_at(long i) const { return list_->item(int(i))->text(); }
+void ListBox::insert_at(long i, const QString& text) { list_->insertItem(int(i), text); }
+void ListBox::remove_at(long i) { delete list_->takeItem(int(i)); }
+void ListBox::remove_all() { list_->clear(); }
 
 long ListBox::select_item(long index) {
     setting_ = true;
@@ -384,25 +351,18 @@ long ListBox::select_item(long index) {
     return result;
 }
 
-long ListBox::selected_index() const {
+long ListBox::selected() const {
     QListWidgetItem* item = list_->currentItem();
     return item && item->isSelected() ? list_->row(item) + 1 : 0;
 }
 
 QString ListBox::text() const { return item_text(selected_index()); }
 
-long ListBox::current_argument(const QString&) const { return selected_index(); }
-
 // ---- CheckBox ----
 
-CheckBox::CheckBox(const QString& text) : Control(new QCheckBox(text)) {
-    box_ = static_cast<QCheckBox*>(widget());
-    QObject::connect(box_, &QCheckBox::clicked, [this] { fire(QStringLiteral("clicked")); });
-}
-QString CheckBox::text() const { return box_->text(); }
-void CheckBox::set_text(const QString& text) { box_->setText(text); }
-bool CheckBox::checked() const { return box_->isChecked(); }
-void CheckBox::set_checked(bool on) { box_->setChecked(on); }
+CheckBox::CheckBox(const QString& text) : Button(new QCheckBox(text)) {}
+bool CheckBox::checked() const { return button_->isChecked(); }
+void CheckBox::set_checked(bool on) { button_->setChecked(on); }
 
 // ---- RadioButton ----
 
@@ -417,18 +377,15 @@ GroupBox* group_of(const Control* c) {
 }
 }  // namespace
 
-RadioButton::RadioButton(const QString& text) : Control(new QRadioButton(text)) {
-    button_ = static_cast<QRadioButton*>(widget());
-    button_->setAutoExclusive(false);
-    QObject::connect(button_, &QRadioButton::clicked, [this] {
-        // A click on a radio button always leaves it checked.
-        button_->setChecked(true);
-        clear_group();
-        fire(QStringLiteral("clicked"));
-    });
+RadioButton::RadioButton(const QString& text) : Button(new QRadioButton(text)) { button_->setAutoExclusive(false); }
+
+void RadioButton::pressed_by_user() {
+    // A click on a radio button always leaves it checked.
+    button_->setChecked(true);
+    clear_group();
+    Button::pressed_by_user();
 }
-QString RadioButton::text() const { return button_->text(); }
-void RadioButton::set_text(const QString& text) { button_->setText(text); }
+
 bool RadioButton::checked() const { return button_->isChecked(); }
 void RadioButton::set_checked(bool on) {
     button_->setChecked(on);
@@ -469,8 +426,14 @@ Tab::Tab() : Control(new QTabWidget) {
 }
 
 Tab::~Tab() {
+    Tab::shutdown();
     std::vector<std::unique_ptr<TabPage>> gone;
     gone.swap(pages_);
+}
+
+void Tab::shutdown() {
+    Control::shutdown();
+    for (auto& p : pages_) p->shutdown();
 }
 
 TabPage* Tab::add_page(const QString& name, const QString& text) {
@@ -516,6 +479,11 @@ long Tab::current_argument(const QString&) const { return selected_tab(); }
 TabPage::TabPage(Tab* tab, const QString& text) : Control(new QWidget), tab_(tab), text_(text) {}
 
 TabPage::~TabPage() { destroy_controls(); }
+
+void TabPage::shutdown() {
+    Control::shutdown();
+    shutdown_controls();
+}
 
 int TabPage::position() const { return tab_->tabs_->indexOf(widget()); }
 
@@ -777,14 +745,10 @@ void Picture::set_picture(const QString& file) {
     label_->setPixmap(file.isEmpty() ? QPixmap() : QPixmap(file));
 }
 
-PictureButton::PictureButton(const QString& text, const QString& picture) : Control(new QPushButton(text)) {
-    button_ = static_cast<QPushButton*>(widget());
-    picture_ = picture;
+PictureButton::PictureButton(const QString& text, const QString& picture)
+    : Button(new QPushButton(text)), picture_(picture) {
     show_picture();
-    QObject::connect(button_, &QPushButton::clicked, [this] { fire(QStringLiteral("clicked")); });
 }
-QString PictureButton::text() const { return button_->text(); }
-void PictureButton::set_text(const QString& text) { button_->setText(text); }
 void PictureButton::set_picture(const QString& file) {
     picture_ = file;
     show_picture();

@@ -5,7 +5,8 @@
 // Events by control:
 //   CommandButton, PictureButton, CheckBox, RadioButton, Picture: "clicked"
 //   SingleLineEdit, EditMask: "modified" (the text was changed and the field left or Enter pressed)
-//   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index)
+//   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index, 0
+//             where no item was hit)
 //   Tab: "selectionchanged"(new page index)
 //   TreeView: "clicked", "doubleclicked", "selectionchanged" (item handle; 0 where no item was hit)
 //   ListView: "clicked", "doubleclicked", "rightclicked", "itemchanged" (item index; 0 where no
@@ -20,31 +21,44 @@
 
 #include "runtime/control.h"
 
+class QAbstractButton;
 class QAbstractSpinBox;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace orv {
 
-class CommandButton : public Control {
+// A control over one of Qt's buttons: its caption, and "clicked" when the user presses it.
+class Button : public Control {
 public:
-    explicit CommandButton(const QString& text = QString());
     QString text() const override;
     void set_text(const QString& text) override;
+
+protected:
+    explicit Button(QAbstractButton* button);
+    // What a press of the user does; by default it fires "clicked".
+    virtual void pressed_by_user();
+    QAbstractButton* button_;
+};
+
+class CommandButton : public Button {
+public:
+    explicit CommandButton(const QString& text = QString());
     // The button that Enter presses in its window.
     void set_default(bool on);
+    bool is_default() const { return default_; }
+    // The button that Esc presses in its window.
+    void set_cancel(bool on) { cancel_ = on; }
+    bool is_cancel() const { return cancel_; }
 
 private:
-    QPushButton* button_;
+    bool default_ = false, cancel_ = false;
 };
 
 class StaticText : public Control {
@@ -98,91 +112,104 @@ private:
     QAbstractSpinBox* box_;
 };
 
-class DropDownListBox : public Control {
+// What the drop-down list and the list box share: a list of text items, optionally kept sorted.
+class ItemList : public Control {
 public:
-    DropDownListBox();
     // Items kept in the list's sorted order (a Chinese collation) as they are added.
-    void set_sorted(bool on);
-    // The user may type a text that is not an item.
-    void set_allow_edit(bool on);
+    void set_sorted(bool on) { sorted_ = on; }
 
     long add_item(const QString& text);  // position the item took
+    // At a position (1-based; past the end appends); a sorted list puts it in its sorted place.
     long insert_item(const QString& text, long index);
     long delete_item(long index);        // items left; -1 for a position outside the list
     void reset();
-    long total_items() const;
+    long total_items() const { return count(); }
     QString item_text(long index) const;  // "" outside the list
     // Position of the first item equal to the text at or after `start`; 0 when there is none.
     long find_item(const QString& text, long start = 1) const;
+
+protected:
+    explicit ItemList(QWidget* widget) : Control(widget) {}
+    // The widget's own list, 0-based.
+    virtual long count() const = 0;
+    virtual QString text_at(long i) const = 0;
+    virtual void insert_at(long i, const QString& text) = 0;
+    virtual void remove_at(long i) = 0;
+    virtual void remove_all() = 0;
+    long current_argument(const QString& event) const override;
+    virtual long selected() const = 0;
+
+    bool setting_ = false;  // the program itself is changing the list: no events
+    bool sorted_ = false;
+};
+
+class DropDownListBox : public ItemList {
+public:
+    DropDownListBox();
+    // The user may type a text that is not an item.
+    void set_allow_edit(bool on);
+
     // Selects the first item equal to the text (whole-text comparison); its position, or 0 when
     // there is none (the selection then stays as it was).
     long select_item(const QString& text, long start = 1);
     // Selects an item by position; 0 clears the selection. Returns the position, or 0.
     long select_item(long index);
-    long selected_index() const;
+    long selected_index() const { return selected(); }
     // Selected item's text, or the typed text of an editable list; "" when nothing is chosen.
     QString text() const override;
     void set_text(const QString& text) override;
 
 protected:
-    long current_argument(const QString& event) const override;
+    long count() const override;
+    QString text_at(long i) const override;
+    void insert_at(long i, const QString& text) override;
+    void remove_at(long i) override;
+    void remove_all() override;
+    long selected() const override;
 
 private:
     QComboBox* combo_;
-    bool sorted_ = false;
-    bool setting_ = false;
 };
 
-class ListBox : public Control {
+class ListBox : public ItemList {
 public:
     ListBox();
-    void set_sorted(bool on);
-
-    long add_item(const QString& text);
-    long insert_item(const QString& text, long index);
-    long delete_item(long index);
-    void reset();
-    long total_items() const;
-    QString item_text(long index) const;
-    long find_item(const QString& text, long start = 1) const;
-    long select_item(long index);
-    long selected_index() const;
+    long select_item(long index);  // 0 clears the selection
+    long selected_index() const { return selected(); }
     QString text() const override;  // the selected item's text
 
 protected:
-    long current_argument(const QString& event) const override;
+    long count() const override;
+    QString text_at(long i) const override;
+    void insert_at(long i, const QString& text) override;
+    void remove_at(long i) override;
+    void remove_all() override;
+    long selected() const override;
 
 private:
     QListWidget* list_;
-    bool sorted_ = false;
-    bool setting_ = false;
 };
 
-class CheckBox : public Control {
+class CheckBox : public Button {
 public:
     explicit CheckBox(const QString& text = QString());
-    QString text() const override;
-    void set_text(const QString& text) override;
     bool checked() const;
     void set_checked(bool on);
-
-private:
-    QCheckBox* box_;
 };
 
 // Radio buttons that lie inside the same group box on the same host form one group (and so do
 // those inside no group box): checking one clears the others.
-class RadioButton : public Control {
+class RadioButton : public Button {
 public:
     explicit RadioButton(const QString& text = QString());
-    QString text() const override;
-    void set_text(const QString& text) override;
     bool checked() const;
     void set_checked(bool on);
 
+protected:
+    void pressed_by_user() override;
+
 private:
     void clear_group();
-    QRadioButton* button_;
 };
 
 // A frame with a caption drawn behind the controls it surrounds.
@@ -210,6 +237,7 @@ public:
     long total_pages() const { return static_cast<long>(pages_.size()); }
     long select_tab(long index);       // the page shown; 0 for a position outside
     long selected_tab() const;
+    void shutdown() override;
 
 protected:
     long current_argument(const QString& event) const override;
@@ -225,12 +253,15 @@ class TabPage : public Control, public ControlHost {
 public:
     TabPage(Tab* tab, const QString& text);
     ~TabPage() override;
+    using Control::trigger;      // the page's own events
+    using ControlHost::trigger;  // the events of its controls, by control name
     QWidget* surface() const override { return widget(); }
     QString text() const override { return text_; }
     void set_text(const QString& text) override;
     // A hidden page has no tab to choose; its controls exist all the same.
     void set_visible(bool on) override;
     void set_enabled(bool on) override;
+    void shutdown() override;
 
 private:
     int position() const;
@@ -320,11 +351,9 @@ private:
     QString file_;
 };
 
-class PictureButton : public Control {
+class PictureButton : public Button {
 public:
     explicit PictureButton(const QString& text = QString(), const QString& picture = QString());
-    QString text() const override;
-    void set_text(const QString& text) override;
     void set_picture(const QString& file);
     void set_disabled_picture(const QString& file);
     const QString& picture() const { return picture_; }
@@ -332,7 +361,6 @@ public:
 
 private:
     void show_picture();
-    QPushButton* button_;
     QString picture_, disabled_picture_;
 };
 

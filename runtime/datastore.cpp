@@ -636,7 +636,7 @@ bool DataStore::write_insert(const Row& r, QString& err) {
     return tr_->execute(sql, params);
 }
 
-int DataStore::update(bool accept) {
+int DataStore::update(bool accept, bool reset_flags) {
     if (accept && accepttext() != 1) return -1;
     const bool anything = !deleted_.empty() || modifiedcount() > 0;
     if (!anything) return 1;
@@ -658,6 +658,11 @@ int DataStore::update(bool accept) {
         if (!err.isEmpty()) fail(err);
         return -1;
     }
+    if (reset_flags) resetupdate();
+    return 1;
+}
+
+void DataStore::resetupdate() {
     deleted_.clear();
     for (Row& r : primary_) {
         if (r.status != RowStatus::DataModified && r.status != RowStatus::NewModified) continue;
@@ -666,7 +671,6 @@ int DataStore::update(bool accept) {
         r.status = RowStatus::NotModified;
     }
     if (listener_) listener_->item_changed(0, 0);
-    return 1;
 }
 
 // ---------------------------------------------------------------- import, save as

@@ -184,7 +184,12 @@ public:
     // on the definition's key columns at their original values. Success (1) makes the current values
     // the originals and clears the marks; failure (-1) keeps every row and mark, so a second call
     // sends the same changes. Neither commits nor rolls back; `accept` accepts the pending edit first.
-    int update(bool accept = true);
+    // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
+    // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
+    // retried with the same changes.
+    int update(bool accept = true, bool reset_flags = true);
+    // Makes the current values the originals and clears every mark (after a committed update).
+    void resetupdate();
 
     // Tab-separated text: every line is appended as a new row, its fields filling the columns in
     // order. Files and clipboard bytes may be UTF-8 or GBK. Returns the number of rows added; -1 when

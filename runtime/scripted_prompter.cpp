@@ -136,10 +136,11 @@ void ScriptedPrompter::response(ResponseCall& call) {
     } else if (auto* d = std::get_if<double>(&reply)) {
         call.answer(*d);
     } else if (auto* drive = std::get_if<Drive>(&reply)) {
-        if (Window* w = call.open())
+        // A window that closed itself while opening has answered already.
+        if (Window* w = call.open()) {
+            w->widget()->show();
             (*drive)(*w);
-        else
-            fail(QStringLiteral("response window %1 could not be opened").arg(call.window_name()));
+        }
     }
 }
 

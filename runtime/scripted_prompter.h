@@ -51,7 +51,8 @@ public:
     ScriptedPrompter& expect_response(const QString& window, const QString& answer);
     ScriptedPrompter& expect_response(const QString& window, double answer);
     // A response window of that name, opened and handed to `drive` (which presses its buttons).
-    // A window still open afterwards is closed as through its close box.
+    // A window still open afterwards is closed as through its close box; a window that closes
+    // itself while opening is not handed over.
     ScriptedPrompter& expect_response(const QString& window, Drive drive);
     // A pop-up menu; the user chooses the item of that name, or dismisses it ("").
     ScriptedPrompter& expect_popup(const QString& choose);

@@ -5,15 +5,16 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <variant>
 
+#include "runtime/controls.h"
 #include "runtime/environment.h"
 #include "runtime/message.h"
 #include "runtime/prompter.h"
@@ -28,6 +29,24 @@ public:
     void forget_owner() { owner_ = nullptr; }
 
 protected:
+    // Enter presses the window's default button and Esc its cancel button, when the control that
+    // has the focus leaves the key to the window.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (owner_ && owner_->open_ && e->modifiers() == Qt::NoModifier) {
+            bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+            bool escape = e->key() == Qt::Key_Escape;
+            for (Control* c : owner_->controls()) {
+                auto* b = dynamic_cast<CommandButton*>(c);
+                if (!b || !b->enabled() || !b->visible()) continue;
+                if ((enter && b->is_default()) || (escape && b->is_cancel())) {
+                    b->trigger(QStringLiteral("clicked"));
+                    return;
+                }
+            }
+        }
+        QMainWindow::keyPressEvent(e);
+    }
+
     void closeEvent(QCloseEvent* e) override {
         if (!owner_ || !owner_->open_ || owner_->closing_) {
             e->accept();
@@ -193,35 +212,17 @@ int Window::close_window(bool force) {
 
 void Window::attach_to(Window* parent) {
     parent_ = parent;
-    Qt::WindowFlags flags;
-    switch (kind_) {
-        case WindowKind::Child: {
-            QWidget* host = parent ? parent->surface() : nullptr;
-            if (!parent_) {
-                if (MdiFrame* frame = current_frame()) {
-                    parent_ = frame;
-                    host = frame->surface();
-                }
-            }
-            if (host) {
-                widget_->setParent(host, Qt::Widget);
-                return;
-            }
-            flags = Qt::Window;
-            break;
-        }
-        case WindowKind::Popup:
-            flags = Qt::Window;
-            break;
-        case WindowKind::Response:
-            flags = Qt::Dialog;
-            break;
-        case WindowKind::Main:
-        case WindowKind::MdiFrame:
-            flags = Qt::Window;
-            parent_ = nullptr;
-            break;
-    }
+    if (kind_ == WindowKind::Main || kind_ == WindowKind::MdiFrame) parent_ = nullptr;
+    if (kind_ == WindowKind::Child && !parent_) parent_ = current_frame();
+    // A child lies on its parent's surface from the start, so its open event sees where it is.
+    if (kind_ == WindowKind::Child && parent_) widget_->setParent(parent_->surface(), Qt::Widget);
+}
+
+// Sets the window's frame from its style; done once, before it is first shown, so that the style
+// the create event chose is the one shown.
+void Window::apply_frame() {
+    if (kind_ == WindowKind::Child && parent_) return;
+    Qt::WindowFlags flags = kind_ == WindowKind::Response ? Qt::Dialog : Qt::Window;
     if (style_.title_bar) {
         flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
         if (style_.control_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -230,12 +231,13 @@ void Window::attach_to(Window* parent) {
     } else {
         flags |= Qt::FramelessWindowHint;
     }
-    QWidget* owner = (kind_ == WindowKind::Popup || kind_ == WindowKind::Response) && parent ? parent->widget() : nullptr;
+    QWidget* owner = (kind_ == WindowKind::Popup || kind_ == WindowKind::Response) && parent_ ? parent_->widget() : nullptr;
     widget_->setParent(owner, flags);
+    apply_geometry();
 }
 
 void Window::show_opened() {
-    apply_geometry();
+    apply_frame();
     if (kind_ == WindowKind::Response) return;  // shown by whoever runs it
     if (maximized_)
         widget_->showMaximized();
@@ -411,6 +413,7 @@ Window* find_window(const QString& name) {
 std::vector<Window*> open_windows() { return open_list(); }
 
 void close_all_windows() {
+    for (Window* w : open_list()) w->shutdown_controls();
     while (!open_list().empty()) {
         Window* w = open_list().back();
         WindowOpener::force_close(w);

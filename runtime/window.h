@@ -64,6 +64,7 @@ public:
     void set_title(const QString& title);
     QString title() const;
     void set_icon(const QString& file);
+    // Title bar and boxes; set in the create event, shown from the first opening on.
     void set_style(const WindowStyle& style);
     void set_background_color(long color);
     // Starts maximised when shown (the frame).
@@ -114,6 +115,7 @@ private:
     int close_window(bool force);
     void apply_geometry();
     void attach_to(Window* parent);
+    void apply_frame();
     void show_opened();
 
     QString name_;
@@ -163,8 +165,8 @@ int open_response_with_parm(const QString& name, double parm, Window* parent = n
 // The open window of that name, or nullptr.
 Window* find_window(const QString& name);
 std::vector<Window*> open_windows();
-// Closes every open window without asking (closequery is not run) and releases all closed
-// windows at once (tests and the end of the program).
+// Closes every open window without asking (closequery is not run, and the controls' handlers are
+// dropped first) and releases all closed windows at once (tests and the end of the program).
 void close_all_windows();
 
 }  // namespace orv

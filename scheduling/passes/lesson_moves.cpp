@@ -30,7 +30,7 @@ void remove_day_lesson(int c, int s, int d) {
     today -= 1;
 }
 
-QString lesson_text(int s) { return subject(s) + kRepairMarker; }
+QString lesson_text(int s, QChar marker = kRepairMarker) { return subject(s) + marker; }
 
 }  // namespace
 
@@ -57,9 +57,9 @@ void place_lesson(int c, int s, Cell at) {
     add_day_lesson(c, s, at.day);
 }
 
-void move_aside(int c, int missing, int moved, Cell occupied, Cell target) {
-    class_(target.day, target.period, c) = lesson_text(moved);
-    class_(occupied.day, occupied.period, c) = lesson_text(missing);
+void move_aside(int c, int missing, int moved, Cell occupied, Cell target, MoveMarkers markers) {
+    class_(target.day, target.period, c) = lesson_text(moved, markers.moved);
+    class_(occupied.day, occupied.period, c) = lesson_text(missing, markers.placed);
 
     const int t2 = teacher_of(c, moved);
     book_teacher(t2, target, true);

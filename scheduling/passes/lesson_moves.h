@@ -33,8 +33,16 @@ bool lesson_fits(int banji_no, int subject_no, int week_no, int keshi_no);
 // Writes one more lesson of the subject into the free cell of the class and books it.
 void place_lesson(int banji_no, int subject_no, Cell at);
 
+// The markers the two cells of a move get: the moved lesson's new cell and the cell the missing
+// lesson takes.
+struct MoveMarkers {
+    QChar moved = kRepairMarker;
+    QChar placed = kRepairMarker;
+};
+
 // The placed lesson of `moved` leaves `occupied` for the free cell `target` (on the same day or
-// another), and one more lesson of `missing` takes `occupied`. Both cells get the repair marker.
-void move_aside(int banji_no, int missing, int moved, Cell occupied, Cell target);
+// another), and one more lesson of `missing` takes `occupied`. Both cells get the repair marker
+// unless the caller names others.
+void move_aside(int banji_no, int missing, int moved, Cell occupied, Cell target, MoveMarkers markers = {});
 
 }  // namespace orv

@@ -31,6 +31,7 @@ void cb_week77();
 void cb_78();
 void cb_unsortkeshi();
 // (single-lesson adjustment)
+void cb_last();
 
 namespace {
 
@@ -76,6 +77,7 @@ const Entry kPasses[] = {
     {"cb_78", cb_78},
     {"cb_unsortkeshi", cb_unsortkeshi},
     // (single-lesson adjustment)
+    {"cb_last", cb_last},
     {nullptr, nullptr},
 };
 

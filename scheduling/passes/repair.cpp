@@ -80,6 +80,32 @@ int movable_subject(int c, int sd, int sp) {
 // A lesson of the class's subject may join day d in the cell (d, p).
 bool fits_on_day(int c, int s, int d, int p) { return keshi_fix(c, s, d) && lesson_fits(c, s, d, p); }
 
+// One attempt for the missing lesson of `r`: the first cell of its class, by day and period, that
+// the lesson may take and whose placed lesson may move to one of `targets` (tried in order) makes
+// the move. With `first_only` the attempt looks no further than the first such cell and the first
+// target. True when a lesson was placed.
+bool move_one_aside(unsort_subject& r, const std::vector<Cell>& targets, bool first_only) {
+    const int c = r.banji_no;
+    const int s = r.subject_no;
+    for (int sd = 1; sd <= days(); ++sd) {
+        if (!keshi_fix(c, s, sd)) continue;
+        for (int sp = 1; sp <= periods_per_day(); ++sp) {
+            const int s2 = lesson_fits(c, s, sd, sp) ? movable_subject(c, sd, sp) : 0;
+            if (s2 == 0) continue;
+            for (const Cell& target : targets) {
+                if (is_free(c, target.day, target.period) && fits_on_day(c, s2, target.day, target.period)) {
+                    --r.unsort_count;
+                    move_aside(c, s, s2, {sd, sp}, target);
+                    return true;
+                }
+                if (first_only) break;
+            }
+            if (first_only) return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void repair_sweep_1(WorkLists& lists) {
@@ -138,7 +164,7 @@ void repair_sweep_4(WorkLists& lists) {
     }
 }
 
-void repair_sweep_5(WorkLists& lists) {
+void move_into_free_cells(WorkLists& lists, MoveMarkers markers) {
     lists.collect();
     for (const unsort_keshi& e : lists.free_cells) {
         const int c = e.banji_no;
@@ -159,7 +185,7 @@ void repair_sweep_5(WorkLists& lists) {
                     for (unsort_subject& r : lists.unplaced_of(c)) {
                         if (r.unsort_count < 1 || !fits_on_day(c, r.subject_no, sd, sp)) continue;
                         --r.unsort_count;
-                        move_aside(c, r.subject_no, s2, {sd, sp}, target);
+                        move_aside(c, r.subject_no, s2, {sd, sp}, target, markers);
                         moved = true;
                         break;
                     }
@@ -169,7 +195,7 @@ void repair_sweep_5(WorkLists& lists) {
     }
 }
 
-void repair_sweep_6(WorkLists& lists) {
+void move_for_missing_lessons(WorkLists& lists, LaterAttempts later) {
     lists.collect();
     // A displaced lesson may go to any cell (day, period) that was free in some class when the
     // list was built, tried in the order those cells first appear in the list.
@@ -184,35 +210,15 @@ void repair_sweep_6(WorkLists& lists) {
         }
     }
     for (unsort_subject& r : lists.unplaced) {
-        const int c = r.banji_no;
-        const int s = r.subject_no;
-        // Set by the record's first move and kept for its later attempts, which therefore look
-        // only at the first day, period and target cell.
         bool moved = false;
-        for (int i = 1; i <= r.unsort_count; ++i) {
-            for (int sd = 1; sd <= days(); ++sd) {
-                if (keshi_fix(c, s, sd)) {
-                    for (int sp = 1; sp <= periods_per_day(); ++sp) {
-                        const int s2 = lesson_fits(c, s, sd, sp) ? movable_subject(c, sd, sp) : 0;
-                        if (s2 != 0) {
-                            for (const Cell& target : targets) {
-                                if (is_free(c, target.day, target.period) &&
-                                    fits_on_day(c, s2, target.day, target.period)) {
-                                    --r.unsort_count;
-                                    move_aside(c, s, s2, {sd, sp}, target);
-                                    moved = true;
-                                }
-                                if (moved) break;
-                            }
-                        }
-                        if (moved) break;
-                    }
-                }
-                if (moved) break;
-            }
-        }
+        for (int i = 1; i <= r.unsort_count; ++i)
+            if (move_one_aside(r, targets, moved && later == LaterAttempts::narrowed)) moved = true;
     }
 }
+
+void repair_sweep_5(WorkLists& lists) { move_into_free_cells(lists, {}); }
+
+void repair_sweep_6(WorkLists& lists) { move_for_missing_lessons(lists, LaterAttempts::narrowed); }
 
 void cb_unsortkeshi() {
     WorkLists lists;

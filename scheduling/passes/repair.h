@@ -4,6 +4,7 @@
 // It draws no random numbers and moves no fixed lesson.
 #pragma once
 
+#include "scheduling/passes/lesson_moves.h"
 #include "scheduling/passes/worklists.h"
 
 namespace orv {
@@ -24,7 +25,19 @@ void repair_sweep_4(WorkLists& lists);
 // 5: a placed lesson of the class moves into the free cell and a missing lesson takes the cell it
 //    left. Free cell by free cell.
 void repair_sweep_5(WorkLists& lists);
-// 6: the same two-cell move, missing lesson by missing lesson.
+// 6: the same two-cell move, missing lesson by missing lesson; a record's attempts after its first
+//    move are narrowed (see LaterAttempts).
 void repair_sweep_6(WorkLists& lists);
+
+// The two-cell moves of sweeps 5 and 6, which the single-lesson adjustment makes too.
+// Free cell by free cell, as sweep 5; the two cells of a move get `markers`.
+void move_into_free_cells(WorkLists& lists, MoveMarkers markers);
+// Missing lesson by missing lesson, as sweep 6: a record lacking n lessons makes up to n/2
+// attempts (rounded up), each placing at most one lesson. Its attempts after its first move:
+enum class LaterAttempts {
+    narrowed,  // look only at the first cell the missing lesson may take and the first target cell
+    full,      // search as the first attempt did
+};
+void move_for_missing_lessons(WorkLists& lists, LaterAttempts later);
 
 }  // namespace orv

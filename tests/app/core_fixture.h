@@ -17,6 +17,9 @@
 
 namespace orv::test {
 
+inline const QString kWarn = QStringLiteral("警告");
+inline const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
+
 inline void clear_current_set() {
     term_name.clear();
     biao_name.clear();

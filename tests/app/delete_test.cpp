@@ -78,10 +78,10 @@ TEST_P(DeleteSetTest, DeletesExactlyTheChosenSetsRowsAndKeepsRoomTimetables) {
     for (int col = 1; col <= 3; ++col) EXPECT_FALSE(w->dw_1->editable(1, col));
 
     const int row = row_of(w, kSet);
-    w->dw_1->fire_doubleclicked(row, 1);
+    w->dw_1->doubleclicked(row, 1);
     EXPECT_EQ(w->biao, kSet);
     EXPECT_TRUE(w->dw_1->isselected(row));
-    w->dw_1->fire_clicked(row, 1);  // a click only removes the highlight
+    w->dw_1->clicked(row, 1);  // a click only removes the highlight
     EXPECT_FALSE(w->dw_1->isselected(row));
     {
         Script script;
@@ -115,9 +115,9 @@ TEST_P(DeleteSetTest, NothingChangesWithoutAChoiceOrAYes) {
         script.expect_box(QStringLiteral("提示"), QStringLiteral("请双击你想删除的课程表所在的行!"));
         w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
     }
-    w->dw_1->fire_doubleclicked(row_of(w, kOther), 1);
-    w->dw_1->fire_doubleclicked(0, 1);  // heading: the choice stays
-    w->dw_1->fire_doubleclicked(3, 1);  // below the rows
+    w->dw_1->doubleclicked(row_of(w, kOther), 1);
+    w->dw_1->doubleclicked(0, 1);  // heading: the choice stays
+    w->dw_1->doubleclicked(3, 1);  // below the rows
     EXPECT_EQ(w->biao, kOther);
     {
         Script script;
@@ -139,7 +139,7 @@ TEST_P(DeleteSetTest, SetWithoutRowsInSomeTablesDeletesWhatThereIs) {
     exec(QStringLiteral("DELETE FROM disable_teacher WHERE biao_name = ?"), {kOther});
     w_delete* w = open_delete();
     ASSERT_NE(w, nullptr);
-    w->dw_1->fire_doubleclicked(row_of(w, kOther), 1);
+    w->dw_1->doubleclicked(row_of(w, kOther), 1);
     Script script;
     script.expect_box(QStringLiteral("提示"), question(kOther), 1);
     w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
@@ -160,11 +160,11 @@ TEST_P(DeleteSetTest, AnyFailedWriteDeletesNothing) {
     }
     w_delete* w = open_delete();
     ASSERT_NE(w, nullptr);
-    w->dw_1->fire_doubleclicked(row_of(w, kSet), 1);
+    w->dw_1->doubleclicked(row_of(w, kSet), 1);
     {
         Script script;
         script.expect_box(QStringLiteral("提示"), question(kSet), 1);
-        script.expect_box(QStringLiteral("警告"), QStringLiteral("发生错误,造成数据无法储存"));
+        script.expect_box(kWarn, kSaveFailed);
         w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
     }
     EXPECT_EQ(set_rows(kSet), std::vector<int>(12, 2));

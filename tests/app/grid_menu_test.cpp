@@ -33,7 +33,7 @@ protected:
     static QStringList enabled_after_click(DataWindow& dw, int row) {
         Script script;
         script.expect_popup(QString());
-        dw.fire_rbuttondown(row, 1);
+        dw.rbuttondown(row, 1);
         if (script.popups().empty()) return {QStringLiteral("no pop-up")};
         const ShownPopup& p = script.popups().back();
         EXPECT_TRUE(p.enabled(QStringLiteral("m_7")));
@@ -88,7 +88,7 @@ TEST_F(GridMenuTest, ItemsMoveTheCurrentRow) {
     auto choose = [&](int clicked_row, const QString& item) {
         Script script;
         script.expect_popup(item);
-        dw->fire_rbuttondown(clicked_row, 1);
+        dw->rbuttondown(clicked_row, 1);
         return dw->getrow();
     };
     EXPECT_EQ(choose(1, QStringLiteral("m_1")), 4);  // acts on the current row, not the clicked one
@@ -125,7 +125,7 @@ TEST_F(GridMenuTest, WidthFromTheDialogGoesToEveryColumn) {
         Script script;
         script.expect_popup(QStringLiteral("m_3"));
         script.expect_response(QStringLiteral("w_defination"), QString::fromLatin1(c.answer));
-        dw->fire_rbuttondown(2, 1);
+        dw->rbuttondown(2, 1);
         for (int col = 1; col <= dw->columncount(); ++col) EXPECT_EQ(dw->width(col), units_to_pixels_x(c.units)) << col;
     }
 }

@@ -7,9 +7,6 @@
 namespace orv::test {
 namespace {
 
-const QString kWarn = QStringLiteral("警告");
-const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
-
 class SaveTest : public CoreDbTest {
 protected:
     static const GridDef& sets() { return griddef(QStringLiteral("dw_biaoname")); }
@@ -52,11 +49,14 @@ TEST_P(SaveTest, FailureIsReportedOnceKeepsTheRowsAndIsRetried) {
     DataStore ds(sets());
     ASSERT_EQ(ds.retrieve(), 1);
     append(ds, QStringLiteral("甲"));
+    // Work not yet committed on the connection goes with the roll-back.
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO biao_name (biao_name) VALUES (?)"), {QStringLiteral("未提交")}));
     {
         Script script;
         script.expect_box(kWarn, kSaveFailed);
         EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
     }
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("未提交")), 0);
     EXPECT_EQ(ds.modifiedcount(), 1);
     EXPECT_TRUE(ds.isrownew(2));
     {
@@ -67,6 +67,35 @@ TEST_P(SaveTest, FailureIsReportedOnceKeepsTheRowsAndIsRetried) {
     ds.setitem(2, QStringLiteral("biao_name"), QStringLiteral("乙"));
     EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
     EXPECT_EQ(committed(QStringLiteral("乙")), 1);
+}
+
+TEST_P(SaveTest, AFailedCommitKeepsTheChangesForTheNextSave) {
+    // Only PostgreSQL can refuse a commit after every statement succeeded: a deferred constraint
+    // trigger fires at commit time.
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "needs a deferred check at commit";
+    ASSERT_TRUE(sqlca.execute(QStringLiteral(
+        "CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+        "LANGUAGE plpgsql")));
+    ASSERT_TRUE(sqlca.execute(QStringLiteral(
+        "CREATE CONSTRAINT TRIGGER refuse_sets AFTER INSERT ON biao_name DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()")));
+    ASSERT_TRUE(sqlca.commit());
+
+    DataStore ds(sets());
+    append(ds, QStringLiteral("晚拒"));
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
+    }
+    EXPECT_EQ(committed(QStringLiteral("晚拒")), 0);
+    EXPECT_EQ(ds.modifiedcount(), 1);
+
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("DROP TRIGGER refuse_sets ON biao_name")));
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
+    EXPECT_EQ(committed(QStringLiteral("晚拒")), 1);
+    EXPECT_EQ(ds.modifiedcount(), 0);
 }
 
 TEST_P(SaveTest, TwoSavesAreTwoTransactions) {

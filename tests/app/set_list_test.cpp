@@ -9,9 +9,6 @@
 namespace orv::test {
 namespace {
 
-const QString kWarn = QStringLiteral("警告");
-const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
-
 class SetListTest : public CoreDbTest {
 protected:
     w_initlize* open_list() { return open_as<w_initlize>(QStringLiteral("w_initlize")); }
@@ -139,11 +136,11 @@ TEST_P(SetListTest, DoubleClickChoosesTheSetAndCloseForgetsIt) {
     ASSERT_NE(w, nullptr);
     subject_count = 12;
 
-    w->dw_2->fire_doubleclicked(0, 1);  // heading
-    w->dw_2->fire_doubleclicked(3, 1);  // below the last row
+    w->dw_2->doubleclicked(0, 1);  // heading
+    w->dw_2->doubleclicked(3, 1);  // below the last row
     EXPECT_TRUE(term_name.isEmpty());
 
-    w->dw_2->fire_doubleclicked(2, 1);
+    w->dw_2->doubleclicked(2, 1);
     EXPECT_EQ(term_name, QStringLiteral("乙"));
     EXPECT_EQ(week_count, 6);
     EXPECT_EQ(class_count, 9);
@@ -151,13 +148,13 @@ TEST_P(SetListTest, DoubleClickChoosesTheSetAndCloseForgetsIt) {
     EXPECT_TRUE(w->dw_2->isselected(2));
     EXPECT_FALSE(w->dw_2->isselected(1));
 
-    w->dw_2->fire_doubleclicked(1, 2);
+    w->dw_2->doubleclicked(1, 2);
     EXPECT_EQ(term_name, QStringLiteral("甲"));
     EXPECT_FALSE(w->dw_2->isselected(2));
 
     // A new row becomes the current set before it is stored; renaming it later does not follow.
     w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
-    w->dw_2->fire_doubleclicked(3, 1);
+    w->dw_2->doubleclicked(3, 1);
     EXPECT_EQ(term_name, QStringLiteral("课程表3"));
     w->dw_2->setitem(3, QStringLiteral("biao_name"), QStringLiteral("丙"));
     EXPECT_EQ(term_name, QStringLiteral("课程表3"));
@@ -178,7 +175,7 @@ TEST_P(SetListTest, DoubleClickRefusesARowThatCannotBeASet) {
     w->dw_2->setitem(1, QStringLiteral("week_count"), 9);
     Script script;
     script.expect_box(kWarn, QStringLiteral("安排天数必须在1至7之间!"));
-    w->dw_2->fire_doubleclicked(1, 1);
+    w->dw_2->doubleclicked(1, 1);
     EXPECT_TRUE(term_name.isEmpty());
     EXPECT_EQ(week_count, 0);
 }
@@ -187,7 +184,7 @@ TEST_P(SetListTest, TitleBarCloseKeepsTheCurrentSet) {
     add_set(QStringLiteral("甲"));
     w_initlize* w = open_list();
     ASSERT_NE(w, nullptr);
-    w->dw_2->fire_doubleclicked(1, 1);
+    w->dw_2->doubleclicked(1, 1);
     w->close();
     EXPECT_EQ(term_name, QStringLiteral("甲"));
     EXPECT_EQ(week_count, 5);
@@ -210,7 +207,7 @@ TEST_P(SetListTest, NextStepNeedsACurrentSetAndASuccessfulSave) {
     // A new row whose name is taken: the save fails and the user stays.
     w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
     w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral("课程表1"));
-    w->dw_2->fire_doubleclicked(1, 1);
+    w->dw_2->doubleclicked(1, 1);
     register_window(QStringLiteral("w_subject_name"), [] { return std::make_unique<FakeSubjects>(); });
     {
         Script script;

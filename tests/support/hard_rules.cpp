@@ -64,6 +64,14 @@ std::vector<std::vector<int>> lessons_in_cells() {
     return count;
 }
 
+int missing_lessons() {
+    const Dims n;
+    int missing = 0;
+    for (int c = 1; c <= n.classes; ++c)
+        for (int s = 1; s <= n.subjects; ++s) missing += std::max(0, class_subject(c, s) - class_use(c, s));
+    return missing;
+}
+
 std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
     const Dims n;
     std::vector<std::string> out;

@@ -45,4 +45,7 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before = null
 // Lessons of each class and subject as the cells show them, indexed [class][subject] (1-based).
 std::vector<std::vector<int>> lessons_in_cells();
 
+// Lessons the plan asks for that are not placed yet, summed over every class and subject.
+int missing_lessons();
+
 }  // namespace orv::test

@@ -1,0 +1,399 @@
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "runtime/controls.h"
+#include "runtime/window.h"
+
+namespace orv {
+namespace {
+
+class Panel : public Window {};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_window(QStringLiteral("w_panel"), [] { return std::make_unique<Panel>(); });
+        w = open_window(QStringLiteral("w_panel"));
+        ASSERT_NE(w, nullptr);
+        w->resize(4000, 2800);
+    }
+    Window* w = nullptr;
+};
+
+TEST_F(ControlsTest, HiddenAndDisabledButtonsFireByName) {
+    std::vector<QString> ran;
+    for (const char* name : {"cb_week41", "cb_week42", "cb_11"}) {
+        auto* b = w->add<CommandButton>(QString::fromLatin1(name), QString::fromLatin1(name));
+        b->set_geometry(100, 100, 325, 108);
+        b->on(QStringLiteral("clicked"), [&ran, name] { ran.push_back(QString::fromLatin1(name)); });
+    }
+    w->control(QStringLiteral("cb_week41"))->set_visible(false);
+    w->control(QStringLiteral("cb_week42"))->set_visible(false);
+    w->control(QStringLiteral("cb_11"))->set_enabled(false);
+
+    EXPECT_TRUE(w->trigger(QStringLiteral("cb_week42"), QStringLiteral("clicked")));
+    EXPECT_TRUE(w->trigger(QStringLiteral("cb_week41"), QStringLiteral("clicked")));
+    EXPECT_TRUE(w->trigger(QStringLiteral("cb_11"), QStringLiteral("clicked")));
+    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("cb_week42"), QStringLiteral("cb_week41"), QStringLiteral("cb_11")}));
+
+    // A missing control or event fires nothing.
+    EXPECT_FALSE(w->trigger(QStringLiteral("cb_none"), QStringLiteral("clicked")));
+    EXPECT_FALSE(w->trigger(QStringLiteral("cb_11"), QStringLiteral("doubleclicked")));
+
+    // The user cannot press the disabled button, but can press an enabled one.
+    ran.clear();
+    QTest::mouseClick(w->control(QStringLiteral("cb_11"))->widget(), Qt::LeftButton);
+    EXPECT_TRUE(ran.empty());
+    w->control(QStringLiteral("cb_11"))->set_enabled(true);
+    QTest::mouseClick(w->control(QStringLiteral("cb_11"))->widget(), Qt::LeftButton);
+    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("cb_11")}));
+    EXPECT_FALSE(w->control(QStringLiteral("cb_week41"))->widget()->isVisible());
+}
+
+TEST_F(ControlsTest, ControlsKeepCreationOrder) {
+    w->add<CommandButton>(QStringLiteral("cb_5other"));
+    w->add<StaticText>(QStringLiteral("st_1"), QStringLiteral("选择课程表"));
+    w->add<DropDownListBox>(QStringLiteral("ddlb_1"));
+    std::vector<QString> names;
+    for (Control* c : w->controls()) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("cb_5other"), QStringLiteral("st_1"), QStringLiteral("ddlb_1")}));
+    EXPECT_EQ(w->control_as<DropDownListBox>(QStringLiteral("st_1")), nullptr);
+    EXPECT_NE(w->control_as<StaticText>(QStringLiteral("st_1")), nullptr);
+}
+
+TEST_F(ControlsTest, DropDownListKeepsOrderUnlessSortedAndSelectsWholeNames) {
+    auto* plain = w->add<DropDownListBox>(QStringLiteral("ddlb_1"));
+    for (const char* n : {"课程表10", "课程表1", "初一"}) plain->add_item(QString::fromUtf8(n));
+    EXPECT_EQ(plain->total_items(), 3);
+    EXPECT_EQ(plain->item_text(1), QStringLiteral("课程表10"));
+    EXPECT_EQ(plain->item_text(3), QStringLiteral("初一"));
+    EXPECT_EQ(plain->item_text(0), QString());
+    EXPECT_EQ(plain->item_text(4), QString());
+    // Nothing is chosen until something is selected.
+    EXPECT_EQ(plain->selected_index(), 0);
+    EXPECT_EQ(plain->text(), QString());
+
+    EXPECT_EQ(plain->select_item(QStringLiteral("课程表1")), 2);
+    EXPECT_EQ(plain->text(), QStringLiteral("课程表1"));
+    EXPECT_EQ(plain->select_item(QStringLiteral("课程表")), 0);  // no prefix match
+    EXPECT_EQ(plain->text(), QStringLiteral("课程表1"));
+    EXPECT_EQ(plain->select_item(0L), 0);
+    EXPECT_EQ(plain->text(), QString());
+
+    // Sorted: the order does not depend on the order of adding.
+    auto order_after = [this](std::vector<const char*> adds) {
+        auto* d = w->add<DropDownListBox>(QStringLiteral("ddlb_s"));
+        d->set_sorted(true);
+        for (const char* n : adds) d->add_item(QString::fromUtf8(n));
+        std::vector<QString> out;
+        for (long i = 1; i <= d->total_items(); ++i) out.push_back(d->item_text(i));
+        EXPECT_EQ(d->text(), QString());
+        return out;
+    };
+    auto a = order_after({"课程表2", "课程表1", "B", "A"});
+    auto b = order_after({"A", "课程表1", "B", "课程表2"});
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.size(), 4u);
+    EXPECT_LT(std::find(a.begin(), a.end(), QStringLiteral("课程表1")), std::find(a.begin(), a.end(), QStringLiteral("课程表2")));
+}
+
+TEST_F(ControlsTest, DropDownListReportsOnlyTheUsersChanges) {
+    auto* d = w->add<DropDownListBox>(QStringLiteral("ddlb_1"));
+    std::vector<long> changes;
+    d->on(QStringLiteral("selectionchanged"), [&](long index) { changes.push_back(index); });
+    d->add_item(QStringLiteral("课程表1"));
+    d->add_item(QStringLiteral("课程表2"));
+    d->select_item(1L);
+    d->set_text(QStringLiteral("课程表2"));
+    d->reset();
+    EXPECT_TRUE(changes.empty());
+
+    d->add_item(QStringLiteral("课程表1"));
+    d->add_item(QStringLiteral("课程表2"));
+    d->select_item(1L);
+    QTest::keyClick(d->widget(), Qt::Key_Down);
+    EXPECT_EQ(changes, (std::vector<long>{2}));
+    EXPECT_EQ(d->text(), QStringLiteral("课程表2"));
+
+    // Fired by name, the event carries the selected position.
+    EXPECT_TRUE(d->trigger(QStringLiteral("selectionchanged")));
+    EXPECT_EQ(changes.back(), 2);
+
+    EXPECT_EQ(d->delete_item(1), 1);
+    EXPECT_EQ(d->delete_item(5), -1);
+    EXPECT_EQ(d->total_items(), 1);
+}
+
+TEST_F(ControlsTest, EditableDropDownListGivesTheTypedText) {
+    auto* d = w->add<DropDownListBox>(QStringLiteral("ddlb_1"));
+    d->set_allow_edit(true);
+    d->add_item(QStringLiteral("初一"));
+    EXPECT_EQ(d->text(), QString());
+    d->set_text(QStringLiteral(" 初二 "));
+    EXPECT_EQ(d->text(), QStringLiteral(" 初二 "));
+    EXPECT_EQ(d->selected_index(), 0);
+    d->set_text(QStringLiteral("初一"));
+    EXPECT_EQ(d->selected_index(), 1);
+}
+
+TEST_F(ControlsTest, ListBoxAddsDeletesAndCounts) {
+    auto* lb = w->add<ListBox>(QStringLiteral("lb_1"));
+    EXPECT_EQ(lb->add_item(QStringLiteral("初一(1)班 语文 还有2节")), 1);
+    EXPECT_EQ(lb->add_item(QStringLiteral("初一(2)班 数学 还有1节")), 2);
+    EXPECT_EQ(lb->insert_item(QStringLiteral("缺少教师数据"), 1), 1);
+    EXPECT_EQ(lb->total_items(), 3);
+    EXPECT_EQ(lb->item_text(1), QStringLiteral("缺少教师数据"));
+    EXPECT_EQ(lb->item_text(3), QStringLiteral("初一(2)班 数学 还有1节"));
+    EXPECT_EQ(lb->find_item(QStringLiteral("缺少教师数据")), 1);
+    EXPECT_EQ(lb->find_item(QStringLiteral("缺少教师数据"), 2), 0);
+
+    EXPECT_EQ(lb->text(), QString());
+    lb->select_item(2);
+    EXPECT_EQ(lb->text(), QStringLiteral("初一(1)班 语文 还有2节"));
+
+    EXPECT_EQ(lb->delete_item(1), 2);
+    EXPECT_EQ(lb->delete_item(0), -1);
+    EXPECT_EQ(lb->delete_item(3), -1);
+    EXPECT_EQ(lb->total_items(), 2);
+    lb->reset();
+    EXPECT_EQ(lb->total_items(), 0);
+    EXPECT_EQ(lb->item_text(1), QString());
+
+    auto* sorted = w->add<ListBox>(QStringLiteral("lb_2"));
+    sorted->set_sorted(true);
+    sorted->add_item(QStringLiteral("b"));
+    EXPECT_EQ(sorted->add_item(QStringLiteral("a")), 1);
+    EXPECT_EQ(sorted->insert_item(QStringLiteral("c"), 1), 3);
+}
+
+TEST_F(ControlsTest, ListBoxDoubleClickCarriesThePosition) {
+    auto* lb = w->add<ListBox>(QStringLiteral("lb_1"));
+    lb->set_geometry(0, 0, 1000, 1000);
+    lb->add_item(QStringLiteral("甲"));
+    lb->add_item(QStringLiteral("乙"));
+    long got = -1;
+    lb->on(QStringLiteral("doubleclicked"), [&](long i) { got = i; });
+    auto* list = static_cast<QListWidget*>(lb->widget());
+    QRect r = list->visualItemRect(list->item(1));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(got, 2);
+}
+
+TEST_F(ControlsTest, EditMaskSpinsWithinItsRangeAndTakesOnlyDigits) {
+    auto* em = w->add<EditMask>(QStringLiteral("em_1"), QStringLiteral("####"));
+    em->set_spin(50, 100, 500);
+    em->set_text(QStringLiteral("250"));
+    em->spin(1);
+    EXPECT_EQ(em->text(), QStringLiteral("300"));
+    em->spin(10);
+    EXPECT_EQ(em->text(), QStringLiteral("500"));
+    em->spin(-20);
+    EXPECT_EQ(em->text(), QStringLiteral("100"));
+
+    // A typed value is not tested against the range; spinning brings it back into it.
+    em->set_text(QStringLiteral("40"));
+    EXPECT_EQ(em->text(), QStringLiteral("40"));
+    em->set_text(QStringLiteral("0"));
+    EXPECT_EQ(em->text(), QStringLiteral("0"));
+    em->spin(1);
+    EXPECT_EQ(em->text(), QStringLiteral("100"));
+
+    // Text that does not fit the mask is not taken.
+    em->set_text(QStringLiteral("12345"));
+    EXPECT_EQ(em->text(), QStringLiteral("100"));
+    em->set_text(QStringLiteral("abc"));
+    EXPECT_EQ(em->text(), QStringLiteral("100"));
+
+    // Typed keys: letters and a fifth digit are refused.
+    em->set_text(QString());
+    QTest::keyClicks(em->widget(), QStringLiteral("a1b2c3d45"));
+    EXPECT_EQ(em->text(), QStringLiteral("1234"));
+
+    // The spin buttons step the same way.
+    em->set_text(QStringLiteral("250"));
+    static_cast<QAbstractSpinBox*>(em->widget())->stepUp();
+    EXPECT_EQ(em->text(), QStringLiteral("300"));
+}
+
+TEST_F(ControlsTest, TwoPlaceMaskCapsTheSpinAtItsLargestNumber) {
+    auto* em = w->add<EditMask>(QStringLiteral("em_2"), QStringLiteral("##"));
+    em->set_spin(1, 1, 100);
+    EXPECT_EQ(em->text(), QString());
+    em->spin(1);
+    EXPECT_EQ(em->text(), QStringLiteral("1"));
+    em->set_text(QStringLiteral("98"));
+    em->spin(5);
+    EXPECT_EQ(em->text(), QStringLiteral("99"));
+}
+
+TEST_F(ControlsTest, EditMaskReportsModifiedAndSkipsWhenFull) {
+    w->widget()->show();
+    QApplication::setActiveWindow(w->widget());
+    auto* em = w->add<EditMask>(QStringLiteral("em_1"), QStringLiteral("####"));
+    auto* ok = w->add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral(" 确定"));
+    em->set_auto_skip(true);
+    int modified = 0;
+    em->on(QStringLiteral("modified"), [&] { ++modified; });
+    em->set_focus();
+    ASSERT_TRUE(em->has_focus());
+    QTest::keyClicks(em->widget(), QStringLiteral("1234"));
+    EXPECT_TRUE(ok->has_focus());
+    EXPECT_EQ(modified, 1);
+}
+
+TEST_F(ControlsTest, RadioButtonsGroupByTheirGroupBox) {
+    w->add<GroupBox>(QStringLiteral("gb_1"), QStringLiteral("打印范围"))->set_geometry(50, 50, 600, 400);
+    w->add<GroupBox>(QStringLiteral("gb_2"), QStringLiteral("方向"))->set_geometry(700, 50, 600, 400);
+    auto* all = w->add<RadioButton>(QStringLiteral("rb_all"), QStringLiteral("全部(&A)"));
+    all->set_geometry(114, 120, 302, 76);
+    auto* range = w->add<RadioButton>(QStringLiteral("rb_range"), QStringLiteral("页码范围(&G)"));
+    range->set_geometry(110, 288, 411, 76);
+    auto* portrait = w->add<RadioButton>(QStringLiteral("rb_p"), QStringLiteral("纵向"));
+    portrait->set_geometry(750, 120, 300, 76);
+    auto* outside = w->add<RadioButton>(QStringLiteral("rb_x"), QStringLiteral("外"));
+    outside->set_geometry(2000, 2000, 300, 76);
+
+    all->set_checked(true);
+    portrait->set_checked(true);
+    outside->set_checked(true);
+    int clicks = 0;
+    range->on(QStringLiteral("clicked"), [&] { ++clicks; });
+    QTest::mouseClick(range->widget(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(range->checked());
+    EXPECT_FALSE(all->checked());
+    EXPECT_TRUE(portrait->checked());
+    EXPECT_TRUE(outside->checked());
+
+    all->set_checked(true);
+    EXPECT_FALSE(range->checked());
+
+    // A second click leaves it checked.
+    QTest::mouseClick(all->widget(), Qt::LeftButton);
+    EXPECT_TRUE(all->checked());
+}
+
+TEST_F(ControlsTest, CheckBox) {
+    auto* cbx = w->add<CheckBox>(QStringLiteral("cbx_1"), QStringLiteral("连堂模式"));
+    EXPECT_FALSE(cbx->checked());
+    cbx->set_checked(true);
+    EXPECT_TRUE(cbx->checked());
+    EXPECT_EQ(cbx->text(), QStringLiteral("连堂模式"));
+}
+
+TEST_F(ControlsTest, TabPagesHoldTheirOwnControls) {
+    auto* tab = w->add<Tab>(QStringLiteral("tab_1"));
+    tab->set_geometry(0, 0, 4000, 2600);
+    TabPage* p1 = tab->add_page(QStringLiteral("tabpage_1"), QStringLiteral("特殊安排"));
+    TabPage* p5 = tab->add_page(QStringLiteral("tabpage_5"), QStringLiteral("预先安排"));
+    auto* b1 = p1->add<CommandButton>(QStringLiteral("cb_3"), QStringLiteral("一"));
+    auto* b5 = p5->add<CommandButton>(QStringLiteral("cb_3"), QStringLiteral("五"));
+    EXPECT_EQ(p1->control(QStringLiteral("cb_3")), b1);
+    EXPECT_EQ(p5->control(QStringLiteral("cb_3")), b5);
+    EXPECT_EQ(w->control(QStringLiteral("cb_3")), nullptr);
+    EXPECT_EQ(tab->page(QStringLiteral("tabpage_5")), p5);
+    EXPECT_EQ(tab->page(2L), p5);
+    EXPECT_EQ(tab->page(3L), nullptr);
+
+    std::vector<long> shown;
+    tab->on(QStringLiteral("selectionchanged"), [&](long i) { shown.push_back(i); });
+    p1->set_visible(false);
+    EXPECT_EQ(tab->select_tab(2), 2);
+    EXPECT_EQ(tab->selected_tab(), 2);
+    EXPECT_EQ(tab->select_tab(7), 0);
+    EXPECT_TRUE(shown.empty() || shown == std::vector<long>{2});  // hiding page 1 may move the user to page 2
+    auto* tabs = static_cast<QTabWidget*>(tab->widget());
+    EXPECT_FALSE(tabs->isTabVisible(0));
+    EXPECT_FALSE(p1->visible());
+    // The hidden page's controls exist and fire by name.
+    bool ran = false;
+    b1->on(QStringLiteral("clicked"), [&] { ran = true; });
+    EXPECT_TRUE(p1->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked")));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ControlsTest, TreeViewItemsLevelsAndParents) {
+    auto* tv = w->add<TreeView>(QStringLiteral("tv_1"));
+    tv->set_geometry(0, 128, 640, 2176);
+    long root = tv->insert_item_first(0, QStringLiteral("全部课程表"), 1, 1);
+    long older = tv->insert_item_first(root, QStringLiteral("课程表1"), 2, 2);
+    long newer = tv->insert_item_first(root, QStringLiteral("课程表2"), 2, 2);
+    long g1 = tv->insert_item_last(newer, QStringLiteral("初一"), 3, 3);
+    long g2 = tv->insert_item_last(newer, QStringLiteral("初二"), 3, 3);
+    EXPECT_EQ(tv->insert_item_last(999, QStringLiteral("x"), 1, 1), -1);
+
+    EXPECT_EQ(tv->children(root), (std::vector<long>{newer, older}));
+    EXPECT_EQ(tv->children(newer), (std::vector<long>{g1, g2}));
+    EXPECT_EQ(tv->children(0), (std::vector<long>{root}));
+    auto item = tv->item(g2);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->level, 3);
+    EXPECT_EQ(item->label, QStringLiteral("初二"));
+    EXPECT_EQ(item->picture, 3);
+    EXPECT_EQ(item->parent, newer);
+    EXPECT_EQ(tv->parent_of(newer), root);
+    EXPECT_EQ(tv->parent_of(root), 0);
+    EXPECT_EQ(tv->parent_of(12345), -1);
+    EXPECT_FALSE(tv->item(12345).has_value());
+    EXPECT_EQ(tv->total_items(), 5);
+
+    EXPECT_EQ(tv->delete_item(newer), 1);
+    EXPECT_EQ(tv->total_items(), 2);
+    EXPECT_FALSE(tv->item(g1).has_value());
+    EXPECT_EQ(tv->delete_item(newer), -1);
+    EXPECT_EQ(tv->delete_item(0), 1);
+    EXPECT_EQ(tv->total_items(), 0);
+}
+
+TEST_F(ControlsTest, TreeViewDoubleClickCarriesTheHandleOrZero) {
+    auto* tv = w->add<TreeView>(QStringLiteral("tv_1"));
+    tv->set_geometry(0, 0, 2000, 2000);
+    long root = tv->insert_item_first(0, QStringLiteral("全部课程表"), 1, 1);
+    long set = tv->insert_item_first(root, QStringLiteral("课程表1"), 2, 2);
+    tv->expand(root);
+    std::vector<long> got;
+    tv->on(QStringLiteral("doubleclicked"), [&](long h) { got.push_back(h); });
+    auto* tree = static_cast<QTreeWidget*>(tv->widget());
+    QTreeWidgetItem* set_item = tree->topLevelItem(0)->child(0);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(set_item).center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, QPoint(5, tree->viewport()->height() - 5));
+    EXPECT_EQ(got, (std::vector<long>{set, 0}));
+}
+
+TEST_F(ControlsTest, ListViewItemsAndClicks) {
+    auto* lv = w->add<ListView>(QStringLiteral("lv_1"));
+    lv->set_geometry(0, 0, 2000, 2000);
+    lv->set_view(ListViewMode::List);
+    EXPECT_EQ(lv->add_item(QStringLiteral("课程表1"), 1), 1);
+    EXPECT_EQ(lv->add_item(QStringLiteral("课程表2"), 1), 2);
+    EXPECT_EQ(lv->add_item(QStringLiteral("退出系统"), 7), 3);
+    EXPECT_EQ(lv->total_items(), 3);
+    EXPECT_EQ(lv->item_label(3), QStringLiteral("退出系统"));
+    EXPECT_EQ(lv->item_picture(3), 7);
+    EXPECT_EQ(lv->item_picture(4), 0);
+
+    std::vector<long> dbl;
+    lv->on(QStringLiteral("doubleclicked"), [&](long i) { dbl.push_back(i); });
+    auto* list = static_cast<QListWidget*>(lv->widget());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 5));
+    EXPECT_EQ(dbl, (std::vector<long>{2, 0}));
+
+    EXPECT_EQ(lv->delete_item(1), 1);
+    EXPECT_EQ(lv->item_label(1), QStringLiteral("课程表2"));
+    EXPECT_EQ(lv->delete_item(9), -1);
+    lv->delete_items();
+    EXPECT_EQ(lv->total_items(), 0);
+}
+
+}  // namespace
+}  // namespace orv

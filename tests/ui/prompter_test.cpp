@@ -1,0 +1,179 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "runtime/prompter.h"
+#include "runtime/scripted_prompter.h"
+#include "support/script.h"
+
+namespace orv {
+namespace {
+
+TEST(ScriptedPrompter, AnswersFromTheScriptAndRecordsEveryBox) {
+    test::Script script;
+    script.expect_box(QStringLiteral("提示"), QStringLiteral("你确实想删除课程表1的所有资料吗？"), 1)
+        .expect_box(QStringLiteral("提示"), QStringLiteral("保存吗？"), 2)
+        .expect_box(QStringLiteral("提示"), QStringLiteral("继续吗？"), 3)
+        .expect_box(QStringLiteral("警告"), QStringLiteral("发生错误,造成数据无法储存"));
+
+    EXPECT_EQ(messagebox(QStringLiteral("提示"), QStringLiteral("你确实想删除课程表1的所有资料吗？"), Icon::Question,
+                         Buttons::YesNoCancel),
+              1);
+    EXPECT_EQ(messagebox(QStringLiteral("提示"), QStringLiteral("保存吗？"), Icon::Question, Buttons::YesNo), 2);
+    EXPECT_EQ(messagebox(QStringLiteral("提示"), QStringLiteral("继续吗？"), Icon::Question, Buttons::YesNoCancel, 2), 3);
+    EXPECT_EQ(messagebox(QStringLiteral("警告"), QStringLiteral("发生错误,造成数据无法储存")), 1);
+
+    ASSERT_EQ(script.boxes().size(), 4u);
+    EXPECT_EQ(script.boxes()[0].box.buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(script.boxes()[0].box.icon, Icon::Question);
+    EXPECT_EQ(script.boxes()[2].box.default_button, 2);
+    EXPECT_EQ(script.boxes()[2].answer, 3);
+    // A box shown with a title and a text only is an information box with one OK button.
+    EXPECT_EQ(script.boxes()[3].box.buttons, Buttons::OK);
+    EXPECT_EQ(script.boxes()[3].box.icon, Icon::Information);
+    EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST(ScriptedPrompter, ButtonCounts) {
+    EXPECT_EQ(button_count(Buttons::OK), 1);
+    EXPECT_EQ(button_count(Buttons::OKCancel), 2);
+    EXPECT_EQ(button_count(Buttons::YesNo), 2);
+    EXPECT_EQ(button_count(Buttons::YesNoCancel), 3);
+}
+
+// The failure reporting itself, seen through a failure function that collects what it is told.
+struct Collected {
+    std::vector<QString> failures;
+    ScriptedPrompter prompter{[this](const QString& f) { failures.push_back(f); }};
+    Prompter* previous = set_prompter(&prompter);
+    ~Collected() { set_prompter(previous); }
+};
+
+TEST(ScriptedPrompter, BoxesOutOfOrderAreReportedAndTheWaitingOneToo) {
+    Collected c;
+    c.prompter.expect_box(QStringLiteral("提示"), QStringLiteral("A")).expect_box(QStringLiteral("提示"), QStringLiteral("B"));
+    messagebox(QStringLiteral("提示"), QStringLiteral("B"));  // B before A: not expected here
+    messagebox(QStringLiteral("提示"), QStringLiteral("A"));
+    c.prompter.finish();
+    ASSERT_EQ(c.failures.size(), 2u);
+    EXPECT_TRUE(c.failures[0].contains(QStringLiteral("unexpected message box \"提示\": \"B\"")));
+    EXPECT_TRUE(c.failures[1].contains(QStringLiteral("\"B\", but it was never shown")));
+}
+
+TEST(ScriptedPrompter, TitleMustMatchToo) {
+    Collected c;
+    c.prompter.expect_box(QStringLiteral("提示"), QStringLiteral("请输入自定义数据!"));
+    messagebox(QStringLiteral("警告"), QStringLiteral("请输入自定义数据!"));
+    EXPECT_EQ(c.failures.size(), 1u);
+    EXPECT_EQ(c.prompter.pending(), 1u);
+}
+
+TEST(ScriptedPrompter, AnswerThatIsNoButtonOfTheBoxIsReported) {
+    Collected c;
+    c.prompter.expect_box(QStringLiteral("提示"), QStringLiteral("保存吗？"), 3);
+    int answer = messagebox(QStringLiteral("提示"), QStringLiteral("保存吗？"), Icon::Question, Buttons::YesNo, 2);
+    ASSERT_EQ(c.failures.size(), 1u);
+    EXPECT_TRUE(c.failures[0].contains(QStringLiteral("not a button")));
+    EXPECT_EQ(answer, 2);  // the default button
+}
+
+TEST(ScriptedPrompter, UnexpectedBoxFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            test::Script script;
+            messagebox(QStringLiteral("提示"), QStringLiteral("请双击课程表所在的行!"));
+        },
+        "unexpected message box \"提示\": \"请双击课程表所在的行!\"");
+}
+
+TEST(ScriptedPrompter, ExpectedBoxNeverShownFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            test::Script script;
+            script.expect_box(QStringLiteral("提示"), QStringLiteral("请双击你想删除的课程表所在的行!"));
+        },
+        "\"请双击你想删除的课程表所在的行!\", but it was never shown");
+}
+
+TEST(ScriptedPrompter, BoxOutsideAnyScriptFailsTheTest) {
+    // The test main keeps a script without expectations installed.
+    EXPECT_NONFATAL_FAILURE(messagebox(QStringLiteral("提示"), QStringLiteral("意外")), "unexpected message box");
+}
+
+TEST(ScriptedPrompter, ScriptsNestAndRestoreTheOneBefore) {
+    test::Script outer;
+    outer.expect_box(QStringLiteral("提示"), QStringLiteral("外"));
+    {
+        test::Script inner;
+        inner.expect_box(QStringLiteral("提示"), QStringLiteral("内"));
+        messagebox(QStringLiteral("提示"), QStringLiteral("内"));
+    }
+    messagebox(QStringLiteral("提示"), QStringLiteral("外"));
+    EXPECT_EQ(outer.boxes().size(), 1u);
+}
+
+// The Qt prompter: the number it answers for each button of each button set.
+TEST(QtPrompter, AnswersTheNumberOfTheButtonPressed) {
+    struct Case {
+        Buttons buttons;
+        QMessageBox::StandardButton press;
+        int want;
+    } cases[] = {
+        {Buttons::OK, QMessageBox::Ok, 1},          {Buttons::OKCancel, QMessageBox::Ok, 1},
+        {Buttons::OKCancel, QMessageBox::Cancel, 2}, {Buttons::YesNo, QMessageBox::Yes, 1},
+        {Buttons::YesNo, QMessageBox::No, 2},        {Buttons::YesNoCancel, QMessageBox::Yes, 1},
+        {Buttons::YesNoCancel, QMessageBox::No, 2},  {Buttons::YesNoCancel, QMessageBox::Cancel, 3},
+    };
+    QtPrompter qt;
+    for (const auto& c : cases) {
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                if (QAbstractButton* b = box->button(c.press)) {
+                    pressed = true;
+                    b->click();
+                }
+            }
+        });
+        Box b;
+        b.title = QStringLiteral("提示");
+        b.text = QStringLiteral("问题");
+        b.buttons = c.buttons;
+        EXPECT_EQ(qt.messagebox(b), c.want);
+        EXPECT_TRUE(pressed);
+    }
+}
+
+TEST(QtPrompter, ShowsTitleTextAndDefaultButton) {
+    QtPrompter qt;
+    QString title, text;
+    bool no_is_default = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            title = box->windowTitle();
+            text = box->text();
+            no_is_default = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    Box b;
+    b.title = QStringLiteral("提示");
+    b.text = QStringLiteral("你确实想删除课程表1的所有资料吗？");
+    b.icon = Icon::Question;
+    b.buttons = Buttons::YesNoCancel;
+    b.default_button = 2;
+    EXPECT_EQ(qt.messagebox(b), 3);
+    EXPECT_EQ(title, b.title);
+    EXPECT_EQ(text, b.text);
+    EXPECT_TRUE(no_is_default);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,384 @@
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "runtime/controls.h"
+#include "runtime/message.h"
+#include "runtime/units.h"
+#include "runtime/window.h"
+#include "support/script.h"
+#include "support/test_environment.h"
+
+namespace orv {
+namespace {
+
+std::vector<QString> events;
+
+// A window that writes down its events; its button closes it and then goes on.
+class LoggingWindow : public Window {
+public:
+    explicit LoggingWindow(WindowKind kind = WindowKind::Main) : Window(kind) {}
+    int refuse = 0;
+
+protected:
+    void on_create() override {
+        events.push_back(QStringLiteral("create"));
+        add<CommandButton>(QStringLiteral("cb_1"), QStringLiteral("关闭"))->on(QStringLiteral("clicked"), [this] {
+            close();
+            events.push_back(QStringLiteral("after close"));
+        });
+    }
+    void on_open() override {
+        events.push_back(QStringLiteral("open ") + message.StringParm + QStringLiteral(" ") + string_of(message.DoubleParm));
+    }
+    int on_closequery() override {
+        events.push_back(QStringLiteral("closequery"));
+        return refuse;
+    }
+    void on_close() override { events.push_back(QStringLiteral("close")); }
+    void on_destroy() override { events.push_back(QStringLiteral("destroy")); }
+
+private:
+    static QString string_of(double d) { return QString::number(d); }
+};
+
+int width_dialogs_made = 0;
+
+// A modal entry dialog: OK answers the entry's text and refuses an empty one; Cancel answers -1.
+class EntryDialog : public Window {
+public:
+    EntryDialog() : Window(WindowKind::Response) { ++width_dialogs_made; }
+
+protected:
+    void on_create() override {
+        set_title(QStringLiteral("自定义列宽"));
+        resize(919, 644);
+        auto* em = add<EditMask>(QStringLiteral("em_1"), QStringLiteral("####"));
+        em->set_spin(50, 100, 500);
+        add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral(" 确定"))->on(QStringLiteral("clicked"), [this, em] {
+            if (em->text().isEmpty()) {
+                messagebox(QStringLiteral("警告"), QStringLiteral("请输入自定义数据!"));
+                return;
+            }
+            close_with_return(em->text());
+        });
+        auto* cancel = add<CommandButton>(QStringLiteral("cb_cancel"), QStringLiteral("放弃"));
+        cancel->set_cancel(true);
+        cancel->on(QStringLiteral("clicked"), [this] { close_with_return(-1.0); });
+    }
+    void on_open() override {
+        control_as<EditMask>(QStringLiteral("em_1"))->set_text(QStringLiteral("250"));
+        center();
+    }
+};
+
+// A response window that answers in its open event from the parameter it was opened with.
+class EchoDialog : public Window {
+public:
+    EchoDialog() : Window(WindowKind::Response) {}
+
+protected:
+    void on_open() override { close_with_return(message.StringParm + QStringLiteral("!")); }
+};
+
+class Frame : public MdiFrame {
+protected:
+    void on_create() override {
+        set_title(QStringLiteral("Orvane"));
+        auto menu = std::make_unique<Menu>(QStringLiteral("m_popmenu"));
+        MenuItem* file = menu->add(QStringLiteral("m_file"), QStringLiteral("系统"));
+        file->add(QStringLiteral("m_about"), QStringLiteral("关于"));
+        set_menu(std::move(menu));
+        add<StaticText>(QStringLiteral("st_1"), QStringLiteral("欢迎您使用Orvane"))->set_geometry(617, 1032, 4535, 248);
+    }
+    void on_open() override { open_window(QStringLiteral("w_nav")); }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        width_dialogs_made = 0;
+        message.clear();
+        register_window(QStringLiteral("w_log"), [] { return std::make_unique<LoggingWindow>(); });
+        register_window(QStringLiteral("w_entry"), [] { return std::make_unique<EntryDialog>(); });
+        register_window(QStringLiteral("w_echo"), [] { return std::make_unique<EchoDialog>(); });
+        register_window(QStringLiteral("w_main"), [] { return std::make_unique<Frame>(); });
+        register_window(QStringLiteral("w_nav"), [] { return std::make_unique<LoggingWindow>(WindowKind::Child); });
+    }
+};
+
+TEST_F(WindowTest, OpenByNameRunsCreateThenOpenAndShowsTheWindow) {
+    Window* w = open_window(QStringLiteral("w_log"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->is_open());
+    EXPECT_EQ(w->name(), QStringLiteral("w_log"));
+    EXPECT_EQ(find_window(QStringLiteral("w_log")), w);
+    EXPECT_TRUE(w->widget()->isVisible());
+    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("create"), QStringLiteral("open  0")}));
+}
+
+TEST_F(WindowTest, UnknownNameOpensNothing) {
+    EXPECT_EQ(open_window(QStringLiteral("w_missing")), nullptr);
+    EXPECT_EQ(open_response(QStringLiteral("w_missing")), -1);
+    EXPECT_TRUE(open_windows().empty());
+}
+
+TEST_F(WindowTest, OpeningAnOpenWindowBringsItBackWithoutRunningItsEventsAgain) {
+    Window* first = open_window(QStringLiteral("w_log"));
+    first->widget()->hide();
+    Window* second = open_window(QStringLiteral("w_log"));
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(second->widget()->isVisible());
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(open_windows().size(), 1u);
+}
+
+TEST_F(WindowTest, ParameterIsThereWhenTheOpenEventRuns) {
+    open_window_with_parm(QStringLiteral("w_log"), QStringLiteral("课程表1,3"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), QStringLiteral("open 课程表1,3 0"));
+    close_all_windows();
+    events.clear();
+    open_window_with_parm(QStringLiteral("w_log"), 7.5);
+    EXPECT_EQ(events.back(), QStringLiteral("open  7.5"));
+}
+
+TEST_F(WindowTest, ClosingRunsItsEventsAndTheClosingHandlerGoesOn) {
+    Window* w = open_window(QStringLiteral("w_log"));
+    events.clear();
+    EXPECT_TRUE(w->trigger(QStringLiteral("cb_1"), QStringLiteral("clicked")));
+    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("closequery"), QStringLiteral("close"),
+                                            QStringLiteral("destroy"), QStringLiteral("after close")}));
+    EXPECT_EQ(find_window(QStringLiteral("w_log")), nullptr);
+    EXPECT_FALSE(w->widget()->isVisible());
+    close_all_windows();  // releases it
+
+    // Opened again, it is a new window with its events run anew.
+    events.clear();
+    Window* again = open_window(QStringLiteral("w_log"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(events.front(), QStringLiteral("create"));
+}
+
+TEST_F(WindowTest, CloseQueryCanKeepTheWindowOpen) {
+    auto* w = static_cast<LoggingWindow*>(open_window(QStringLiteral("w_log")));
+    w->refuse = 1;
+    EXPECT_EQ(w->close(), -1);
+    // The title bar's close box asks the same question.
+    w->widget()->close();
+    EXPECT_TRUE(w->is_open());
+    EXPECT_TRUE(w->widget()->isVisible());
+    EXPECT_EQ(std::count(events.begin(), events.end(), QStringLiteral("close")), 0);
+
+    w->refuse = 0;
+    w->widget()->close();
+    EXPECT_FALSE(w->is_open());
+    EXPECT_EQ(events.back(), QStringLiteral("destroy"));
+}
+
+TEST_F(WindowTest, ResponseWindowAnsweredByScriptIsNotOpened) {
+    test::Script script;
+    script.expect_response(QStringLiteral("w_entry"), QStringLiteral("300"));
+    message.StringParm = QStringLiteral("old");
+    EXPECT_EQ(open_response(QStringLiteral("w_entry")), 1);
+    EXPECT_EQ(message.StringParm, QStringLiteral("300"));
+    EXPECT_EQ(find_window(QStringLiteral("w_entry")), nullptr);
+    EXPECT_EQ(script.responses(), (std::vector<QString>{QStringLiteral("w_entry")}));
+}
+
+TEST_F(WindowTest, ResponseWindowClosesWithItsTextThroughTheMessageObject) {
+    test::Script script;
+    bool centred = false;
+    script.expect_response(QStringLiteral("w_entry"), [&](Window& w) {
+        // Opened, centred on the 1024 x 768 test screen, showing its preset.
+        centred = w.x() == (pixels_to_units_x(1024) - 919) / 2 && w.y() == (pixels_to_units_y(768) - 644) / 2;
+        EXPECT_EQ(w.control(QStringLiteral("em_1"))->text(), QStringLiteral("250"));
+        w.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    });
+    EXPECT_EQ(open_response(QStringLiteral("w_entry")), 1);
+    EXPECT_TRUE(centred);
+    EXPECT_EQ(message.StringParm, QStringLiteral("250"));
+    EXPECT_EQ(message.DoubleParm, 0);
+}
+
+TEST_F(WindowTest, ResponseWindowThatRefusesStaysOpenUntilAnswered) {
+    test::Script script;
+    script
+        .expect_response(QStringLiteral("w_entry"),
+                         [](Window& w) {
+                             w.control(QStringLiteral("em_1"))->set_text(QString());
+                             w.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+                             EXPECT_TRUE(w.is_open());
+                             w.control(QStringLiteral("em_1"))->set_text(QStringLiteral("40"));
+                             w.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+                             EXPECT_FALSE(w.is_open());
+                         })
+        .expect_box(QStringLiteral("警告"), QStringLiteral("请输入自定义数据!"));
+    open_response(QStringLiteral("w_entry"));
+    EXPECT_EQ(message.StringParm, QStringLiteral("40"));
+}
+
+TEST_F(WindowTest, NumberAnswerAndCloseBoxLeaveNoOlderAnswerBehind) {
+    test::Script script;
+    script.expect_response(QStringLiteral("w_entry"),
+                           [](Window& w) { w.trigger(QStringLiteral("cb_cancel"), QStringLiteral("clicked")); });
+    message.StringParm = QStringLiteral("500");
+    open_response(QStringLiteral("w_entry"));
+    EXPECT_EQ(message.DoubleParm, -1);
+    EXPECT_EQ(message.StringParm, QString());
+
+    // Closed through the close box: no answer, and the -1 of the earlier opening is gone.
+    script.expect_response(QStringLiteral("w_entry"), [](Window& w) { w.widget()->close(); });
+    open_response(QStringLiteral("w_entry"));
+    EXPECT_EQ(message.DoubleParm, 0);
+    EXPECT_EQ(message.StringParm, QString());
+
+    // Left open by the script: closed as through its close box.
+    script.expect_response(QStringLiteral("w_entry"), [](Window&) {});
+    open_response(QStringLiteral("w_entry"));
+    EXPECT_EQ(find_window(QStringLiteral("w_entry")), nullptr);
+    EXPECT_EQ(message.StringParm, QString());
+
+    script.expect_response(QStringLiteral("w_entry"), -1.0);
+    open_response(QStringLiteral("w_entry"));
+    EXPECT_EQ(message.DoubleParm, -1);
+}
+
+TEST_F(WindowTest, EscPressesTheCancelButton) {
+    test::Script script;
+    script.expect_response(QStringLiteral("w_entry"), [](Window& w) {
+        QTest::keyClick(w.control(QStringLiteral("em_1"))->widget(), Qt::Key_Escape);
+    });
+    open_response(QStringLiteral("w_entry"));
+    EXPECT_EQ(message.DoubleParm, -1);
+}
+
+TEST_F(WindowTest, ResponseWindowReadsItsParameter) {
+    test::Script script;
+    script.expect_response(QStringLiteral("w_echo"), [](Window&) { ADD_FAILURE() << "it closed while opening"; });
+    EXPECT_EQ(open_response_with_parm(QStringLiteral("w_echo"), QStringLiteral("课程表2")), 1);
+    EXPECT_EQ(message.StringParm, QStringLiteral("课程表2!"));
+}
+
+TEST_F(WindowTest, UnexpectedResponseWindowFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(open_response(QStringLiteral("w_entry")), "unexpected response window w_entry");
+    EXPECT_EQ(width_dialogs_made, 1);  // made to learn its kind, never opened
+    EXPECT_EQ(find_window(QStringLiteral("w_entry")), nullptr);
+}
+
+TEST_F(WindowTest, OpeningAResponseWindowByPlainOpenWaitsForItToo) {
+    test::Script script;
+    script.expect_response(QStringLiteral("w_entry"), QStringLiteral("350"));
+    EXPECT_EQ(open_window(QStringLiteral("w_entry")), nullptr);
+    EXPECT_EQ(message.StringParm, QStringLiteral("350"));
+}
+
+TEST_F(WindowTest, QtPrompterRunsTheResponseWindowUntilItCloses) {
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    QTimer::singleShot(0, [] {
+        Window* w = find_window(QStringLiteral("w_entry"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->widget()->isVisible());
+        EXPECT_TRUE(w->widget()->isModal());
+        w->control_as<EditMask>(QStringLiteral("em_1"))->spin(1);
+        w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    });
+    EXPECT_EQ(open_response(QStringLiteral("w_entry")), 1);
+    set_prompter(before);
+    EXPECT_EQ(message.StringParm, QStringLiteral("300"));
+    EXPECT_EQ(find_window(QStringLiteral("w_entry")), nullptr);
+}
+
+TEST_F(WindowTest, FrameCarriesMenuWorkAreaAndChildWindows) {
+    auto* frame = dynamic_cast<MdiFrame*>(open_window(QStringLiteral("w_main")));
+    ASSERT_NE(frame, nullptr);
+    Window* nav = find_window(QStringLiteral("w_nav"));
+    ASSERT_NE(nav, nullptr);
+    // The child lies inside the frame, over its work area.
+    EXPECT_EQ(nav->parent_window(), frame);
+    EXPECT_EQ(nav->widget()->parentWidget(), frame->surface());
+    EXPECT_FALSE(nav->widget()->isWindow());
+    EXPECT_EQ(frame->work_area()->parentWidget(), frame->surface());
+    auto* main_window = static_cast<QMainWindow*>(frame->widget());
+    ASSERT_EQ(main_window->menuBar()->actions().size(), 1);
+    EXPECT_EQ(main_window->menuBar()->actions()[0]->text(), QStringLiteral("系统"));
+    EXPECT_NE(frame->menu()->item(QStringLiteral("m_about")), nullptr);
+
+    // Closing the frame closes the child with it.
+    events.clear();
+    frame->close();
+    EXPECT_EQ(find_window(QStringLiteral("w_nav")), nullptr);
+    EXPECT_NE(std::find(events.begin(), events.end(), QStringLiteral("destroy")), events.end());
+}
+
+TEST_F(WindowTest, SizesAndPositionsAreLayoutUnits) {
+    Window* w = open_window(QStringLiteral("w_log"));
+    w->resize(4000, 2784);
+    w->move(823, 360);
+    EXPECT_EQ(w->width(), 4000);
+    EXPECT_EQ(w->x(), 823);
+    EXPECT_EQ(w->surface()->width(), 889);
+    EXPECT_EQ(w->surface()->height(), 696);
+    EXPECT_EQ(w->workspace_width(), pixels_to_units_x(889));
+
+    test::env().screen = QSize(800, 600);
+    w->center();
+    EXPECT_EQ(w->x(), (3600 - 4000) / 2);
+    EXPECT_EQ(w->y(), (2400 - 2784) / 2);
+
+    Control* b = w->control(QStringLiteral("cb_1"));
+    b->set_geometry(1065, 2532, 325, 108);
+    EXPECT_EQ(b->widget()->geometry(), QRect(237, 633, 72, 27));
+    EXPECT_EQ(b->x(), 1065);
+}
+
+TEST_F(WindowTest, StyleChosenInTheCreateEventIsTheOneShown) {
+    class Fixed : public Window {
+    protected:
+        void on_create() override {
+            WindowStyle style;
+            style.maximize_box = false;
+            style.resizable = false;
+            set_style(style);
+            resize(1627, 1188);
+        }
+    };
+    register_window(QStringLiteral("w_fixed"), [] { return std::make_unique<Fixed>(); });
+    Window* w = open_window(QStringLiteral("w_fixed"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->widget()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w->widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->widget()->minimumSize(), w->widget()->maximumSize());
+    EXPECT_EQ(w->widget()->width(), units_to_pixels_x(1627));
+}
+
+TEST_F(WindowTest, PlacesAWidgetItDoesNotOwn) {
+    Window* w = open_window(QStringLiteral("w_log"));
+    auto grid = std::make_unique<QWidget>();
+    w->place(grid.get(), 64, 196, 4105, 2204);
+    EXPECT_EQ(grid->parentWidget(), w->surface());
+    EXPECT_EQ(grid->geometry(), QRect(14, 49, 912, 551));
+    EXPECT_TRUE(grid->isVisible());
+    // The owner releases it before the window goes.
+    grid.reset();
+    w->close();
+}
+
+TEST(Units, ConversionAndColours) {
+    EXPECT_EQ(units_to_pixels_x(9), 2);
+    EXPECT_EQ(units_to_pixels_y(4), 1);
+    EXPECT_EQ(pixels_to_units_x(1024), 4608);
+    EXPECT_EQ(pixels_to_units_y(768), 3072);
+    EXPECT_EQ(rgb(166, 202, 240), 15780518);
+    EXPECT_EQ(rgb(0, 128, 128), 8421376);
+    EXPECT_EQ(to_qcolor(8388736), QColor(128, 0, 128));
+}
+
+}  // namespace
+}  // namespace orv
