@@ -2,12 +2,14 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "scheduling/w_class_kechengbiao.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(orv::kAppName));
     QApplication::setApplicationDisplayName(QString::fromLatin1(orv::kDisplayName));
     orv::register_core_windows();
+    orv::register_scheduling_windows();
     orv::application_open();
     return QApplication::exec();
 }

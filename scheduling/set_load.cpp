@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "engine/limits.h"
 #include "runtime/datawindow.h"
 #include "schema/griddefs.h"
 
@@ -16,7 +17,6 @@ const QString kHanghao = QStringLiteral("hanghao");
 const QString kGradeName = QStringLiteral("grade_name");
 const QString kUnavailable = QStringLiteral("禁止");
 const QString kOwnRoom = QStringLiteral("固定");
-const QChar kFixedMarker = QLatin1Char('*');
 
 const QString kWeekNames[kMaxDays] = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
                                       QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
@@ -99,7 +99,8 @@ int SetLoad::room_no(const QString& name) const {
 void SetLoad::load(const QString& picked, DataWindow* grid) {
     missing.clear();
     reset_working_state_for_switch();
-    term_name = picked.trimmed();
+    // Set names are trimmed when they are stored; the name is used as it stands.
+    term_name = picked;
 
     load_set_parameters(grid);
     load_classes();
@@ -320,11 +321,12 @@ void SetLoad::load_fixed_lessons() {
             const QString t = ds_prior->getitemstring(r, k + 1);
             if (t.isEmpty()) continue;
             const int d = cell_day(k, periods()), p = cell_period(k, periods());
-            // The cell holds the text with the fixed marker; its subject is that text without the
-            // marker. A subject that is not in the list still blocks the cell but books nothing.
+            // The cell holds the text with the fixed marker; its subject is the text without the
+            // marker and the blanks around it, as the grid will show it. A text that names no
+            // subject of the list still blocks the cell but books nothing.
             const QString cell = (t + kFixedMarker).trimmed();
             class_(d, p, c) = cell;
-            const QString name = cell.chopped(1);
+            const QString name = cell.chopped(1).trimmed();
             int s = 0;
             for (int i = 1; i <= subjects() && s == 0; ++i)
                 if (subject(i) == name) s = i;

@@ -78,7 +78,7 @@ public:
     std::unique_ptr<DataStore> ds_class_teacher;      // dw_class_teacher
     std::unique_ptr<DataStore> ds_prior;              // dw_prior_kechengbiao
 
-    // The whole load of the set picked (its name is trimmed into term_name): reset, then every step
+    // The whole load of the set picked (its name, as stored, becomes term_name): reset, then every step
     // below in order. `grid` is the result grid (dw_kechengbiao); it may be null where no grid is
     // shown. On a complete load the grid holds one row per class in class order; otherwise it is
     // emptied, so that no row of another set stays in it.

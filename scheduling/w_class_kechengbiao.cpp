@@ -1,0 +1,220 @@
+#include "scheduling/w_class_kechengbiao.h"
+
+#include <QWidget>
+
+#include "app/globals.h"
+#include "runtime/transaction.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+namespace {
+
+const QString kSong = QStringLiteral("宋体");
+const QString kClicked = QStringLiteral("clicked");
+
+// What the window creates, in creation order: a hidden pass button (its caption), a visible
+// control, or one of the three grids (placed, not owned by the control list).
+enum class Kind { Pass, Visible, Grid };
+struct Item {
+    const char* name;
+    Kind kind;
+    const char* caption;  // pass buttons only
+};
+
+const Item kCreationOrder[] = {
+    {"cb_5other", Kind::Pass, "none"},
+    {"cb_78", Kind::Pass, "cb_78"},
+    {"cb_unsortkeshi", Kind::Pass, "cb_unsortkeshi"},
+    {"cb_week510", Kind::Pass, "cb_week510"},
+    {"cb_week59", Kind::Pass, "cb_week59"},
+    {"cb_week58", Kind::Pass, " cb_week58"},
+    {"cb_week46", Kind::Pass, "4_6"},
+    {"cb_week45", Kind::Pass, "4_5"},
+    {"cb_week44", Kind::Pass, "4_4"},
+    {"cb_diffcult_keshi", Kind::Pass, "一般困难课时"},
+    {"cb_3adjust", Kind::Pass, "3节课调整"},
+    {"cb_check", Kind::Pass, "检验"},
+    {"cb_end", Kind::Pass, "两节课调整"},
+    {"cb_keshi", Kind::Pass, "特殊课时安排"},
+    {"cb_week77", Kind::Pass, "7_7"},
+    {"cb_week67", Kind::Pass, "6_7"},
+    {"cb_week66", Kind::Pass, "6_6"},
+    {"cb_classroom", Kind::Pass, "classroom_disscult"},
+    {"cb_teach", Kind::Pass, "teach_disscult"},
+    {"cb_3", Kind::Visible, nullptr},
+    {"cb_2", Kind::Visible, nullptr},
+    {"cb_last", Kind::Pass, "一节课调整"},
+    {"cb_week57", Kind::Pass, "5_7"},
+    {"cb_week32", Kind::Pass, "3_2"},
+    {"cb_week43", Kind::Pass, "4_3"},
+    {"cb_week42", Kind::Pass, "4_2"},
+    {"cb_week76", Kind::Pass, "7_6"},
+    {"cb_week75", Kind::Pass, "7_5"},
+    {"cb_week74", Kind::Pass, "7_4"},
+    {"cb_week73", Kind::Pass, "7_3"},
+    {"cb_week72", Kind::Pass, "7_2"},
+    {"cb_week65", Kind::Pass, "6_5"},
+    {"cb_week64", Kind::Pass, "6_4"},
+    {"cb_week63", Kind::Pass, "6_3"},
+    {"cb_week62", Kind::Pass, "6_2"},
+    {"cb_week56", Kind::Pass, "5_6"},
+    {"cb_week55", Kind::Pass, "5_5"},
+    {"cb_week54", Kind::Pass, "5_4"},
+    {"cb_week53", Kind::Pass, "5_3"},
+    {"cb_week52", Kind::Pass, "5_2"},
+    {"cb_week21", Kind::Pass, " 2_1"},
+    {"cb_week31", Kind::Pass, " 3_1"},
+    {"cb_week41", Kind::Pass, "4_1"},
+    {"cb_week71", Kind::Pass, " 7_1"},
+    {"cb_week61", Kind::Pass, "6_1"},
+    {"cb_week51", Kind::Pass, " 5_1"},
+    {"cb_11", Kind::Visible, nullptr},
+    {"cbx_1", Kind::Visible, nullptr},
+    {"st_1", Kind::Visible, nullptr},
+    {"ddlb_1", Kind::Visible, nullptr},
+    {"dw_2", Kind::Grid, nullptr},
+    {"dw_3", Kind::Grid, nullptr},
+    {"lb_1", Kind::Visible, nullptr},
+    {"dw_1", Kind::Grid, nullptr},
+    {"gb_1", Kind::Visible, nullptr},
+};
+
+}  // namespace
+
+w_class_kechengbiao::w_class_kechengbiao() : Window(WindowKind::Main) {}
+w_class_kechengbiao::~w_class_kechengbiao() = default;
+
+bool w_class_kechengbiao::grid_shown() const { return dw_1 && !dw_1->widget()->isHidden(); }
+
+void w_class_kechengbiao::show_grid(bool on) {
+    if (dw_1) dw_1->widget()->setVisible(on);
+}
+
+void w_class_kechengbiao::on_create() {
+    set_title(QStringLiteral("课程表制作"));
+    set_icon(QStringLiteral("CAB.ICO"));
+    set_style({.title_bar = true, .control_menu = true, .minimize_box = true, .maximize_box = false, .resizable = false});
+    move(512, 152);
+    resize(4201, 2912);
+
+    const auto button = [this](const QString& name, const QString& caption) {
+        CommandButton* b = add<CommandButton>(name, caption);
+        b->set_font(kSong, 10);
+        return b;
+    };
+    int hidden = 0;
+    for (const Item& item : kCreationOrder) {
+        const QString name = QString::fromLatin1(item.name);
+        switch (item.kind) {
+        case Kind::Pass: {
+            CommandButton* b = button(name, QString::fromUtf8(item.caption));
+            b->set_geometry(100 + (hidden % 11) * 360, 2700 + (hidden / 11) * 40, 340, 108);
+            b->set_visible(false);
+            ++hidden;
+            // The pass is looked up when it is fired; a build without it does nothing.
+            b->on(kClicked, [this, name] {
+                if (PassFn pass = find_pass ? find_pass(name) : nullptr) pass();
+            });
+            break;
+        }
+        case Kind::Grid:
+            if (name == QLatin1String("dw_1")) {
+                dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_kechengbiao")), surface());
+                place(dw_1->widget(), 64, 196, 4105, 2204);
+            } else if (name == QLatin1String("dw_2")) {
+                dw_2 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_teacher_subject")), surface());
+                place(dw_2->widget(), 965, 1096, 494, 360);
+                dw_2->widget()->setVisible(false);
+            } else {
+                dw_3 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_classroom_subject")), surface());
+                place(dw_3->widget(), 1769, 1080, 494, 360);
+                dw_3->widget()->setVisible(false);
+            }
+            break;
+        case Kind::Visible:
+            if (name == QLatin1String("cb_3")) {
+                cb_3 = button(name, QStringLiteral("关闭"));
+                cb_3->set_geometry(2528, 2532, 325, 108);
+            } else if (name == QLatin1String("cb_2")) {
+                cb_2 = button(name, QStringLiteral("保存"));
+                cb_2->set_geometry(1797, 2532, 325, 108);
+            } else if (name == QLatin1String("cb_11")) {
+                cb_11 = button(name, QStringLiteral(" 正式排课"));
+                cb_11->set_geometry(1065, 2532, 325, 108);
+                cb_11->set_enabled(false);
+                cb_11->on(kClicked, [this] { run_scheduling(); });
+            } else if (name == QLatin1String("cbx_1")) {
+                cbx_1 = add<CheckBox>(name, QStringLiteral("连堂模式"));
+                cbx_1->set_font(kSong, 10);
+                cbx_1->set_geometry(1207, 100, 658, 96);
+            } else if (name == QLatin1String("st_1")) {
+                st_1 = add<StaticText>(name, QStringLiteral("选择课程表"));
+                st_1->set_font(kSong, 10);
+                st_1->set_geometry(37, 64, 329, 96);
+                st_1->set_enabled(false);
+            } else if (name == QLatin1String("ddlb_1")) {
+                ddlb_1 = add<DropDownListBox>(name);
+                ddlb_1->set_geometry(366, 32, 622, 352);
+                ddlb_1->set_sorted(false);
+                ddlb_1->set_enabled(false);
+                ddlb_1->on(QStringLiteral("selectionchanged"), [this] { load_picked(); });
+            } else if (name == QLatin1String("lb_1")) {
+                lb_1 = add<ListBox>(name);
+                lb_1->set_font(QStringLiteral("Arial"), 12);
+                lb_1->set_geometry(3150, 236, 965, 2088);
+                lb_1->set_sorted(false);
+                lb_1->set_visible(false);
+            } else if (name == QLatin1String("gb_1")) {
+                gb_1 = add<GroupBox>(name, QStringLiteral("未排课程"));
+                gb_1->set_geometry(3072, 140, 1097, 2296);
+                gb_1->set_visible(false);
+            }
+            break;
+        }
+    }
+}
+
+void w_class_kechengbiao::on_open() {
+    dw_1->settransobject(sqlca);
+    dw_2->settransobject(sqlca);
+    dw_3->settransobject(sqlca);
+    for (const char* col : {"hanghao", "grade_name", "term_name"}) dw_1->setvisible(QString::fromLatin1(col), false);
+    ddlb_1->set_enabled(true);
+    // Every stored set, in the order the database gives them.
+    ds_biao_ = std::make_unique<DataStore>(griddef(QStringLiteral("dw_biaoname")), sqlca);
+    ds_biao_->retrieve();
+    for (int i = 1; i <= ds_biao_->rowcount(); ++i) ddlb_1->add_item(ds_biao_->getitemstring(i, 1));
+}
+
+void w_class_kechengbiao::load_picked() {
+    lb_1->reset();
+    lb_1->set_visible(false);
+    show_grid(true);
+    cb_11->set_enabled(true);
+
+    // The stores of the set loaded before are replaced by this load's.
+    auto load = std::make_unique<SetLoad>();
+    load->load(ddlb_1->text(), dw_1.get());
+    for (const QString& item : load->missing) {
+        lb_1->add_item(item);
+        gb_1->set_visible(true);
+        lb_1->set_visible(true);
+        show_grid(false);
+    }
+    // Only a complete load may be scheduled or saved: anything else would write another set's
+    // rows, or a half-loaded one's, under the chosen set's name.
+    cb_11->set_enabled(load->complete());
+    cb_2->set_enabled(load->complete());
+    load_ = std::move(load);
+}
+
+void w_class_kechengbiao::run_scheduling() {
+    // The scheduling run is wired here by its own change.
+}
+
+void register_scheduling_windows() {
+    register_window(QStringLiteral("w_class_kechengbiao"), [] { return std::make_unique<w_class_kechengbiao>(); });
+}
+
+}  // namespace orv
