@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "runtime/transaction.h"
 #include "schema/griddefs.h"
+#include "scheduling/timetable_commands.h"
 
 namespace orv {
 
@@ -173,6 +174,7 @@ void w_class_kechengbiao::on_create() {
             break;
         }
     }
+    wire_timetable_commands(*this);
 }
 
 void w_class_kechengbiao::on_open() {

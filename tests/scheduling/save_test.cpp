@@ -13,13 +13,14 @@ const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储�
 const QString B = QStringLiteral(" ");
 const QString N;  // no value
 
-// 30 characters: blanks, quotes, an SQL comment and LIKE wildcards. Set names are trimmed when
-// they are stored, so none has a blank at either end.
-const QString kOddSet = QStringLiteral("初一 '上' \"期\"%_;--") + QString(15, QChar(0x8868));
-// Sets whose rows no save of kOddSet may touch: another name, and one that kOddSet would match as
-// a LIKE pattern.
+// 30 characters: blanks at both ends and inside, quotes, an SQL comment and LIKE wildcards.
+const QString kOddSet = QStringLiteral(" 初一 '上' \"期\"%_;--") + QString(13, QChar(0x8868)) + QStringLiteral(" ");
+// Sets whose rows no save of kOddSet may touch: another name, one that kOddSet would match as a
+// LIKE pattern, and kOddSet without its outer blanks.
 const QString kOther = QStringLiteral("其他");
-const QString kLookAlike = QStringLiteral("初一 '上' \"期\"ab;--") + QString(15, QChar(0x8868));
+const QString kLookAlike = QStringLiteral(" 初一 '上' \"期\"ab;--") + QString(13, QChar(0x8868)) + QStringLiteral(" ");
+const QString kTrimmed = kOddSet.trimmed();
+const QStringList kOtherSets = {kOther, kLookAlike, kTrimmed};
 
 // The run's result for the two classes, week cells 1..6.
 const std::vector<QStringList> kResult = {
@@ -34,7 +35,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(kOddSet.size(), 30);
         ASSERT_TRUE(small_timetable_set(kOddSet).write());
-        for (const QString& other : {kOther, kLookAlike}) {
+        for (const QString& other : kOtherSets) {
             ASSERT_TRUE(small_timetable_set(other).write());
             ASSERT_TRUE(seed_insert(QStringLiteral("teacher_subject"), {QStringLiteral("th_name"), QStringLiteral("biao_name"),
                                     QStringLiteral("hanghao"), QStringLiteral("class_1")},
@@ -59,7 +60,7 @@ protected:
         return stored_cells(QStringLiteral("class_kecheng"), QStringLiteral("class_name"), name, set, 7);
     }
     void expect_other_sets_untouched() {
-        for (const QString& other : {kOther, kLookAlike}) {
+        for (const QString& other : kOtherSets) {
             EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), other), 1);
             EXPECT_EQ(stored_cells(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), QStringLiteral("张"), other, 1),
                       QStringList{QStringLiteral("旧班")});

@@ -1,0 +1,41 @@
+#include "scheduling/timetable_commands.h"
+
+#include "app/globals.h"
+#include "app/grid_menu.h"
+#include "runtime/environment.h"
+#include "scheduling/hand_edit.h"
+#include "scheduling/save_timetable.h"
+#include "scheduling/w_class_kechengbiao.h"
+
+namespace orv {
+
+void wire_timetable_commands(w_class_kechengbiao& w) {
+    w_class_kechengbiao* win = &w;
+    // The teacher check applies once the run has disabled the run button: then th_using holds the
+    // run's lessons, which the edits keep in step.
+    w.dw_1->itemchanged = [win](int row, int col, const QString& data) {
+        if (win->cb_11->enabled()) return DataWindow::kAccept;
+        return hand_edit_itemchanged(*win->dw_1, row, col, data);
+    };
+    attach_grid_menu(*w.dw_1, GridMenuVariant::A);
+    w.cb_2->on(QStringLiteral("clicked"), [win] { save_clicked(*win); });
+    w.cb_3->on(QStringLiteral("clicked"), [win] { close_clicked(*win); });
+}
+
+void save_clicked(w_class_kechengbiao& w) {
+    BusyPointer busy;
+    w.lb_1->reset();
+    const SetLoad* load = w.loaded();
+    if (!load || !load->complete()) return;  // no set whose result could be stored
+    save_timetables(*w.dw_1, *w.dw_2, w.ddlb_1->text(), column_texts(*load->ds_teach, QStringLiteral("th_name")));
+}
+
+void close_clicked(w_class_kechengbiao& w) {
+    w.close();
+    class_count = 0;
+    week_count = 0;
+    subject_count = 0;
+    term_name.clear();
+}
+
+}  // namespace orv
