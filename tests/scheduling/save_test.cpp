@@ -37,14 +37,19 @@ protected:
         ASSERT_TRUE(small_timetable_set(kOddSet).write());
         for (const QString& other : kOtherSets) {
             ASSERT_TRUE(small_timetable_set(other).write());
-            ASSERT_TRUE(seed_insert(QStringLiteral("teacher_subject"), {QStringLiteral("th_name"), QStringLiteral("biao_name"),
-                                    QStringLiteral("hanghao"), QStringLiteral("class_1")},
-                                    {QStringLiteral("张"), other, 1, QStringLiteral("旧班")}));
+            store_old_teacher_row(other);
             ASSERT_TRUE(seed_timetable_row(other, QStringLiteral("一班"), 1, QStringLiteral("初一"), {{1, QStringLiteral("旧课")}}));
         }
         load_set(kOddSet);
         ASSERT_FALSE(HasFatalFailure());
         show_result(kResult);
+    }
+
+    // A teacher row of an earlier save: 张 teaching "旧班" in week cell 1.
+    static void store_old_teacher_row(const QString& set) {
+        ASSERT_TRUE(seed_insert(QStringLiteral("teacher_subject"),
+                                {QStringLiteral("th_name"), QStringLiteral("biao_name"), QStringLiteral("hanghao"), QStringLiteral("class_1")},
+                                {QStringLiteral("张"), set, 1, QStringLiteral("旧班")}));
     }
 
     TimetableSave save_expecting(std::initializer_list<std::pair<QString, QString>> boxes) {
@@ -116,9 +121,7 @@ TEST_P(SaveTimetableTest, LaterSaveRebuildsTheTeacherRowsAndNothingChangedWrites
 }
 
 TEST_P(SaveTimetableTest, RefusedClassTimetableWritesNothingMoreAndReportsNoSuccess) {
-    // A stored teacher timetable of the set that a failed save must keep.
-    seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
-             {QStringLiteral("张"), kOddSet, QStringLiteral("旧班")});
+    store_old_teacher_row(kOddSet);  // which a failed save must keep
     refuse_writes(GetParam(), QStringLiteral("class_kecheng"));
     EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::ClassFailed);
     sqlca.rollback();
@@ -133,8 +136,7 @@ TEST_P(SaveTimetableTest, RefusedClassTimetableWritesNothingMoreAndReportsNoSucc
 }
 
 TEST_P(SaveTimetableTest, RefusedTeacherTimetableKeepsTheStoredOneAndIsStoredOnTheNextPress) {
-    seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao, class_1) VALUES (?, ?, 1, ?)"),
-             {QStringLiteral("张"), kOddSet, QStringLiteral("旧班")});
+    store_old_teacher_row(kOddSet);
     refuse_writes(GetParam(), QStringLiteral("teacher_subject"));
     EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::TeacherFailed);
     sqlca.rollback();
