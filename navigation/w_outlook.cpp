@@ -13,6 +13,7 @@ struct Item {
 
 const Item kItems[] = {
     {"初始数据设置", "w_initlize"},
+    {"制作课程表", "w_class_kechengbiao"},
     {"关于系统", "w_about"},
     {"数据库管理", "w_delete"},
     {"退出系统", nullptr},

@@ -1,6 +1,7 @@
 #include "scheduling/set_load.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/globals.h"
 #include "engine/limits.h"
@@ -50,6 +51,25 @@ std::unique_ptr<DataStore> fetch(const char* def, const QString& column, const Q
 
 std::unique_ptr<DataStore> fetch_set_rows(const char* def, const char* sort) {
     return fetch(def, kTermName, term_name, sort);
+}
+
+// Unavailable cells of teachers or rooms: the first `count` rows of `owners` each find their row
+// of cells in `table` by name, and every cell of the set's week that holds exactly "禁止" is marked.
+// An owner without a row is available everywhere. True when every owner has exactly one row.
+bool mark_unavailable(const DataStore& owners, const QString& owner_column, int count, const DataStore& table,
+                      const QString& table_column, const std::function<void(int owner, int day, int period)>& mark) {
+    const RowsByName rows(table, table_column);
+    bool one_each = table.rowcount() > 0 && table.rowcount() == owners.rowcount();
+    for (int who = 1; who <= count; ++who) {
+        const int r = rows.row(owners.getitemstring(who, owner_column));
+        if (r == 0) {
+            one_each = false;
+            continue;
+        }
+        for (int k = 1; k <= cells(); ++k)
+            if (table.getitemstring(r, k + 1) == kUnavailable) mark(who, cell_day(k, periods()), cell_period(k, periods()));
+    }
+    return one_each;
 }
 
 }  // namespace
@@ -198,23 +218,12 @@ void SetLoad::load_teachers() {
     teachers_ = RowsByName(*ds_teach, QStringLiteral("th_name"));
     for (int t = 1; t <= teach_count; ++t) disable_teacher(t) = 0;
 
-    // Unavailable cells, one row per teacher found by the teacher's name; a teacher without a row
-    // is available everywhere.
-    const RowsByName rows(*dis_teach, QStringLiteral("th_name"));
-    bool one_each = dis_teach->rowcount() > 0 && dis_teach->rowcount() == n;
-    for (int t = 1; t <= teach_count; ++t) {
-        const int r = rows.row(ds_teach->getitemstring(t, QStringLiteral("th_name")));
-        if (r == 0) {
-            one_each = false;
-            continue;
-        }
-        for (int k = 1; k <= cells(); ++k) {
-            if (dis_teach->getitemstring(r, k + 1) != kUnavailable) continue;
-            const int d = cell_day(k, periods()), p = cell_period(k, periods());
-            th_using(t, d, p) = true;
-            disabled_teacher(t, d, p) = true;
-        }
-    }
+    // Unavailable cells: the cell counts as busy for the teacher as well as unavailable.
+    const bool one_each = mark_unavailable(*ds_teach, QStringLiteral("th_name"), teach_count, *dis_teach,
+                                           QStringLiteral("th_name"), [](int t, int d, int p) {
+                                               th_using(t, d, p) = true;
+                                               disabled_teacher(t, d, p) = true;
+                                           });
     if (!one_each) note(missing::kTeacherCells);
 }
 
@@ -234,20 +243,11 @@ void SetLoad::load_rooms() {
     // Unavailable cells of the set, one row per room found by the room's name.
     dis_classroom = fetch_set_rows("dis_classroom", "hanghao a, classroom_name a");
     disable_room.fill(0);
-    const RowsByName rows(*dis_classroom, QStringLiteral("classroom_name"));
-    bool one_each = dis_classroom->rowcount() > 0 && dis_classroom->rowcount() == n;
-    for (int r = 1; r <= classroom_count; ++r) {
-        const int row = rows.row(ds_classroom->getitemstring(r, QStringLiteral("class_room")));
-        if (row == 0) {
-            one_each = false;
-            continue;
-        }
-        for (int k = 1; k <= cells(); ++k) {
-            if (dis_classroom->getitemstring(row, k + 1) != kUnavailable) continue;
-            disable_classroom(r, cell_day(k, periods()), cell_period(k, periods())) = true;
-            ++disable_room(r);
-        }
-    }
+    const bool one_each = mark_unavailable(*ds_classroom, QStringLiteral("class_room"), classroom_count, *dis_classroom,
+                                           QStringLiteral("classroom_name"), [](int r, int d, int p) {
+                                               disable_classroom(r, d, p) = true;
+                                               ++disable_room(r);
+                                           });
     if (!one_each) note(missing::kRoomCells);
 }
 

@@ -8,6 +8,7 @@
 #include "app/w_main.h"
 #include "core_fixture.h"
 #include "navigation/w_outlook.h"
+#include "scheduling/w_class_kechengbiao.h"
 #include "runtime/menu.h"
 #include "runtime/settings.h"
 
@@ -156,25 +157,31 @@ protected:
 };
 
 TEST_F(NavigationTest, ItemsOpenTheirWindowsAndTheLastEndsTheProgram) {
+    register_scheduling_windows();
     auto* nav = dynamic_cast<w_outlook*>(open_window(QStringLiteral("w_outlook")));
     ASSERT_NE(nav, nullptr);
+    auto index_of = [&](const char* caption) {
+        for (long i = 1; i <= nav->lv_1->total_items(); ++i)
+            if (nav->lv_1->item_label(i) == QString::fromUtf8(caption)) return i;
+        return 0L;
+    };
     const struct {
         const char* caption;
         const char* window;
-    } items[] = {{"初始数据设置", "w_initlize"}, {"关于系统", "w_about"}, {"数据库管理", "w_delete"}};
+    } items[] = {{"初始数据设置", "w_initlize"},
+                 {"制作课程表", "w_class_kechengbiao"},
+                 {"关于系统", "w_about"},
+                 {"数据库管理", "w_delete"}};
     for (const auto& item : items) {
-        const long index = [&] {
-            for (long i = 1; i <= nav->lv_1->total_items(); ++i)
-                if (nav->lv_1->item_label(i) == QString::fromUtf8(item.caption)) return i;
-            return 0L;
-        }();
+        const long index = index_of(item.caption);
         ASSERT_GT(index, 0) << item.caption;
         nav->lv_1->trigger(QStringLiteral("doubleclicked"), index);
         EXPECT_NE(find_window(QString::fromLatin1(item.window)), nullptr) << item.caption;
     }
     EXPECT_EQ(env().halts, 0);
-    ASSERT_EQ(nav->lv_1->item_label(4), QStringLiteral("退出系统"));
-    nav->lv_1->trigger(QStringLiteral("doubleclicked"), 4L);
+    const long quit = index_of("退出系统");
+    ASSERT_EQ(quit, nav->lv_1->total_items());
+    nav->lv_1->trigger(QStringLiteral("doubleclicked"), quit);
     EXPECT_EQ(env().halts, 1);
 }
 

@@ -15,7 +15,10 @@ using LoadTest = LoadDbTest;
 void run(const QString& sql, const QVariantList& params) { ASSERT_TRUE(seed_exec(sql, params)); }
 
 TEST_P(LoadTest, CompleteSetFillsTheWorkingState) {
-    ASSERT_TRUE(small_set().write());
+    SetSeed seed = small_set();
+    // Only "禁止" makes a teacher unavailable: not "允许 " (a cleared box), nor a cell never set.
+    seed.teacher_cell_text(QStringLiteral("张老师"), 9, QStringLiteral("允许 ")).teacher_cell_text(QStringLiteral("张老师"), 10, QVariant());
+    ASSERT_TRUE(seed.write());
     SetLoad load;
     load.load(kSet, nullptr);
 
@@ -71,6 +74,8 @@ TEST_P(LoadTest, CompleteSetFillsTheWorkingState) {
     EXPECT_TRUE(th_using(2, 2, 2));
     EXPECT_TRUE(disabled_teacher(2, 2, 2));
     EXPECT_FALSE(disabled_teacher(2, 2, 1));
+    EXPECT_FALSE(th_using(1, 2, 2));
+    EXPECT_FALSE(th_using(1, 2, 3));
     EXPECT_EQ(disable_teacher(2), 0);
     // 实验室 in cell 3; cell 40 lies beyond a 35-cell week.
     EXPECT_TRUE(disable_classroom(1, 1, 3));
@@ -110,7 +115,8 @@ TEST_P(LoadTest, RowsOfPerSetTablesArePairedByNameNotByPosition) {
         .teacher_off(QStringLiteral("赵"), 4)
         .room_off(QStringLiteral("机房"), 5)
         .no_lesson(QStringLiteral("甲"), 6)
-        .fixed(QStringLiteral("丙"), 7, QStringLiteral("语文"));
+        .fixed(QStringLiteral("丙"), 7, QStringLiteral("语文"))
+        .rule(QStringLiteral("语文"), 1, QStringLiteral("禁止安排"));
     ASSERT_TRUE(s.write());
     // Every per-set table lists its rows in another order than the classes, teachers and rooms.
     for (const char* table : {"class_subject", "class_teacher", "class_classroom", "class_classes", "class_kecheng_prior"}) {
@@ -118,6 +124,7 @@ TEST_P(LoadTest, RowsOfPerSetTablesArePairedByNameNotByPosition) {
             run(QStringLiteral("UPDATE %1 SET hanghao = ? WHERE class_name = ?").arg(QLatin1String(table)),
                 {row, QString::fromUtf8(name)});
     }
+    run(QStringLiteral("UPDATE subject_class SET hanghao = 9 WHERE subject_name = ?"), {QStringLiteral("语文")});
     run(QStringLiteral("UPDATE disable_teacher SET hanghao = 5 WHERE th_name = ?"), {QStringLiteral("钱")});
     run(QStringLiteral("UPDATE disable_classroom SET hanghao = 9 WHERE classroom_name = ?"), {QStringLiteral("机房")});
 
@@ -128,6 +135,8 @@ TEST_P(LoadTest, RowsOfPerSetTablesArePairedByNameNotByPosition) {
     EXPECT_EQ(load.ds_class->getitemstring(1, QStringLiteral("class_name")), QStringLiteral("甲"));
     EXPECT_EQ(load.ds_class->getitemstring(3, QStringLiteral("class_name")), QStringLiteral("丙"));
     // Teachers: 钱 is 1, 赵 is 2. Rooms: 机房 is 1, 实验室 is 2.
+    EXPECT_EQ(subject_level(1, 1), QStringLiteral("禁止安排"));  // 语文's row, though it is listed last
+    EXPECT_EQ(subject_level(2, 1), QStringLiteral("允许安排"));
     EXPECT_EQ(class_subject(1, 1), 1);
     EXPECT_EQ(class_subject(2, 1), 2);
     EXPECT_EQ(class_subject(3, 1), 3);
@@ -146,6 +155,34 @@ TEST_P(LoadTest, RowsOfPerSetTablesArePairedByNameNotByPosition) {
     EXPECT_EQ(class_use(3, 1), 1);
     EXPECT_TRUE(th_using(1, 1, 7));      // 钱 teaches 丙 语文
     EXPECT_EQ(classroom_used(1, 1, 7), 1);  // in 机房
+}
+
+TEST_P(LoadTest, ARowMissingForAClassOrSubjectReadsAsEmptyAndIsListed) {
+    ASSERT_TRUE(small_set().write());
+    run(QStringLiteral("DELETE FROM class_subject WHERE class_name = ?"), {QStringLiteral("二班")});
+    run(QStringLiteral("DELETE FROM class_classroom WHERE class_name = ?"), {QStringLiteral("一班")});
+    run(QStringLiteral("UPDATE class_teacher SET class_name = ? WHERE class_name = ?"), {QStringLiteral("三班"), QStringLiteral("二班")});
+    run(QStringLiteral("UPDATE subject_class SET subject_name = ? WHERE subject_name = ?"), {QStringLiteral("化学"), QStringLiteral("物理")});
+    SetLoad load;
+    load.load(kSet, nullptr);
+    EXPECT_EQ(load.missing, (QStringList{missing::kRules, missing::kCounts, missing::kRooms, missing::kAssignments}));
+    // 二班 has no lesson counts: no lessons, no records.
+    EXPECT_EQ(class_subject(2, 1), 0);
+    ASSERT_EQ(total_th_subject, 3);
+    EXPECT_EQ(th_data(3).class_count, 1);
+    // 一班 has no room row: its own room everywhere; 二班's teacher row names another class: no teacher.
+    EXPECT_EQ(data_class(1, 3).classroom_no, classroom_count + 1);
+    EXPECT_EQ(data_class(1, 1).th_no, 1);
+    EXPECT_EQ(data_class(2, 1).th_no, teach_count + 1);
+}
+
+TEST_P(LoadTest, RoomCapacityNeverEnteredCountsAsOne) {
+    ASSERT_TRUE(small_set().room(QStringLiteral("音乐室"), QVariant()).write());
+    SetLoad load;
+    load.load(kSet, nullptr);
+    ASSERT_EQ(load.missing, QStringList());
+    ASSERT_EQ(classroom_count, 3);
+    EXPECT_EQ(limit_count(3), 1);
 }
 
 // Each case: a set that lacks one kind of data, and what the missing-data list then holds.

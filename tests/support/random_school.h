@@ -1,5 +1,5 @@
 // Generates a random school in the working state, for invariant tests and benchmarks. Every
-// figure comes from the spec's seed, so a failing school can be rebuilt exactly. The school keeps
+// figure comes from the description's seed, so a failing school can be rebuilt exactly. The school keeps
 // every hard rule as generated: the fixed lessons it pre-places are put only where they fit.
 #pragma once
 
