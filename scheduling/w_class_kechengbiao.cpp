@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "runtime/transaction.h"
+#include "scheduling/run_button.h"
 #include "schema/griddefs.h"
 #include "scheduling/timetable_commands.h"
 
@@ -211,9 +212,7 @@ void w_class_kechengbiao::load_picked() {
     load_ = std::move(load);
 }
 
-void w_class_kechengbiao::run_scheduling() {
-    // The scheduling run is wired here by its own change.
-}
+void w_class_kechengbiao::run_scheduling() { schedule_loaded_set(*this); }
 
 void register_scheduling_windows() {
     register_window(QStringLiteral("w_class_kechengbiao"), [] { return std::make_unique<w_class_kechengbiao>(); });

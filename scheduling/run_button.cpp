@@ -1,0 +1,76 @@
+#include "scheduling/run_button.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+
+#include "app/globals.h"
+#include "runtime/environment.h"
+#include "runtime/prompter.h"
+#include "runtime/units.h"
+#include "scheduling/passes/run.h"
+#include "scheduling/w_class_kechengbiao.h"
+
+namespace orv {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+const QString kClicked = QStringLiteral("clicked");
+
+// Each pass is the clicked action of the window's hidden button of that name.
+PassLookup hidden_buttons(w_class_kechengbiao& w) {
+    return [&w](const QString& name) -> std::function<void()> {
+        Control* button = w.control(name);
+        if (!button || !button->has_handler(kClicked)) return {};
+        return [button] { button->trigger(kClicked); };
+    };
+}
+
+// Row i of the grid is class number i; cells beyond the set's week stay as they are.
+void copy_timetable(DataWindow& grid) {
+    const int rows = std::min({ban_shu, grid.rowcount(), kMaxClasses});
+    for (int i = 1; i <= rows; ++i) {
+        const QStringList week = shown_week(i);
+        for (int j = 1; j <= week.size(); ++j) grid.setitem(i, QStringLiteral("class_%1").arg(j), week[j - 1]);
+    }
+}
+
+void list_unplaced(ListBox& list, const DataStore* classes) {
+    list.reset();
+    for (const Unplaced& item : unplaced_lessons()) {
+        const bool named = classes && item.class_no <= classes->rowcount();
+        list.add_item(unplaced_text(named ? classes->getitemstring(item.class_no, 1) : QString(), item));
+    }
+}
+
+}  // namespace
+
+void schedule_loaded_set(w_class_kechengbiao& w) {
+    if (!w.cb_11 || !w.cb_11->enabled() || !w.dw_1) return;
+    std::optional<BusyPointer> busy(std::in_place);  // put back on every way out
+    w.cb_11->set_enabled(false);
+    messagebox(kTitle, QStringLiteral("排课过程正式开始"));
+
+    if (!fire_passes(w.cbx_1->checked(), hidden_buttons(w))) {
+        messagebox(kTitle, QStringLiteral("由于你的每周安排课程的天数过于特殊，本软件暂时无法处理，如有需要，"
+                                          "请同本公司直接联系,本公司为您量身打造！"));
+        return;
+    }
+
+    w.dw_1->setredraw(false);
+    copy_timetable(*w.dw_1);
+    list_unplaced(*w.lb_1, w.ds_class());
+    if (w.lb_1->total_items() > 0) {
+        w.gb_1->set_visible(true);
+        w.lb_1->set_visible(true);
+        QWidget* grid = w.dw_1->widget();
+        grid->resize(units_to_pixels_x(kNarrowGridWidth), grid->height());
+    }
+    busy.reset();
+    w.dw_1->setredraw(true);
+    messagebox(kTitle, QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，"
+                                      "直至得到满意结果!"));
+}
+
+}  // namespace orv
