@@ -1,6 +1,10 @@
 #include "timetable_fixture.h"
 
+#include "app/application.h"
 #include "app/globals.h"
+#include "runtime/environment.h"
+#include "runtime/window.h"
+#include "scheduling/w_class_kechengbiao.h"
 #include "runtime/transaction.h"
 #include "schema/griddefs.h"
 #include "support/school_builder.h"
@@ -8,8 +12,8 @@
 namespace orv::test {
 
 SetSeed small_timetable_set(const QString& name) {
-    const QString zh = QStringLiteral("语文"), ma = QStringLiteral("数学"), en = QStringLiteral("英语"),
-                  pe = QStringLiteral("体育"), c1 = QStringLiteral("一班"), c2 = QStringLiteral("二班");
+    const QString &zh = kZh, &ma = kMa, &en = kEn, &pe = kPe;
+    const QString c1 = QStringLiteral("一班"), c2 = QStringLiteral("二班");
     SetSeed s(name, kDays, kPeriods);
     s.subjects({zh, ma, en, pe}).room(QStringLiteral("实验室"), 1).klass(c1).klass(c2);
     for (int t = 1; t <= kTeachers.size(); ++t) s.teacher(kTeachers[t - 1], t * 10);
@@ -100,6 +104,38 @@ void TimetableTest::show_result(const std::vector<QStringList>& cells) {
     for (int c = 1; c <= static_cast<int>(cells.size()); ++c)
         for (int k = 1; k <= cells[static_cast<size_t>(c - 1)].size(); ++k)
             ASSERT_EQ(dw_1->setitem(c, QStringLiteral("class_%1").arg(k), cells[static_cast<size_t>(c - 1)][k - 1]), 1);
+}
+
+void SchedulingWindowTest::SetUp() {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    reset_working_state();
+    register_core_windows();
+    register_scheduling_windows();
+    set_pointer(Pointer::Arrow);
+}
+
+void SchedulingWindowTest::TearDown() {
+    close_all_windows();
+    reset_working_state();
+    DbTest::TearDown();
+}
+
+w_class_kechengbiao* SchedulingWindowTest::open_and_pick(const QString& set) {
+    auto* w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
+    if (!w || w->ddlb_1->select_item(set) <= 0 || !w->ddlb_1->trigger(QStringLiteral("selectionchanged")) ||
+        !w->loaded() || !w->loaded()->complete()) {
+        ADD_FAILURE() << "set " << set.toStdString() << " did not load in the scheduling window";
+        return nullptr;
+    }
+    return w;
+}
+
+bool SchedulingWindowTest::choose(w_class_kechengbiao* w, int row, int cell, const QString& value) {
+    w->dw_1->scrolltorow(row);
+    w->dw_1->setcolumn(QStringLiteral("class_%1").arg(cell));
+    w->dw_1->settext(value);
+    return w->dw_1->accepttext() == 1;
 }
 
 }  // namespace orv::test

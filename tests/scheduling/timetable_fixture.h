@@ -22,8 +22,14 @@
 #include "support/seed_set.h"
 #include "support/testdb.h"
 
+namespace orv {
+class w_class_kechengbiao;
+}
+
 namespace orv::test {
 
+inline const QString kZh = QStringLiteral("语文"), kMa = QStringLiteral("数学"), kEn = QStringLiteral("英语"),
+                     kPe = QStringLiteral("体育");
 inline const QStringList kTeachers = {QStringLiteral("张"), QStringLiteral("李"), QStringLiteral("王"),
                                       QStringLiteral("赵")};
 inline constexpr int kDays = 2;
@@ -54,6 +60,19 @@ protected:
 
     SetLoad loaded;
     std::unique_ptr<DataWindow> dw_1, dw_2;
+};
+
+// Both backends, with the core and scheduling windows registered and the working state cleared.
+class SchedulingWindowTest : public DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the scheduling window and picks the set as the user does; null (with a test failure)
+    // unless the set loads completely.
+    static w_class_kechengbiao* open_and_pick(const QString& set);
+    // Chooses a value in a week cell of the result grid as the user does; true when the grid took it.
+    static bool choose(w_class_kechengbiao* w, int row, int cell, const QString& value);
 };
 
 }  // namespace orv::test

@@ -3,11 +3,8 @@
 // the stored timetable shown again when the window is opened anew.
 #include <gtest/gtest.h>
 
-#include "app/application.h"
 #include "app/globals.h"
-#include "runtime/environment.h"
 #include "runtime/random.h"
-#include "runtime/window.h"
 #include "scheduling/hand_edit.h"
 #include "scheduling/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
@@ -22,34 +19,11 @@ namespace {
 
 const QString kSet = QStringLiteral("初二 \"下\" 50%_课表");
 const QString kHint = QStringLiteral("提示");
-const QString kZh = QStringLiteral("语文"), kMa = QStringLiteral("数学"), kEn = QStringLiteral("英语"),
-              kPe = QStringLiteral("体育");
 const QString kC1 = QStringLiteral("一班"), kC2 = QStringLiteral("二班");
 constexpr int kWeekDays = 5, kDayPeriods = 4, kCells = kWeekDays * kDayPeriods;
 
-class WholeRoadTest : public DbTest {
+class WholeRoadTest : public SchedulingWindowTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        reset_working_state();
-        register_core_windows();
-        register_scheduling_windows();
-        set_pointer(Pointer::Arrow);
-    }
-    void TearDown() override {
-        close_all_windows();
-        reset_working_state();
-        DbTest::TearDown();
-    }
-
-    w_class_kechengbiao* open_and_pick() {
-        auto* w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
-        if (!w || w->ddlb_1->select_item(kSet) <= 0) return nullptr;
-        w->ddlb_1->trigger(QStringLiteral("selectionchanged"));
-        return w->loaded() && w->loaded()->complete() ? w : nullptr;
-    }
-
     static QStringList grid_cells(const w_class_kechengbiao* w, int row) {
         QStringList out;
         for (int k = 1; k <= kCells; ++k) out << w->dw_1->getitemstring(row, QStringLiteral("class_%1").arg(k));
@@ -68,7 +42,7 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
         .lessons(kC2, kEn, 3, QStringLiteral("张"));
     ASSERT_TRUE(s.write());
 
-    w_class_kechengbiao* w = open_and_pick();
+    w_class_kechengbiao* w = open_and_pick(kSet);
     ASSERT_NE(w, nullptr);
     const FixedSnapshot before = take_snapshot();
     {
@@ -84,19 +58,13 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
 
     // By hand: 二班 takes 数学 where 一班 has it (李 is busy there: refused), and 一班 takes 体育
     // (赵) in a cell it has free.
-    const auto choose = [w](int row, int cell, const QString& value) {
-        w->dw_1->scrolltorow(row);
-        w->dw_1->setcolumn(QStringLiteral("class_%1").arg(cell));
-        w->dw_1->settext(value);
-        return w->dw_1->accepttext() == 1;
-    };
     const int maths = grid_cells(w, 1).indexOf(kMa) + 1;
     ASSERT_GT(maths, 0);
     const QString kept = w->dw_1->getitemstring(2, QStringLiteral("class_%1").arg(maths));
     {
         Script script;
         script.expect_box(kConflictTitle, kConflictText);
-        EXPECT_FALSE(choose(2, maths, kMa));
+        EXPECT_FALSE(choose(w, 2, maths, kMa));
     }
     EXPECT_EQ(w->dw_1->getitemstring(2, QStringLiteral("class_%1").arg(maths)), kept);
     const QStringList class1 = grid_cells(w, 1);
@@ -105,7 +73,7 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
         if (class1[k - 1] == QStringLiteral(" ") && !th_using(4, cell_day(k, kDayPeriods), cell_period(k, kDayPeriods)))
             free_cell = k;
     ASSERT_GT(free_cell, 0);
-    EXPECT_TRUE(choose(1, free_cell, kPe));
+    EXPECT_TRUE(choose(w, 1, free_cell, kPe));
     EXPECT_TRUE(th_using(4, cell_day(free_cell, kDayPeriods), cell_period(free_cell, kDayPeriods)));
 
     const QStringList saved1 = grid_cells(w, 1), saved2 = grid_cells(w, 2);
@@ -119,7 +87,7 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
     close_all_windows();
 
     // Opened anew, the set shows the stored timetable, and the teacher timetable agrees with it.
-    w = open_and_pick();
+    w = open_and_pick(kSet);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->dw_1->rowcount(), 2);
     EXPECT_EQ(grid_cells(w, 1), saved1);

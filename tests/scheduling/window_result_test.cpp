@@ -2,11 +2,9 @@
 // menu, "保存" and "关闭".
 #include <gtest/gtest.h>
 
-#include "app/application.h"
 #include "app/globals.h"
 #include "runtime/environment.h"
 #include "runtime/units.h"
-#include "runtime/window.h"
 #include "scheduling/hand_edit.h"
 #include "scheduling/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
@@ -19,28 +17,15 @@ namespace {
 
 const QString kSet = QStringLiteral("初一 '上'");
 const QString B = QStringLiteral(" ");
-const QString kZh = QStringLiteral("语文"), kMa = QStringLiteral("数学"), kEn = QStringLiteral("英语"),
-              kPe = QStringLiteral("体育");
 
-class WindowResultTest : public DbTest {
+class WindowResultTest : public SchedulingWindowTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        SchedulingWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        reset_working_state();
-        register_core_windows();
-        register_scheduling_windows();
         ASSERT_TRUE(small_timetable_set(kSet).write());
-        w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
+        w = open_and_pick(kSet);
         ASSERT_NE(w, nullptr);
-        ASSERT_GT(w->ddlb_1->select_item(kSet), 0);
-        ASSERT_TRUE(w->ddlb_1->trigger(QStringLiteral("selectionchanged")));
-        ASSERT_TRUE(w->loaded() && w->loaded()->complete());
-    }
-    void TearDown() override {
-        close_all_windows();
-        reset_working_state();
-        DbTest::TearDown();
     }
 
     // What a run leaves: the lessons placed and booked in the working state, their subjects shown
@@ -57,13 +42,7 @@ protected:
         w->cb_11->set_enabled(false);
     }
 
-    // Chooses a value in a cell of the result grid as the user does; true when the grid took it.
-    bool choose(int row, int cell, const QString& value) {
-        w->dw_1->scrolltorow(row);
-        w->dw_1->setcolumn(QStringLiteral("class_%1").arg(cell));
-        w->dw_1->settext(value);
-        return w->dw_1->accepttext() == 1;
-    }
+    bool choose(int row, int cell, const QString& value) { return SchedulingWindowTest::choose(w, row, cell, value); }
     QString shown(int row, int cell) const { return w->dw_1->getitemstring(row, QStringLiteral("class_%1").arg(cell)); }
 
     void press(CommandButton* b) { ASSERT_TRUE(b->trigger(QStringLiteral("clicked"))); }
