@@ -23,6 +23,10 @@ const QString kClassName = QStringLiteral("class_name");
 
 int pending_changes(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount(); }
 
+// Subjects and lesson records in use, never beyond the bounds of their arrays.
+int subjects_in_use() { return std::clamp(subject_count, 0, kMaxSubjects); }
+int records_in_use() { return std::clamp(total_th_subject, 0, kMaxRecords); }
+
 // Reads the rows of a store, keeping those of the set when a set is given, in `sort` order.
 bool read(DataStore& ds, const QString& sort, const QString* set_name = nullptr) {
     const int rows = set_name ? ds.retrieve(eq(kTermName, *set_name)) : ds.retrieve();
@@ -37,7 +41,7 @@ bool read(DataStore& ds, const QString& sort, const QString* set_name = nullptr)
 class SubjectIndex {
 public:
     SubjectIndex() {
-        for (int s = subject_count; s >= 1; --s)
+        for (int s = subjects_in_use(); s >= 1; --s)
             if (!subject(s).isEmpty()) index_.insert(subject(s), s);  // lower numbers overwrite
     }
     int find(const QString& text) const { return text.isEmpty() ? 0 : index_.value(text, 0); }
@@ -49,23 +53,23 @@ private:
 // The first lesson record of every class and subject: record number by class row and subject.
 class RecordIndex {
 public:
-    explicit RecordIndex(int classes) : classes_(classes) {
-        first_.assign(static_cast<size_t>(classes_ + 1) * (subject_count + 1), 0);
-        for (int r = total_th_subject; r >= 1; --r) {  // lower record numbers overwrite
+    explicit RecordIndex(int classes) : classes_(classes), subjects_(subjects_in_use()) {
+        first_.assign(static_cast<size_t>(classes_ + 1) * (subjects_ + 1), 0);
+        for (int r = records_in_use(); r >= 1; --r) {  // lower record numbers overwrite
             const th_data_rec& rec = th_data(r);
             if (rec.class_count < 1 || rec.class_count > classes_) continue;
-            if (rec.subject_no < 1 || rec.subject_no > subject_count) continue;
+            if (rec.subject_no < 1 || rec.subject_no > subjects_) continue;
             first_[slot(rec.class_count, rec.subject_no)] = r;
         }
     }
     int find(int cls, int subject_no) const {
-        if (cls < 1 || cls > classes_ || subject_no < 1 || subject_no > subject_count) return 0;
+        if (cls < 1 || cls > classes_ || subject_no < 1 || subject_no > subjects_) return 0;
         return first_[slot(cls, subject_no)];
     }
 
 private:
-    size_t slot(int cls, int s) const { return static_cast<size_t>(cls) * (subject_count + 1) + s; }
-    int classes_;
+    size_t slot(int cls, int s) const { return static_cast<size_t>(cls) * (subjects_ + 1) + s; }
+    int classes_, subjects_;
     std::vector<int> first_;
 };
 
@@ -95,10 +99,10 @@ bool teachers_unchanged(const DataStore& classes, const DataStore& ds_teacher, c
     for (int a = ds_teacher_class.rowcount(); a >= 1; --a)
         assignment_row.insert(ds_teacher_class.getitemstring(a, kClassName), a);
 
-    for (int r = 1; r <= total_th_subject; ++r) {
+    for (int r = 1; r <= records_in_use(); ++r) {
         const th_data_rec& rec = th_data(r);
         if (rec.class_count < 1 || rec.class_count > classes.rowcount()) continue;
-        if (rec.subject_no < 1 || rec.subject_no > subject_count) continue;
+        if (rec.subject_no < 1 || rec.subject_no > subjects_in_use()) continue;
         const int a = assignment_row.value(classes.getitemstring(rec.class_count, kClassName), 0);
         const QString assigned =
             a ? ds_teacher_class.getitemstring(a, QStringLiteral("subject_") + QString::number(rec.subject_no)) : QString();
@@ -173,7 +177,6 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     }
 
     // dw_2 is read last: a teacher timetable that an earlier save could not store is rebuilt anew.
-    dw_2.settransobject(sqlca);
     if (!read(dw_2, QStringLiteral("hanghao a, th_name a"), &set_name)) return read_failed();
 
     if (save(dw_1) == SaveResult::Failed) return TimetableSave::ClassFailed;
