@@ -1,12 +1,18 @@
 #include "scheduling/hand_edit.h"
 
 #include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/limits.h"
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
+#include "scheduling/passes/lesson_moves.h"
 
 namespace orv {
 
 namespace {
+
+// The marker of a lesson placed by hand, as the placement marks the lessons it places.
+constexpr QChar kHandMarker = QLatin1Char('1');
 
 // Week cell number of a column named class_k, 0 for any other column.
 int week_cell_of(const QString& column) {
@@ -20,16 +26,33 @@ int week_cell_of(const QString& column) {
 // First subject number whose name equals the text, 0 when none does.
 int subject_of(const QString& text) {
     if (text.isEmpty()) return 0;
-    for (int s = 1; s <= subject_count && s <= kMaxSubjects; ++s)
+    for (int s = 1; s <= subjects_in_use(); ++s)
         if (subject(s) == text) return s;
     return 0;
 }
 
-// Teacher of the set who teaches the subject in the class, 0 for none.
-int teacher_of(int cls, int subject_no) {
-    if (subject_no == 0) return 0;
-    const int t = data_class(cls, subject_no).th_no;
-    return t >= 1 && t <= teach_count && t <= kMaxTeachers ? t : 0;
+// The subject of the lesson in a working cell, 0 when it holds none.
+int lesson_in(Cell at, int cls) {
+    const int s = get_subjectno(at.day, at.period, cls);
+    return s <= subjects_in_use() ? s : 0;
+}
+
+// Why the subject may not enter the cell of the class (whose own lesson is already taken out),
+// or null when it may. A teacher conflict is told first, as it always was.
+const QString* refusal(int cls, int s, Cell at) {
+    switch (lesson_misfit(cls, s, at.day, at.period)) {
+    case Misfit::Teacher: return &kConflictText;
+    case Misfit::Period: return &kForbiddenPeriodText;
+    case Misfit::Room: return &kRoomUnusableText;
+    case Misfit::None: break;
+    }
+    if (class_use(cls, s) >= class_subject(cls, s)) return &kPlanFullText;
+    return nullptr;
+}
+
+int refuse(const QString& text) {
+    messagebox(kConflictTitle, text, Icon::Exclamation);
+    return DataWindow::kRejectRestore;
 }
 
 }  // namespace
@@ -39,23 +62,26 @@ int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString
         return DataWindow::kAccept;
     const int k = week_cell_of(grid.columnname(col));
     if (k < 1 || k > week_count * class_count || k > kMaxWeekCells) return DataWindow::kAccept;
-    if (row < 1 || row > grid.rowcount() || row > kMaxClasses) return DataWindow::kAccept;
+    if (row < 1 || row > grid.rowcount() || row > ban_shu || row > kMaxClasses) return DataWindow::kAccept;
 
-    const QString shown = grid.getitemstring(row, col);
-    if (shown == data) return DataWindow::kAccept;
-    const int day = cell_day(k, class_count);
-    const int period = cell_period(k, class_count);
-    const int chosen = teacher_of(row, subject_of(data));
-    const int released = teacher_of(row, subject_of(shown));
-    if (chosen == released) return DataWindow::kAccept;  // the same teacher keeps the cell
+    if (grid.getitemstring(row, col) == data) return DataWindow::kAccept;
+    const Cell at{cell_day(k, class_count), cell_period(k, class_count)};
+    const QString held = class_(at.day, at.period, row);
+    if (held == kNoLesson) return refuse(kNoLessonCellText);
+    if (is_fixed(held)) return refuse(kFixedLessonText);
 
-    if (chosen != 0 && th_using(chosen, day, period)) {
-        messagebox(kConflictTitle, kConflictText, Icon::Exclamation);
-        return DataWindow::kRejectRestore;
+    const int before = lesson_in(at, row);
+    const int chosen = subject_of(data);
+    if (chosen == before) return DataWindow::kAccept;  // the cell keeps its lesson
+
+    // The chosen subject is judged as if the lesson there had gone: its teacher and its room are
+    // then free of it. A refusal puts that lesson back as it was.
+    if (before != 0) remove_lesson(row, before, at);
+    if (const QString* why = chosen != 0 ? refusal(row, chosen, at) : nullptr) {
+        if (before != 0) place_lesson(row, before, at, held.back());
+        return refuse(*why);
     }
-    if (chosen != 0) th_using(chosen, day, period) = true;
-    // A teacher who is not available there stays marked as the loading marked him.
-    if (released != 0) th_using(released, day, period) = disabled_teacher(released, day, period);
+    if (chosen != 0) place_lesson(row, chosen, at, kHandMarker);
     return DataWindow::kAccept;
 }
 

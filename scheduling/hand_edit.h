@@ -1,7 +1,8 @@
-// The teacher check of a hand edit of the class timetable grid (dw_kechengbiao) in the scheduling
-// window. After a run the teacher-busy array th_using holds the run's lessons; a hand edit that
-// replaces the subject of a week cell keeps it in step, and refuses a subject whose teacher is
-// already busy at that day and period.
+// The check of a hand edit of the class timetable grid (dw_kechengbiao) in the scheduling window.
+// After a run the working timetable class_ and its usage counts hold the run's lessons; a hand
+// edit that changes the subject of a week cell is carried into them as the removal of the lesson
+// that stood there and the placement of the chosen one, and an edit that would break a hard rule
+// is refused.
 #pragma once
 
 #include <QString>
@@ -12,17 +13,27 @@ class DataStore;
 
 inline const QString kConflictTitle = QStringLiteral("警告");
 inline const QString kConflictText = QStringLiteral("你的选择将导致教师冲突,请重新选择!");
+// The other refusals, under the same title.
+inline const QString kForbiddenPeriodText = QStringLiteral("该时段禁止安排此课程,请重新选择!");
+inline const QString kNoLessonCellText = QStringLiteral("该班级在此时段不安排课程!");
+inline const QString kFixedLessonText = QStringLiteral("固定课程不能修改!");
+inline const QString kRoomUnusableText = QStringLiteral("专用教室已满或不可用,请重新选择!");
+inline const QString kPlanFullText = QStringLiteral("该课程的课时已排满,请重新选择!");
 
 // itemchanged of the grid for the new text `data` of the cell at `row` and column number `col`,
 // while the value shown in the cell is still the one before the edit. Only week cells class_1 ..
-// class_N of the set's week (N = week_count * class_count) are judged; row r is class number r.
+// class_N of the set's week (N = week_count * class_count) of rows 1 .. ban_shu are judged; row r
+// is class number r, and the working cell class_(day, period, r) holds the lesson shown.
 //
-// The teacher of the new subject (data_class, a teacher of the set) must be free at the cell's day
-// and period, unless the subject shown before has the same teacher. If not, the warning is shown
-// and the answer is DataWindow::kRejectRestore: the cell keeps its value and th_using is
-// unchanged. Otherwise the new subject's teacher becomes busy there and the teacher of the subject
-// shown before becomes free (unless unavailable there), and the answer is DataWindow::kAccept. A text that names no subject
-// of `subject`, and a subject without a teacher of the set, are neither tested nor booked.
+// Refused, with a warning, and answered DataWindow::kRejectRestore (the cell keeps its value and
+// the working state is unchanged) is any change of a fixed lesson ("*") or of a cell where the
+// class has no lesson ("不安排"), and a subject that could not stand in the cell once the lesson
+// there is gone: its teacher busy or unavailable, its period forbidden, its special room full or
+// unavailable, or its lessons for the class all placed already. A text that names no subject is
+// the blank: it removes the lesson. An accepted edit is answered DataWindow::kAccept; the lesson
+// shown before leaves the cell (which becomes "未安排") and the chosen subject enters it with the
+// marker "1", each unbooked and booked in every usage count. Lessons without a teacher of the set
+// book no teacher.
 int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString& data);
 
 }  // namespace orv

@@ -11,8 +11,8 @@ namespace orv {
 
 void wire_timetable_commands(w_class_kechengbiao& w) {
     w_class_kechengbiao* win = &w;
-    // The teacher check applies once the run has disabled the run button: then th_using holds the
-    // run's lessons, which the edits keep in step.
+    // The check applies once the run has disabled the run button: then the working timetable and
+    // its usage counts hold the run's lessons, which the edits keep in step.
     w.dw_1->itemchanged = [win](int row, int col, const QString& data) {
         if (win->cb_11->enabled()) return DataWindow::kAccept;
         return hand_edit_itemchanged(*win->dw_1, row, col, data);

@@ -1,5 +1,5 @@
 // What the scheduling window does with its result: the hand edit of the result grid dw_1 with its
-// teacher check, the grid's pop-up menu, the save button "保存" (cb_2) and the close button "关闭"
+// hard-rule check, the grid's pop-up menu, the save button "保存" (cb_2) and the close button "关闭"
 // (cb_3).
 #pragma once
 

@@ -41,20 +41,29 @@ bool teacher_busy(int th_no, int week_no, int keshi_no) {
     return real_teacher(th_no) && th_using(th_no, week_no, keshi_no);
 }
 
-bool lesson_fits(int banji_no, int subject_no, int week_no, int keshi_no) {
+Misfit lesson_misfit(int banji_no, int subject_no, int week_no, int keshi_no) {
     const int t = teacher_of(banji_no, subject_no);
     if (real_teacher(t) && (th_using(t, week_no, keshi_no) || disabled_teacher(t, week_no, keshi_no)))
-        return false;
-    if (subject_level(subject_no, keshi_no) == kForbidden) return false;
-    return classroom_using(room_of(banji_no, subject_no), week_no, keshi_no);
+        return Misfit::Teacher;
+    if (subject_level(subject_no, keshi_no) == kForbidden) return Misfit::Period;
+    if (!classroom_using(room_of(banji_no, subject_no), week_no, keshi_no)) return Misfit::Room;
+    return Misfit::None;
 }
 
-void place_lesson(int c, int s, Cell at) {
-    class_(at.day, at.period, c) = lesson_text(s);
+void place_lesson(int c, int s, Cell at, QChar marker) {
+    class_(at.day, at.period, c) = lesson_text(s, marker);
     book_teacher(teacher_of(c, s), at, true);
     book_room(room_of(c, s), at, +1);
     class_use(c, s) += 1;
     add_day_lesson(c, s, at.day);
+}
+
+void remove_lesson(int c, int s, Cell at) {
+    class_(at.day, at.period, c) = kFree;
+    book_teacher(teacher_of(c, s), at, false);
+    book_room(room_of(c, s), at, -1);
+    class_use(c, s) -= 1;
+    remove_day_lesson(c, s, at.day);
 }
 
 void move_aside(int c, int missing, int moved, Cell occupied, Cell target, MoveMarkers markers) {

@@ -25,13 +25,24 @@ int room_of(int banji_no, int subject_no);
 // True when the teacher of the set teaches in that cell; no teacher is never busy.
 bool teacher_busy(int th_no, int week_no, int keshi_no);
 
-// True when a lesson of the class's subject may stand in the cell as far as its teacher (free and
-// available), the subject's period rule (not forbidden) and its room (usable) go. The cell's own
-// content and the day counts are the caller's tests.
-bool lesson_fits(int banji_no, int subject_no, int week_no, int keshi_no);
+// Why a lesson of the class's subject may not stand in a cell: its teacher is busy or unavailable
+// there, the subject's period rule forbids the period, or its special room is full or unavailable.
+enum class Misfit { None, Teacher, Period, Room };
 
-// Writes one more lesson of the subject into the free cell of the class and books it.
-void place_lesson(int banji_no, int subject_no, Cell at);
+// The first reason, in the order above, that keeps the lesson out of the cell; Misfit::None when
+// it may stand there. The cell's own content, the plan and the day counts are the caller's tests.
+Misfit lesson_misfit(int banji_no, int subject_no, int week_no, int keshi_no);
+inline bool lesson_fits(int banji_no, int subject_no, int week_no, int keshi_no) {
+    return lesson_misfit(banji_no, subject_no, week_no, keshi_no) == Misfit::None;
+}
+
+// Writes one more lesson of the subject into the free cell of the class, after the subject's name
+// with the given marker, and books it.
+void place_lesson(int banji_no, int subject_no, Cell at, QChar marker = kRepairMarker);
+
+// Takes the lesson of the subject out of its cell, which becomes free, and unbooks it: the teacher's
+// cell stays busy only where the teacher is unavailable.
+void remove_lesson(int banji_no, int subject_no, Cell at);
 
 // The markers the two cells of a move get: the moved lesson's new cell and the cell the missing
 // lesson takes.

@@ -56,8 +56,8 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
     EXPECT_TRUE(hard_rules_hold(&before));
     EXPECT_EQ(w->lb_1->total_items(), 0);  // everything placed
 
-    // By hand: 二班 takes 数学 where 一班 has it (李 is busy there: refused), and 一班 takes 体育
-    // (赵) in a cell it has free.
+    // By hand: 二班 takes 数学 where 一班 has it (李 is busy there: refused), and 一班's one 体育
+    // lesson (赵) moves to a cell it has free: taken out of its cell first, then put in the other.
     const int maths = grid_cells(w, 1).indexOf(kMa) + 1;
     ASSERT_GT(maths, 0);
     const QString kept = w->dw_1->getitemstring(2, QStringLiteral("class_%1").arg(maths));
@@ -73,8 +73,13 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
         if (class1[k - 1] == QStringLiteral(" ") && !th_using(4, cell_day(k, kDayPeriods), cell_period(k, kDayPeriods)))
             free_cell = k;
     ASSERT_GT(free_cell, 0);
+    const int sports = class1.indexOf(kPe) + 1;
+    ASSERT_GT(sports, 0);
+    EXPECT_TRUE(choose(w, 1, sports, QStringLiteral(" ")));
     EXPECT_TRUE(choose(w, 1, free_cell, kPe));
     EXPECT_TRUE(th_using(4, cell_day(free_cell, kDayPeriods), cell_period(free_cell, kDayPeriods)));
+    EXPECT_FALSE(th_using(4, cell_day(sports, kDayPeriods), cell_period(sports, kDayPeriods)));
+    EXPECT_TRUE(hard_rules_hold(&before));
 
     const QStringList saved1 = grid_cells(w, 1), saved2 = grid_cells(w, 2);
     {
@@ -92,7 +97,8 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
     ASSERT_EQ(w->dw_1->rowcount(), 2);
     EXPECT_EQ(grid_cells(w, 1), saved1);
     EXPECT_EQ(grid_cells(w, 2), saved2);
-    ASSERT_EQ(saved1.count(kPe), 2);  // the run's lesson and the one added by hand
+    ASSERT_EQ(saved1.count(kPe), 1);  // the run's lesson, in the cell chosen by hand
+    EXPECT_EQ(saved1[free_cell - 1], kPe);
     QStringList zhao(kCells, QString());
     for (int k = 1; k <= kCells; ++k)
         if (saved1[k - 1] == kPe) zhao[k - 1] = kC1;

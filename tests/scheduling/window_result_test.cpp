@@ -71,9 +71,18 @@ TEST_P(WindowResultTest, HandEditAfterTheRunIsCheckedAndSaved) {
     EXPECT_EQ(shown(1, 1), kZh);
     EXPECT_TRUE(th_using(1, 1, 1));
 
-    // Cell 3 of 一班 is free: 英语 (王) is free there too.
+    // 一班's one 英语 lesson moves from cell 4 to its free cell 3 in two steps (王 is free there):
+    // while it stands in cell 4 a second one is refused.
+    {
+        Script script;
+        script.expect_box(kConflictTitle, kPlanFullText);
+        EXPECT_FALSE(choose(1, 3, kEn));
+    }
+    EXPECT_TRUE(choose(1, 4, B));
+    EXPECT_FALSE(th_using(3, 2, 1));
     EXPECT_TRUE(choose(1, 3, kEn));
     EXPECT_TRUE(th_using(3, 1, 3));
+    EXPECT_EQ(class_(1, 3, 1), kEn + QStringLiteral("1"));
     {
         Script script;
         script.expect_box(kSavedTitle, kSavedText);
@@ -142,7 +151,7 @@ TEST_P(WindowResultTest, CloseButtonDropsTheSetAndUnsavedChanges) {
         script.expect_box(kSavedTitle, kSavedText);
         press(w->cb_2);
     }
-    EXPECT_TRUE(choose(1, 3, kEn));  // not saved
+    EXPECT_TRUE(choose(1, 1, B));  // 一班's 语文 taken out, not saved
     press(w->cb_3);
     EXPECT_EQ(find_window(QStringLiteral("w_class_kechengbiao")), nullptr);
     EXPECT_TRUE(term_name.isEmpty());
