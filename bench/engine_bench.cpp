@@ -30,20 +30,6 @@ struct Timing {
     double micros_per_call() const { return calls ? seconds * 1e6 / static_cast<double>(calls) : 0.0; }
 };
 
-int total_planned() {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += class_subject(c, s);
-    return n;
-}
-
-int total_placed() {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += class_use(c, s);
-    return n;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +53,8 @@ int main(int argc, char** argv) {
 
     test::build_random_school(spec);
     const auto snapshot = test::take_snapshot();
-    const int planned = total_planned();
-    const int fixed_placed = total_placed();
+    const int planned = test::total_lessons(class_subject);
+    const int fixed_placed = test::total_lessons(class_use);
     seed_random(spec.seed);
 
     Timing search, search_failed, place;
@@ -100,7 +86,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const int placed = total_placed();
+    const int placed = test::total_lessons(class_use);
     const auto violations = test::hard_rule_violations(&snapshot);
     std::printf("school: %d classes, %d days x %d periods, %d teachers, %d subjects, %d rooms, seed %llu\n", ban_shu,
                 week_count, class_count, teach_count, subject_count, classroom_count,

@@ -15,17 +15,6 @@
 
 using namespace orv;
 
-namespace {
-
-int lessons(const Array<int, kMaxClasses, kMaxSubjects>& counts) {
-    int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s) n += counts(c, s);
-    return n;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const unsigned long long seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2024;
     std::printf("%-5s %-8s %-8s %-8s %-8s %-8s %-8s %-10s %s\n", "days", "classes", "records", "planned", "fixed",
@@ -52,15 +41,15 @@ int main(int argc, char** argv) {
             spec.seed = seed + static_cast<unsigned long long>(days * 1000 + classes);
             test::build_random_school(spec);
             const auto snapshot = test::take_snapshot();
-            const int planned = lessons(class_subject);
-            const int fixed = lessons(class_use);
+            const int planned = test::total_lessons(class_subject);
+            const int fixed = test::total_lessons(class_use);
             seed_random(spec.seed);
 
             const auto t0 = std::chrono::steady_clock::now();
             fire_passes(false);
             const auto t1 = std::chrono::steady_clock::now();
 
-            const int placed = lessons(class_use) - fixed;
+            const int placed = test::total_lessons(class_use) - fixed;
             const auto violations = test::hard_rule_violations(&snapshot);
             failures += violations.empty() ? 0 : 1;
             std::printf("%-5d %-8d %-8d %-8d %-8d %-8d %-8d %-10.1f %zu\n", days, classes, total_th_subject, planned,

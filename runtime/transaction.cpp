@@ -154,7 +154,8 @@ QSqlDatabase Transaction::db() const {
     return QSqlDatabase::database(connection_name_, false);
 }
 
-bool Transaction::commit() {
+// Ends the current transaction one way or the other, then opens the next one when commits are manual.
+bool Transaction::end_transaction(bool keep) {
     if (!connected()) {
         record_error(QStringLiteral("not connected"));
         return false;
@@ -164,7 +165,7 @@ bool Transaction::commit() {
         return true;
     }
     QSqlDatabase d = db();
-    if (!d.commit()) {
+    if (!(keep ? d.commit() : d.rollback())) {
         record_error(d.lastError().text().trimmed());
         return false;
     }
@@ -173,24 +174,9 @@ bool Transaction::commit() {
     return true;
 }
 
-bool Transaction::rollback() {
-    if (!connected()) {
-        record_error(QStringLiteral("not connected"));
-        return false;
-    }
-    if (AutoCommit) {
-        record_ok(0);
-        return true;
-    }
-    QSqlDatabase d = db();
-    if (!d.rollback()) {
-        record_error(d.lastError().text().trimmed());
-        return false;
-    }
-    if (!begin_if_manual()) return false;
-    record_ok(0);
-    return true;
-}
+bool Transaction::commit() { return end_transaction(true); }
+
+bool Transaction::rollback() { return end_transaction(false); }
 
 namespace {
 

@@ -57,6 +57,7 @@ public:
 
 private:
     QString connection_name_;
+    bool end_transaction(bool keep);
     void record_ok(long rows);
     void record_error(const QString& text);
     bool begin_if_manual();

@@ -72,6 +72,13 @@ int missing_lessons() {
     return missing;
 }
 
+int total_lessons(const Array<int, kMaxClasses, kMaxSubjects>& counts) {
+    int n = 0;
+    for (int c = 1; c <= ban_shu && c <= kMaxClasses; ++c)
+        for (int s = 1; s <= subject_count && s <= kMaxSubjects; ++s) n += counts(c, s);
+    return n;
+}
+
 std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
     const Dims n;
     std::vector<std::string> out;

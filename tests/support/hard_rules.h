@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
+
 namespace orv::test {
 
 // The cells that no run may change: fixed lessons and cells without a lesson.
@@ -47,5 +49,9 @@ std::vector<std::vector<int>> lessons_in_cells();
 
 // Lessons the plan asks for that are not placed yet, summed over every class and subject.
 int missing_lessons();
+
+// A per-class-and-subject count (class_subject, class_use, ...) summed over the loaded classes
+// and subjects.
+int total_lessons(const Array<int, kMaxClasses, kMaxSubjects>& counts);
 
 }  // namespace orv::test
