@@ -63,7 +63,8 @@ void grid_rbuttondown(DataWindow& dw, GridMenuVariant variant, int row) {
 }
 
 void set_all_column_widths(DataWindow& dw) {
-    open_response(QStringLiteral("w_defination"));
+    // A dialog that could not be opened answers nothing: the text left by an earlier window is no answer.
+    if (open_response(QStringLiteral("w_defination")) != 1) return;
     const QString answer = message.StringParm;
     if (answer.isEmpty()) return;  // closed through its close box: the widths stay
     bool ok = false;

@@ -119,7 +119,9 @@ void w_initlize::choose_set(int row) {
     }
     dw_2->selectrow(0, false);
     dw_2->selectrow(row, true);
-    term_name = name.trimmed();  // the name as it is (or will be) stored
+    // A stored row's name is the key its set's rows carry: it is taken unchanged. A new row's name
+    // is taken as it will be stored, trimmed.
+    term_name = dw_2->isrownew(row) ? name.trimmed() : name;
     week_count = static_cast<int>(days.toLongLong());
     class_count = static_cast<int>(periods.toLongLong());
 }

@@ -142,6 +142,16 @@ TEST_F(GridMenuTest, CloseBoxOfTheWidthDialogChangesNothing) {
     EXPECT_EQ(dw->width(2), 55);
 }
 
+TEST_F(GridMenuTest, WidthDialogThatCannotOpenChangesNothing) {
+    register_window(QStringLiteral("w_defination"), [] { return std::unique_ptr<Window>(); });
+    auto dw = grid(3, GridMenuVariant::A);
+    dw->setwidth(1, 77);
+    message.StringParm = QStringLiteral("400");  // left by an earlier window
+    dw->triggerevent(QStringLiteral("ue_setcol"));
+    EXPECT_EQ(dw->width(1), 77);
+    register_core_windows();
+}
+
 // ------------------------------------------------------------------ the dialog itself
 
 // Opens the dialog, lets `drive` act on it and returns its answer.

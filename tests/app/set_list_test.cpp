@@ -168,6 +168,16 @@ TEST_P(SetListTest, DoubleClickChoosesTheSetAndCloseForgetsIt) {
     EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("丙")), 0);
 }
 
+// A stored name is the key of its set's rows everywhere: choosing it takes it as stored, even
+// with blanks around it (rows written before names were trimmed).
+TEST_P(SetListTest, DoubleClickTakesAStoredNameUnchanged) {
+    add_set(QStringLiteral(" 旧表 "));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->dw_2->doubleclicked(1, 1);
+    EXPECT_EQ(term_name, QStringLiteral(" 旧表 "));
+}
+
 TEST_P(SetListTest, DoubleClickRefusesARowThatCannotBeASet) {
     w_initlize* w = open_list();
     ASSERT_NE(w, nullptr);
