@@ -156,8 +156,10 @@ TEST_P(SaveTimetableTest, RefusedTeacherTimetableKeepsTheStoredOneAndIsStoredOnT
 TEST_P(SaveTimetableTest, FailedReadStopsBeforeAnythingIsWritten) {
     seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao) VALUES (?, ?, 1)"),
              {QStringLiteral("张"), kOddSet});
+    // The teacher timetable is read last, after the checks: a failed read of it must still stop
+    // the save before the class timetable is written.
     for (const QString& table : {QStringLiteral("th_subject"), QStringLiteral("class_teacher"),
-                                 QStringLiteral("subject_new")}) {
+                                 QStringLiteral("subject_new"), QStringLiteral("teacher_subject")}) {
         SCOPED_TRACE(table.toStdString());
         ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table), {}));
         EXPECT_EQ(save_expecting({{kSaveWarnTitle, kReadFailedText}}), TimetableSave::ReadFailed);
