@@ -1,5 +1,6 @@
 #include "scheduling/passes/frame.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
@@ -71,13 +72,20 @@ void carry_out(const PassRecord& r, int day, const QString& plan) {
 }
 
 bool try_loop(const PassRecord& r, int& tries, int budget) {
+    // A search writes nothing and tries every way open to it, so a day whose search found nothing
+    // finds nothing again within this loop: later tries draw among the other days.
+    std::vector<int> failed;
+    const auto open = [&](int d) {
+        return unsort(r.class_no, d) > 0 && std::find(failed.begin(), failed.end(), d) == failed.end();
+    };
     int day = 0;
     QString plan;
     do {
-        ++tries;
-        day = draw_day_with_free_cell(r.class_no);
+        day = draw_day(open);
         if (day == 0) return false;
+        ++tries;
         plan = find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
+        if (plan.isEmpty()) failed.push_back(day);
     } while (plan.isEmpty() && tries <= budget);
     const int before = class_use(r.class_no, r.subject_no);
     carry_out(r, day, plan);

@@ -48,10 +48,10 @@ QString plan_for(const PassRecord& r, int day);
 // Carries out a plan of plan_for on its day; an empty plan or a day outside the week does nothing.
 void carry_out(const PassRecord& r, int day, const QString& plan);
 
-// The try loop of a fallback: counts a try in `tries`, draws a day with a free cell of the class
-// and asks the slot search for a plan, until a plan is found or `tries` is above `budget` (so at
-// least one try is made); then carries out the last plan. The lesson is given up when the class
-// has no free cell left on any day. Returns true when a lesson was placed.
+// The try loop of a fallback: draws a day with a free cell of the class whose search has not
+// failed yet in this loop, counts a try in `tries` and asks the slot search for a plan, until a plan
+// is found or `tries` is above `budget` (so at least one try is made); then carries out the last
+// plan. The lesson is given up when no such day is left. Returns true when a lesson was placed.
 bool try_loop(const PassRecord& r, int& tries, int budget);
 
 // The leftover phase: the lessons the record still lacks below `target` are placed one at a time,

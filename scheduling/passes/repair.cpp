@@ -82,14 +82,16 @@ bool fits_on_day(int c, int s, int d, int p) { return keshi_fix(c, s, d) && less
 
 // One attempt for the missing lesson of `r`: the first cell of its class, by day and period, that
 // the lesson may take and whose placed lesson may move to one of `targets` (tried in order) makes
-// the move. With `first_only` the attempt looks no further than the first such cell and the first
-// target. True when a lesson was placed.
+// the move. With `first_only` the attempt looks at day 1, period 1 and the first target only.
+// True when a lesson was placed.
 bool move_one_aside(unsort_subject& r, const std::vector<Cell>& targets, bool first_only) {
     const int c = r.banji_no;
     const int s = r.subject_no;
-    for (int sd = 1; sd <= days(); ++sd) {
+    const int last_day = first_only ? std::min(days(), 1) : days();
+    const int last_period = first_only ? std::min(periods_per_day(), 1) : periods_per_day();
+    for (int sd = 1; sd <= last_day; ++sd) {
         if (!keshi_fix(c, s, sd)) continue;
-        for (int sp = 1; sp <= periods_per_day(); ++sp) {
+        for (int sp = 1; sp <= last_period; ++sp) {
             const int s2 = lesson_fits(c, s, sd, sp) ? movable_subject(c, sd, sp) : 0;
             if (s2 == 0) continue;
             for (const Cell& target : targets) {
@@ -100,7 +102,6 @@ bool move_one_aside(unsort_subject& r, const std::vector<Cell>& targets, bool fi
                 }
                 if (first_only) break;
             }
-            if (first_only) return false;
         }
     }
     return false;

@@ -35,7 +35,7 @@ void move_into_free_cells(WorkLists& lists, MoveMarkers markers);
 // Missing lesson by missing lesson, as sweep 6: a record lacking n lessons makes up to n/2
 // attempts (rounded up), each placing at most one lesson. Its attempts after its first move:
 enum class LaterAttempts {
-    narrowed,  // look only at the first cell the missing lesson may take and the first target cell
+    narrowed,  // look only at day 1, period 1 and the first target cell
     full,      // search as the first attempt did
 };
 void move_for_missing_lessons(WorkLists& lists, LaterAttempts later);

@@ -6,6 +6,7 @@
 #include "engine/limits.h"
 #include "runtime/random.h"
 #include "scheduling/passes/frame.h"
+#include "scheduling/passes/week56_steps.h"
 
 namespace orv {
 namespace {
@@ -47,19 +48,7 @@ void cb_week42() {
             return;
         }
         // Both days must have a plan in the same try; plans found only after 100 tries are not used.
-        int tries = 0, first = 0, second = 0;
-        QString plan1, plan2;
-        do {
-            ++tries;
-            const int m = orv::rand(3) - 1;
-            first = kPairs[m][0];
-            second = kPairs[m][1];
-            plan1 = plan_for(r, first);
-            plan2 = plan_for(r, second);
-        } while ((plan1.isEmpty() || plan2.isEmpty()) && tries <= 100);
-        if (tries > 100) return;
-        carry_out(r, first, plan1);
-        carry_out(r, second, plan2);
+        pattern_search(r, kPairs, 100);
     });
 }
 
@@ -71,23 +60,7 @@ void cb_week43() {
         }
         // A rest day is drawn; the lessons go to the first three other days. The plans of the last
         // try are carried out even when the tries ran out: the days with a plan get their lesson.
-        std::vector<int> days;
-        std::vector<QString> plans;
-        bool complete = false;
-        for (int tries = 1; tries <= 1001 && !complete; ++tries) {
-            reseed_random();
-            const int rest = orv::rand(week_count);
-            days.clear();
-            plans.clear();
-            for (int d = 1; d <= week_count && d <= kMaxDays && days.size() < 3; ++d)
-                if (d != rest) days.push_back(d);
-            complete = true;
-            for (int d : days) {
-                plans.push_back(plan_for(r, d));
-                if (plans.back().isEmpty()) complete = false;
-            }
-        }
-        for (size_t i = 0; i < days.size(); ++i) carry_out(r, days[i], plans[i]);
+        left_out_search(r, 3, 1001, any_day(r));
     });
 }
 

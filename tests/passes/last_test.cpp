@@ -203,7 +203,7 @@ TEST(LastStage2, ARecordGetsHalfItsMissingLessonsEachByAFullSearch) {
     // Class 1 on four days of one period: days 1 and 2 free, 数学 on day 3 and 英语 on day 4; it
     // lacks `missing` 语文. The first attempt moves 数学 to day 1; the second finds day 1 taken and
     // moves that 数学 on to day 2, so that 语文 takes day 1. The leftover repair's own sweep
-    // narrows the second attempt to the first target cell and stops at one lesson.
+    // narrows the second attempt to day 1, period 1 and the first target cell and stops at one lesson.
     for (int missing = 1; missing <= 4; ++missing) {
         const std::string label = "missing " + std::to_string(missing);
         const auto build = [missing] {

@@ -396,6 +396,23 @@ TEST(RepairSweep6, ARecordLackingTwoLessonsGetsOneMove) {
     expect_cells({{{1, 1}, repaired(kShu)}, {{1, 2}, kFree}, {{2, 1}, repaired(kYu)}}, "two missing");
 }
 
+TEST(RepairSweep6, AfterItsFirstMoveARecordTriesOnlyDayOnePeriodOneAndTheFirstTarget) {
+    // Three days of two periods. Day 1: period 1 without lessons, period 2 free (the first target,
+    // forbidden for 数学). Day 2: 数学, 英语. Day 3: period 1 free, period 2 without lessons.
+    // 语文 lacks 3 lessons and may be doubled once. The first move sends 数学 to day 3 and puts 语文
+    // in its cell; a second move (英语 to day 1 period 2, 语文 in its cell) would fit, but day 1
+    // period 1 is the only cell a later attempt looks at, and it holds no lesson.
+    SchoolBuilder b(3, 2);
+    b.classes(1).teachers(3).subjects({kYu, kShu, kYing});
+    b.lesson(1, 1, 3, 1, test::kOwnRoom, 1).lesson(1, 2, 1, 2).lesson(1, 3, 1, 3);
+    b.no_lesson(1, 1, 1).no_lesson(1, 3, 2).forbid(2, 2);
+    b.placed(1, 2, 1, 2).placed(1, 2, 2, 3);
+    run_sweep(repair_sweep_6);
+    expect_cells({{{1, 2}, kFree}, {{2, 1}, repaired(kYu)}, {{2, 2}, placed_as(kYing)}, {{3, 1}, repaired(kShu)}},
+                 "one move");
+    EXPECT_EQ(class_use(1, 1), 1);
+}
+
 TEST(RepairSweep6, TargetCellsComeInTheOrderTheyFirstAppearInTheFreeCellList) {
     // Class 1 is free only in day 3 period 2; class 2 in day 1 period 1 and day 3 period 2, with
     // 数学 in day 2 period 1 and 语文 missing. Class 1's entry puts day 3 period 2 first.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "passes/run_fixture.h"
+#include "scheduling/passes/frame.h"
 #include "scheduling/passes/week4.h"
 
 namespace orv::test {
@@ -258,6 +259,58 @@ TEST_F(Week4Pass, FiveLessonsWithADayClosedPutTheExtraOnAnOpenDay) {
         EXPECT_EQ(class_use(1, 1), 4);
         EXPECT_EQ(class_days_used(1, 1, 2), 0);
         EXPECT_EQ(class_double_used(1, 1), 1);
+        expect_rules_hold();
+    }
+}
+
+// The extra-lesson tries are counted over the whole pass. A record whose extra lesson fits on no
+// day must give up once every day has been searched, so that it leaves the tries to the records
+// after it: here class 2's extra lesson fits on day 2 only and must land there in any order.
+TEST_F(Week4Pass, FiveLessonsAnExtraLessonThatFitsNowhereLeavesTheTriesToOthers) {
+    for (int seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        seed_random(seed);
+        SchoolBuilder b(4, 3);
+        b.classes(2).teachers(2).subjects({"语文"});
+        b.lesson(1, 1, 5, 1).lesson(2, 1, 5, 2);
+        // Both teachers teach in period 1 only, except teacher 2 on day 2.
+        for (int d = 1; d <= 4; ++d)
+            for (int p = 2; p <= 3; ++p) {
+                b.teacher_unavailable(1, d, p);
+                if (d != 2) b.teacher_unavailable(2, d, p);
+            }
+        ready();
+        cb_week45();
+        EXPECT_EQ(per_day(1, 1), (std::vector<int>{1, 1, 1, 1}));
+        EXPECT_EQ(per_day(2, 1), (std::vector<int>{1, 2, 1, 1}));
+        expect_rules_hold();
+    }
+}
+
+// The try loop searches a day at most once: it ends when every day with a free cell has been
+// searched, long before its budget, and finds the one day that takes the lesson.
+TEST_F(Week4Pass, TryLoopSearchesEachDayAtMostOnce) {
+    struct Case {
+        const char* what;
+        int open_day;  // the day the teacher is available on; 0 for none
+        bool placed;
+    };
+    const Case cases[] = {{"no day takes the lesson", 0, false}, {"only day 3 takes it", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seed_random(6);
+        SchoolBuilder b(4, 3);
+        b.classes(1).teachers(1).subjects({"体育"}).lesson(1, 1, 1, 1);
+        for (int d = 1; d <= 4; ++d)
+            if (d != c.open_day)
+                for (int p = 1; p <= 3; ++p) b.teacher_unavailable(1, d, p);
+        ready();
+        const th_data_rec& rec = th_data(1);
+        const PassRecord r{1, rec.th_no, rec.subject_no, rec.class_count, rec.week_count, rec.classroom_no};
+        int tries = 0;
+        EXPECT_EQ(try_loop(r, tries, 10000), c.placed);
+        EXPECT_LE(tries, 4);
+        EXPECT_EQ(days_with(1, 1), c.placed ? std::vector<int>{3} : std::vector<int>{});
         expect_rules_hold();
     }
 }
