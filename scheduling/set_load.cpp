@@ -321,12 +321,12 @@ void SetLoad::load_fixed_lessons() {
             const QString t = ds_prior->getitemstring(r, k + 1);
             if (t.isEmpty()) continue;
             const int d = cell_day(k, periods()), p = cell_period(k, periods());
-            // The cell holds the text with the fixed marker; its subject is the text without the
-            // marker and the blanks around it, as the grid will show it. A text that names no
-            // subject of the list still blocks the cell but books nothing.
-            const QString cell = (t + kFixedMarker).trimmed();
-            class_(d, p, c) = cell;
-            const QString name = cell.chopped(1).trimmed();
+            // The cell holds the subject without the blanks around it, then the fixed marker: the
+            // subject booked is the one the cell shows (its text less the marker), also when the
+            // stored text ends in a blank. A text that names no subject of the list still blocks
+            // the cell but books nothing.
+            const QString name = t.trimmed();
+            class_(d, p, c) = name + kFixedMarker;
             int s = 0;
             for (int i = 1; i <= subjects() && s == 0; ++i)
                 if (subject(i) == name) s = i;

@@ -1,6 +1,8 @@
 // Loading a set into the working state: every step on a seeded database, over both backends.
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
+#include "engine/limits.h"
 #include "load_fixture.h"
 #include "runtime/datawindow.h"
 #include "scheduling/set_load.h"
@@ -412,13 +414,22 @@ TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
     // Blanks around the name: the subject shown and booked is 数学 all the same.
     EXPECT_EQ(class_use(2, 2), 3);  // cells 11, 14 (" 数学") and 15 ("数学 ")
     EXPECT_EQ(class_(2, 7, 2), QStringLiteral("数学*"));
-    EXPECT_EQ(class_(3, 1, 2), QStringLiteral("数学 *"));
+    EXPECT_EQ(class_(3, 1, 2), QStringLiteral("数学*"));
     // A subject not in the list, or blanks only: the cell is blocked, nothing is booked.
     EXPECT_EQ(class_(2, 5, 2), QStringLiteral("化学*"));
     EXPECT_EQ(class_(2, 6, 2), QStringLiteral("*"));
     int booked = 0;
     for (int s2 = 1; s2 <= kMaxSubjects; ++s2) booked += class_use(2, s2);
     EXPECT_EQ(booked, 1 + 3);  // 物理 once, 数学 three times (cell 36 lies beyond the 35-cell week)
+    // The bookings are those of the subjects the cells show: read back from the timetable, every
+    // class has as many lessons of each subject as it has booked.
+    for (int c = 1; c <= 2; ++c) {
+        std::vector<int> shown(kMaxSubjects + 2, 0);
+        for (int d = 1; d <= 5; ++d)
+            for (int p = 1; p <= 7; ++p)
+                if (is_fixed(class_(d, p, c))) ++shown[static_cast<size_t>(get_subjectno(d, p, c))];
+        for (int s2 = 1; s2 <= subject_count; ++s2) EXPECT_EQ(shown[static_cast<size_t>(s2)], class_use(c, s2)) << c << " " << s2;
+    }
 }
 
 TEST_P(LoadTest, TeacherAndRoomCellsThatNameNobodyMeanNoTeacherAndTheOwnRoom) {
