@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -717,6 +718,13 @@ int DataStore::importfile(const QString& path) {
 int DataStore::importclipboard() {
     const QClipboard* cb = QGuiApplication::clipboard();
     if (!cb) return -1;
+    // Plain text that another program put there carries no code page: its bytes may be GBK as well
+    // as UTF-8, which the clipboard's own text() would read as UTF-8 only.
+    const QMimeData* mime = cb->mimeData();
+    if (mime && mime->hasFormat(QStringLiteral("text/plain"))) {
+        const QByteArray bytes = mime->data(QStringLiteral("text/plain"));
+        if (!bytes.isEmpty()) return importstring(decode_text(bytes));
+    }
     return importstring(cb->text());
 }
 

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include "runtime/datastore.h"
@@ -338,6 +339,14 @@ TEST_F(DataStoreFiles, ImportsTheClipboard) {
     DataStore ds(griddef(QStringLiteral("dw_class")));
     EXPECT_EQ(ds.importclipboard(), 1);
     EXPECT_EQ(ds.getitemstring(1, "class_name"), "三班");
+
+    // Plain-text bytes in GBK, as a program that knows no UTF-8 leaves them.
+    auto* gbk = new QMimeData;
+    gbk->setData(QStringLiteral("text/plain"), QByteArray("\xcb\xc4\xb0\xe0\t\xb3\xf5\xcb\xc4\r\n"));
+    QGuiApplication::clipboard()->setMimeData(gbk);
+    EXPECT_EQ(ds.importclipboard(), 1);
+    EXPECT_EQ(ds.getitemstring(2, "class_name"), "四班");
+    EXPECT_EQ(ds.getitemstring(2, "grade_name"), "初四");
 }
 
 TEST_F(DataStoreFiles, SaveAsWritesTabSeparatedTextThatImportsBack) {
