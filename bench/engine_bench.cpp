@@ -33,22 +33,10 @@ struct Timing {
 }  // namespace
 
 int main(int argc, char** argv) {
-    test::RandomSchool spec;
-    spec.days = 5;
-    spec.periods = 8;
-    spec.classes = 60;
+    test::RandomSchool spec = test::benchmark_school(5, 8, 60);
     spec.subjects = 12;
     spec.teachers = 120;
     spec.rooms = 4;
-    spec.max_room_capacity = 3;
-    spec.fill = 0.9;
-    spec.teacher_load = 0.85;
-    spec.forbid = 0.03;
-    spec.teacher_off = 0.02;
-    spec.room_off = 0.02;
-    spec.no_lesson = 0.02;
-    spec.special_room = 0.08;
-    spec.fixed = 1;
     spec.seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2024;
 
     test::build_random_school(spec);

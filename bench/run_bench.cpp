@@ -22,22 +22,10 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int days : {4, 5, 6}) {
         for (int classes : {20, 60, 200}) {
-            test::RandomSchool spec;
-            spec.days = days;
-            spec.periods = 8;
-            spec.classes = classes;
+            test::RandomSchool spec = test::benchmark_school(days, 8, classes);
             spec.subjects = days == 4 ? 10 : 9;
             spec.teachers = 2 * classes;
             spec.rooms = 6;
-            spec.max_room_capacity = 3;
-            spec.fill = 0.9;
-            spec.teacher_load = 0.85;
-            spec.forbid = 0.03;
-            spec.teacher_off = 0.02;
-            spec.room_off = 0.02;
-            spec.no_lesson = 0.02;
-            spec.special_room = 0.08;
-            spec.fixed = 1;
             spec.seed = seed + static_cast<unsigned long long>(days * 1000 + classes);
             test::build_random_school(spec);
             const auto snapshot = test::take_snapshot();

@@ -26,6 +26,25 @@ struct RandomSchool {
     std::uint64_t seed = 1;
 };
 
+// The school shape the benchmarks measure: a nearly full plan, busy teachers and a little of
+// every kind of restriction. Callers set the sizes and the seed.
+inline RandomSchool benchmark_school(int days, int periods, int classes) {
+    RandomSchool s;
+    s.days = days;
+    s.periods = periods;
+    s.classes = classes;
+    s.max_room_capacity = 3;
+    s.fill = 0.9;
+    s.teacher_load = 0.85;
+    s.forbid = 0.03;
+    s.teacher_off = 0.02;
+    s.room_off = 0.02;
+    s.no_lesson = 0.02;
+    s.special_room = 0.08;
+    s.fixed = 1;
+    return s;
+}
+
 // Resets the working state and builds the school. Records run in class and subject order.
 void build_random_school(const RandomSchool& spec);
 
