@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "app/current_set.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "app/save.h"
 #include "runtime/prompter.h"
 #include "schema/griddefs.h"

@@ -6,8 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/random.h"
 #include "scheduling/passes/run.h"
 #include "support/hard_rules.h"
@@ -16,6 +17,8 @@
 using namespace orv;
 
 int main(int argc, char** argv) {
+    auto state = std::make_unique<WorkingState>();
+    UseWorkingState use_state(*state);
     const unsigned long long seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2024;
     std::printf("%-5s %-8s %-8s %-8s %-8s %-8s %-8s %-10s %s\n", "days", "classes", "records", "planned", "fixed",
                 "placed", "left", "time ms", "violations");
@@ -29,18 +32,18 @@ int main(int argc, char** argv) {
             spec.seed = seed + static_cast<unsigned long long>(days * 1000 + classes);
             test::build_random_school(spec);
             const auto snapshot = test::take_snapshot();
-            const int planned = test::total_lessons(class_subject);
-            const int fixed = test::total_lessons(class_use);
+            const int planned = test::total_lessons(ws().class_subject);
+            const int fixed = test::total_lessons(ws().class_use);
             seed_random(spec.seed);
 
             const auto t0 = std::chrono::steady_clock::now();
             fire_passes(false);
             const auto t1 = std::chrono::steady_clock::now();
 
-            const int placed = test::total_lessons(class_use) - fixed;
+            const int placed = test::total_lessons(ws().class_use) - fixed;
             const auto violations = test::hard_rule_violations(&snapshot);
             failures += violations.empty() ? 0 : 1;
-            std::printf("%-5d %-8d %-8d %-8d %-8d %-8d %-8d %-10.1f %zu\n", days, classes, total_th_subject, planned,
+            std::printf("%-5d %-8d %-8d %-8d %-8d %-8d %-8d %-10.1f %zu\n", days, classes, ws().total_th_subject, planned,
                         fixed, placed, planned - fixed - placed,
                         std::chrono::duration<double, std::milli>(t1 - t0).count(), violations.size());
             for (size_t i = 0; i < violations.size() && i < 5; ++i) std::printf("  %s\n", violations[i].c_str());
