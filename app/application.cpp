@@ -23,6 +23,14 @@ bool connect_database() {
     return connect_transaction(sqlca, usable);
 }
 
+void end_program() {
+    if (sqlca.connected()) {
+        sqlca.rollback();
+        sqlca.disconnect();
+    }
+    halt();
+}
+
 void application_open() {
     check_screen();
     if (!connect_database()) return;
