@@ -54,8 +54,8 @@ public:
     virtual void popup(MenuItem& menu, const QPoint& screen_position) = 0;
     // The colour dialog: opens with `color` selected and `custom` in its custom-colour places;
     // true when the user confirmed a colour, which is then in `color`. Colours are values as
-    // rgb() makes them.
-    virtual bool choose_color(long& color, const std::vector<long>& custom) = 0;
+    // rgb() makes them. A prompter that shows no colour dialog answers as a cancel.
+    virtual bool choose_color(long& color, const std::vector<long>& custom) { return false; }
 };
 
 class QtPrompter : public Prompter {
