@@ -21,7 +21,8 @@ int rand(int n);
 void seed_random(std::uint64_t seed);
 
 // "Seed from the clock" as the scheduling code says it: moves the engine to a stream it has not
-// been on before, without ever going back to an earlier one.
+// been on before, without ever going back to an earlier one. The stream depends on the seed and
+// the number of reseeds since, not on what was drawn in between.
 void reseed_random();
 
 // The generator's block function: Philox 4x32-10 of a 128-bit counter under a 64-bit key (exposed

@@ -147,6 +147,22 @@ TEST(Random, NoReseedStartsWhereAnEarlierDrawWent) {
     }
 }
 
+TEST(Random, AReseedsStreamDoesNotDependOnWhatWasDrawnBeforeIt) {
+    // The 7-day passes rely on this to skip searches in attempts whose outcome is known.
+    auto after_reseeds = [](int drawn_between) {
+        seed_random(9);
+        for (int i = 0; i < 3; ++i) {
+            for (int k = 0; k < drawn_between * (i + 1); ++k) orv::rand(100);
+            reseed_random();
+        }
+        std::vector<int> v;
+        for (int i = 0; i < 8; ++i) v.push_back(orv::rand(1000000));
+        return v;
+    };
+    const auto none = after_reseeds(0);
+    for (int drawn : {1, 3, 4, 1000}) EXPECT_EQ(after_reseeds(drawn), none) << drawn;
+}
+
 TEST(Random, AReseedCostsWellUnderAMicrosecond) {
     seed_random(1);
     constexpr int kReseeds = 200000;
