@@ -20,7 +20,7 @@
 namespace {
 
 struct Layer {
-    const char* folder;            // relative to the source root; the longest matching row holds
+    const char* folder;            // a folder or a file, relative to the source root; the longest matching row holds
     std::vector<const char*> may;  // folders ("app/") or single headers ("runtime/array.h")
     bool qt_core_only;             // <Q...> headers must come from Qt Core
 };
@@ -41,6 +41,9 @@ const std::vector<Layer> kLayers = {
     {"exams", {"exams/", "output/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"library", {"library/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",
                  "app/", "schema/", "engine/", "runtime/"}, false},
+    // The registry of every window by name.
+    {"app/windows.cpp", {"app/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/",
+                         "scheduling/", "schema/", "engine/", "runtime/"}, false},
     {"program", {"program/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",
                  "app/", "schema/", "engine/", "runtime/"}, false},
     {"tools", {"tools/", "app/", "schema/", "engine/", "runtime/"}, false},
@@ -53,8 +56,9 @@ const QStringList kOutsideTheTable = {QStringLiteral("tests"), QStringLiteral("b
 const Layer* layer_of(const QString& path) {
     const Layer* best = nullptr;
     for (const Layer& l : kLayers) {
-        const QString f = QString::fromLatin1(l.folder) + QLatin1Char('/');
-        if (path.startsWith(f) && (!best || qstrlen(l.folder) > qstrlen(best->folder))) best = &l;
+        const QString f = QString::fromLatin1(l.folder);
+        const bool in = path == f || path.startsWith(f + QLatin1Char('/'));
+        if (in && (!best || qstrlen(l.folder) > qstrlen(best->folder))) best = &l;
     }
     return best;
 }
