@@ -1,5 +1,7 @@
 #include "runtime/datastore.h"
 
+#include "runtime/dblog.h"
+
 #include "runtime/textcodec.h"
 
 #include <QClipboard>
@@ -312,6 +314,7 @@ int DataStore::retrieve(const Criteria& where) {
         }
     }
     notify_reset_end();
+    if (!ok) qCWarning(lcDb).noquote() << "reading" << def_.table << "failed:" << tr_->sqlerrtext;
     return ok ? rowcount() : -1;
 }
 
