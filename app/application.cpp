@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "runtime/settings.h"
+#include "runtime/edition.h"
 #include "runtime/transaction.h"
 #include "runtime/window.h"
 
@@ -15,10 +15,16 @@ void check_screen() {
         messagebox(QStringLiteral("提示"), QString::fromUtf8(kScreenWarning));
 }
 
+DbSettings default_settings() {
+    DbSettings d;
+    if constexpr (kLibraryEdition) d.data_source = QStringLiteral("tesssera");
+    return d;
+}
+
 bool connect_database() {
     DbSettings settings;
     // An unreadable settings file counts as a failed connect; its error text is not shown.
-    const bool usable = load_settings(settings);
+    const bool usable = load_settings(settings, default_settings());
     configure_transaction(sqlca, settings);
     return connect_transaction(sqlca, usable);
 }

@@ -5,20 +5,30 @@
 #include <QStringList>
 #include <vector>
 
+#include "runtime/edition.h"
+
 namespace orv {
 
 class Transaction;
 
-// The text of schema/tables.sql.
+// The text of schema/tables.sql, and of schema/tables_library.sql (the library edition's tables
+// where they differ).
 QString tables_sql();
+QString tables_library_sql();
+
+// Which edition's schema: the program's (tables.sql), or the library edition's (tables.sql with the
+// tables of tables_library.sql in place of those of the same name).
+enum class SchemaKind { Program, Library };
+// The schema of the edition this code is compiled for.
+inline constexpr SchemaKind kOwnSchema = kLibraryEdition ? SchemaKind::Library : SchemaKind::Program;
 
 struct TableDdl {
     QString name;  // table name, lower case
     QString sql;   // its CREATE TABLE statement, without the closing ';'
 };
 
-// Every table of the schema, in the order of the file.
-const std::vector<TableDdl>& schema_tables();
+// Every table of the schema, in the order of tables.sql.
+const std::vector<TableDdl>& schema_tables(SchemaKind kind = kOwnSchema);
 
 struct SchemaResult {
     bool ok = false;
@@ -30,6 +40,6 @@ struct SchemaResult {
 // Creates, in one transaction on t, every table of the schema that the connection does not see
 // yet; a table that exists is not touched, whatever its columns. Commits on success, rolls back on
 // failure. t must be connected with AutoCommit off.
-SchemaResult create_missing_tables(Transaction& t);
+SchemaResult create_missing_tables(Transaction& t, SchemaKind kind = kOwnSchema);
 
 }  // namespace orv
