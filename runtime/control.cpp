@@ -42,7 +42,7 @@ void Control::set_geometry(int x, int y, int width, int height) {
 void Control::apply_geometry() {
     if (!widget_ || !host_) return;
     widget_->setGeometry(units_to_pixels_x(x_), units_to_pixels_y(y_), units_to_pixels_x(width_),
-                         units_to_pixels_y(height_));
+                         shown_height(units_to_pixels_y(height_)));
 }
 
 void Control::set_enabled(bool on) {
@@ -61,6 +61,7 @@ void Control::set_font(const QString& face, int points, bool bold, bool italic) 
     font.setBold(bold);
     font.setItalic(italic);
     widget_->setFont(font);
+    apply_geometry();
 }
 
 void Control::set_text_color(long color) {

@@ -74,13 +74,17 @@ protected:
     virtual long current_argument(const QString& event) const { return 0; }
     // Runs a handler for an event the user caused.
     void fire(const QString& event, long argument = 0);
+    // The height in pixels the widget takes for a given height in pixels: the given one, except for
+    // controls whose given height means something else (a drop-down's is its list's).
+    virtual int shown_height(int given) const { return given; }
+    // Places the widget again after something that changes its natural size (its font).
+    void apply_geometry();
     // Records the flag without touching the widget (for widgets whose visibility a container runs).
     void set_visible_flag(bool on) { visible_ = on; }
 
 private:
     friend class ControlHost;
     friend class Tab;
-    void apply_geometry();
 
     QString name_;
     QPointer<QWidget> widget_;

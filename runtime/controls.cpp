@@ -257,6 +257,12 @@ void DropDownListBox::set_allow_edit(bool on) {
     setting_ = false;
 }
 
+int DropDownListBox::shown_height(int given) const {
+    const int line = combo_->sizeHint().height();
+    combo_->setMaxVisibleItems(std::max(given / std::max(combo_->fontMetrics().height(), 1) - 1, 1));
+    return line;
+}
+
 long DropDownListBox::count() const { return combo_->count(); }
 QString DropDownListBox::text_at(long i) const { return combo_->itemText(int(i)); }
 

@@ -166,6 +166,9 @@ protected:
     void remove_at(long i) override;
     void remove_all() override;
     long selected() const override;
+    // One line high, whatever height it is given: the given height is that of its open list,
+    // which shows as many items as fit in it.
+    int shown_height(int given) const override;
 
 private:
     QComboBox* combo_;
