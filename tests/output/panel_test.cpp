@@ -320,12 +320,12 @@ TEST_F(PanelTest, PrintsWithTheOptionsOfTheDialog) {
 
     script.expect_response("w_print_setup", QString("1&0&2"));
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().ii_print_copies, 2);
+    EXPECT_EQ(panel().state.ii_print_copies, 2);
     EXPECT_EQ(print_pages(), 2 * all);
 
     script.expect_response("w_print_setup", QString("2&1,3&1"));
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().is_print_range, QString("1,3"));
+    EXPECT_EQ(panel().state.is_print_range, QString("1,3"));
     EXPECT_EQ(surface().page_range(), QString());  // the range waits for the print button
     EXPECT_EQ(print_pages(), 2);
 
@@ -337,12 +337,12 @@ TEST_F(PanelTest, PrintsWithTheOptionsOfTheDialog) {
 
     script.expect_response("w_print_setup", -1.0);  // a cancel changes nothing
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().ii_print_mode, 3);
+    EXPECT_EQ(panel().state.ii_print_mode, 3);
     EXPECT_EQ(print_pages(), 1);
 
     script.expect_response("w_print_setup", QString("1&0&0"));  // 全部 clears the range; copies at least 1
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().ii_print_copies, 1);
+    EXPECT_EQ(panel().state.ii_print_copies, 1);
     EXPECT_EQ(print_pages(), all);
 
     panel().cbx_1->set_checked(true);
