@@ -15,6 +15,6 @@ add_library(tessera SHARED ${LIBRARY_SRC} $<TARGET_OBJECTS:tessera_engine> $<TAR
 target_include_directories(tessera PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(tessera PUBLIC ORVANE_LIBRARY_EDITION)
 target_link_libraries(tessera PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport
-                      PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,orvane_runtime,orvane_core>")
+                      PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,orvane_runtime>")
 target_link_options(tessera PRIVATE "LINKER:--no-undefined")
 qt_add_resources(tessera tessera_navigation_pictures PREFIX /navigation BASE ${NAV_PICTURE_DIR} FILES ${NAV_PICTURES})
