@@ -7,6 +7,7 @@
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
 #include "schema/griddefs.h"
+#include "scheduling/passes/run.h"
 
 namespace orv {
 
@@ -168,7 +169,8 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
             subject_count = n;
             for (int s = 1; s <= n; ++s) subject(s) = ds->getitemstring(s, QStringLiteral("subject_name"));
             if (grid) {
-                QStringList names;
+                // One blank first: no lesson, so that a lesson can be taken out of a cell.
+                QStringList names{kBlankCell};
                 for (int s = 1; s <= n; ++s) names << subject(s);
                 for (int k = 1; k <= cells(); ++k) grid->setvalues(k + 1, names);
             }
