@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/globals.h"
+#include "engine/engine.h"
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
 #include "schema/griddefs.h"
@@ -325,15 +326,12 @@ void SetLoad::load_fixed_lessons() {
             const QString t = ds_prior->getitemstring(r, k + 1);
             if (t.isEmpty()) continue;
             const int d = cell_day(k, periods()), p = cell_period(k, periods());
-            // The cell holds the subject without the blanks around it, then the fixed marker: the
-            // subject booked is the one the cell shows (its text less the marker), also when the
-            // stored text ends in a blank. A text that names no subject of the list still blocks
-            // the cell but books nothing.
-            const QString name = t.trimmed();
-            class_(d, p, c) = name + kFixedMarker;
-            int s = 0;
-            for (int i = 1; i <= subjects() && s == 0; ++i)
-                if (subject(i) == name) s = i;
+            // The cell holds the subject's name as the subject list has it, then the fixed marker,
+            // so that the cell's subject is the one booked, also when the stored text or the
+            // subject's name carries blanks around it. A text that names no subject of the list
+            // still blocks the cell (without those blanks) but books nothing.
+            const int s = subject_number(t);
+            class_(d, p, c) = (s != 0 ? subject(s) : t.trimmed()) + kFixedMarker;
             if (s == 0) continue;
             ++class_use(c, s);
             if (++class_days_used(c, s, d) == 2) ++class_double_used(c, s);
