@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "runtime/random.h"
 #include "scheduling/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
@@ -43,14 +42,7 @@ TEST_P(BlankNamesTest, FixedLessonsRunAndSaveReadTheSubjectsAlike) {
     EXPECT_TRUE(th_using(1, 1, 2));  // 张, for 二班
     const FixedSnapshot before = take_snapshot();
 
-    {
-        Script script;
-        script.expect_box(QStringLiteral("提示"), QStringLiteral("排课过程正式开始"))
-            .expect_box(QStringLiteral("提示"),
-                        QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!"));
-        seed_random(20241130);
-        ASSERT_TRUE(w->cb_11->trigger(QStringLiteral("clicked")));
-    }
+    ASSERT_TRUE(run_seeded(w, 20241130));
     EXPECT_TRUE(hard_rules_hold(&before));
     EXPECT_EQ(w->lb_1->total_items(), 0);
     EXPECT_EQ(class_use(1, 2), 3);  // the fixed lesson and two more, not a full plan on top of it

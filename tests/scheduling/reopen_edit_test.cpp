@@ -8,7 +8,6 @@
 #include <QTableView>
 
 #include "app/globals.h"
-#include "runtime/random.h"
 #include "scheduling/hand_edit.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
@@ -132,12 +131,7 @@ TEST_P(ReopenEditTest, TheRunStartsFromTheSetsInputs) {
     EXPECT_TRUE(hard_rules_hold(&before));
     book_shown_timetable(*w->dw_1);  // as loaded, less the edit
 
-    Script script;
-    script.expect_box(QStringLiteral("提示"), QStringLiteral("排课过程正式开始"))
-        .expect_box(QStringLiteral("提示"),
-                    QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!"));
-    seed_random(7);
-    ASSERT_TRUE(w->cb_11->trigger(QStringLiteral("clicked")));
+    ASSERT_TRUE(run_seeded(w, 7));
     EXPECT_TRUE(hard_rules_hold(&before));
     EXPECT_EQ(total_lessons(class_use) + missing_lessons(), 10);
     EXPECT_EQ(class_(2, 3, 2), kZh + QStringLiteral("*"));
