@@ -8,8 +8,8 @@
 
 namespace orv {
 
-PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& spec)
-    : host_(host), grid_(grid), spec_(spec), surface_(grid) {
+PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& setup)
+    : host_(host), setup_(setup), surface_(grid) {
     const QString song = QStringLiteral("宋体");
     const long blue = rgb(0, 0, 128);
     cbx_2 = host.add<CheckBox>(QStringLiteral("cbx_2"), QStringLiteral("打印预览"));
@@ -24,7 +24,7 @@ PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& spec)
     cb_printer = host.add<CommandButton>(QStringLiteral("cb_printer"), QStringLiteral("打印机"));
     cb_option = host.add<CommandButton>(QStringLiteral("cb_option"), QStringLiteral("打印参数"));
     cb_5 = host.add<CommandButton>(QStringLiteral("cb_5"), QStringLiteral("打印"));
-    cb_close = host.add<CommandButton>(spec.close_name, spec.close_caption);
+    cb_close = host.add<CommandButton>(setup.close_name, setup.close_caption);
 
     for (Control* c : {static_cast<Control*>(cbx_2), static_cast<Control*>(cbx_rule), static_cast<Control*>(st_font),
                        static_cast<Control*>(em_1), static_cast<Control*>(cb_1), static_cast<Control*>(cb_3),
@@ -44,14 +44,17 @@ PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& spec)
 
     cbx_2->on(QStringLiteral("clicked"), [this] { surface_.set_preview(cbx_2->checked()); });
     cbx_rule->on(QStringLiteral("clicked"), [this] { surface_.set_rulers(cbx_rule->checked()); });
-    em_1->on(QStringLiteral("modified"), [this] { font_zoom_modified(); });
-    cb_1->on(QStringLiteral("clicked"), [this] { step_font_zoom(-5); });
-    cb_3->on(QStringLiteral("clicked"), [this] { step_font_zoom(5); });
-    ddlb_pre->on(QStringLiteral("modified"), [this] { preview_zoom_modified(); });
+    em_1->on(QStringLiteral("modified"), [this] { apply_font_zoom(*em_1, surface_); });
+    cb_1->on(QStringLiteral("clicked"), [this] { step_font_zoom(*em_1, surface_, -5); });
+    cb_3->on(QStringLiteral("clicked"), [this] { step_font_zoom(*em_1, surface_, 5); });
+    ddlb_pre->on(QStringLiteral("modified"), [this] { apply_preview_zoom(ddlb_pre->text(), surface_); });
     cbx_1->on(QStringLiteral("clicked"), [this] { surface_.set_orientation(cbx_1->checked() ? 1 : 2); });
-    cb_printer->on(QStringLiteral("clicked"), [this] { printer_clicked(); });
-    cb_option->on(QStringLiteral("clicked"), [this] { option_clicked(); });
-    cb_5->on(QStringLiteral("clicked"), [this] { print_clicked(); });
+    cb_printer->on(QStringLiteral("clicked"), [this] { printer_setup(surface_, ddlb_pre->text()); });
+    cb_option->on(QStringLiteral("clicked"), [this] { ask_print_options(host_, state, surface_); });
+    cb_5->on(QStringLiteral("clicked"), [this] {
+        print_with(state, surface_, setup_.print_closes);
+        if (setup_.print_closes) host_.close();
+    });
     cb_close->on(QStringLiteral("clicked"), [this] { host_.close(); });
 
     place_column(0, 0);
@@ -77,64 +80,62 @@ void PrintPanel::place_buttons(int print_x, int close_x, int y) {
     cb_close->set_geometry(close_x, y, 325, 108);
 }
 
-void PrintPanel::font_zoom_modified() {
+void apply_font_zoom(EditMask& box, PrintSurface& surface) {
     int li_scale = 100;
-    if (!em_1->text().isEmpty()) li_scale = integer(em_1->text());
+    if (!box.text().isEmpty()) li_scale = integer(box.text());
     if (li_scale < 50) {
-        em_1->set_text(QStringLiteral("50"));
+        box.set_text(QStringLiteral("50"));
         li_scale = 50;
     }
-    surface_.set_zoom(li_scale);
+    surface.set_zoom(li_scale);
 }
 
-void PrintPanel::step_font_zoom(int step) {
-    if (em_1->text().isEmpty()) em_1->set_text(QStringLiteral("100"));
+void step_font_zoom(EditMask& box, PrintSurface& surface, int step) {
+    if (box.text().isEmpty()) box.set_text(QStringLiteral("100"));
     // The box holds three digits: a step past 999 stays at 999.
-    const int value = std::min(integer(em_1->text()) + step, 999);
-    em_1->set_text(QString::number(value));
-    font_zoom_modified();
+    const int value = std::min(integer(box.text()) + step, 999);
+    box.set_text(QString::number(value));
+    apply_font_zoom(box, surface);
 }
 
-void PrintPanel::preview_zoom_modified() {
-    const QString text = ddlb_pre->text();
-    const qsizetype percent = text.indexOf(QLatin1Char('%'));
+void apply_preview_zoom(const QString& list_text, PrintSurface& surface) {
+    const qsizetype percent = list_text.indexOf(QLatin1Char('%'));
     // A typed number without "%" counts as a percentage too.
-    const QString number = percent < 0 ? text : text.left(percent);
-    surface_.set_preview_zoom(integer(number));  // a zoom that is not positive is ignored
+    const QString number = percent < 0 ? list_text : list_text.left(percent);
+    surface.set_preview_zoom(integer(number));  // a zoom that is not positive is ignored
 }
 
-void PrintPanel::printer_clicked() {
+void printer_setup(PrintSurface& surface, const QString& list_text) {
     printsetup();
-    grid_.setredraw(true);
-    preview_zoom_modified();
-    surface_.refresh();
+    surface.grid().setredraw(true);
+    apply_preview_zoom(list_text, surface);
+    surface.refresh();
 }
 
-void PrintPanel::option_clicked() {
-    open_response(QStringLiteral("w_print_setup"), &host_);
+bool ask_print_options(Window& host, PrintState& state, PrintSurface& surface) {
+    open_response(QStringLiteral("w_print_setup"), &host);
     // A cancel, Esc or the close box leave -1 and no answer.
-    if (message.DoubleParm == -1 || message.StringParm.isEmpty()) return;
+    if (message.DoubleParm == -1 || message.StringParm.isEmpty()) return false;
     const QString ls_parm = message.StringParm;
     const qsizetype first = ls_parm.indexOf(QLatin1Char('&'));
     const qsizetype second = first < 0 ? -1 : ls_parm.indexOf(QLatin1Char('&'), first + 1);
-    if (second < 0) return;
-    ii_print_mode = integer(ls_parm.left(first));
-    is_print_range = ls_parm.mid(first + 1, second - first - 1);
-    ii_print_copies = std::max(1, integer(ls_parm.mid(second + 1)));
-    surface_.set_copies(ii_print_copies);
-    if (ii_print_mode == 1) surface_.set_page_range(QString());
-    if (ii_print_mode == 3) {
-        // The page of the current row; without a current row, the first page.
-        const int page = surface_.page_of_row(grid_.getrow());
-        surface_.set_page_range(QString::number(page > 0 ? page : 1));
+    if (second < 0) return false;
+    state.ii_print_mode = integer(ls_parm.left(first));
+    state.is_print_range = ls_parm.mid(first + 1, second - first - 1);
+    state.ii_print_copies = std::max(1, integer(ls_parm.mid(second + 1)));
+    surface.set_copies(state.ii_print_copies);
+    if (state.ii_print_mode == 1) surface.set_page_range(QString());
+    if (state.ii_print_mode == 3) {
+        const int page = surface.page_of_row(surface.grid().getrow());
+        surface.set_page_range(QString::number(page > 0 ? page : 1));
     }
+    return true;
 }
 
-void PrintPanel::print_clicked() {
-    if (spec_.print_closes) surface_.set_copies(ii_print_copies);
-    if (ii_print_mode == 2) surface_.set_page_range(is_print_range);
-    surface_.print();
-    if (spec_.print_closes) host_.close();
+int print_with(const PrintState& state, PrintSurface& surface, bool apply_copies) {
+    if (apply_copies) surface.set_copies(state.ii_print_copies);
+    if (state.ii_print_mode == 2) surface.set_page_range(state.is_print_range);
+    return surface.print();
 }
 
 }  // namespace orv

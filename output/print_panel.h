@@ -31,6 +31,35 @@ namespace orv {
 class DataWindow;
 class Window;
 
+// What a window keeps between "打印参数" and "打印": mode 1 all pages, 2 a page range, 3 the
+// current row's page; the range typed in mode 2; the copies.
+struct PrintState {
+    int ii_print_mode = 1;
+    QString is_print_range = QStringLiteral("0");
+    int ii_print_copies = 1;
+};
+
+// The panel's rules, for windows that lay out their own panel controls (several panels on one
+// grid, say):
+// "打印参数": opens w_print_setup over `host` and takes its answer into `state` and the surface
+// (copies at once, at least 1; "全部" clears the page range; "当前页" sets the page of the grid's
+// current row, the first page without one; a typed range waits for print_with). False when the
+// dialog was cancelled: nothing changes then.
+bool ask_print_options(Window& host, PrintState& state, PrintSurface& surface);
+// "打印": applies a typed range (and the copies again when `apply_copies`), then prints.
+int print_with(const PrintState& state, PrintSurface& surface, bool apply_copies);
+// The font-zoom box committed: an empty box zooms to 100 and stays empty; a value below 50 is
+// written back as "50".
+void apply_font_zoom(EditMask& box, PrintSurface& surface);
+// "<" and ">": steps the box's value by `step` (an empty box counts as 100; 999 at most) and
+// applies it.
+void step_font_zoom(EditMask& box, PrintSurface& surface, int step);
+// The preview-zoom list's text: the number in front of "%" (or the whole text); a value that is not
+// positive is ignored.
+void apply_preview_zoom(const QString& list_text, PrintSurface& surface);
+// "打印机": the system's printer-setup dialog, then the list's zoom applied again.
+void printer_setup(PrintSurface& surface, const QString& list_text);
+
 class PrintPanel {
 public:
     struct Host {
@@ -39,7 +68,7 @@ public:
         bool print_closes = false;  // "打印" applies the copies again, prints and closes the window
     };
 
-    PrintPanel(Window& host, DataWindow& grid, const Host& spec);
+    PrintPanel(Window& host, DataWindow& grid, const Host& setup);
     PrintPanel(const PrintPanel&) = delete;
     PrintPanel& operator=(const PrintPanel&) = delete;
 
@@ -67,23 +96,11 @@ public:
     CommandButton* cb_5 = nullptr;       // "打印"
     CommandButton* cb_close = nullptr;   // the host's close button
 
-    // The print state: mode 1 all pages, 2 a page range, 3 the current row's page.
-    int ii_print_mode = 1;
-    QString is_print_range = QStringLiteral("0");
-    int ii_print_copies = 1;
-
-    // The handlers, as the controls run them.
-    void font_zoom_modified();
-    void step_font_zoom(int step);
-    void preview_zoom_modified();
-    void printer_clicked();
-    void option_clicked();
-    void print_clicked();
+    PrintState state;
 
 private:
     Window& host_;
-    DataWindow& grid_;
-    Host spec_;
+    Host setup_;
     PrintSurface surface_;
 };
 

@@ -1,6 +1,8 @@
 #include "runtime/print_surface.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,11 @@ void print_to_pdf(const QString& path) {
 bool PrintService::setup(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("打印机设置"));
+    // Pages and copies come from the print options; here the user picks the printer and its paper.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog chooses a printer and prints nothing: its button says so.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("确定"));
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -238,7 +246,7 @@ void PrintSurface::draw_page(QPainter& p, const Layout& l, int page) const {
         p.drawRect(head);
         p.drawText(head, Qt::AlignCenter, l.headings[k]);
         double y = l.header_height;
-        for (int row = first; row <= last; ++row) {
+        for (int row = first; row <= last && row <= static_cast<int>(l.row_heights.size()); ++row) {
             const double h = l.row_heights[static_cast<size_t>(row - 1)];
             const QRectF cell(x, y, w, h);
             p.drawRect(cell);
@@ -366,7 +374,26 @@ public:
         QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, left_, [this] { left_->update(); });
         over->installEventFilter(this);
         setGeometry(over->rect());
+        // Rows and headings that change while the preview is shown are laid out again.
+        if (QTableView* view = surface->grid_.view(); view && view->model()) {
+            QAbstractItemModel* m = view->model();
+            QObject::connect(m, &QAbstractItemModel::modelReset, this, [this] { schedule_refresh(); });
+            QObject::connect(m, &QAbstractItemModel::layoutChanged, this, [this] { schedule_refresh(); });
+            QObject::connect(m, &QAbstractItemModel::rowsInserted, this, [this] { schedule_refresh(); });
+            QObject::connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { schedule_refresh(); });
+            QObject::connect(m, &QAbstractItemModel::dataChanged, this, [this] { schedule_refresh(); });
+            QObject::connect(m, &QAbstractItemModel::headerDataChanged, this, [this] { schedule_refresh(); });
+        }
         refresh();
+    }
+
+    void schedule_refresh() {
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            if (isVisible()) refresh();
+        });
     }
 
     void refresh() {
@@ -488,6 +515,7 @@ private:
     };
 
     PrintSurface* surface_;
+    bool pending_ = false;
     std::unique_ptr<Layout> layout_;
     QScrollArea* scroll_;
     Pages* pages_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
@@ -41,7 +41,7 @@ const QString* refusal(int cls, int s, Cell at) {
     case Misfit::Room: return &kRoomUnusableText;
     case Misfit::None: break;
     }
-    if (class_use(cls, s) >= class_subject(cls, s)) return &kPlanFullText;
+    if (ws().class_use(cls, s) >= ws().class_subject(cls, s)) return &kPlanFullText;
     return nullptr;
 }
 
@@ -53,15 +53,15 @@ int refuse(const QString& text) {
 }  // namespace
 
 int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString& data) {
-    if (class_count < 1 || class_count > kMaxPeriods || week_count < 1 || week_count > kMaxDays)
+    if (ws().class_count < 1 || ws().class_count > kMaxPeriods || ws().week_count < 1 || ws().week_count > kMaxDays)
         return DataWindow::kAccept;
     const int k = week_cell_of(grid.columnname(col));
-    if (k < 1 || k > week_count * class_count || k > kMaxWeekCells) return DataWindow::kAccept;
-    if (row < 1 || row > grid.rowcount() || row > ban_shu || row > kMaxClasses) return DataWindow::kAccept;
+    if (k < 1 || k > ws().week_count * ws().class_count || k > kMaxWeekCells) return DataWindow::kAccept;
+    if (row < 1 || row > grid.rowcount() || row > ws().ban_shu || row > kMaxClasses) return DataWindow::kAccept;
 
     if (grid.getitemstring(row, col) == data) return DataWindow::kAccept;
-    const Cell at{cell_day(k, class_count), cell_period(k, class_count)};
-    const QString held = class_(at.day, at.period, row);
+    const Cell at{cell_day(k, ws().class_count), cell_period(k, ws().class_count)};
+    const QString held = ws().class_(at.day, at.period, row);
     if (held == kNoLesson) return refuse(kNoLessonCellText);
     if (is_fixed(held)) return refuse(kFixedLessonText);
 
@@ -82,9 +82,9 @@ int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString
 
 int book_shown_timetable(const DataStore& grid) {
     const int periods = periods_per_day();
-    if (periods < 1 || week_count < 1 || week_count > kMaxDays) return 0;
-    const int cells = std::min(week_count * periods, kMaxWeekCells);
-    const int rows = std::min({grid.rowcount(), ban_shu, kMaxClasses});
+    if (periods < 1 || ws().week_count < 1 || ws().week_count > kMaxDays) return 0;
+    const int cells = std::min(ws().week_count * periods, kMaxWeekCells);
+    const int rows = std::min({grid.rowcount(), ws().ban_shu, kMaxClasses});
     int booked = 0;
     for (int row = 1; row <= rows; ++row) {
         for (int k = 1; k <= cells; ++k) {
@@ -92,8 +92,8 @@ int book_shown_timetable(const DataStore& grid) {
             if (s == 0) continue;
             const Cell at{cell_day(k, periods), cell_period(k, periods)};
             // Cells the set's inputs decide (a fixed lesson, no lesson for the class) stay theirs.
-            if (class_(at.day, at.period, row) != kFree) continue;
-            if (!lesson_fits(row, s, at.day, at.period) || class_use(row, s) >= class_subject(row, s)) continue;
+            if (ws().class_(at.day, at.period, row) != kFree) continue;
+            if (!lesson_fits(row, s, at.day, at.period) || ws().class_use(row, s) >= ws().class_subject(row, s)) continue;
             place_lesson(row, s, at, kHandMarker);
             ++booked;
         }
@@ -103,12 +103,12 @@ int book_shown_timetable(const DataStore& grid) {
 
 void take_out_unfixed_lessons() {
     const int periods = periods_per_day();
-    const int days = std::clamp(week_count, 0, kMaxDays);
-    const int classes = std::clamp(ban_shu, 0, kMaxClasses);
+    const int days = std::clamp(ws().week_count, 0, kMaxDays);
+    const int classes = std::clamp(ws().ban_shu, 0, kMaxClasses);
     for (int c = 1; c <= classes; ++c)
         for (int d = 1; d <= days; ++d)
             for (int p = 1; p <= periods; ++p) {
-                const QString& held = class_(d, p, c);
+                const QString& held = ws().class_(d, p, c);
                 if (held == kFree || held == kNoLesson || is_fixed(held)) continue;
                 const int s = lesson_in({d, p}, c);
                 if (s != 0) remove_lesson(c, s, {d, p});

@@ -185,7 +185,7 @@ TEST_F(PrintSetupTest, CopiesBelowOneAreRefusedWhenLeavingTheBoxAndByOK) {
 class GridHost : public Window {
 public:
     GridHost() : Window(WindowKind::Main) {}
-    static PrintPanel::Host spec;
+    static PrintPanel::Host setup;
     std::unique_ptr<DataWindow> dw_1;
     std::unique_ptr<PrintPanel> panel;
 
@@ -195,18 +195,18 @@ protected:
         resize(4400, 2900);
         dw_1 = test::week_grid(200);
         place(dw_1->widget(), 20, 20, 3540, 2600);
-        panel = std::make_unique<PrintPanel>(*this, *dw_1, spec);
+        panel = std::make_unique<PrintPanel>(*this, *dw_1, setup);
         panel->place_column(3666, 256);
         panel->place_buttons(2870, 3240, 2700);
     }
 };
-PrintPanel::Host GridHost::spec;
+PrintPanel::Host GridHost::setup;
 
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         register_core_windows();
-        GridHost::spec = PrintPanel::Host();
+        GridHost::setup = PrintPanel::Host();
         register_window("test_grid_host", [] { return std::make_unique<GridHost>(); });
         current_printer().setPageSize(QPageSize(QPageSize::A4));
         current_printer().setPageOrientation(QPageLayout::Portrait);
@@ -320,12 +320,12 @@ TEST_F(PanelTest, PrintsWithTheOptionsOfTheDialog) {
 
     script.expect_response("w_print_setup", QString("1&0&2"));
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().ii_print_copies, 2);
+    EXPECT_EQ(panel().state.ii_print_copies, 2);
     EXPECT_EQ(print_pages(), 2 * all);
 
     script.expect_response("w_print_setup", QString("2&1,3&1"));
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().is_print_range, QString("1,3"));
+    EXPECT_EQ(panel().state.is_print_range, QString("1,3"));
     EXPECT_EQ(surface().page_range(), QString());  // the range waits for the print button
     EXPECT_EQ(print_pages(), 2);
 
@@ -337,12 +337,12 @@ TEST_F(PanelTest, PrintsWithTheOptionsOfTheDialog) {
 
     script.expect_response("w_print_setup", -1.0);  // a cancel changes nothing
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().ii_print_mode, 3);
+    EXPECT_EQ(panel().state.ii_print_mode, 3);
     EXPECT_EQ(print_pages(), 1);
 
     script.expect_response("w_print_setup", QString("1&0&0"));  // 全部 clears the range; copies at least 1
     panel().cb_option->trigger("clicked");
-    EXPECT_EQ(panel().ii_print_copies, 1);
+    EXPECT_EQ(panel().state.ii_print_copies, 1);
     EXPECT_EQ(print_pages(), all);
 
     panel().cbx_1->set_checked(true);
@@ -352,7 +352,7 @@ TEST_F(PanelTest, PrintsWithTheOptionsOfTheDialog) {
 }
 
 TEST_F(PanelTest, PrintAndCloseVariantAndTheHostsCloseButton) {
-    GridHost::spec = PrintPanel::Host{"cb_6", " 关闭", true};
+    GridHost::setup = PrintPanel::Host{"cb_6", " 关闭", true};
     EXPECT_EQ(panel().cb_close->name(), QString("cb_6"));
     EXPECT_EQ(panel().cb_close->text(), QString(" 关闭"));
     EXPECT_EQ(host().control("cb_6"), panel().cb_close);
@@ -361,7 +361,7 @@ TEST_F(PanelTest, PrintAndCloseVariantAndTheHostsCloseButton) {
     EXPECT_FALSE(win->is_open());
 
     win = nullptr;
-    GridHost::spec = PrintPanel::Host();
+    GridHost::setup = PrintPanel::Host();
     EXPECT_EQ(panel().cb_close->name(), QString("cb_7"));
     panel().cb_close->trigger("clicked");
     EXPECT_FALSE(win->is_open());

@@ -3,7 +3,9 @@
 // preview shown in the grid's place.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QScrollArea>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -172,6 +174,26 @@ TEST_F(PrintTest, PreviewTakesTheGridsPlaceWithZoomAndRulers) {
     EXPECT_EQ(s.preview_widget(), pane);
     EXPECT_EQ(s.preview_zoom(), 150);
     EXPECT_TRUE(s.rulers());
+}
+
+TEST_F(PrintTest, PreviewFollowsRowsAddedWhileItIsShown) {
+    auto grid = test::week_grid(5);
+    grid->widget()->resize(600, 400);
+    grid->widget()->show();
+    PrintSurface s(*grid);
+    s.set_preview(true);
+    QWidget* pages = s.preview_widget()->findChild<QScrollArea*>()->widget();
+    const int before = pages->height();
+    for (int k = 0; k < 300; ++k) grid->setitem(grid->insertrow(0), 1, QString::number(k));
+    QApplication::processEvents();
+    EXPECT_GT(pages->height(), before);
+    while (grid->rowcount() > 0) grid->deleterow(1);  // painting after the rows went must not fail
+    pages->repaint();
+    QApplication::processEvents();
+    const int followed = pages->height();
+    s.refresh();
+    EXPECT_EQ(followed, pages->height());
+    EXPECT_EQ(followed, before);  // one page again, as with the first five rows
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // shows trimmed, so the teacher timetable holds every lesson.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "scheduling/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
@@ -34,18 +34,18 @@ TEST_P(BlankNamesTest, FixedLessonsRunAndSaveReadTheSubjectsAlike) {
 
     w_class_kechengbiao* w = open_and_pick(kSet);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(class_(1, 1, 1), kEnB + QStringLiteral("*"));
-    EXPECT_EQ(class_(1, 2, 2), kEnB + QStringLiteral("*"));
-    EXPECT_EQ(class_use(1, 2), 1);
-    EXPECT_EQ(class_use(2, 2), 1);
-    EXPECT_TRUE(th_using(2, 1, 1));  // 王, for 一班
-    EXPECT_TRUE(th_using(1, 1, 2));  // 张, for 二班
+    EXPECT_EQ(ws().class_(1, 1, 1), kEnB + QStringLiteral("*"));
+    EXPECT_EQ(ws().class_(1, 2, 2), kEnB + QStringLiteral("*"));
+    EXPECT_EQ(ws().class_use(1, 2), 1);
+    EXPECT_EQ(ws().class_use(2, 2), 1);
+    EXPECT_TRUE(ws().th_using(2, 1, 1));  // 王, for 一班
+    EXPECT_TRUE(ws().th_using(1, 1, 2));  // 张, for 二班
     const FixedSnapshot before = take_snapshot();
 
     ASSERT_TRUE(run_seeded(w, 20241130));
     EXPECT_TRUE(hard_rules_hold(&before));
     EXPECT_EQ(w->lb_1->total_items(), 0);
-    EXPECT_EQ(class_use(1, 2), 3);  // the fixed lesson and two more, not a full plan on top of it
+    EXPECT_EQ(ws().class_use(1, 2), 3);  // the fixed lesson and two more, not a full plan on top of it
 
     // The grid shows the names trimmed.
     QStringList shown1, shown2;
@@ -76,11 +76,11 @@ TEST_P(BlankNamesTest, FixedLessonsRunAndSaveReadTheSubjectsAlike) {
     EXPECT_EQ(stored_cells(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), QStringLiteral("赵"), kSet, kCells), zhao);
 
     // Reopened, the stored timetable is booked under the same subjects: the checker finds it whole.
-    close_all_windows();
+    close_windows();
     w = open_and_pick(kSet);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(class_use(1, 2), 3);
-    EXPECT_EQ(class_use(1, 3), 1);
+    EXPECT_EQ(ws().class_use(1, 2), 3);
+    EXPECT_EQ(ws().class_use(1, 3), 1);
     EXPECT_EQ(missing_lessons(), 0);
     EXPECT_TRUE(hard_rules_hold(&before));
 }

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "scheduling/hand_edit.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
@@ -77,12 +77,12 @@ TEST_P(ReopenEditTest, EditsOfTheStoredTimetableAreCheckedBeforeARun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        close_all_windows();
+        close_windows();
         w_class_kechengbiao* w = open_and_pick(kSet);
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->cb_11->enabled());  // no run yet
         const FixedSnapshot before = take_snapshot();
-        EXPECT_EQ(total_lessons(class_use), 10);  // the stored lessons are booked, the fixed one once
+        EXPECT_EQ(total_lessons(ws().class_use), 10);  // the stored lessons are booked, the fixed one once
         for (const Step& s : c.steps) {
             const QString was = shown(w, s.row, s.cell);
             Script script;
@@ -99,14 +99,14 @@ TEST_P(ReopenEditTest, DeleteTakesTheLessonOut) {
     w_class_kechengbiao* w = open_and_pick(kSet);
     ASSERT_NE(w, nullptr);
     const FixedSnapshot before = take_snapshot();
-    ASSERT_TRUE(th_using(2, 1, 2));  // 李 teaches 一班 in cell 2
+    ASSERT_TRUE(ws().th_using(2, 1, 2));  // 李 teaches 一班 in cell 2
     QTableView* view = w->dw_1->view();
     view->setCurrentIndex(view->model()->index(0, w->dw_1->column_no(QStringLiteral("class_2")) - 1));
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(view, &del);
     EXPECT_EQ(shown(w, 1, 2), B);
-    EXPECT_FALSE(th_using(2, 1, 2));
-    EXPECT_EQ(class_(1, 2, 1), kFree);
+    EXPECT_FALSE(ws().th_using(2, 1, 2));
+    EXPECT_EQ(ws().class_(1, 2, 1), kFree);
     EXPECT_TRUE(hard_rules_hold(&before));
     // Delete on the fixed lesson is refused like any other change of it.
     view->setCurrentIndex(view->model()->index(1, w->dw_1->column_no(QStringLiteral("class_6")) - 1));
@@ -124,17 +124,17 @@ TEST_P(ReopenEditTest, TheRunStartsFromTheSetsInputs) {
     EXPECT_TRUE(choose(w, 1, 2, B));
     const FixedSnapshot before = take_snapshot();
     take_out_unfixed_lessons();
-    EXPECT_EQ(total_lessons(class_use), 1);  // 二班's fixed 语文
-    EXPECT_TRUE(th_using(3, 2, 3));          // 王, for it
+    EXPECT_EQ(total_lessons(ws().class_use), 1);  // 二班's fixed 语文
+    EXPECT_TRUE(ws().th_using(3, 2, 3));          // 王, for it
     for (int t = 1; t <= 3; ++t)
-        for (int k = 1; k <= 5; ++k) EXPECT_FALSE(th_using(t, cell_day(k, 3), cell_period(k, 3))) << t << "/" << k;
+        for (int k = 1; k <= 5; ++k) EXPECT_FALSE(ws().th_using(t, cell_day(k, 3), cell_period(k, 3))) << t << "/" << k;
     EXPECT_TRUE(hard_rules_hold(&before));
     book_shown_timetable(*w->dw_1);  // as loaded, less the edit
 
     ASSERT_TRUE(run_seeded(w, 7));
     EXPECT_TRUE(hard_rules_hold(&before));
-    EXPECT_EQ(total_lessons(class_use) + missing_lessons(), 10);
-    EXPECT_EQ(class_(2, 3, 2), kZh + QStringLiteral("*"));
+    EXPECT_EQ(total_lessons(ws().class_use) + missing_lessons(), 10);
+    EXPECT_EQ(ws().class_(2, 3, 2), kZh + QStringLiteral("*"));
 }
 
 ORVANE_DB_BACKENDS(ReopenEditTest);
