@@ -5,8 +5,8 @@
 #include <QTableView>
 
 #include "app/current_set.h"
-#include "app/globals.h"
 #include "app/read_failure.h"
+#include "engine/working_state.h"
 #include "app/save.h"
 #include "runtime/prompter.h"
 #include "runtime/strings.h"
