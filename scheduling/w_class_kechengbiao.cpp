@@ -7,6 +7,7 @@
 #include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
+#include "scheduling/hand_edit.h"
 #include "scheduling/run_button.h"
 #include "schema/griddefs.h"
 #include "scheduling/timetable_commands.h"
@@ -233,6 +234,9 @@ void w_class_kechengbiao::load_picked() {
     // The earlier window leaves its run button as it is; its run refuses an incomplete set itself.
     if constexpr (!kLibraryEdition) cb_11->set_enabled(load->complete());
     cb_2->set_enabled(load->complete());
+    // The stored timetable the grid now shows is booked, so that hand edits are checked against it
+    // before a run too; the run takes it out again and starts from the set's inputs.
+    if (load->complete()) book_shown_timetable(*dw_1);
     load_ = std::move(load);
 }
 
