@@ -4,6 +4,8 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "runtime/edition.h"
+#include "runtime/prompter.h"
 #include "runtime/transaction.h"
 #include "scheduling/hand_edit.h"
 #include "scheduling/run_button.h"
@@ -67,17 +69,20 @@ void w_class_kechengbiao::on_create() {
     };
     const auto passes = pass_table();
     size_t next_pass = 0;
+    int hidden = 0;
     for (const Item& item : kCreationOrder) {
         const QString name = QString::fromLatin1(item.name);
         switch (item.kind) {
         case Kind::Passes:
             for (int i = 0; i < item.count && next_pass < passes.size(); ++i, ++next_pass) {
                 const PassInfo& p = passes[next_pass];
-                const int hidden = static_cast<int>(next_pass);
+                if (kLibraryEdition && p.program_only) continue;
                 const QString pass_name = QString::fromLatin1(p.name);
-                CommandButton* b = button(pass_name, QString::fromUtf8(p.caption));
+                const char* caption = kLibraryEdition && p.library_caption ? p.library_caption : p.caption;
+                CommandButton* b = button(pass_name, QString::fromUtf8(caption));
                 b->set_geometry(100 + (hidden % 11) * 360, 2700 + (hidden / 11) * 40, 340, 108);
                 b->set_visible(false);
+                ++hidden;
                 // The pass is looked up when it is fired; a build without it does nothing.
                 b->on(kClicked, [this, pass_name] {
                     UseWorkingState use(*state_);
@@ -109,12 +114,17 @@ void w_class_kechengbiao::on_create() {
             } else if (name == QLatin1String("cb_11")) {
                 cb_11 = button(name, QStringLiteral(" 正式排课"));
                 cb_11->set_geometry(1065, 2532, 325, 108);
-                cb_11->set_enabled(false);
+                cb_11->set_enabled(kLibraryEdition);  // the earlier window offers the run from the start
                 cb_11->on(kClicked, [this] { run_scheduling(); });
             } else if (name == QLatin1String("cbx_1")) {
                 cbx_1 = add<CheckBox>(name, QStringLiteral("连堂模式"));
                 cbx_1->set_font(kSong, 10);
                 cbx_1->set_geometry(1207, 100, 658, 96);
+                if constexpr (kLibraryEdition) {
+                    // The earlier window always schedules double lessons and does not offer the choice.
+                    cbx_1->set_checked(true);
+                    cbx_1->set_visible(false);
+                }
             } else if (name == QLatin1String("st_1")) {
                 st_1 = add<StaticText>(name, QStringLiteral("选择课程表"));
                 st_1->set_font(kSong, 10);
@@ -166,7 +176,7 @@ void w_class_kechengbiao::load_picked() {
     lb_1->reset();
     lb_1->set_visible(false);
     show_grid(true);
-    cb_11->set_enabled(true);
+    if constexpr (!kLibraryEdition) cb_11->set_enabled(true);
 
     // The stores of the set loaded before are replaced by this load's.
     UseWorkingState use(*state_);
@@ -181,7 +191,8 @@ void w_class_kechengbiao::load_picked() {
     }
     // Only a complete load may be scheduled or saved: anything else would write another set's
     // rows, or a half-loaded one's, under the chosen set's name.
-    cb_11->set_enabled(load->complete());
+    // The earlier window leaves its run button as it is; its run refuses an incomplete set itself.
+    if constexpr (!kLibraryEdition) cb_11->set_enabled(load->complete());
     cb_2->set_enabled(load->complete());
     // The stored timetable the grid now shows is booked, so that hand edits are checked against it
     // before a run too; the run takes it out again and starts from the set's inputs.
@@ -189,7 +200,16 @@ void w_class_kechengbiao::load_picked() {
     load_ = std::move(load);
 }
 
-void w_class_kechengbiao::run_scheduling() { schedule_loaded_set(*this); }
+void w_class_kechengbiao::run_scheduling() {
+    if constexpr (kLibraryEdition) {
+        // The run button is enabled before any set is loaded: a run needs a whole set.
+        if (!load_ || !load_->complete()) {
+            messagebox(QStringLiteral("提示"), kRunNeedsASetText);
+            return;
+        }
+    }
+    schedule_loaded_set(*this);
+}
 
 void register_scheduling_windows() {
     register_window(QStringLiteral("w_class_kechengbiao"), [] { return std::make_unique<w_class_kechengbiao>(); });

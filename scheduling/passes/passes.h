@@ -19,6 +19,8 @@ struct PassInfo {
     int run_days;         // fired in the run of sets of this many days; kRepair: after the placement
                           // passes of every run; kNotRun: never fired by the run
     int run_step;         // position within its run
+    bool program_only;    // the library edition's earlier window has no such button
+    const char* library_caption;  // the earlier window's own caption; nullptr: the same
 };
 inline constexpr int kRepair = 0;
 inline constexpr int kNotRun = -1;

@@ -36,34 +36,45 @@ void cb_last();
 namespace {
 
 constexpr PassInfo pass(const char* name, const char* caption, PassFn fn, int run_days = kNotRun, int run_step = 0) {
-    return PassInfo{name, caption, fn, run_days, run_step};
+    return PassInfo{name, caption, fn, run_days, run_step, false, nullptr};
+}
+// A button whose caption in the library edition's earlier window is its own.
+constexpr PassInfo with_library_caption(PassInfo p, const char* caption) {
+    p.library_caption = caption;
+    return p;
+}
+// A button the library edition's earlier window does not have.
+constexpr PassInfo program_only(PassInfo p) {
+    p.program_only = true;
+    return p;
 }
 
-// In the window's creation order. The run fires the passes of the set's number of days by
-// run_step, then the repair passes by run_step. The 6-day passes are not fired in the order of
-// their names: an earlier pass finds more free cells.
+// In the window's creation order (the library edition's window leaves out the program-only ones).
+// The run fires the passes of the set's number of days by run_step, then the repair passes by
+// run_step. The 6-day passes are not fired in the order of their names: an earlier pass finds more
+// free cells.
 const PassInfo kPasses[] = {
-    pass("cb_5other", "none", cb_5other, 5, 1),
-    pass("cb_78", "cb_78", cb_78, 7, 8),
-    pass("cb_unsortkeshi", "cb_unsortkeshi", cb_unsortkeshi, kRepair, 1),
-    pass("cb_week510", "cb_week510", cb_week510, 5, 2),
-    pass("cb_week59", "cb_week59", cb_week59, 5, 3),
-    pass("cb_week58", " cb_week58", cb_week58, 5, 4),
-    pass("cb_week46", "4_6", nullptr),
-    pass("cb_week45", "4_5", cb_week45, 4, 5),
-    pass("cb_week44", "4_4", cb_week44, 4, 4),
-    pass("cb_diffcult_keshi", "一般困难课时", nullptr),
-    pass("cb_3adjust", "3节课调整", nullptr),
-    pass("cb_check", "检验", nullptr),
-    pass("cb_end", "两节课调整", nullptr),
-    pass("cb_keshi", "特殊课时安排", nullptr),
-    pass("cb_week77", "7_7", cb_week77, 7, 7),
-    pass("cb_week67", "6_7", cb_week67, 6, 3),
-    pass("cb_week66", "6_6", cb_week66, 6, 4),
-    pass("cb_classroom", "classroom_disscult", nullptr),
-    pass("cb_teach", "teach_disscult", nullptr),
+    program_only(pass("cb_5other", "none", cb_5other, 5, 1)),
+    program_only(pass("cb_78", "cb_78", cb_78, 7, 8)),
+    program_only(pass("cb_unsortkeshi", "cb_unsortkeshi", cb_unsortkeshi, kRepair, 1)),
+    program_only(pass("cb_week510", "cb_week510", cb_week510, 5, 2)),
+    program_only(pass("cb_week59", "cb_week59", cb_week59, 5, 3)),
+    with_library_caption(pass("cb_week58", " cb_week58", cb_week58, 5, 4), "5_8"),
+    program_only(pass("cb_week46", "4_6", nullptr)),
+    program_only(pass("cb_week45", "4_5", cb_week45, 4, 5)),
+    program_only(pass("cb_week44", "4_4", cb_week44, 4, 4)),
+    program_only(pass("cb_diffcult_keshi", "一般困难课时", nullptr)),
+    program_only(pass("cb_3adjust", "3节课调整", nullptr)),
+    program_only(pass("cb_check", "检验", nullptr)),
+    program_only(pass("cb_end", "两节课调整", nullptr)),
+    program_only(pass("cb_keshi", "特殊课时安排", nullptr)),
+    program_only(pass("cb_week77", "7_7", cb_week77, 7, 7)),
+    program_only(pass("cb_week67", "6_7", cb_week67, 6, 3)),
+    program_only(pass("cb_week66", "6_6", cb_week66, 6, 4)),
+    program_only(pass("cb_classroom", "classroom_disscult", nullptr)),
+    program_only(pass("cb_teach", "teach_disscult", nullptr)),
     // (the window's close and save buttons come here)
-    pass("cb_last", "一节课调整", cb_last, kRepair, 2),
+    program_only(pass("cb_last", "一节课调整", cb_last, kRepair, 2)),
     pass("cb_week57", "5_7", cb_week57, 5, 5),
     pass("cb_week32", "3_2", nullptr),
     pass("cb_week43", "4_3", cb_week43, 4, 3),
