@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "app/current_set.h"
+#include "runtime/prompter.h"
 #include "runtime/transaction.h"
+#include "scheduling/passes/difficult.h"
 #include "scheduling/run_button.h"
 #include "schema/griddefs.h"
 #include "scheduling/timetable_commands.h"
@@ -105,6 +107,8 @@ void w_class_kechengbiao::on_create() {
         b->set_font(kSong, 10);
         return b;
     };
+    // The consistency check ("检验") reports through the window's message boxes.
+    set_pass_message_sink([](const QString& title, const QString& text) { messagebox(title, text); });
     int hidden = 0;
     for (const Item& item : kCreationOrder) {
         const QString name = QString::fromLatin1(item.name);

@@ -33,6 +33,21 @@ void run_placement_pass(const std::function<bool(int)>& accepts,
     }
 }
 
+void visit_records_in_random_order(const std::function<void(int)>& visit) {
+    const int n = std::clamp(total_th_subject, 0, kMaxRecords);
+    // Every record is drawn exactly once: draw among those not drawn yet until none is left.
+    std::vector<int> left;
+    left.reserve(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) left.push_back(i);
+    while (!left.empty()) {
+        const size_t pick = static_cast<size_t>(orv::rand(static_cast<int>(left.size())) - 1);
+        const int r = left[pick];
+        left[pick] = left.back();
+        left.pop_back();
+        visit(r);
+    }
+}
+
 bool place_on_day(const PassRecord& r, int day) {
     if (day < 1 || day > week_count || day > kMaxDays) return false;
     const int before = class_use(r.class_no, r.subject_no);
