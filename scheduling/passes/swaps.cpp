@@ -40,15 +40,20 @@ bool day_allows(int c, const Placement& p, const Placement* earlier, size_t n_ea
     return today == 0 || (today == 1 && doubles < class_double(c, s));
 }
 
+// Placement i of a chain may be made, tested on the state before any move with the chain's earlier
+// placements counted in the day test.
+bool placement_ok(int c, const Placement* chain, size_t i) {
+    const Placement& p = chain[i];
+    return lesson_fits(c, p.subject, p.to.day, p.to.period) && day_allows(c, p, chain, i);
+}
+
 // Tests the chain's placements in order on the state before any move, then carries it out: the
 // moved lessons give up their bookings and every placement goes in through anpai with marker "1".
 template <size_t N>
 bool try_chain(int c, const std::array<Placement, N>& chain, const std::array<Cell, N - 1>& moved_from) {
     if (class_use(c, chain[0].subject) >= class_subject(c, chain[0].subject)) return false;
     for (size_t i = 0; i < N; ++i)
-        if (!lesson_fits(c, chain[i].subject, chain[i].to.day, chain[i].to.period) ||
-            !day_allows(c, chain[i], chain.data(), i))
-            return false;
+        if (!placement_ok(c, chain.data(), i)) return false;
     for (size_t i = 1; i < N; ++i) remove_lesson(c, chain[i].subject, moved_from[i - 1]);
     for (const Placement& p : chain) {
         const class_data& cd = data_class(c, p.subject);
@@ -59,6 +64,38 @@ bool try_chain(int c, const std::array<Placement, N>& chain, const std::array<Ce
 
 int week_cells() { return std::clamp(week_count, 0, kMaxDays) * periods_per_day(); }
 Cell cell_of(int k) { return {cell_day(k, periods_per_day()), cell_period(k, periods_per_day())}; }
+
+// True when some chain of `moved` lessons (2 or 3) would place missing subject s in the free cell:
+// every attempt at that cell with that subject fails otherwise, whatever it draws, so the passes
+// skip such attempts (and count them, where a count carries over to the next cell).
+bool chain_exists(int c, int s, Cell free, size_t moved) {
+    if (class_use(c, s) >= class_subject(c, s)) return false;
+    std::array<Placement, 4> chain{};
+    std::array<Cell, 3> cells{};
+    std::array<int, 3> lessons{};
+    const int n = week_cells();
+    // Chooses cell `depth` of the chain, into which placement `depth` puts the missing lesson (at
+    // depth 0) or the lesson of the cell chosen before; the last cell's lesson goes to the free cell.
+    const auto choose = [&](const auto& self, size_t depth) -> bool {
+        for (int k = 1; k <= n; ++k) {
+            const Cell at = cell_of(k);
+            bool taken = false;
+            for (size_t i = 0; i < depth; ++i) taken = taken || (cells[i].day == at.day && cells[i].period == at.period);
+            if (taken || (lessons[depth] = movable(c, at)) == 0) continue;
+            cells[depth] = at;
+            chain[depth] = {depth == 0 ? s : lessons[depth - 1], at};
+            if (!placement_ok(c, chain.data(), depth)) continue;
+            if (depth + 1 < moved) {
+                if (self(self, depth + 1)) return true;
+                continue;
+            }
+            chain[depth + 1] = {lessons[depth], free};
+            if (placement_ok(c, chain.data(), depth + 1)) return true;
+        }
+        return false;
+    };
+    return choose(choose, 0);
+}
 
 // One attempt of the two-lesson pass: missing subject s into cell 1, cell 1's lesson into cell 2,
 // cell 2's lesson into the free cell.
@@ -107,12 +144,18 @@ void walk_free_cells(int c, F at_free_cell) {
 }
 
 // At one free cell: up to `cycles` cycles, each drawing a subject the class lacks and making up to
-// `attempts` attempts with it, until one attempt succeeds.
+// `attempts` attempts with it, until one attempt succeeds. A subject no chain can place at the cell
+// spends its cycle without attempts; when no lacking subject can be placed, the cell is passed.
 template <typename Attempt>
-void fill_by_drawn_subjects(int c, Cell free, int cycles, int attempts, Attempt attempt) {
+void fill_by_drawn_subjects(int c, Cell free, size_t moved, int cycles, int attempts, Attempt attempt) {
+    bool placeable[kMaxSubjects + 1] = {};
+    bool any = false;
+    for (int s = 1; s <= subjects_in_use(); ++s) any = (placeable[s] = chain_exists(c, s, free, moved)) || any;
+    if (!any) return;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         const int s = draw_lacking_subject(c);
         if (s == 0) return;
+        if (!placeable[s]) continue;
         for (int a = 1; a <= attempts; ++a)
             if (attempt(c, s, free)) return;
     }
@@ -126,6 +169,7 @@ void cb_end() {
         for (int s = 1; s <= subjects_in_use(); ++s)
             for (int i = 1; i <= class_subject(c, s) - class_use(c, s); ++i)
                 walk_free_cells(c, [&](Cell free) {
+                    if (!chain_exists(c, s, free, 2)) return false;
                     for (int a = 1; a <= 1001; ++a)
                         if (two_lesson_attempt(c, s, free)) return true;
                     return false;
@@ -133,7 +177,7 @@ void cb_end() {
     // Second half: every free cell, with subjects drawn among those the class lacks.
     for (int c = 1; c <= classes(); ++c)
         walk_free_cells(c, [&](Cell free) {
-            fill_by_drawn_subjects(c, free, 101, 201, two_lesson_attempt);
+            fill_by_drawn_subjects(c, free, 2, 101, 201, two_lesson_attempt);
             return false;
         });
 }
@@ -142,7 +186,7 @@ void cb_3adjust() {
     const auto attempt = [](int c, int s, Cell free) { return three_lesson_attempt(c, s, free, false); };
     for (int c = 1; c <= classes(); ++c)
         walk_free_cells(c, [&](Cell free) {
-            fill_by_drawn_subjects(c, free, 201, 201, attempt);
+            fill_by_drawn_subjects(c, free, 3, 201, 201, attempt);
             return false;
         });
     // Closing sweep: one cycle per lesson still missing. The attempts of a cycle are counted over
@@ -153,6 +197,10 @@ void cb_3adjust() {
             for (int cycle = 1; cycle <= missing; ++cycle) {
                 int used = 0;
                 walk_free_cells(c, [&](Cell free) {
+                    if (!chain_exists(c, s, free, 3)) {
+                        used = used <= 10000 ? 10001 : used + 1;  // the attempts that would all fail
+                        return false;
+                    }
                     do {
                         ++used;
                         if (three_lesson_attempt(c, s, free, true)) return true;
