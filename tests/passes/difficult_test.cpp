@@ -32,11 +32,6 @@ protected:
         dis_subject.fill(0);
         RunFixture::TearDown();
     }
-    static void fire(const char* name) {
-        const PassFn pass = pass_by_name(QString::fromLatin1(name));
-        ASSERT_NE(pass, nullptr) << name;
-        pass();
-    }
     static std::vector<bool> taken() {
         std::vector<bool> out;
         for (int r = 1; r <= total_th_subject; ++r) out.push_back(th_data(r).has_sort);

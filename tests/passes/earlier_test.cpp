@@ -25,11 +25,6 @@ enum { kYu = 1, kShu, kYing, kWu, kHua };
 
 class Earlier : public RunFixture {
 protected:
-    static void fire(const char* name) {
-        const PassFn pass = pass_by_name(QString::fromLatin1(name));
-        ASSERT_NE(pass, nullptr) << name;
-        pass();
-    }
     // The periods of day `d` of class `c` that hold `text`.
     static std::vector<int> periods_holding(int c, int d, const QString& text) {
         std::vector<int> out;

@@ -21,14 +21,7 @@ namespace {
 const QStringList kNames = {"语文", "数学", "英语", "物理", "化学"};
 enum { kYu = 1, kShu, kYing, kWu, kHua };
 
-class Swaps : public RunFixture {
-protected:
-    void fire(const char* name) {
-        const PassFn pass = pass_by_name(QString::fromLatin1(name));
-        ASSERT_NE(pass, nullptr) << name;
-        pass();
-    }
-};
+using Swaps = RunFixture;
 
 // Two days of two periods. Day 1: period 1 free, 英语 in period 2; day 2: 物理 in period 1, no lesson
 // in period 2. 数学 is missing. The only chain: 数学 into 英语's cell, 英语 to day 2 period 1, 物理
