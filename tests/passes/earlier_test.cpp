@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "passes/run_fixture.h"
 #include "scheduling/passes/passes.h"
+#include "scheduling/passes/run.h"
 #include "support/random_school.h"
 #include "support/working_state.h"
 
@@ -271,6 +272,23 @@ TEST_F(Earlier, SixLessonPassNeverGoesAboveThePlan) {
     ready();
     fire("cb_week46");
     EXPECT_EQ(class_use(1, kYu), 6);
+}
+
+// ---- Not fired by the run ----
+
+TEST_F(Earlier, TheRunFiresNoneOfTheHiddenPassesItDoesNotName) {
+    const QStringList unfired = {"cb_end", "cb_3adjust", "cb_teach", "cb_classroom", "cb_keshi", "cb_diffcult_keshi",
+                                 "cb_check", "cb_week21", "cb_week31", "cb_week32", "cb_week46"};
+    for (const QString& name : unfired) EXPECT_NE(pass_by_name(name), nullptr) << name.toStdString();
+    for (int days = 1; days <= 7; ++days) {
+        SchoolBuilder b(days, 4);
+        QStringList fired;
+        fire_passes(false, [&](const QString& name) -> std::function<void()> {
+            fired << name;
+            return {};
+        });
+        for (const QString& name : unfired) EXPECT_FALSE(fired.contains(name)) << days << " days: " << name.toStdString();
+    }
 }
 
 // ---- On random schools ----
