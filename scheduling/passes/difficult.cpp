@@ -48,12 +48,8 @@ void place_restricted_teacher(const PassRecord& r) {
             else place_leftover(r, 3, no_lesson_that_day(r));
             break;
         case 4:
-            if (placed == 0) {
-                reseed_random();
-                left_out_search(r, 4, 1001, any_day(r));
-            } else {
-                place_leftover(r, 4, no_lesson_that_day(r));
-            }
+            if (placed == 0) left_out_search(r, 4, 1001, any_day(r));
+            else place_leftover(r, 4, no_lesson_that_day(r));
             break;
         case 5:
         case 6:
