@@ -91,6 +91,14 @@ bool check_schema(const QString& data_source) {
     return false;
 }
 
+void end_program() {
+    if (sqlca.connected()) {
+        sqlca.rollback();
+        sqlca.disconnect();
+    }
+    halt();
+}
+
 void application_open() {
     check_screen();
     if (!connect_database()) return;

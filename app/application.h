@@ -59,4 +59,8 @@ void register_core_windows();
 // The open event of the application object: screen check, connection, frame window.
 void application_open();
 
+// Ends the program at once, without a question and without saving: work not committed is rolled
+// back and the database connection closed first, so the database is left clean.
+void end_program();
+
 }  // namespace orv

@@ -17,7 +17,7 @@ bool valid_periods(int periods, std::initializer_list<int> ps) {
 
 // Subject number of a lesson that may move (neither free, "不安排", fixed nor unknown); 0 otherwise.
 int movable_subject(int c, int d, int p) {
-    const QString& cell = class_(d, p, c);
+    const QString& cell = ws().class_(d, p, c);
     if (cell == kFree || is_fixed(cell)) return 0;
     const int j = get_subjectno(d, p, c);
     return j <= subjects_in_use() ? j : 0;
@@ -27,50 +27,50 @@ int movable_subject(int c, int d, int p) {
 // is neither busy nor unavailable there, its special room has a place and is open, and its subject's
 // rule does not forbid the period.
 bool fits(int c, int s, int d, int p) {
-    const class_data& cd = data_class(c, s);
-    if (real_teacher(cd.th_no) && (th_using(cd.th_no, d, p) || disabled_teacher(cd.th_no, d, p))) return false;
+    const class_data& cd = ws().data_class(c, s);
+    if (real_teacher(cd.th_no) && (ws().th_using(cd.th_no, d, p) || ws().disabled_teacher(cd.th_no, d, p))) return false;
     if (!classroom_using(cd.classroom_no, d, p)) return false;
-    return subject_level(s, p) != kForbidden;
+    return ws().subject_level(s, p) != kForbidden;
 }
 
 // The class may take one more lesson of the subject: a subject of the set that it still lacks.
 bool lacks(int c, int s) {
-    return in_range(s, 1, subjects_in_use()) && class_use(c, s) < class_subject(c, s);
+    return in_range(s, 1, subjects_in_use()) && ws().class_use(c, s) < ws().class_subject(c, s);
 }
 
-bool day_in_set(int c, int d) { return valid_class(c) && valid_day(d) && d <= week_count; }
+bool day_in_set(int c, int d) { return valid_class(c) && valid_day(d) && d <= ws().week_count; }
 
 // One lesson of the class leaves period `from` for `to` on the same day; its counts for the day
 // and the week stay as they are. A teacher's cell stays busy where the teacher is unavailable.
 void shift(int c, int j, int d, int from, int to, QChar marker) {
-    class_(d, to, c) = subject(j) + marker;
-    const class_data& cd = data_class(c, j);
+    ws().class_(d, to, c) = ws().subject(j) + marker;
+    const class_data& cd = ws().data_class(c, j);
     if (real_teacher(cd.th_no)) {
-        th_using(cd.th_no, d, from) = disabled_teacher(cd.th_no, d, from);
-        th_using(cd.th_no, d, to) = true;
+        ws().th_using(cd.th_no, d, from) = ws().disabled_teacher(cd.th_no, d, from);
+        ws().th_using(cd.th_no, d, to) = true;
     }
     if (real_room(cd.classroom_no)) {
-        classroom_used(cd.classroom_no, d, from) -= 1;
-        classroom_used(cd.classroom_no, d, to) += 1;
+        ws().classroom_used(cd.classroom_no, d, from) -= 1;
+        ws().classroom_used(cd.classroom_no, d, to) += 1;
     }
 }
 
 // The new lesson goes into period p and is booked as every placed lesson is.
 void put(int c, int s, int d, int p, QChar marker) {
-    class_(d, p, c) = subject(s) + marker;
+    ws().class_(d, p, c) = ws().subject(s) + marker;
     paike(c, d, p, s);
 }
 
 bool one_step_sound(int c, int s, int d, int f, int k) {
     if (!day_in_set(c, d) || !lacks(c, s) || f == k || !valid_periods(periods_per_day(), {f, k})) return false;
-    if (class_(d, f, c) != kFree) return false;
+    if (ws().class_(d, f, c) != kFree) return false;
     const int j = movable_subject(c, d, k);
     return j != 0 && fits(c, j, d, f) && fits(c, s, d, k);
 }
 
 bool two_step_sound(int c, int s, int d, int f, int k, int l) {
     if (!day_in_set(c, d) || !lacks(c, s) || f == k || k == l || f == l) return false;
-    if (!valid_periods(periods_per_day(), {f, k, l}) || class_(d, f, c) != kFree) return false;
+    if (!valid_periods(periods_per_day(), {f, k, l}) || ws().class_(d, f, c) != kFree) return false;
     const int j = movable_subject(c, d, k);
     const int m = movable_subject(c, d, l);
     return j != 0 && m != 0 && fits(c, j, d, f) && fits(c, m, d, k) && fits(c, s, d, l);
@@ -82,7 +82,7 @@ Move adjust_kebiao(int banji_no, int week_no, int subject_no) {
     const int periods = periods_per_day();
     if (!day_in_set(banji_no, week_no) || !lacks(banji_no, subject_no)) return {};
     for (int i = 1; i <= periods; ++i) {
-        if (class_(week_no, i, banji_no) != kFree) continue;
+        if (ws().class_(week_no, i, banji_no) != kFree) continue;
         for (int k = periods; k >= 1; --k)
             if (one_step_sound(banji_no, subject_no, week_no, i, k)) return one_step_move(i, k);
     }
@@ -93,7 +93,7 @@ Move second_find(int banji_no, int week_no, int subject_no) {
     const int periods = periods_per_day();
     if (!day_in_set(banji_no, week_no) || !lacks(banji_no, subject_no)) return {};
     for (int i = 1; i <= periods; ++i) {
-        if (class_(week_no, i, banji_no) != kFree) continue;
+        if (ws().class_(week_no, i, banji_no) != kFree) continue;
         for (int k = periods; k >= 1; --k) {
             const int j = movable_subject(banji_no, week_no, k);
             if (j == 0 || k == i || !fits(banji_no, j, week_no, i)) continue;

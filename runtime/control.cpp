@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <algorithm>
 
 #include "runtime/units.h"
 
@@ -65,6 +66,7 @@ void Control::set_font(const QString& face, int points, bool bold, bool italic) 
 }
 
 void Control::set_text_color(long color) {
+    text_color_ = color;
     if (!widget_) return;
     QPalette p = widget_->palette();
     QColor c = to_qcolor(color);
@@ -75,6 +77,7 @@ void Control::set_text_color(long color) {
 }
 
 void Control::set_background_color(long color) {
+    background_color_ = color;
     if (!widget_) return;
     QPalette p = widget_->palette();
     QColor c = to_qcolor(color);
@@ -87,6 +90,10 @@ void Control::set_background_color(long color) {
 
 void Control::set_focus() {
     if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::bring_to_top() {
+    if (widget_) widget_->raise();
 }
 
 bool Control::has_focus() const { return widget_ && widget_->hasFocus(); }
@@ -167,6 +174,16 @@ std::vector<Control*> ControlHost::controls() const {
     out.reserve(controls_.size());
     for (const auto& c : controls_) out.push_back(c.get());
     return out;
+}
+
+bool ControlHost::destroy_control(Control* control) {
+    auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c.get() == control; });
+    if (it == controls_.end()) return false;
+    std::unique_ptr<Control> gone = std::move(*it);
+    controls_.erase(it);
+    gone->shutdown();
+    gone.reset();
+    return true;
 }
 
 bool ControlHost::trigger(const QString& control_name, const QString& event) {

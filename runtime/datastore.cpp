@@ -1,5 +1,8 @@
 #include "runtime/datastore.h"
 
+#include "runtime/dblog.h"
+
+#include "runtime/strings.h"
 #include "runtime/textcodec.h"
 
 #include <QClipboard>
@@ -312,6 +315,7 @@ int DataStore::retrieve(const Criteria& where) {
         }
     }
     notify_reset_end();
+    if (!ok) qCWarning(lcDb).noquote() << "reading" << def_.table << "failed:" << tr_->sqlerrtext;
     return ok ? rowcount() : -1;
 }
 
@@ -688,7 +692,7 @@ int DataStore::importstring(const QString& text) {
             const ColumnDef& c = def_.columns[static_cast<size_t>(i)];
             QVariant v;
             if (c.type == ColType::Text) {
-                if (c.width > 0 && fields[i].toUcs4().size() > c.width) return -2;
+                if (c.width > 0 && len(fields[i]) > c.width) return -2;
                 v = QString(fields[i]);
             } else {
                 bool ok = false;

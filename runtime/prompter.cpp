@@ -1,6 +1,7 @@
 #include "runtime/prompter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "runtime/menu.h"
+#include "runtime/units.h"
 #include "runtime/window.h"
 
 namespace orv {
@@ -101,6 +103,23 @@ void QtPrompter::response(ResponseCall& call) {
 
 void QtPrompter::popup(MenuItem& menu, const QPoint& screen_position) { menu.show_popup(screen_position); }
 
+bool QtPrompter::choose_color(long& color, const std::vector<long>& custom) {
+    // The dialog's custom colours are shared by every dialog of the program: put back what was
+    // there, so that the places a caller gives start the same at every opening.
+    const int places = QColorDialog::customCount();
+    std::vector<QColor> before;
+    for (int i = 0; i < places; ++i) before.push_back(QColorDialog::customColor(i));
+    for (int i = 0; i < places; ++i)
+        QColorDialog::setCustomColor(i, size_t(i) < custom.size() ? to_qcolor(custom[size_t(i)]) : QColor(Qt::white));
+    QColorDialog dialog(to_qcolor(color), QApplication::activeWindow());
+    const bool ok = dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid();
+    for (int i = 0; i < places; ++i) QColorDialog::setCustomColor(i, before[size_t(i)]);
+    if (!ok) return false;
+    const QColor c = dialog.selectedColor();
+    color = rgb(c.red(), c.green(), c.blue());
+    return true;
+}
+
 Prompter& prompter() { return installed ? *installed : static_cast<Prompter&>(qt_prompter); }
 
 Prompter* set_prompter(Prompter* p) {
@@ -108,6 +127,8 @@ Prompter* set_prompter(Prompter* p) {
     installed = p;
     return before;
 }
+
+bool choose_color(long& color, const std::vector<long>& custom) { return prompter().choose_color(color, custom); }
 
 int messagebox(const QString& title, const QString& text, Icon icon, Buttons buttons, int default_button) {
     Box b;

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <vector>
 #include <QStringList>
 
 class QMessageBox;
@@ -67,6 +68,10 @@ public:
     // Shows the children of an item as a pop-up at a screen position (pixels) and, when the user
     // chooses one, runs its clicked event before returning.
     virtual void popup(MenuItem& menu, const QPoint& screen_position) = 0;
+    // The colour dialog: opens with `color` selected and `custom` in its custom-colour places;
+    // true when the user confirmed a colour, which is then in `color`. Colours are values as
+    // rgb() makes them. A prompter that shows no colour dialog answers as a cancel.
+    virtual bool choose_color(long& color, const std::vector<long>& custom) { return false; }
 };
 
 // The Qt box the Qt prompter shows for a box (not yet shown): title, plain text, icon, the buttons
@@ -78,6 +83,7 @@ public:
     int messagebox(const Box& box) override;
     void response(ResponseCall& call) override;
     void popup(MenuItem& menu, const QPoint& screen_position) override;
+    bool choose_color(long& color, const std::vector<long>& custom) override;
 };
 
 // The prompter in use; set_prompter(nullptr) puts the Qt prompter back. Returns the one that was
@@ -88,6 +94,8 @@ Prompter* set_prompter(Prompter* p);
 // Shows a message box through the prompter; returns the number of the button pressed.
 int messagebox(const QString& title, const QString& text, Icon icon = Icon::ByTitle,
                Buttons buttons = Buttons::OK, int default_button = 1);
+// Opens the colour dialog through the prompter (see Prompter::choose_color).
+bool choose_color(long& color, const std::vector<long>& custom);
 
 // A box with one OK button and the title's icon, the reason shown under the text.
 int messagebox_because(const QString& title, const QString& text, const QString& reason);

@@ -12,20 +12,12 @@
 
 namespace orv {
 
-Array<int, kMaxClasses, kMaxDays, kMaxPeriods> dis_bankeshi;
-Array<int, kMaxPeriods> dis_subject;
-
 namespace {
 
 PassMessageSink message_sink = nullptr;
 
-int classes() { return std::clamp(ban_shu, 0, kMaxClasses); }
-int days() { return std::clamp(week_count, 0, kMaxDays); }
-
-PassRecord pass_record(int m) {
-    const th_data_rec& rec = th_data(m);
-    return {m, rec.th_no, rec.subject_no, rec.class_count, rec.week_count, rec.classroom_no};
-}
+int classes() { return std::clamp(ws().ban_shu, 0, kMaxClasses); }
+int days() { return std::clamp(ws().week_count, 0, kMaxDays); }
 
 bool record_in_range(const PassRecord& r) { return valid_class(r.class_no) && in_range(r.subject_no, 1, subjects_in_use()); }
 
@@ -70,10 +62,10 @@ bool fill_free_cell(int c, int d, int p) {
     int fitting[kMaxSubjects];
     int n = 0;
     for (int s = 1; s <= subjects_in_use(); ++s)
-        if (class_use(c, s) < class_subject(c, s) && keshi_fix(c, s, d) && lesson_fits(c, s, d, p)) fitting[n++] = s;
+        if (ws().class_use(c, s) < ws().class_subject(c, s) && keshi_fix(c, s, d) && lesson_fits(c, s, d, p)) fitting[n++] = s;
     if (n == 0) return false;
     const int s = fitting[orv::rand(n) - 1];
-    const class_data& cd = data_class(c, s);
+    const class_data& cd = ws().data_class(c, s);
     anpai(c, d, QStringLiteral("1#%1").arg(p), s, cd.th_no, cd.classroom_no);
     return true;
 }
@@ -82,36 +74,36 @@ bool fill_free_cell(int c, int d, int p) {
 
 void cb_teach() {
     reseed_random();
-    const int teachers = std::clamp(teach_count, 0, kMaxTeachers);
-    const int records = std::clamp(total_th_subject, 0, kMaxRecords);
+    const int teachers = std::clamp(ws().teach_count, 0, kMaxTeachers);
+    const int records = std::clamp(ws().total_th_subject, 0, kMaxRecords);
     std::vector<int> records_of(static_cast<size_t>(teachers) + 1, 0);
     for (int i = 1; i <= records; ++i)
-        if (in_range(th_data(i).th_no, 1, teachers)) ++records_of[static_cast<size_t>(th_data(i).th_no)];
+        if (in_range(ws().th_data(i).th_no, 1, teachers)) ++records_of[static_cast<size_t>(ws().th_data(i).th_no)];
     visit_records_in_random_order([&](int m) {
-        const int t = th_data(m).th_no;
-        if (!in_range(t, 1, teachers) || (records_of[static_cast<size_t>(t)] < 4 && disable_teacher(t) < 5)) return;
+        const int t = ws().th_data(m).th_no;
+        if (!in_range(t, 1, teachers) || (records_of[static_cast<size_t>(t)] < 4 && ws().disable_teacher(t) < 5)) return;
         // Picked records are marked taken whether or not anything is placed for them.
-        th_data(m).has_sort = true;
-        const PassRecord r = pass_record(m);
-        if (week_count != 5 || !record_in_range(r)) return;
+        ws().th_data(m).has_sort = true;
+        const PassRecord r = record_at(m);
+        if (ws().week_count != 5 || !record_in_range(r)) return;
         place_restricted_teacher(r);
     });
 }
 
 void cb_classroom() {
     reseed_random();
-    const int rooms = std::clamp(classroom_count, 0, kMaxRooms);
-    const int records = std::clamp(total_th_subject, 0, kMaxRecords);
+    const int rooms = std::clamp(ws().classroom_count, 0, kMaxRooms);
+    const int records = std::clamp(ws().total_th_subject, 0, kMaxRecords);
     std::vector<int> records_of(static_cast<size_t>(rooms) + 1, 0);
     for (int i = 1; i <= records; ++i)
-        if (in_range(th_data(i).classroom_no, 1, rooms)) ++records_of[static_cast<size_t>(th_data(i).classroom_no)];
+        if (in_range(ws().th_data(i).classroom_no, 1, rooms)) ++records_of[static_cast<size_t>(ws().th_data(i).classroom_no)];
     const double middle = days() * 0.5;
     for (int room = 1; room <= rooms; ++room) {
         // A room that takes no class at once carries no load: only its unavailable cells count.
-        const double load = limit_count(room) > 0 ? double(records_of[static_cast<size_t>(room)]) / limit_count(room) : 0.0;
-        if (load < week_count && disable_room(room) < 4) continue;
+        const double load = ws().limit_count(room) > 0 ? double(records_of[static_cast<size_t>(room)]) / ws().limit_count(room) : 0.0;
+        if (load < ws().week_count && ws().disable_room(room) < 4) continue;
         for (int m = 1; m <= records; ++m) {
-            const PassRecord r = pass_record(m);
+            const PassRecord r = record_at(m);
             if (r.classroom_no != room || !record_in_range(r) || lessons_placed(r) != 0) continue;
             bool placed = false;
             if (r.week_count == 1) {
@@ -126,7 +118,7 @@ void cb_classroom() {
                             pairs.insert(pairs.end(), {a, b});
                 placed = pattern_search(r, pairs, 2, 101);
             }
-            if (placed) th_data(m).has_sort = true;
+            if (placed) ws().th_data(m).has_sort = true;
         }
     }
 }
@@ -135,14 +127,14 @@ void cb_keshi() {
     for (int c = 1; c <= classes(); ++c)
         for (int d = 1; d <= days(); ++d)
             for (int p = 1; p <= periods_per_day(); ++p)
-                if (class_(d, p, c) == kFree && dis_bankeshi(c, d, p) >= 2) fill_free_cell(c, d, p);
+                if (ws().class_(d, p, c) == kFree && ws().dis_bankeshi(c, d, p) >= 2) fill_free_cell(c, d, p);
 }
 
 void cb_diffcult_keshi() {
     for (int p = 1; p <= periods_per_day(); ++p)
         for (int c = 1; c <= classes(); ++c)
             for (int d = 1; d <= days(); ++d)
-                if (class_(d, p, c) == kFree && dis_subject(p) >= 3) fill_free_cell(c, d, p);
+                if (ws().class_(d, p, c) == kFree && ws().dis_subject(p) >= 3) fill_free_cell(c, d, p);
 }
 
 QStringList consistency_findings() {
@@ -151,9 +143,9 @@ QStringList consistency_findings() {
         int free_cells = 0;
         for (int d = 1; d <= days(); ++d)
             for (int p = 1; p <= periods_per_day(); ++p)
-                if (class_(d, p, c) == kFree) ++free_cells;
+                if (ws().class_(d, p, c) == kFree) ++free_cells;
         int to_place = 0;  // net: a subject placed beyond its plan lowers it
-        for (int s = 1; s <= subjects_in_use(); ++s) to_place += class_subject(c, s) - class_use(c, s);
+        for (int s = 1; s <= subjects_in_use(); ++s) to_place += ws().class_subject(c, s) - ws().class_use(c, s);
         if (free_cells > to_place)
             out << QStringLiteral("未安排的课时数多于未安排的课程数，即某些课程重复安排");
         else if (free_cells < to_place)

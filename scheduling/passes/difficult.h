@@ -7,24 +7,16 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/globals.h"
-
 namespace orv {
-
-// Marks that these passes read and that nothing in the system sets (every element stays 0, so the
-// two passes that read them place nothing): a cell (class, day, period) is special at 2 or more, a
-// period of the day is difficult at 3 or more.
-extern Array<int, kMaxClasses, kMaxDays, kMaxPeriods> dis_bankeshi;
-extern Array<int, kMaxPeriods> dis_subject;
 
 // "teach_disscult": records of teachers with four or more records (or a restriction count of 5 or
 // more) are marked taken and, in a 5-day week, placed by their lessons per week.
 void cb_teach();
 // "classroom_disscult": the one- and two-lesson records of restricted special rooms.
 void cb_classroom();
-// "特殊课时安排": a lesson for each free cell marked special.
+// "特殊课时安排": a lesson for each free cell marked special (dis_bankeshi of the working state).
 void cb_keshi();
-// "一般困难课时": a lesson for each free cell in a period marked difficult.
+// "一般困难课时": a lesson for each free cell in a period marked difficult (dis_subject).
 void cb_diffcult_keshi();
 
 // "检验": for every class whose free cells differ in number from the lessons it still has to place

@@ -18,13 +18,13 @@ namespace {
 
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
-bool lacks(int c, int s) { return class_use(c, s) < class_subject(c, s); }
+bool lacks(int c, int s) { return ws().class_use(c, s) < ws().class_subject(c, s); }
 
 // The first free period of the day where the lesson may stand, among the preferred periods or
 // among all periods its rule allows.
 int first_free_period(int c, int s, int day, bool preferred_only) {
     for (int p = 1; p <= periods_per_day(); ++p)
-        if (class_(day, p, c) == kFree && (!preferred_only || subject_level(s, p) == kPreferred) &&
+        if (ws().class_(day, p, c) == kFree && (!preferred_only || ws().subject_level(s, p) == kPreferred) &&
             lesson_fits(c, s, day, p))
             return p;
     return 0;
@@ -43,7 +43,7 @@ struct PairPlans {
 // class still lacks lessons of the subject, so a try with one plan still places that lesson.
 void pair_search(const PassRecord& r, int tries, const DayTest& qualifies) {
     std::vector<std::pair<int, int>> left;
-    const int days = std::clamp(week_count, 0, kMaxDays);
+    const int days = std::clamp(ws().week_count, 0, kMaxDays);
     for (int a = 1; a <= days; ++a)
         for (int b = a + 1; b <= days; ++b)
             if (unsort(r.class_no, a) > 0 && unsort(r.class_no, b) > 0 && qualifies(a) && qualifies(b))
@@ -72,9 +72,9 @@ void pair_search(const PassRecord& r, int tries, const DayTest& qualifies) {
 
 // The day of the class's first lesson of the subject (lowest day, then period); -1 when none.
 int first_lesson_day(int c, int s) {
-    for (int d = 1; d <= std::min(week_count, kMaxDays); ++d)
+    for (int d = 1; d <= std::min(ws().week_count, kMaxDays); ++d)
         for (int p = 1; p <= periods_per_day(); ++p)
-            if (get_subjectname(d, p, c) == subject(s)) return d;
+            if (get_subjectname(d, p, c) == ws().subject(s)) return d;
     return -1;
 }
 
@@ -94,8 +94,8 @@ Spot find_spot(int c, int s, int day) {
 bool take_spot(int c, int s, int day, const Spot& spot, QChar marker) {
     if (spot.period > 0) {
         // Looked for on the state as it stands now, as the moves are.
-        if (class_(day, spot.period, c) != kFree || !lacks(c, s) || !lesson_fits(c, s, day, spot.period)) return false;
-        class_(day, spot.period, c) = subject(s) + marker;
+        if (ws().class_(day, spot.period, c) != kFree || !lacks(c, s) || !lesson_fits(c, s, day, spot.period)) return false;
+        ws().class_(day, spot.period, c) = ws().subject(s) + marker;
         paike(c, day, spot.period, s);
         return true;
     }
@@ -106,12 +106,12 @@ bool take_spot(int c, int s, int day, const Spot& spot, QChar marker) {
 
 void cb_week21() {
     reseed_random();
-    const int records = std::clamp(total_th_subject, 0, kMaxRecords);
+    const int records = std::clamp(ws().total_th_subject, 0, kMaxRecords);
     for (long k = 1; k <= 100L * records; ++k) {
-        th_data_rec& rec = th_data(orv::rand(records));
+        th_data_rec& rec = ws().th_data(orv::rand(records));
         if (rec.has_sort || rec.week_count != 1) continue;
         const int c = rec.class_count, s = rec.subject_no;
-        if (valid_class(c) && in_range(s, 1, subjects_in_use()) && class_use(c, s) == 0) {
+        if (valid_class(c) && in_range(s, 1, subjects_in_use()) && ws().class_use(c, s) == 0) {
             // Up to 501 drawn days; a day on which nothing was found offers nothing on a later
             // draw either (nothing changes meanwhile), so only days not tried yet are drawn.
             std::vector<int> tried;
@@ -138,9 +138,9 @@ void cb_week31() {
 void cb_week32() {
     reseed_random();
     visit_records_in_random_order([](int m) {
-        th_data_rec& rec = th_data(m);
+        th_data_rec& rec = ws().th_data(m);
         if (rec.has_sort || rec.week_count != 2) return;
-        const PassRecord r{m, rec.th_no, rec.subject_no, rec.class_count, rec.week_count, rec.classroom_no};
+        const PassRecord r = record_at(m);
         if (!valid_class(r.class_no) || !in_range(r.subject_no, 1, subjects_in_use())) return;
         const int placed = lessons_placed(r);
         if (placed == 0) {
@@ -148,7 +148,7 @@ void cb_week32() {
         } else if (placed == 1) {
             const int first = first_lesson_day(r.class_no, r.subject_no);
             place_on_random_day(r, 1001, [&](int d) {
-                return class_days_used(r.class_no, r.subject_no, d) == 0 && (first < 0 || std::abs(d - first) >= 2);
+                return ws().class_days_used(r.class_no, r.subject_no, d) == 0 && (first < 0 || std::abs(d - first) >= 2);
             });
         } else {
             return;  // two or more placed: the record stays untaken
@@ -159,9 +159,9 @@ void cb_week32() {
 
 void cb_week46() {
     run_placement_pass(lessons_exactly(6), [](const PassRecord& r) {
-        for (int d = 1; d <= std::min(4, week_count); ++d) day_step(r, d, r.week_count);
-        const DayTest one_that_day = [&](int d) { return class_days_used(r.class_no, r.subject_no, d) == 1; };
-        const int doubles = class_double_used(r.class_no, r.subject_no);
+        for (int d = 1; d <= std::min(4, ws().week_count); ++d) day_step(r, d, r.week_count);
+        const DayTest one_that_day = [&](int d) { return ws().class_days_used(r.class_no, r.subject_no, d) == 1; };
+        const int doubles = ws().class_double_used(r.class_no, r.subject_no);
         if (doubles == 1) {
             if (lacks(r.class_no, r.subject_no)) place_on_random_day(r, 1001, one_that_day);
         } else if (doubles == 0) {

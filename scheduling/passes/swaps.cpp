@@ -20,7 +20,7 @@ struct Placement {
 
 // The subject of a cell whose lesson may move: not "不安排", not fixed, a known subject; 0 otherwise.
 int movable(int c, Cell at) {
-    const QString& cell = class_(at.day, at.period, c);
+    const QString& cell = ws().class_(at.day, at.period, c);
     if (cell == kNoLesson || is_fixed(cell)) return 0;
     const int s = get_subjectno(at.day, at.period, c);
     return s <= subjects_in_use() ? s : 0;
@@ -33,11 +33,11 @@ bool day_allows(int c, const Placement& p, const Placement* earlier, size_t n_ea
     int raised[kMaxDays + 1] = {};
     for (size_t i = 0; i < n_earlier; ++i)
         if (earlier[i].subject == s) ++raised[earlier[i].to.day];
-    int doubles = class_double_used(c, s);
+    int doubles = ws().class_double_used(c, s);
     for (int d = 1; d <= kMaxDays; ++d)
-        if (raised[d] > 0 && class_days_used(c, s, d) < 2 && class_days_used(c, s, d) + raised[d] >= 2) ++doubles;
-    const int today = class_days_used(c, s, p.to.day) + raised[p.to.day];
-    return today == 0 || (today == 1 && doubles < class_double(c, s));
+        if (raised[d] > 0 && ws().class_days_used(c, s, d) < 2 && ws().class_days_used(c, s, d) + raised[d] >= 2) ++doubles;
+    const int today = ws().class_days_used(c, s, p.to.day) + raised[p.to.day];
+    return today == 0 || (today == 1 && doubles < ws().class_double(c, s));
 }
 
 // Placement i of a chain may be made, tested on the state before any move with the chain's earlier
@@ -51,25 +51,25 @@ bool placement_ok(int c, const Placement* chain, size_t i) {
 // moved lessons give up their bookings and every placement goes in through anpai with marker "1".
 template <size_t N>
 bool try_chain(int c, const std::array<Placement, N>& chain, const std::array<Cell, N - 1>& moved_from) {
-    if (class_use(c, chain[0].subject) >= class_subject(c, chain[0].subject)) return false;
+    if (ws().class_use(c, chain[0].subject) >= ws().class_subject(c, chain[0].subject)) return false;
     for (size_t i = 0; i < N; ++i)
         if (!placement_ok(c, chain.data(), i)) return false;
     for (size_t i = 1; i < N; ++i) remove_lesson(c, chain[i].subject, moved_from[i - 1]);
     for (const Placement& p : chain) {
-        const class_data& cd = data_class(c, p.subject);
+        const class_data& cd = ws().data_class(c, p.subject);
         anpai(c, p.to.day, QStringLiteral("1#%1").arg(p.to.period), p.subject, cd.th_no, cd.classroom_no);
     }
     return true;
 }
 
-int week_cells() { return std::clamp(week_count, 0, kMaxDays) * periods_per_day(); }
+int week_cells() { return std::clamp(ws().week_count, 0, kMaxDays) * periods_per_day(); }
 Cell cell_of(int k) { return {cell_day(k, periods_per_day()), cell_period(k, periods_per_day())}; }
 
 // True when some chain of `moved` lessons (2 or 3) would place missing subject s in the free cell:
 // every attempt at that cell with that subject fails otherwise, whatever it draws, so the passes
 // skip such attempts (and count them, where a count carries over to the next cell).
 bool chain_exists(int c, int s, Cell free, size_t moved) {
-    if (class_use(c, s) >= class_subject(c, s)) return false;
+    if (ws().class_use(c, s) >= ws().class_subject(c, s)) return false;
     std::array<Placement, 4> chain{};
     std::array<Cell, 3> cells{};
     std::array<int, 3> lessons{};
@@ -127,20 +127,20 @@ int draw_lacking_subject(int c) {
     int lacking[kMaxSubjects];
     int n = 0;
     for (int s = 1; s <= subjects_in_use(); ++s)
-        if (class_use(c, s) < class_subject(c, s)) lacking[n++] = s;
+        if (ws().class_use(c, s) < ws().class_subject(c, s)) lacking[n++] = s;
     return n == 0 ? 0 : lacking[orv::rand(n) - 1];
 }
 
-int classes() { return std::clamp(ban_shu, 0, kMaxClasses); }
+int classes() { return std::clamp(ws().ban_shu, 0, kMaxClasses); }
 
 // Calls `at_free_cell` for every cell of the class that is free when the walk reaches it, day by
 // day; the walk stops when the callback answers true.
 template <typename F>
 void walk_free_cells(int c, F at_free_cell) {
-    const int days = std::clamp(week_count, 0, kMaxDays);
+    const int days = std::clamp(ws().week_count, 0, kMaxDays);
     for (int d = 1; d <= days; ++d)
         for (int p = 1; p <= periods_per_day(); ++p)
-            if (class_(d, p, c) == kFree && at_free_cell(Cell{d, p})) return;
+            if (ws().class_(d, p, c) == kFree && at_free_cell(Cell{d, p})) return;
 }
 
 // At one free cell: up to `cycles` cycles, each drawing a subject the class lacks and making up to
@@ -167,7 +167,7 @@ void cb_end() {
     // First half: a cycle for each lesson still missing, counted afresh before every cycle.
     for (int c = 1; c <= classes(); ++c)
         for (int s = 1; s <= subjects_in_use(); ++s)
-            for (int i = 1; i <= class_subject(c, s) - class_use(c, s); ++i)
+            for (int i = 1; i <= ws().class_subject(c, s) - ws().class_use(c, s); ++i)
                 walk_free_cells(c, [&](Cell free) {
                     if (!chain_exists(c, s, free, 2)) return false;
                     for (int a = 1; a <= 1001; ++a)
@@ -193,7 +193,7 @@ void cb_3adjust() {
     // all its free cells; once 10001 are used, each later free cell gets a single attempt.
     for (int c = 1; c <= classes(); ++c)
         for (int s = 1; s <= subjects_in_use(); ++s) {
-            const int missing = std::max(0, class_subject(c, s) - class_use(c, s));
+            const int missing = std::max(0, ws().class_subject(c, s) - ws().class_use(c, s));
             for (int cycle = 1; cycle <= missing; ++cycle) {
                 int used = 0;
                 walk_free_cells(c, [&](Cell free) {

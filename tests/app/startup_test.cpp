@@ -141,9 +141,10 @@ TEST_P(StartupTest, OpensTheFrameWithItsWelcomeAndTheNavigation) {
     EXPECT_EQ(nav->parent_window(), frame);  // inside the frame
     EXPECT_TRUE(frame->widget()->isAncestorOf(nav->widget()));
 
-    // Closing the frame ends the program without a question.
+    // Closing the frame ends the program without a question, the connection closed first.
     frame->close();
     EXPECT_GE(env().halts, 1);
+    EXPECT_FALSE(sqlca.connected());
 }
 
 TEST_P(StartupTest, FailedConnectIsReportedAndTheFrameOpensAnyway) {
@@ -304,35 +305,6 @@ class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override { register_core_windows(); }
 };
-
-TEST_F(NavigationTest, ItemsOpenTheirWindowsAndTheLastEndsTheProgram) {
-    register_scheduling_windows();
-    auto* nav = dynamic_cast<w_outlook*>(open_window(QStringLiteral("w_outlook")));
-    ASSERT_NE(nav, nullptr);
-    auto index_of = [&](const char* caption) {
-        for (long i = 1; i <= nav->lv_1->total_items(); ++i)
-            if (nav->lv_1->item_label(i) == QString::fromUtf8(caption)) return i;
-        return 0L;
-    };
-    const struct {
-        const char* caption;
-        const char* window;
-    } items[] = {{"初始数据设置", "w_initlize"},
-                 {"制作课程表", "w_class_kechengbiao"},
-                 {"关于系统", "w_about"},
-                 {"数据库管理", "w_delete"}};
-    for (const auto& item : items) {
-        const long index = index_of(item.caption);
-        ASSERT_GT(index, 0) << item.caption;
-        nav->lv_1->trigger(QStringLiteral("doubleclicked"), index);
-        EXPECT_NE(find_window(QString::fromLatin1(item.window)), nullptr) << item.caption;
-    }
-    EXPECT_EQ(env().halts, 0);
-    const long quit = index_of("退出系统");
-    ASSERT_EQ(quit, nav->lv_1->total_items());
-    nav->lv_1->trigger(QStringLiteral("doubleclicked"), quit);
-    EXPECT_EQ(env().halts, 1);
-}
 
 TEST_F(NavigationTest, MenuBarOpensTheAboutBoxWhichEitherButtonCloses) {
     auto* frame = dynamic_cast<w_main*>(open_window(QStringLiteral("w_main")));

@@ -5,6 +5,8 @@
 #include <QDateTime>
 
 #include "runtime/transaction.h"
+#include "support/log_capture.h"
+#include "support/read_only_file.h"
 #include "support/testdb.h"
 
 namespace orv {
@@ -189,7 +191,49 @@ TEST_P(TransactionTest, StatementErrorsGiveMinusOne) {
     ASSERT_TRUE(sqlca.rollback());
 }
 
+TEST_P(TransactionTest, AfterAFailedCommitAndRollBackTheNextStatementsAreOneTransactionAgain) {
+    // SQLite ends the transaction by itself when its file cannot be written at commit; its driver
+    // still counts the transaction open, and without a new one later statements commit one by one.
+    if (GetParam() != test::Backend::SQLite) GTEST_SKIP() << "needs a database file of its own";
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("A"))));
+    ASSERT_TRUE(sqlca.commit());
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("B"))));
+    {
+        test::ReadOnlyFile read_only(db().dir() + QStringLiteral("/test.db"));
+        if (!read_only.ok()) GTEST_SKIP() << "no file can be made read-only here";
+        EXPECT_FALSE(sqlca.commit());
+        EXPECT_EQ(sqlca.sqlcode, -1);
+        EXPECT_FALSE(sqlca.sqlerrtext.isEmpty());
+        sqlca.rollback();
+    }
+    // Two statements, then a roll-back: neither may have been stored.
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("C")))) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("D"))));
+    EXPECT_TRUE(sqlca.rollback()) << sqlca.sqlerrtext.toStdString();
+    EXPECT_EQ(names_seen_elsewhere(), QStringList{"A"});
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("E"))));
+    EXPECT_TRUE(sqlca.commit()) << sqlca.sqlerrtext.toStdString();
+    EXPECT_EQ(names_seen_elsewhere(), (QStringList{"A", "E"}));
+}
+
 ORVANE_DB_BACKENDS(TransactionTest);
+
+// The driver's texts go to the database log, never with the password in them, even when the
+// driver echoes it.
+TEST(DatabaseLog, DriverTextsAreLoggedWithoutThePassword) {
+    test::TestDatabase db(test::Backend::SQLite, {.schema = false, .connect_sqlca = false});
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    Transaction t;
+    db.configure(t);
+    t.DBPass = QStringLiteral("Geheim9x");
+    ASSERT_TRUE(t.connect()) << t.sqlerrtext.toStdString();
+    test::LogCapture log;
+    EXPECT_FALSE(t.execute(QStringLiteral("SELECT * FROM t_Geheim9x")));
+    EXPECT_FALSE(t.sqlerrtext.contains(QStringLiteral("Geheim9x")));
+    EXPECT_TRUE(log.has({QStringLiteral("no such table"), QStringLiteral("t_***")})) << log.messages().join(QLatin1Char('\n')).toStdString();
+    for (const QString& m : log.messages()) EXPECT_FALSE(m.contains(QStringLiteral("Geheim9x"))) << m.toStdString();
+    t.disconnect();
+}
 
 // Without a connection every call fails with -1; a disconnect of nothing succeeds, which is what
 // the start-up relies on after a failed connect.

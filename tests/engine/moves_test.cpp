@@ -30,7 +30,7 @@ protected:
     void fill_except(std::initializer_list<int> free) {
         const int subjects[] = {kChinese, kEnglish, kPhysics, kChemistry, kBiology, kHistory, kGeography, kMusic};
         int next = 0;
-        for (int p = 1; p <= class_count; ++p) {
+        for (int p = 1; p <= ws().class_count; ++p) {
             if (std::find(free.begin(), free.end(), p) != free.end()) continue;
             // Eight subjects, two lessons each: enough for a day of up to 14 periods.
             b_->placed(1, 1, p, subjects[next % 8]);
@@ -55,8 +55,8 @@ TEST_F(Moves, OneStepSearchTakesTheLowestFreePeriodThatHasAPartner) {
     EXPECT_EQ(adjust_kebiao(1, 1, kMaths), one_step_move(5, 3));
 
     // Once 物理 may go to period 2, period 2 wins whatever period 5 offers.
-    disabled_teacher(kPhysics, 1, 2) = false;
-    th_using(kPhysics, 1, 2) = false;
+    ws().disabled_teacher(kPhysics, 1, 2) = false;
+    ws().th_using(kPhysics, 1, 2) = false;
     EXPECT_EQ(adjust_kebiao(1, 1, kMaths), one_step_move(2, 4));
 }
 
@@ -84,22 +84,22 @@ TEST_F(Moves, SearchesPassOverLessonsThatMayNotMoveOrPeriodsTheLessonsMayNotTake
     };
     const Case cases[] = {
         {"both partners qualify", [] {}, one_step_move(1, 3)},
-        {"a fixed lesson never moves", [this] { class_(1, 3, 1) = "物理*"; }, one_step_move(1, 2)},
-        {"a lesson an earlier move marked moves again", [this] { class_(1, 3, 1) = "物理9"; }, one_step_move(1, 3)},
+        {"a fixed lesson never moves", [this] { ws().class_(1, 3, 1) = "物理*"; }, one_step_move(1, 2)},
+        {"a lesson an earlier move marked moves again", [this] { ws().class_(1, 3, 1) = "物理9"; }, one_step_move(1, 3)},
         {"the moved lesson's teacher is unavailable in the free period",
          [this] { b_->teacher_unavailable(kPhysics, 1, 1); }, one_step_move(1, 2)},
         {"the moved lesson's rule forbids the free period", [this] { b_->forbid(kPhysics, 1); }, one_step_move(1, 2)},
         {"the moved lesson's special room is full in the free period",
          [this] {
              test::set_room(1, kPhysics, 1);
-             limit_count(1) = 1;
-             classroom_used(1, 1, 1) = 1;  // another class's lesson (booked without a cell here)
+             ws().limit_count(1) = 1;
+             ws().classroom_used(1, 1, 1) = 1;  // another class's lesson (booked without a cell here)
          },
          one_step_move(1, 2)},
         {"the new lesson's teacher teaches the partner", [] { test::set_teacher(1, kMaths, kPhysics); }, one_step_move(1, 2)},
         {"the new lesson's rule forbids the partner's period", [this] { b_->forbid(kMaths, 3).forbid(kMaths, 2); }, Move{}},
-        {"the class already has every planned lesson", [] { class_subject(1, kMaths) = 0; }, Move{}},
-        {"a cell that names no subject", [this] { class_(1, 3, 1) = "体育1"; class_(1, 2, 1) = kNoLesson; }, Move{}},
+        {"the class already has every planned lesson", [] { ws().class_subject(1, kMaths) = 0; }, Move{}},
+        {"a cell that names no subject", [this] { ws().class_(1, 3, 1) = "体育1"; ws().class_(1, 2, 1) = kNoLesson; }, Move{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,8 +138,8 @@ TEST_F(Moves, TwoStepSearchPassesOverAFirstLessonWithoutASecond) {
     EXPECT_EQ(second_find(1, 1, kMaths), Move{});
     // Let 物理 go to 1: first lesson 4, whose period takes 化学? No, 化学 is barred from 4. It takes
     // 英语 only if 英语 may stand in 4 and 数学 in 2: 数学's rule forbids 2. Allow it.
-    disabled_teacher(kPhysics, 1, 1) = false;
-    th_using(kPhysics, 1, 1) = false;
+    ws().disabled_teacher(kPhysics, 1, 1) = false;
+    ws().th_using(kPhysics, 1, 1) = false;
     b_->rule(kMaths, 2, QStringLiteral("允许安排"));
     EXPECT_EQ(second_find(1, 1, kMaths), two_step_move(1, 4, 2));
 }
@@ -192,11 +192,11 @@ TEST_F(Moves, TwoStepMoveWritesThreeCellsAndCountsTheNewLessonForItsTeacher) {
 
 TEST_F(Moves, AMoveOnADayAlreadyHoldingTheSubjectCountsTheDoubleLesson) {
     school(4);
-    class_double(1, kMaths) = 1;
+    ws().class_double(1, kMaths) = 1;
     b_->placed(1, 1, 1, kMaths).placed(1, 1, 3, kEnglish).teacher_unavailable(kMaths, 1, 2);
     ASSERT_EQ(diao_ke(1, kMaths, 1, one_step_move(2, 3)), 1);
-    EXPECT_EQ(class_days_used(1, kMaths, 1), 2);
-    EXPECT_EQ(class_double_used(1, kMaths), 1);
+    EXPECT_EQ(ws().class_days_used(1, kMaths, 1), 2);
+    EXPECT_EQ(ws().class_double_used(1, kMaths), 1);
     EXPECT_TRUE(clean());
 }
 
@@ -217,14 +217,14 @@ TEST_F(Moves, MovesRefuseWhatNoLongerHoldsAndChangeNothing) {
          [] { return diao_ke(1, kMaths, 1, one_step_move(3, 4)); }},
         {"the free period is no longer free", [] {}, [] { return diao_ke(1, kMaths, 1, one_step_move(2, 5)); }},
         {"the second moved period is free", [] {}, [] { return second_diaoke(1, kMaths, 1, two_step_move(3, 2, 4)); }},
-        {"a fixed lesson", [this] { class_(1, 5, 1) = "物理*"; }, [] { return diao_ke(1, kMaths, 1, one_step_move(3, 5)); }},
+        {"a fixed lesson", [this] { ws().class_(1, 5, 1) = "物理*"; }, [] { return diao_ke(1, kMaths, 1, one_step_move(3, 5)); }},
         {"a period beyond the day", [] {}, [] { return diao_ke(1, kMaths, 1, one_step_move(3, 8)); }},
         {"the same period twice", [] {}, [] { return second_diaoke(1, kMaths, 1, two_step_move(3, 5, 5)); }},
         {"the new lesson's teacher became busy there", [] { test::set_teacher(1, kMaths, kPhysics); },
          [] { return diao_ke(1, kMaths, 1, one_step_move(3, 5)); }},
-        {"the class has all its planned lessons", [] { class_subject(1, kMaths) = 0; },
+        {"the class has all its planned lessons", [] { ws().class_subject(1, kMaths) = 0; },
          [] { return diao_ke(1, kMaths, 1, one_step_move(3, 5)); }},
-        {"no subjects", [] { subject_count = 0; }, [] { return diao_ke(1, kMaths, 1, one_step_move(3, 5)); }},
+        {"no subjects", [] { ws().subject_count = 0; }, [] { return diao_ke(1, kMaths, 1, one_step_move(3, 5)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,10 +253,10 @@ TEST_F(Moves, LongDaysFindAndCarryOutMovesInTheirLastPeriods) {
         EXPECT_EQ(one, one_step_move(periods, periods - 1));
         EXPECT_EQ(move_code(one, periods), 0) << "no decimal code names period " << periods;
         freeze();
-        const QString moved = class_(1, periods - 1, 1);
+        const QString moved = ws().class_(1, periods - 1, 1);
         ASSERT_EQ(diao_ke(1, kMaths, 1, one), 1);
-        EXPECT_EQ(class_(1, periods, 1), moved.chopped(1) + "9");
-        EXPECT_EQ(class_(1, periods - 1, 1), "数学9");
+        EXPECT_EQ(ws().class_(1, periods, 1), moved.chopped(1) + "9");
+        EXPECT_EQ(ws().class_(1, periods - 1, 1), "数学9");
         EXPECT_TRUE(clean());
 
         // A two-step chain through the last three periods: the last one free again, 数学 only in
@@ -274,7 +274,7 @@ TEST_F(Moves, LongDaysFindAndCarryOutMovesInTheirLastPeriods) {
         const Move two = second_find(1, 1, kMaths);
         EXPECT_EQ(two, two_step_move(periods, first, second));
         ASSERT_EQ(second_diaoke(1, kMaths, 1, two), 1);
-        EXPECT_EQ(class_(1, second, 1), "数学f");
+        EXPECT_EQ(ws().class_(1, second, 1), "数学f");
         EXPECT_EQ(get_subjectno(1, periods, 1), s_first);
         EXPECT_EQ(get_subjectno(1, first, 1), s_second);
         EXPECT_TRUE(clean());

@@ -23,18 +23,9 @@ const QStringList kNames = {"语文", "数学", "英语", "物理", "化学", "�
 
 class Difficult : public RunFixture {
 protected:
-    void SetUp() override {
-        dis_bankeshi.fill(0);
-        dis_subject.fill(0);
-    }
-    void TearDown() override {
-        dis_bankeshi.fill(0);
-        dis_subject.fill(0);
-        RunFixture::TearDown();
-    }
     static std::vector<bool> taken() {
         std::vector<bool> out;
-        for (int r = 1; r <= total_th_subject; ++r) out.push_back(th_data(r).has_sort);
+        for (int r = 1; r <= ws().total_th_subject; ++r) out.push_back(ws().th_data(r).has_sort);
         return out;
     }
 };
@@ -67,14 +58,14 @@ TEST_F(Difficult, RestrictedTeacherPassPicksTeachersWithFourRecordsOrFiveRestric
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         teacher_school(5, c.records, 1);
-        disable_teacher(1) = c.restriction;
+        ws().disable_teacher(1) = c.restriction;
         ready();
         fire("cb_teach");
         for (int r = 1; r <= c.records; ++r) {
-            EXPECT_EQ(th_data(r).has_sort, c.picked) << r;
-            EXPECT_EQ(class_use(r, 1), c.picked ? 1 : 0) << r;
+            EXPECT_EQ(ws().th_data(r).has_sort, c.picked) << r;
+            EXPECT_EQ(ws().class_use(r, 1), c.picked ? 1 : 0) << r;
         }
-        EXPECT_FALSE(th_data(c.records + 1).has_sort) << "teacher 2's record";
+        EXPECT_FALSE(ws().th_data(c.records + 1).has_sort) << "teacher 2's record";
         expect_rules_hold();
     }
 }
@@ -99,7 +90,7 @@ TEST_F(Difficult, RestrictedTeacherPassSpreadsLessonsByTheirNumber) {
         for (int lessons = 1; lessons <= 8; ++lessons) {
             SCOPED_TRACE(std::to_string(lessons) + " lessons, seed " + std::to_string(seed));
             teacher_school(5, 4, lessons);
-            for (int c = 1; c <= 4; ++c) class_double(c, 1) = 2;
+            for (int c = 1; c <= 4; ++c) ws().class_double(c, 1) = 2;
             ready();
             seed_random(seed);
             fire("cb_teach");
@@ -124,7 +115,7 @@ TEST_F(Difficult, RestrictedTeacherPassSpreadsLessonsByTheirNumber) {
                         break;
                 }
                 // Every record of up to 7 lessons gets all of them on this open week; 8 gets none.
-                EXPECT_EQ(class_use(c, 1), lessons <= 7 ? lessons : 0) << c;
+                EXPECT_EQ(ws().class_use(c, 1), lessons <= 7 ? lessons : 0) << c;
             }
             expect_rules_hold();
         }
@@ -145,7 +136,7 @@ TEST_F(Difficult, RestrictedTeacherPassCompletesWhatARecordAlreadyHas) {
         EXPECT_EQ(per_day(1, 1)[1], 1);
         EXPECT_EQ(per_day(1, 1)[2], 1);
         EXPECT_EQ(days.size(), 4u);
-        EXPECT_EQ(class_use(1, 1), 4);
+        EXPECT_EQ(ws().class_use(1, 1), 4);
         expect_rules_hold();
     }
 }
@@ -185,8 +176,8 @@ TEST_F(Difficult, RestrictedRoomPassTakesRoomsByLoadOrUnavailableCells) {
         for (int r = 1; r <= c.records; ++r) {
             // With capacity 0 nothing may be placed in the room anyway.
             const bool placed = c.restricted && c.capacity > 0;
-            EXPECT_EQ(class_use(r, 1), placed ? 1 : 0) << r;
-            EXPECT_EQ(th_data(r).has_sort, placed) << r;
+            EXPECT_EQ(ws().class_use(r, 1), placed ? 1 : 0) << r;
+            EXPECT_EQ(ws().th_data(r).has_sort, placed) << r;
         }
         expect_rules_hold();
     }
@@ -204,7 +195,7 @@ TEST_F(Difficult, RestrictedRoomPassPutsTwoLessonsAcrossTheMiddleOfTheWeek) {
             const auto days = days_with(c, 1);
             EXPECT_TRUE(allowed.count(days)) << "class " << c << " seed " << seed;
             seen.insert(days);
-            EXPECT_TRUE(th_data(c).has_sort);
+            EXPECT_TRUE(ws().th_data(c).has_sort);
         }
         expect_rules_hold();
     }
@@ -224,9 +215,9 @@ TEST_F(Difficult, RestrictedRoomPassLeavesOtherRecordsAlone) {
     b2.placed(2, 1, 1, 1);
     ready();
     fire("cb_classroom");
-    EXPECT_EQ(class_use(2, 1), 1);
-    EXPECT_FALSE(th_data(2).has_sort);
-    EXPECT_TRUE(th_data(1).has_sort);
+    EXPECT_EQ(ws().class_use(2, 1), 1);
+    EXPECT_FALSE(ws().th_data(2).has_sort);
+    EXPECT_TRUE(ws().th_data(1).has_sort);
     expect_rules_hold();
 }
 
@@ -236,9 +227,9 @@ TEST_F(Difficult, RestrictedRoomPassGivesUpWhenNoDayOrPairQualifies) {
     for (int d = 3; d <= 5; ++d) close_day(b, 1, d);
     ready();
     fire("cb_classroom");
-    EXPECT_EQ(class_use(1, 1), 0);
-    EXPECT_FALSE(th_data(1).has_sort);
-    EXPECT_EQ(class_use(2, 1), 2);
+    EXPECT_EQ(ws().class_use(1, 1), 0);
+    EXPECT_FALSE(ws().th_data(1).has_sort);
+    EXPECT_EQ(ws().class_use(2, 1), 2);
 }
 
 // ---- Special-lesson and general difficult-lesson passes ----
@@ -267,28 +258,27 @@ TEST_F(Difficult, MarkedCellPassesFillMarkedFreeCellsWithinTheRules) {
         std::vector<std::pair<int, int>> filled;  // (day, period) expected to hold 数学
     };
     const Case special[] = {
-        {"a cell marked 2", [](SchoolBuilder&) { dis_bankeshi(1, 2, 3) = 2; }, {{2, 3}}},
-        {"a cell marked 1", [](SchoolBuilder&) { dis_bankeshi(1, 2, 3) = 1; }, {}},
-        {"a marked cell without lesson", [](SchoolBuilder& b) { dis_bankeshi(1, 2, 3) = 2; b.no_lesson(1, 2, 3); }, {}},
+        {"a cell marked 2", [](SchoolBuilder&) { ws().dis_bankeshi(1, 2, 3) = 2; }, {{2, 3}}},
+        {"a cell marked 1", [](SchoolBuilder&) { ws().dis_bankeshi(1, 2, 3) = 1; }, {}},
+        {"a marked cell without lesson", [](SchoolBuilder& b) { ws().dis_bankeshi(1, 2, 3) = 2; b.no_lesson(1, 2, 3); }, {}},
         {"a marked cell where the teacher is unavailable",
-         [](SchoolBuilder& b) { dis_bankeshi(1, 2, 3) = 2; b.teacher_unavailable(2, 2, 3); }, {}},
-        {"a marked cell in a forbidden period", [](SchoolBuilder& b) { dis_bankeshi(1, 2, 3) = 2; b.forbid(2, 3); }, {}},
+         [](SchoolBuilder& b) { ws().dis_bankeshi(1, 2, 3) = 2; b.teacher_unavailable(2, 2, 3); }, {}},
+        {"a marked cell in a forbidden period", [](SchoolBuilder& b) { ws().dis_bankeshi(1, 2, 3) = 2; b.forbid(2, 3); }, {}},
         {"two marked cells of one day, no double lesson allowed",
-         [](SchoolBuilder&) { dis_bankeshi(1, 1, 1) = dis_bankeshi(1, 1, 3) = 2; }, {{1, 1}}},
+         [](SchoolBuilder&) { ws().dis_bankeshi(1, 1, 1) = ws().dis_bankeshi(1, 1, 3) = 2; }, {{1, 1}}},
     };
     const Case difficult[] = {
-        {"period 3 marked 3", [](SchoolBuilder&) { dis_subject(3) = 3; }, {{1, 3}, {2, 3}, {3, 3}}},
-        {"period 3 marked 2", [](SchoolBuilder&) { dis_subject(3) = 2; }, {}},
-        {"the teacher unavailable on day 2", [](SchoolBuilder& b) { dis_subject(3) = 3; b.teacher_unavailable(2, 2, 3); },
+        {"period 3 marked 3", [](SchoolBuilder&) { ws().dis_subject(3) = 3; }, {{1, 3}, {2, 3}, {3, 3}}},
+        {"period 3 marked 2", [](SchoolBuilder&) { ws().dis_subject(3) = 2; }, {}},
+        {"the teacher unavailable on day 2", [](SchoolBuilder& b) { ws().dis_subject(3) = 3; b.teacher_unavailable(2, 2, 3); },
          {{1, 3}, {3, 3}}},
         {"a fixed lesson in a marked period stays",
-         [](SchoolBuilder& b) { dis_subject(1) = 3; b.lesson(1, 1, 1, 1).fixed(1, 2, 1, 1); }, {{1, 1}, {3, 1}}},
+         [](SchoolBuilder& b) { ws().dis_subject(1) = 3; b.lesson(1, 1, 1, 1).fixed(1, 2, 1, 1); }, {{1, 1}, {3, 1}}},
     };
     for (const auto& [pass, cases] : {std::pair{"cb_keshi", std::vector<Case>(std::begin(special), std::end(special))},
                                       std::pair{"cb_diffcult_keshi", std::vector<Case>(std::begin(difficult), std::end(difficult))}})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(pass) + ": " + c.name);
-            SetUp();
             SchoolBuilder b = marked_school();
             c.setup(b);
             ready();
@@ -296,7 +286,7 @@ TEST_F(Difficult, MarkedCellPassesFillMarkedFreeCellsWithinTheRules) {
             std::vector<std::pair<int, int>> got;
             for (int d = 1; d <= 3; ++d)
                 for (int p = 1; p <= 3; ++p)
-                    if (class_(d, p, 1) == "数学1") got.emplace_back(d, p);
+                    if (ws().class_(d, p, 1) == "数学1") got.emplace_back(d, p);
             EXPECT_EQ(got, c.filled);
             expect_rules_hold();
         }
@@ -325,7 +315,7 @@ TEST_F(Difficult, ConsistencyCheckNamesEveryClassWhoseFreeCellsDifferFromItsMiss
     set_pass_message_sink(nullptr);
     EXPECT_EQ(shown, (QStringList{"错误提示|" + more, "错误提示|" + fewer, "错误提示|" + more}));
 
-    ban_shu = 0;
+    ws().ban_shu = 0;
     EXPECT_TRUE(consistency_findings().isEmpty());
 }
 
@@ -348,15 +338,14 @@ TEST_F(Difficult, PassesKeepTheRulesOnRandomSchools) {
             spec.fixed = 2;
             spec.seed = seed;
             build_random_school(spec);
-            for (int c = 1; c <= ban_shu; ++c) dis_bankeshi(c, 1 + c % 5, 1 + c % 7) = 2;
-            dis_subject(2) = 3;
+            for (int c = 1; c <= ws().ban_shu; ++c) ws().dis_bankeshi(c, 1 + c % 5, 1 + c % 7) = 2;
+            ws().dis_subject(2) = 3;
             ready();
             const int before = missing_lessons();
             seed_random(seed);
             fire(pass);
             expect_rules_hold();
             EXPECT_LT(missing_lessons(), before);
-            SetUp();
         }
 }
 

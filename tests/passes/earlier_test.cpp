@@ -29,8 +29,8 @@ protected:
     // The periods of day `d` of class `c` that hold `text`.
     static std::vector<int> periods_holding(int c, int d, const QString& text) {
         std::vector<int> out;
-        for (int p = 1; p <= class_count; ++p)
-            if (class_(d, p, c) == text) out.push_back(p);
+        for (int p = 1; p <= ws().class_count; ++p)
+            if (ws().class_(d, p, c) == text) out.push_back(p);
         return out;
     }
 };
@@ -74,7 +74,7 @@ TEST_F(Earlier, SingleLessonGoesToTheLowestFreePreferredPeriodElseTheLowestAllow
         ready();
         fire("cb_week21");
         EXPECT_EQ(periods_holding(1, 1, "语文1"), std::vector<int>{c.period});
-        EXPECT_TRUE(th_data(1).has_sort);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
         expect_rules_hold();
     }
 }
@@ -87,8 +87,8 @@ TEST_F(Earlier, SingleLessonMakesRoomByAOneStepOrATwoStepMove) {
     b.teacher_unavailable(1, 1, 1).teacher_unavailable(3, 1, 1);
     ready();
     fire("cb_week21");
-    EXPECT_EQ(class_(1, 1, 1), "物理9");
-    EXPECT_EQ(class_(1, 3, 1), "语文9");
+    EXPECT_EQ(ws().class_(1, 1, 1), "物理9");
+    EXPECT_EQ(ws().class_(1, 3, 1), "语文9");
     expect_rules_hold();
 
     // Four periods: free 1 (barred to 语文's teacher), 英语 2, 化学 3, 物理 4. Only 物理 may go to 1,
@@ -100,10 +100,10 @@ TEST_F(Earlier, SingleLessonMakesRoomByAOneStepOrATwoStepMove) {
     b2.teacher_unavailable(3, 1, 1).teacher_unavailable(5, 1, 1);
     ready();
     fire("cb_week21");
-    EXPECT_EQ(class_(1, 1, 1), "物理m");
-    EXPECT_EQ(class_(1, 4, 1), "英语n");
-    EXPECT_EQ(class_(1, 2, 1), "语文f");
-    EXPECT_EQ(th_used(1, 1), 1);
+    EXPECT_EQ(ws().class_(1, 1, 1), "物理m");
+    EXPECT_EQ(ws().class_(1, 4, 1), "英语n");
+    EXPECT_EQ(ws().class_(1, 2, 1), "语文f");
+    EXPECT_EQ(ws().th_used(1, 1), 1);
     expect_rules_hold();
 }
 
@@ -118,8 +118,8 @@ TEST_F(Earlier, SingleLessonMovesThroughPeriodsTenAndUp) {
     b.teacher_unavailable(1, 1, 10);
     ready();
     fire("cb_week21");
-    EXPECT_EQ(class_(1, 9, 1), "语文9");
-    EXPECT_EQ(class_(1, 10, 1), "数学9");
+    EXPECT_EQ(ws().class_(1, 9, 1), "语文9");
+    EXPECT_EQ(ws().class_(1, 10, 1), "数学9");
     expect_rules_hold();
 }
 
@@ -128,14 +128,14 @@ TEST_F(Earlier, SingleLessonPassTakesOnlyUntakenOneLessonRecords) {
     b.classes(3).teachers(3).subjects(kNames);
     b.lesson(1, kYu, 1, 1).lesson(2, kYu, 2, 2).lesson(3, kYu, 1, 3).lesson(1, kShu, 1, 2);
     b.placed(3, 1, 1, kYu);  // class 3 already has its lesson
-    th_data(4).has_sort = true;  // class 1's 数学 was taken by an earlier pass
+    ws().th_data(4).has_sort = true;  // class 1's 数学 was taken by an earlier pass
     ready();
     fire("cb_week21");
-    EXPECT_EQ(class_use(1, kYu), 1);
-    EXPECT_EQ(class_use(2, kYu), 0);
-    EXPECT_EQ(class_use(3, kYu), 1);
-    EXPECT_EQ(class_use(1, kShu), 0);
-    EXPECT_EQ((std::vector<bool>{th_data(1).has_sort, th_data(2).has_sort, th_data(3).has_sort}),
+    EXPECT_EQ(ws().class_use(1, kYu), 1);
+    EXPECT_EQ(ws().class_use(2, kYu), 0);
+    EXPECT_EQ(ws().class_use(3, kYu), 1);
+    EXPECT_EQ(ws().class_use(1, kShu), 0);
+    EXPECT_EQ((std::vector<bool>{ws().th_data(1).has_sort, ws().th_data(2).has_sort, ws().th_data(3).has_sort}),
               (std::vector<bool>{true, false, true}));
 }
 
@@ -146,10 +146,10 @@ TEST_F(Earlier, ALessonThatFindsNothingStaysUnplacedAndItsRecordIsTaken) {
     ready();
     const auto before = capture_working_state();
     for (const char* pass : {"cb_week21", "cb_week31"}) {
-        th_data(1).has_sort = false;
+        ws().th_data(1).has_sort = false;
         fire(pass);
         EXPECT_EQ(changes_since(*before), std::vector<std::string>{}) << pass;
-        EXPECT_TRUE(th_data(1).has_sort) << pass;
+        EXPECT_TRUE(ws().th_data(1).has_sort) << pass;
     }
 }
 
@@ -165,9 +165,9 @@ TEST_F(Earlier, SlotSearchSingleLessonPassPlacesEachClassAndSubjectOnce) {
         ready();
         seed_random(seed);
         fire("cb_week31");
-        EXPECT_EQ(class_use(1, kYu), 1) << "two records of one class and subject: one lesson";
+        EXPECT_EQ(ws().class_use(1, kYu), 1) << "two records of one class and subject: one lesson";
         EXPECT_EQ(days_with(2, kShu), std::vector<int>{2}) << "the only day with a free cell";
-        EXPECT_TRUE(th_data(1).has_sort && th_data(2).has_sort && th_data(3).has_sort);
+        EXPECT_TRUE(ws().th_data(1).has_sort && ws().th_data(2).has_sort && ws().th_data(3).has_sort);
         expect_rules_hold();
     }
 }
@@ -189,7 +189,7 @@ TEST_F(Earlier, TwoLessonPassPutsBothOnDifferentDaysOrTheSecondTwoDaysAway) {
         ASSERT_EQ(second.size(), 2u);
         EXPECT_EQ(second[0], 2);
         EXPECT_TRUE(second[1] == 4 || second[1] == 5) << second[1];
-        EXPECT_TRUE(th_data(1).has_sort && th_data(2).has_sort);
+        EXPECT_TRUE(ws().th_data(1).has_sort && ws().th_data(2).has_sort);
         expect_rules_hold();
     }
 }
@@ -211,7 +211,7 @@ TEST_F(Earlier, TwoLessonPassInAThreeDayWeek) {
         ready();
         fire("cb_week32");
         EXPECT_EQ(days_with(1, kYu), c.days);
-        EXPECT_TRUE(th_data(1).has_sort);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
     }
 }
 
@@ -221,12 +221,12 @@ TEST_F(Earlier, TwoLessonPassLeavesOtherRecordsUntaken) {
     b.lesson(1, kYu, 2, 1).placed(1, 1, 1, kYu).placed(1, 2, 1, kYu);  // both placed already
     b.lesson(2, kYu, 3, 2);                                          // three lessons
     b.lesson(3, kYu, 2, 3);
-    th_data(3).has_sort = true;  // taken by an earlier pass
+    ws().th_data(3).has_sort = true;  // taken by an earlier pass
     ready();
     const auto before = capture_working_state();
     fire("cb_week32");
     EXPECT_EQ(changes_since(*before), std::vector<std::string>{});
-    EXPECT_EQ((std::vector<bool>{th_data(1).has_sort, th_data(2).has_sort, th_data(3).has_sort}),
+    EXPECT_EQ((std::vector<bool>{ws().th_data(1).has_sort, ws().th_data(2).has_sort, ws().th_data(3).has_sort}),
               (std::vector<bool>{false, false, true}));
 }
 
@@ -243,9 +243,9 @@ TEST_F(Earlier, SixLessonPassGivesEachDayOneAndTwoDaysASecond) {
         auto days = per_day(1, kYu);
         std::sort(days.begin(), days.end());
         EXPECT_EQ(days, (std::vector<int>{1, 1, 2, 2}));
-        EXPECT_TRUE(th_data(1).has_sort);
-        EXPECT_FALSE(th_data(2).has_sort) << "five lessons: not this pass's";
-        EXPECT_EQ(class_use(1, kShu), 0);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
+        EXPECT_FALSE(ws().th_data(2).has_sort) << "five lessons: not this pass's";
+        EXPECT_EQ(ws().class_use(1, kShu), 0);
         expect_rules_hold();
     }
 }
@@ -258,8 +258,8 @@ TEST_F(Earlier, SixLessonPassAddsOneSecondLessonWhenADayHoldsTwoAlready) {
     fire("cb_week46");
     const auto days = per_day(1, kYu);
     EXPECT_EQ(days[1], 2);
-    EXPECT_EQ(class_use(1, kYu), 6);
-    EXPECT_EQ(class_double_used(1, kYu), 2);
+    EXPECT_EQ(ws().class_use(1, kYu), 6);
+    EXPECT_EQ(ws().class_double_used(1, kYu), 2);
     EXPECT_EQ(days[4], 0) << "day 5 held no lesson, so it can take no second one";
 }
 
@@ -271,7 +271,7 @@ TEST_F(Earlier, SixLessonPassNeverGoesAboveThePlan) {
     for (int d = 1; d <= 5; ++d) b.placed(1, d, 1, kYu);
     ready();
     fire("cb_week46");
-    EXPECT_EQ(class_use(1, kYu), 6);
+    EXPECT_EQ(ws().class_use(1, kYu), 6);
 }
 
 // ---- Not fired by the run ----

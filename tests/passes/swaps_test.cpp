@@ -43,10 +43,10 @@ TEST_F(Swaps, TwoLessonPassMakesTheOneChainTheSchoolAllows) {
     ready();
     seed_random(5);
     fire("cb_end");
-    EXPECT_EQ(class_(1, 1, 1), "物理1");
-    EXPECT_EQ(class_(1, 2, 1), "数学1");
-    EXPECT_EQ(class_(2, 1, 1), "英语1");
-    EXPECT_EQ(class_use(1, kShu), 1);
+    EXPECT_EQ(ws().class_(1, 1, 1), "物理1");
+    EXPECT_EQ(ws().class_(1, 2, 1), "数学1");
+    EXPECT_EQ(ws().class_(2, 1, 1), "英语1");
+    EXPECT_EQ(ws().class_use(1, kShu), 1);
 }
 
 TEST_F(Swaps, ChainsThatWouldBreakARuleAreNotMade) {
@@ -61,7 +61,7 @@ TEST_F(Swaps, ChainsThatWouldBreakARuleAreNotMade) {
          [](SchoolBuilder&) {
              set_room(1, kWu, 1);
              set_room(2, kWu, 1);
-             class_(1, 1, 2) = "物理1";  // class 2 takes the room in day 1 period 1
+             ws().class_(1, 1, 2) = "物理1";  // class 2 takes the room in day 1 period 1
              paike(2, 1, 1, kWu);
          }},
         {"物理's special room is unavailable in the free cell",
@@ -71,8 +71,8 @@ TEST_F(Swaps, ChainsThatWouldBreakARuleAreNotMade) {
          }},
         {"英语's rule forbids period 1", [](SchoolBuilder& b) { b.forbid(kYing, 1); }},
         {"数学's rule forbids period 2", [](SchoolBuilder& b) { b.forbid(kShu, 2); }},
-        {"物理 is fixed", [](SchoolBuilder&) { class_(2, 1, 1) = "物理*"; }},
-        {"the class has every planned lesson", [](SchoolBuilder&) { class_subject(1, kShu) = 0; }},
+        {"物理 is fixed", [](SchoolBuilder&) { ws().class_(2, 1, 1) = "物理*"; }},
+        {"the class has every planned lesson", [](SchoolBuilder&) { ws().class_subject(1, kShu) = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,11 +92,11 @@ TEST_F(Swaps, ADoubleLessonAllowanceOpensTheChainWithinTheDay) {
     // is allowed too; whichever chain is made, 数学 is placed and the counts follow.
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         two_lesson_school();
-        class_double(1, kYing) = 1;
+        ws().class_double(1, kYing) = 1;
         ready();
         seed_random(seed);
         fire("cb_end");
-        EXPECT_EQ(class_use(1, kShu), 1) << seed;
+        EXPECT_EQ(ws().class_use(1, kShu), 1) << seed;
         EXPECT_EQ(unsort(1, 1) + unsort(1, 2), 0) << seed;
         expect_rules_hold();
     }
@@ -119,10 +119,10 @@ TEST_F(Swaps, ThreeLessonPassRotatesThreeLessons) {
     ready();
     seed_random(3);
     fire("cb_3adjust");
-    EXPECT_EQ(class_(1, 1, 1), "物理1");
-    EXPECT_EQ(class_(2, 1, 1), "数学1");
-    EXPECT_EQ(class_(3, 1, 1), "化学1");
-    EXPECT_EQ(class_(4, 1, 1), "英语1");
+    EXPECT_EQ(ws().class_(1, 1, 1), "物理1");
+    EXPECT_EQ(ws().class_(2, 1, 1), "数学1");
+    EXPECT_EQ(ws().class_(3, 1, 1), "化学1");
+    EXPECT_EQ(ws().class_(4, 1, 1), "英语1");
 }
 
 TEST_F(Swaps, ThreeLessonPassRefusesABlockedRotation) {
@@ -132,7 +132,7 @@ TEST_F(Swaps, ThreeLessonPassRefusesABlockedRotation) {
     };
     const Case cases[] = {
         {"物理's teacher is unavailable on day 1", [](SchoolBuilder& b) { b.teacher_unavailable(4, 1, 1); }},
-        {"化学 is fixed", [](SchoolBuilder&) { class_(4, 1, 1) = "化学*"; }},
+        {"化学 is fixed", [](SchoolBuilder&) { ws().class_(4, 1, 1) = "化学*"; }},
         {"数学 shares 英语's teacher", [](SchoolBuilder&) { set_teacher(1, kShu, 3); }},
     };
     for (const Case& c : cases) {
@@ -153,7 +153,7 @@ TEST_F(Swaps, ClassesWithoutFreeCellsOrMissingLessonsAreLeftAlone) {
     // with a free cell and nothing missing.
     const std::function<void(SchoolBuilder&)> schools[] = {
         [](SchoolBuilder& b) { b.placed(1, 1, 1, kYing); },
-        [](SchoolBuilder&) { class_subject(1, kShu) = class_subject(1, kYing) = 0; },
+        [](SchoolBuilder&) { ws().class_subject(1, kShu) = ws().class_subject(1, kYing) = 0; },
     };
     for (const char* pass : {"cb_end", "cb_3adjust"})
         for (const auto& variant : schools) {
