@@ -6,6 +6,7 @@
 #include "engine/working_state.h"
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
+#include "runtime/edition.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -314,7 +315,11 @@ void SetLoad::load_lesson_cells() {
 }
 
 void SetLoad::load_fixed_lessons() {
-    ds_prior = fetch_set_rows(name, "dw_prior_kechengbiao", "hanghao a, class_name a");
+    // The library edition's table has no set column: its rows serve every set, by class name.
+    if constexpr (kLibraryEdition)
+        ds_prior = fetch("dw_prior_kechengbiao", QString(), QVariant(), "hanghao a, class_name a");
+    else
+        ds_prior = fetch_set_rows(name, "dw_prior_kechengbiao", "hanghao a, class_name a");
     const RowsByName rows(*ds_prior, kClassName);
     for (int c = 1; c <= ws().ban_shu; ++c) {
         const int r = rows.row(class_names_[c - 1]);
