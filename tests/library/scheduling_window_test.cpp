@@ -5,7 +5,7 @@
 
 #include "app/current_set.h"
 #include "runtime/window.h"
-#include "scheduling/load_fixture.h"
+#include "scheduling/scheduling_window_fixture.h"
 #include "scheduling/run_button.h"
 #include "support/hard_rules.h"
 #include "scheduling/w_class_kechengbiao.h"
@@ -15,26 +15,7 @@
 namespace orv::test {
 namespace {
 
-class LibrarySchedulingWindowTest : public LoadDbTest {
-protected:
-    void SetUp() override {
-        LoadDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        register_scheduling_windows();
-    }
-    void TearDown() override {
-        state.release();
-        close_all_windows();
-        clear_current_set();
-        LoadDbTest::TearDown();
-    }
-    w_class_kechengbiao* open() {
-        auto* w = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
-        if (w) state.watch(w->state());
-        return w;
-    }
-    StateWatch state;
-};
+class LibrarySchedulingWindowTest : public SchedulingWindowTest {};
 
 TEST_P(LibrarySchedulingWindowTest, OpensWithTheEarlierWindowsControls) {
     ASSERT_TRUE(small_set().write());
