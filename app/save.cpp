@@ -63,6 +63,8 @@ SaveResult save_all(std::initializer_list<DataStore*> stores) {
 
 SaveResult save(DataWindow& dw_using) { return save_all({&dw_using}); }
 
+#ifndef ORVANE_LIBRARY_EDITION
 SaveResult save_datastore(DataStore& ds_using) { return save_all({&ds_using}); }
+#endif
 
 }  // namespace orv

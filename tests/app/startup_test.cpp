@@ -81,6 +81,12 @@ TEST(Connection, FailurePaths) {
     }
 }
 
+TEST(Connection, ProgramDefaultsAreTesseraAndDba) {
+    EXPECT_EQ(default_settings().data_source, QStringLiteral("tessera"));
+    EXPECT_EQ(default_settings().user, QStringLiteral("dba"));
+    EXPECT_TRUE(default_settings().password.isEmpty());
+}
+
 TEST(Connection, UnreadableSettingsCountAsAFailedConnect) {
     FakeTransaction tr{true, true};
     Script script;
@@ -141,9 +147,10 @@ TEST_P(StartupTest, OpensTheFrameWithItsWelcomeAndTheNavigation) {
     EXPECT_EQ(nav->parent_window(), frame);  // inside the frame
     EXPECT_TRUE(frame->widget()->isAncestorOf(nav->widget()));
 
-    // Closing the frame ends the program without a question.
+    // Closing the frame ends the program without a question, the connection closed first.
     frame->close();
     EXPECT_GE(env().halts, 1);
+    EXPECT_FALSE(sqlca.connected());
 }
 
 TEST_P(StartupTest, FailedConnectIsReportedAndTheFrameOpensAnyway) {
