@@ -24,6 +24,17 @@ int get_subjectno(int week_no, int keshi_no, int banji_no) {
     return n + 1;
 }
 
+int subject_number(const QString& text) {
+    const QString bare = text.trimmed();
+    if (bare.isEmpty()) return 0;
+    const int n = subjects_in_use();
+    for (int s = 1; s <= n; ++s)
+        if (ws().subject(s) == text) return s;
+    for (int s = 1; s <= n; ++s)
+        if (ws().subject(s).trimmed() == bare) return s;
+    return 0;
+}
+
 int unsort(int banji_no, int week_no) {
     if (!valid_class(banji_no) || !valid_day(week_no)) return 0;
     int unsorted_count = 0;
