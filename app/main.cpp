@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "basedata/entry_window.h"
 #include "scheduling/w_class_kechengbiao.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QString::fromLatin1(orv::kDisplayName));
     orv::register_core_windows();
     orv::register_scheduling_windows();
+    orv::register_basedata_windows();
     orv::application_open();
     return QApplication::exec();
 }

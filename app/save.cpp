@@ -8,12 +8,12 @@ namespace orv {
 
 namespace {
 
-SaveResult write_and_commit(DataStore& ds) {
+SaveResult write_and_commit(DataStore& ds, const std::function<bool()>& also = {}) {
     if (ds.modifiedcount() + ds.deletedcount() == 0) return SaveResult::Unchanged;
     Transaction& tr = ds.transobject();
     // A commit that fails has not stored anything either: it is reported like a failed write, and
     // the rows keep their marks so that the next save sends the same changes again.
-    if (ds.update(true, false) > 0 && tr.commit()) {
+    if (ds.update(true, false) > 0 && (!also || also()) && tr.commit()) {
         ds.resetupdate();
         return SaveResult::Saved;
     }
@@ -27,6 +27,11 @@ SaveResult write_and_commit(DataStore& ds) {
 SaveResult save(DataWindow& dw_using) {
     dw_using.accepttext();  // a refused edit stays in the edit field; the stored rows are written
     return write_and_commit(dw_using);
+}
+
+SaveResult save(DataWindow& dw_using, const std::function<bool()>& also) {
+    dw_using.accepttext();
+    return write_and_commit(dw_using, also);
 }
 
 SaveResult save_datastore(DataStore& ds_using) {

@@ -4,6 +4,8 @@
 // that saves first goes on only when the save stored its rows or there was nothing to store.
 #pragma once
 
+#include <functional>
+
 namespace orv {
 
 class DataStore;
@@ -21,6 +23,9 @@ inline bool save_ok(SaveResult r) { return r != SaveResult::Failed; }
 // Accepts the grid's pending edit (whatever the result), then writes and commits when rows were
 // changed, filled in or deleted.
 SaveResult save(DataWindow& dw_using);
+// The same, with more writes in the same transaction after the grid's rows: `also` answers whether
+// they succeeded; when it fails the whole save is rolled back and reported like a failed write.
+SaveResult save(DataWindow& dw_using, const std::function<bool()>& also);
 // The same for a data store, which has no pending edit.
 SaveResult save_datastore(DataStore& ds_using);
 
