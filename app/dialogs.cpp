@@ -1,6 +1,6 @@
 #include "app/dialogs.h"
 
-#include "app/globals.h"
+#include "app/current_set.h"
 #include "runtime/datastore.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
@@ -33,7 +33,7 @@ void w_class_copy::on_open() {
     ds.retrieve();
     for (int row = 1; row <= ds.rowcount(); ++row) {
         const QString name = ds.getitemstring(row, QStringLiteral("biao_name"));
-        if (name != term_name) ddlb_1->add_item(name);
+        if (name != current_set().name) ddlb_1->add_item(name);
     }
     ddlb_1->select_item(0L);  // nothing preselected
 }

@@ -2,8 +2,6 @@
 
 namespace orv {
 
-QString term_name;
-QString biao_name;
 int subject_count = 0;
 int week_count = 0;
 int class_count = 0;

@@ -1,5 +1,6 @@
-// The application's global state: the current timetable set and the scheduling engine's working
-// arrays. Every window and the engine work on these same variables. Arrays are 1-based with the
+// The scheduling engine's working state: the loaded set's geometry and the working arrays. Only the
+// scheduling window's loading and run write it. (The current set that windows with a set picker
+// choose is app/current_set.h, a separate object.) Arrays are 1-based with the
 // system's limits as bounds (7 days, 14 periods, 200 classes, 50 subjects, 1,000 teachers,
 // 200 rooms, 10,000 teacher-subject records, 100 week cells); integers are 32-bit.
 #pragma once
@@ -41,14 +42,12 @@ struct th_data_rec {
     int classroom_no = 0;
 };
 
-// ---- Current set ----
-extern QString term_name;   // name of the current timetable set
-extern QString biao_name;   // second holder of a set name (teachers and period-rules windows)
-extern int subject_count;   // subjects in the subject list as last loaded
-extern int week_count;      // school days per week of the current set
-extern int class_count;     // periods per day of the current set (not a number of classes)
-
 // ---- Scheduling working state ----
+// The loaded set's geometry, copied by the scheduling load from what it read.
+extern int subject_count;   // subjects of the loaded set's subject list
+extern int week_count;      // school days per week of the loaded set
+extern int class_count;     // periods per day of the loaded set (not a number of classes)
+
 extern int ban_shu;           // classes of the loaded set
 extern int teach_count;       // teachers of the loaded set
 extern int classroom_count;   // special rooms

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTableView>
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "app/save.h"
 #include "runtime/prompter.h"
@@ -117,33 +118,38 @@ void w_initlize::choose_set(int row) {
         messagebox(QStringLiteral("警告"), problem, Icon::Exclamation);
         return;
     }
+    // A new row is not a set yet: it is this window's choice until "下一步" stores it, and then
+    // becomes the current set under the name it was stored with.
+    if (dw_2->isrownew(row)) {
+        chosen_new_row_ = row;
+    } else {
+        // A stored row's name is the key its set's rows carry: it is taken unchanged.
+        if (!choose_current_set(name)) return;
+        chosen_new_row_ = 0;
+    }
     dw_2->selectrow(0, false);
     dw_2->selectrow(row, true);
-    // A stored row's name is the key its set's rows carry: it is taken unchanged. A new row's name
-    // is taken as it will be stored, trimmed.
-    term_name = dw_2->isrownew(row) ? name.trimmed() : name;
-    week_count = static_cast<int>(days.toLongLong());
-    class_count = static_cast<int>(periods.toLongLong());
 }
 
 void w_initlize::next_step() {
-    if (term_name.isEmpty()) {
+    if (!current_set().chosen() && chosen_new_row_ == 0) {
         messagebox(QStringLiteral("提示"), QStringLiteral("请双击课程表所在的行!"));
         return;
     }
     dw_2->accepttext();
     if (!check_new_rows()) return;
     if (!save_ok(save(*dw_2))) return;  // a failed save keeps the user here
+    if (chosen_new_row_ > 0) {
+        if (!choose_current_set(dw_2->getitemstring(chosen_new_row_, kName))) return;
+        chosen_new_row_ = 0;
+    }
     if (open_window(QStringLiteral("w_subject_name")) == nullptr) return;
     close();
 }
 
 void w_initlize::close_list() {
     close();
-    term_name.clear();
-    week_count = 0;
-    class_count = 0;
-    subject_count = 0;
+    clear_current_set();
 }
 
 }  // namespace orv

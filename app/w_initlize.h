@@ -39,6 +39,8 @@ private:
     // Trims the names of the rows not yet stored, or refuses (message under "警告", cursor on the
     // offending cell) when one of them cannot be stored.
     bool check_new_rows();
+
+    int chosen_new_row_ = 0;  // a new row double-clicked, to become the current set once stored
 };
 
 }  // namespace orv

@@ -49,9 +49,6 @@ std::unique_ptr<DataStore> fetch(const char* def, const QString& column, const Q
     return ds;
 }
 
-std::unique_ptr<DataStore> fetch_set_rows(const char* def, const char* sort) {
-    return fetch(def, kTermName, term_name, sort);
-}
 
 // Unavailable cells of teachers or rooms: the first `count` rows of `owners` each find their row
 // of cells in `table` by name, and every cell of the set's week that holds exactly "禁止" is marked.
@@ -70,6 +67,11 @@ bool mark_unavailable(const DataStore& owners, const QString& owner_column, int 
             if (table.getitemstring(r, k + 1) == kUnavailable) mark(who, cell_day(k, periods()), cell_period(k, periods()));
     }
     return one_each;
+}
+
+// The set's rows of a per-set table.
+std::unique_ptr<DataStore> fetch_set_rows(const QString& set, const char* def, const char* sort) {
+    return fetch(def, kTermName, set, sort);
 }
 
 }  // namespace
@@ -120,7 +122,7 @@ void SetLoad::load(const QString& picked, DataWindow* grid) {
     missing.clear();
     reset_working_state_for_switch();
     // Set names are trimmed when they are stored; the name is used as it stands.
-    term_name = picked;
+    name = picked;
 
     load_set_parameters(grid);
     load_classes();
@@ -139,7 +141,7 @@ void SetLoad::load(const QString& picked, DataWindow* grid) {
 void SetLoad::load_set_parameters(DataWindow* grid) {
     // Days and periods of the set.
     {
-        auto ds = fetch("dw_biaoname", QStringLiteral("biao_name"), term_name, "biao_name a");
+        auto ds = fetch("dw_biaoname", QStringLiteral("biao_name"), name, "biao_name a");
         if (ds->rowcount() != 1) {
             note(missing::kSetRow);
         } else {
@@ -183,7 +185,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
     }
     // Period rules: one row per subject, found by the subject's name.
     {
-        auto ds = fetch_set_rows("dw_subject_class", "hanghao a, subject_name a");
+        auto ds = fetch_set_rows(name, "dw_subject_class", "hanghao a, subject_name a");
         const RowsByName rows(*ds, QStringLiteral("subject_name"));
         bool one_each = ds->rowcount() > 0 && ds->rowcount() == subjects();
         for (int s = 1; s <= subjects(); ++s) one_each = one_each && rows.row(subject(s)) > 0;
@@ -199,7 +201,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
 }
 
 void SetLoad::load_classes() {
-    ds_class = fetch("dw_class", QStringLiteral("term"), term_name, "hanghao a, class_name a");
+    ds_class = fetch("dw_class", QStringLiteral("term"), name, "hanghao a, class_name a");
     const int n = ds_class->rowcount();
     if (n == 0) note(missing::kClasses);
     if (n > kMaxClasses) note(missing::kClassesLimit);
@@ -209,8 +211,8 @@ void SetLoad::load_classes() {
 }
 
 void SetLoad::load_teachers() {
-    dis_teach = fetch_set_rows("dis_teacher", "hanghao a, th_name a");
-    ds_teach = fetch_set_rows("dw_teacher", "hanghao a, th_name a");
+    dis_teach = fetch_set_rows(name, "dis_teacher", "hanghao a, th_name a");
+    ds_teach = fetch_set_rows(name, "dw_teacher", "hanghao a, th_name a");
     const int n = ds_teach->rowcount();
     if (n == 0) note(missing::kTeachers);
     if (n > kMaxTeachers) note(missing::kTeachersLimit);
@@ -241,7 +243,7 @@ void SetLoad::load_rooms() {
     }
 
     // Unavailable cells of the set, one row per room found by the room's name.
-    dis_classroom = fetch_set_rows("dis_classroom", "hanghao a, classroom_name a");
+    dis_classroom = fetch_set_rows(name, "dis_classroom", "hanghao a, classroom_name a");
     disable_room.fill(0);
     const bool one_each = mark_unavailable(*ds_classroom, QStringLiteral("class_room"), classroom_count, *dis_classroom,
                                            QStringLiteral("classroom_name"), [](int r, int d, int p) {
@@ -252,7 +254,7 @@ void SetLoad::load_rooms() {
 }
 
 void SetLoad::load_lesson_counts() {
-    ds_class_subject = fetch_set_rows("dw_subject_keshishu", "hanghao a, class_name a");
+    ds_class_subject = fetch_set_rows(name, "dw_subject_keshishu", "hanghao a, class_name a");
     const RowsByName rows = per_class(*ds_class_subject, missing::kCounts);
     // A class without a row has no lessons. The allowance of a subject without lessons is left as
     // it stands: nothing schedules that subject.
@@ -267,12 +269,12 @@ void SetLoad::load_lesson_counts() {
             class_double_used(i, s) = 0;
         }
     }
-    ds_subject_classroom = fetch_set_rows("dw_class_classroom", "hanghao a, class_name a");
+    ds_subject_classroom = fetch_set_rows(name, "dw_class_classroom", "hanghao a, class_name a");
     per_class(*ds_subject_classroom, missing::kRooms);
 }
 
 void SetLoad::load_records() {
-    ds_class_teacher = fetch_set_rows("dw_class_teacher", "hanghao a, class_name a");
+    ds_class_teacher = fetch_set_rows(name, "dw_class_teacher", "hanghao a, class_name a");
     const RowsByName teacher_rows = per_class(*ds_class_teacher, missing::kAssignments);
     const RowsByName room_rows(*ds_subject_classroom, kClassName);
 
@@ -300,7 +302,7 @@ void SetLoad::load_records() {
 }
 
 void SetLoad::load_lesson_cells() {
-    auto ds = fetch_set_rows("dw_class_classes", "hanghao a, class_name a");
+    auto ds = fetch_set_rows(name, "dw_class_classes", "hanghao a, class_name a");
     const RowsByName rows = per_class(*ds, missing::kLessonCells);
     for (int b = 1; b <= ban_shu; ++b) {
         const int r = rows.row(class_names_[b - 1]);
@@ -312,7 +314,7 @@ void SetLoad::load_lesson_cells() {
 }
 
 void SetLoad::load_fixed_lessons() {
-    ds_prior = fetch_set_rows("dw_prior_kechengbiao", "hanghao a, class_name a");
+    ds_prior = fetch_set_rows(name, "dw_prior_kechengbiao", "hanghao a, class_name a");
     const RowsByName rows(*ds_prior, kClassName);
     for (int c = 1; c <= ban_shu; ++c) {
         const int r = rows.row(class_names_[c - 1]);
@@ -345,13 +347,13 @@ void SetLoad::load_fixed_lessons() {
 }
 
 void SetLoad::load_result_rows(DataStore& grid) {
-    grid.retrieve(eq(kTermName, term_name));
+    grid.retrieve(eq(kTermName, name));
     grid.setsort(QStringLiteral("hanghao a, class_name a"));
     grid.sort();
 
     const auto fill_new = [&](int row, int b, const QVariant& hanghao) {
         grid.setitem(row, kClassName, class_names_[b - 1]);
-        grid.setitem(row, kTermName, term_name);
+        grid.setitem(row, kTermName, name);
         grid.setitem(row, kHanghao, hanghao);
         grid.setitem(row, kGradeName, ds_class->getitem(b, kGradeName));
     };

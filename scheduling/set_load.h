@@ -61,6 +61,8 @@ private:
 // this object until the next load replaces it.
 class SetLoad {
 public:
+    // The set loaded, as stored. Its days, periods and subject count go into the working state.
+    QString name;
     // What the set lacks, in the order the steps found it.
     QStringList missing;
     bool complete() const { return missing.isEmpty(); }
@@ -78,7 +80,7 @@ public:
     std::unique_ptr<DataStore> ds_class_teacher;      // dw_class_teacher
     std::unique_ptr<DataStore> ds_prior;              // dw_prior_kechengbiao
 
-    // The whole load of the set picked (its name, as stored, becomes term_name): reset, then every step
+    // The whole load of the set picked (its name, as stored, becomes `name`): reset, then every step
     // below in order. `grid` is the result grid (dw_kechengbiao); it may be null where no grid is
     // shown. On a complete load the grid holds one row per class in class order; otherwise it is
     // emptied, so that no row of another set stays in it.

@@ -1,6 +1,6 @@
 #include "scheduling/timetable_commands.h"
 
-#include "app/globals.h"
+#include "app/current_set.h"
 #include "app/grid_menu.h"
 #include "runtime/environment.h"
 #include "scheduling/hand_edit.h"
@@ -27,15 +27,12 @@ void save_clicked(w_class_kechengbiao& w) {
     w.lb_1->reset();
     const SetLoad* load = w.loaded();
     if (!load || !load->complete()) return;  // no set whose result could be stored
-    save_timetables(*w.dw_1, *w.dw_2, w.ddlb_1->text(), column_texts(*load->ds_teach, QStringLiteral("th_name")));
+    save_timetables(*w.dw_1, *w.dw_2, load->name, column_texts(*load->ds_teach, QStringLiteral("th_name")));
 }
 
 void close_clicked(w_class_kechengbiao& w) {
     w.close();
-    class_count = 0;
-    week_count = 0;
-    subject_count = 0;
-    term_name.clear();
+    clear_current_set();
 }
 
 }  // namespace orv

@@ -14,7 +14,7 @@ void wire_timetable_commands(w_class_kechengbiao& w);
 // the picked set's name, with the busy pointer; the list of unplaced lessons is emptied.
 void save_clicked(w_class_kechengbiao& w);
 
-// "关闭": closes the window and leaves no set current (term_name "", days, periods and subjects 0).
+// "关闭": closes the window and leaves no set current.
 // Changes made since the last save are dropped with the window.
 void close_clicked(w_class_kechengbiao& w);
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/globals.h"
+#include "app/current_set.h"
 #include "runtime/transaction.h"
 #include "scheduling/run_button.h"
 #include "schema/griddefs.h"
@@ -191,6 +191,13 @@ void w_class_kechengbiao::on_open() {
 }
 
 void w_class_kechengbiao::load_picked() {
+    // The picked set becomes the current set; a set that is gone (or cannot be read) is refused
+    // with a message, and the window stays on the set it had loaded.
+    if (!choose_current_set(ddlb_1->text())) {
+        if (load_) ddlb_1->select_item(load_->name);
+        else ddlb_1->select_item(0L);
+        return;
+    }
     lb_1->reset();
     lb_1->set_visible(false);
     show_grid(true);
@@ -198,7 +205,7 @@ void w_class_kechengbiao::load_picked() {
 
     // The stores of the set loaded before are replaced by this load's.
     auto load = std::make_unique<SetLoad>();
-    load->load(ddlb_1->text(), dw_1.get());
+    load->load(current_set().name, dw_1.get());
     for (const QString& item : load->missing) {
         lb_1->add_item(item);
         gb_1->set_visible(true);

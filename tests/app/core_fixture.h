@@ -1,5 +1,5 @@
 // Shared pieces of the application-core tests: a fixture over both database backends with the core
-// windows registered and the current set cleared, and small helpers to seed and count rows.
+// windows registered and the current set cleared (orv::clear_current_set), and small helpers to seed and count rows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/transaction.h"
 #include "runtime/window.h"
@@ -19,12 +20,6 @@ namespace orv::test {
 
 inline const QString kWarn = QStringLiteral("警告");
 inline const QString kSaveFailed = QStringLiteral("发生错误,造成数据无法储存");
-
-inline void clear_current_set() {
-    term_name.clear();
-    biao_name.clear();
-    week_count = class_count = subject_count = 0;
-}
 
 // Runs a statement on sqlca and commits it; fails the test when either fails.
 inline void exec(const QString& sql, const QVariantList& params = {}) {

@@ -69,9 +69,8 @@ protected:
 };
 
 TEST_P(DeleteSetTest, DeletesExactlyTheChosenSetsRowsAndKeepsRoomTimetables) {
-    term_name = kSet;
-    week_count = 5;
-    class_count = 7;
+    ASSERT_TRUE(choose_current_set(kSet));
+    const CurrentSet chosen = current_set();
     w_delete* w = open_delete();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->dw_1->rowcount(), 2);
@@ -98,8 +97,7 @@ TEST_P(DeleteSetTest, DeletesExactlyTheChosenSetsRowsAndKeepsRoomTimetables) {
     EXPECT_TRUE(w->biao.isEmpty());
     EXPECT_EQ(w->selected_row, 0);
     // The current set is not this window's business.
-    EXPECT_EQ(term_name, kSet);
-    EXPECT_EQ(week_count, 5);
+    EXPECT_EQ(current_set(), chosen);
 
     // The choice was cleared.
     Script script;

@@ -132,40 +132,71 @@ TEST_P(SetListTest, TypedNameIsTakenOverBeforeStoring) {
 TEST_P(SetListTest, DoubleClickChoosesTheSetAndCloseForgetsIt) {
     add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2023-01-01 00:00:00"));
     add_set(QStringLiteral("乙"), 6, 9, QStringLiteral("2024-01-01 00:00:00"));
+    for (const char* s : {"语文", "数学"})
+        exec(QStringLiteral("INSERT INTO subject_new (subject_name, subject_no) VALUES (?, ?)"),
+             {QString::fromUtf8(s), count_all(QStringLiteral("subject_new")) + 1});
     w_initlize* w = open_list();
     ASSERT_NE(w, nullptr);
-    subject_count = 12;
 
     w->dw_2->doubleclicked(0, 1);  // heading
     w->dw_2->doubleclicked(3, 1);  // below the last row
-    EXPECT_TRUE(term_name.isEmpty());
+    EXPECT_FALSE(current_set().chosen());
 
+    // The set's days and periods as stored, and the subjects counted when it was chosen.
     w->dw_2->doubleclicked(2, 1);
-    EXPECT_EQ(term_name, QStringLiteral("乙"));
-    EXPECT_EQ(week_count, 6);
-    EXPECT_EQ(class_count, 9);
-    EXPECT_EQ(subject_count, 12);
+    EXPECT_EQ(current_set(), (CurrentSet{QStringLiteral("乙"), 6, 9, 2}));
     EXPECT_TRUE(w->dw_2->isselected(2));
     EXPECT_FALSE(w->dw_2->isselected(1));
 
     w->dw_2->doubleclicked(1, 2);
-    EXPECT_EQ(term_name, QStringLiteral("甲"));
+    EXPECT_EQ(current_set().name, QStringLiteral("甲"));
     EXPECT_FALSE(w->dw_2->isselected(2));
 
-    // A new row becomes the current set before it is stored; renaming it later does not follow.
+    // A new row is not a set until it is stored: the current set stays the stored one.
     w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
     w->dw_2->doubleclicked(3, 1);
-    EXPECT_EQ(term_name, QStringLiteral("课程表3"));
+    EXPECT_TRUE(w->dw_2->isselected(3));
+    EXPECT_EQ(current_set().name, QStringLiteral("甲"));
     w->dw_2->setitem(3, QStringLiteral("biao_name"), QStringLiteral("丙"));
-    EXPECT_EQ(term_name, QStringLiteral("课程表3"));
 
     w->trigger(QStringLiteral("cb_5"), QStringLiteral("clicked"));
     EXPECT_FALSE(w->is_open());
-    EXPECT_TRUE(term_name.isEmpty());
-    EXPECT_EQ(week_count, 0);
-    EXPECT_EQ(class_count, 0);
-    EXPECT_EQ(subject_count, 0);
+    EXPECT_EQ(current_set(), CurrentSet{});
     EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("丙")), 0);
+}
+
+// A set deleted (by another window or program) after the list was read cannot become current: the
+// choice is refused with a message and the current set stays as it was.
+TEST_P(SetListTest, DoubleClickOnASetDeletedMeanwhileChangesNothing) {
+    add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2023-01-01 00:00:00"));
+    add_set(QStringLiteral("乙"), 6, 9, QStringLiteral("2024-01-01 00:00:00"));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->dw_2->doubleclicked(1, 1);
+    exec(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {QStringLiteral("乙")});
+    {
+        Script script;
+        script.expect_box(kWarn, kSetGoneText);
+        w->dw_2->doubleclicked(2, 1);
+    }
+    EXPECT_EQ(current_set(), (CurrentSet{QStringLiteral("甲"), 5, 7, 0}));
+    EXPECT_TRUE(w->dw_2->isselected(1));
+    EXPECT_FALSE(w->dw_2->isselected(2));
+}
+
+// A new row double-clicked becomes the current set once "下一步" has stored it, under the name
+// it was stored with.
+TEST_P(SetListTest, NextStepMakesTheChosenNewRowCurrentOnceStored) {
+    register_window(QStringLiteral("w_subject_name"), [] { return std::make_unique<Window>(WindowKind::Main); });
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    w->dw_2->doubleclicked(1, 1);
+    EXPECT_FALSE(current_set().chosen());
+    w->dw_2->setitem(1, QStringLiteral("biao_name"), QStringLiteral(" 丙 "));
+    w->trigger(QStringLiteral("cb_4"), QStringLiteral("clicked"));
+    EXPECT_EQ(current_set(), (CurrentSet{QStringLiteral("丙"), 5, 7, 0}));
+    EXPECT_NE(find_window(QStringLiteral("w_subject_name")), nullptr);
 }
 
 // A stored name is the key of its set's rows everywhere: choosing it takes it as stored, even
@@ -175,7 +206,7 @@ TEST_P(SetListTest, DoubleClickTakesAStoredNameUnchanged) {
     w_initlize* w = open_list();
     ASSERT_NE(w, nullptr);
     w->dw_2->doubleclicked(1, 1);
-    EXPECT_EQ(term_name, QStringLiteral(" 旧表 "));
+    EXPECT_EQ(current_set().name, QStringLiteral(" 旧表 "));
 }
 
 TEST_P(SetListTest, DoubleClickRefusesARowThatCannotBeASet) {
@@ -186,8 +217,7 @@ TEST_P(SetListTest, DoubleClickRefusesARowThatCannotBeASet) {
     Script script;
     script.expect_box(kWarn, QStringLiteral("安排天数必须在1至7之间!"));
     w->dw_2->doubleclicked(1, 1);
-    EXPECT_TRUE(term_name.isEmpty());
-    EXPECT_EQ(week_count, 0);
+    EXPECT_EQ(current_set(), CurrentSet{});
 }
 
 TEST_P(SetListTest, TitleBarCloseKeepsTheCurrentSet) {
@@ -196,8 +226,7 @@ TEST_P(SetListTest, TitleBarCloseKeepsTheCurrentSet) {
     ASSERT_NE(w, nullptr);
     w->dw_2->doubleclicked(1, 1);
     w->close();
-    EXPECT_EQ(term_name, QStringLiteral("甲"));
-    EXPECT_EQ(week_count, 5);
+    EXPECT_EQ(current_set(), (CurrentSet{QStringLiteral("甲"), 5, 7, 0}));
 }
 
 // Stands in for the subjects window, which another part of the program provides.
@@ -233,11 +262,12 @@ TEST_P(SetListTest, NextStepNeedsACurrentSetAndASuccessfulSave) {
     EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("课程表2")), 1);
     EXPECT_NE(find_window(QStringLiteral("w_subject_name")), nullptr);
     EXPECT_EQ(find_window(QStringLiteral("w_initlize")), nullptr);
-    EXPECT_EQ(term_name, QStringLiteral("课程表1"));
+    EXPECT_EQ(current_set().name, QStringLiteral("课程表1"));
 }
 
 TEST_P(SetListTest, NextStepGoesOnWithASetChosenElsewhereAndStaysWhenTheNextWindowIsMissing) {
-    term_name = QStringLiteral("别处选的");
+    add_set(QStringLiteral("别处选的"));
+    ASSERT_TRUE(choose_current_set(QStringLiteral("别处选的")));
     w_initlize* w = open_list();
     ASSERT_NE(w, nullptr);
     register_window(QStringLiteral("w_subject_name"), [] { return std::unique_ptr<Window>(); });
@@ -276,7 +306,7 @@ TEST_P(CopySourceTest, ListsEveryOtherSetSortedAndAnswersTheChoice) {
     add_set(QStringLiteral("b表"));
     add_set(QStringLiteral("a表"));
     add_set(QStringLiteral("c表"));
-    term_name = QStringLiteral("b表");
+    ASSERT_TRUE(choose_current_set(QStringLiteral("b表")));
     QStringList listed;
     const QString answer = run(
         [](w_class_copy& w) {
@@ -290,12 +320,12 @@ TEST_P(CopySourceTest, ListsEveryOtherSetSortedAndAnswersTheChoice) {
 
 TEST_P(CopySourceTest, NoChoiceOrCloseBoxAnswersEmpty) {
     add_set(QStringLiteral("甲"));
-    term_name = QStringLiteral("甲");
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
     QStringList listed;
     EXPECT_EQ(run(ok, &listed), QString());  // the current set is the only one
     EXPECT_TRUE(listed.isEmpty());
 
-    term_name.clear();
+    clear_current_set();
     listed.clear();
     EXPECT_EQ(run(ok, &listed), QString());  // every set listed, none chosen
     EXPECT_EQ(listed, QStringList{QStringLiteral("甲")});

@@ -25,7 +25,7 @@ TEST_P(LoadTest, CompleteSetFillsTheWorkingState) {
     load.load(kSet, nullptr);
 
     EXPECT_EQ(load.missing, QStringList());
-    EXPECT_EQ(term_name, kSet);
+    EXPECT_EQ(load.name, kSet);
     EXPECT_EQ(week_count, 5);
     EXPECT_EQ(class_count, 7);
     EXPECT_EQ(subject_count, 3);
@@ -264,7 +264,7 @@ TEST_P(LoadTest, SetWhoseNameHoldsAQuoteLoadsExactlyItsOwnRows) {
     SetLoad load;
     load.load(quoted, &grid);
     ASSERT_EQ(load.missing, QStringList());
-    EXPECT_EQ(term_name, quoted);
+    EXPECT_EQ(load.name, quoted);
     EXPECT_EQ(week_count, 5);
     EXPECT_EQ(class_count, 7);
     EXPECT_EQ(ban_shu, 1);

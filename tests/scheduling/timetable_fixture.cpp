@@ -97,7 +97,7 @@ void TimetableTest::load_set(const QString& set) {
     dw_2->settransobject(sqlca);
     loaded.load(set, dw_1.get());
     ASSERT_TRUE(loaded.complete()) << loaded.missing.join(QStringLiteral(", ")).toStdString();
-    ASSERT_EQ(term_name, set);
+    ASSERT_EQ(loaded.name, set);
 }
 
 void TimetableTest::show_result(const std::vector<QStringList>& cells) {

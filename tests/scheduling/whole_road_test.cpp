@@ -3,6 +3,7 @@
 // the stored timetable shown again when the window is opened anew.
 #include <gtest/gtest.h>
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/random.h"
 #include "scheduling/hand_edit.h"
@@ -88,7 +89,7 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
         ASSERT_TRUE(w->cb_2->trigger(QStringLiteral("clicked")));
     }
     ASSERT_TRUE(w->cb_3->trigger(QStringLiteral("clicked")));
-    EXPECT_TRUE(term_name.isEmpty());
+    EXPECT_FALSE(current_set().chosen());
     close_all_windows();
 
     // Opened anew, the set shows the stored timetable, and the teacher timetable agrees with it.

@@ -2,6 +2,7 @@
 // menu, "保存" and "关闭".
 #include <gtest/gtest.h>
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/environment.h"
 #include "runtime/units.h"
@@ -154,10 +155,7 @@ TEST_P(WindowResultTest, CloseButtonDropsTheSetAndUnsavedChanges) {
     EXPECT_TRUE(choose(1, 1, B));  // 一班's 语文 taken out, not saved
     press(w->cb_3);
     EXPECT_EQ(find_window(QStringLiteral("w_class_kechengbiao")), nullptr);
-    EXPECT_TRUE(term_name.isEmpty());
-    EXPECT_EQ(week_count, 0);
-    EXPECT_EQ(class_count, 0);
-    EXPECT_EQ(subject_count, 0);
+    EXPECT_EQ(current_set(), CurrentSet{});
     sqlca.rollback();
     EXPECT_EQ(stored_cells(QStringLiteral("class_kecheng"), QStringLiteral("class_name"), QStringLiteral("一班"), kSet, 3),
               (QStringList{kZh, kMa, B}));
@@ -165,10 +163,7 @@ TEST_P(WindowResultTest, CloseButtonDropsTheSetAndUnsavedChanges) {
 
 TEST_P(WindowResultTest, CloseBoxKeepsTheCurrentSet) {
     EXPECT_EQ(w->close(), 1);
-    EXPECT_EQ(term_name, kSet);
-    EXPECT_EQ(week_count, kDays);
-    EXPECT_EQ(class_count, kPeriods);
-    EXPECT_EQ(subject_count, 4);
+    EXPECT_EQ(current_set(), (CurrentSet{kSet, kDays, kPeriods, 4}));
 }
 
 ORVANE_DB_BACKENDS(WindowResultTest);

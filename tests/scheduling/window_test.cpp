@@ -2,6 +2,7 @@
 // incomplete set as the window shows it.
 #include <gtest/gtest.h>
 
+#include "app/current_set.h"
 #include "load_fixture.h"
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
@@ -94,7 +95,8 @@ TEST_P(WindowTest, PickingACompleteSetLoadsItAndEnablesTheRun) {
     ASSERT_NE(w, nullptr);
     pick(w, kSet + QLatin1Char(' '));
 
-    EXPECT_EQ(term_name, kSet + QLatin1Char(' '));  // stored with the blank, matched as stored
+    EXPECT_EQ(current_set().name, kSet + QLatin1Char(' '));  // stored with the blank, matched as stored
+    EXPECT_EQ(w->loaded()->name, kSet + QLatin1Char(' '));
     EXPECT_EQ(ban_shu, 2);
     EXPECT_EQ(total_th_subject, 5);
     EXPECT_EQ(w->lb_1->total_items(), 0);

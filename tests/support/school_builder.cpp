@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
@@ -9,8 +10,7 @@
 namespace orv::test {
 
 void reset_working_state() {
-    term_name.clear();
-    biao_name.clear();
+    clear_current_set();
     subject_count = week_count = class_count = 0;
     ban_shu = teach_count = classroom_count = total_th_subject = 0;
     class_.fill(kFree);

@@ -1,0 +1,50 @@
+#include "app/current_set.h"
+
+#include <algorithm>
+
+#include "runtime/datastore.h"
+#include "runtime/prompter.h"
+#include "runtime/transaction.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+namespace {
+
+CurrentSet g_current;
+
+// A stored day or period count as a number; null reads as 0. Counts beyond the system's limits
+// are kept as stored: the windows that use them test them against the limits themselves.
+int count_of(const QVariant& v) {
+    bool ok = false;
+    const long long n = v.toLongLong(&ok);
+    return ok ? static_cast<int>(std::clamp<long long>(n, -1000000, 1000000)) : 0;
+}
+
+bool refuse(const QString& text) {
+    messagebox(QStringLiteral("警告"), text, Icon::Exclamation);
+    return false;
+}
+
+}  // namespace
+
+const CurrentSet& current_set() { return g_current; }
+
+bool choose_current_set(const QString& name) {
+    if (name.isEmpty()) return refuse(kSetGoneText);
+    DataStore row(griddef(QStringLiteral("dw_biaoname")), sqlca);
+    if (row.retrieve(eq(QStringLiteral("biao_name"), name)) < 0) return refuse(kSetReadFailedText);
+    if (row.rowcount() != 1) return refuse(kSetGoneText);
+    const int days = count_of(row.getitem(1, QStringLiteral("week_count")));
+    const int periods = count_of(row.getitem(1, QStringLiteral("class_count")));
+
+    DataStore subjects(griddef(QStringLiteral("dw_subject_name")), sqlca);
+    if (subjects.retrieve() < 0) return refuse(kSetReadFailedText);
+
+    g_current = CurrentSet{name, days, periods, subjects.rowcount()};
+    return true;
+}
+
+void clear_current_set() { g_current = CurrentSet{}; }
+
+}  // namespace orv
