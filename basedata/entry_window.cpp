@@ -1,5 +1,6 @@
 #include "basedata/entry_window.h"
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/environment.h"
 #include "runtime/message.h"
@@ -22,27 +23,6 @@ const QStringList kImportFilters = {QStringLiteral("文本文件(*.txt *.TXT *.c
                                     QStringLiteral("所有文件(*)")};
 
 }  // namespace
-
-// Makes the named set current. Its row of biao_name gives the days and periods; the subject count
-// is the number of subjects stored. False, changing nothing, when the set has no row.
-bool choose_set(const QString& name) {
-    DataStore ds(griddef(QStringLiteral("dw_biaoname")));
-    ds.setfilter(eq(QStringLiteral("biao_name"), name));
-    if (ds.retrieve() != 1) return false;
-    DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
-    const int n = subjects.retrieve();
-    if (n < 0) return false;
-    term_name = name;
-    week_count = static_cast<int>(ds.getitemnumber(1, QStringLiteral("week_count")));
-    class_count = static_cast<int>(ds.getitemnumber(1, QStringLiteral("class_count")));
-    subject_count = n;
-    return true;
-}
-
-void clear_set() {
-    term_name.clear();
-    week_count = class_count = subject_count = 0;
-}
 
 DataEntryWindow::DataEntryWindow(const EntryLayout& layout) : Window(WindowKind::Main), layout_(layout) {}
 DataEntryWindow::~DataEntryWindow() = default;
@@ -104,10 +84,10 @@ void DataEntryWindow::on_create() {
 void DataEntryWindow::on_open() {
     center();
     dw_1->settransobject(sqlca);
-    if (!term_name.isEmpty()) {
+    if (current_set().chosen()) {
         // Fixed to the current set: the picker shows its name and cannot be opened.
         ddlb_1->set_allow_edit(true);
-        ddlb_1->set_text(term_name);
+        ddlb_1->set_text(current_set().name);
         load();
         after_load(false);
         return;
@@ -125,14 +105,8 @@ void DataEntryWindow::fill_picker() {
     for (const QString& n : names) ddlb_1->add_item(n);
 }
 
-bool DataEntryWindow::choose_current(const QString& name) {
-    if (choose_set(name)) return true;
-    show(layout_.set_missing.empty() ? kSetMissing : layout_.set_missing);
-    return false;
-}
-
 void DataEntryWindow::switch_set() {
-    if (!choose_current(ddlb_1->text())) return;
+    if (!choose_current_set(ddlb_1->text())) return;  // it says why; nothing changes
     dw_1->setredraw(false);
     load();
     after_load(true);
@@ -140,24 +114,24 @@ void DataEntryWindow::switch_set() {
 }
 
 void DataEntryWindow::load() {
-    const int n = load_set_rows(*dw_1, layout_.set_column, term_name);
+    const int n = load_set_rows(*dw_1, layout_.set_column, current_set().name);
     if (n < 0) {
         show(kReadFailed);
         return;
     }
     if (n > 0 || !layout_.copy_previous_set) return;
-    const QString source = previous_set(term_name);
+    const QString source = previous_set(current_set().name);
     if (source.isEmpty()) return;
     DataStore from(dw_1->definition(), dw_1->transobject());
     if (load_set_rows(from, layout_.set_column, source) < 0) {
         show(kReadFailed);
         return;
     }
-    insert_set_rows(*dw_1, 1, from, layout_.set_column, term_name);
+    insert_set_rows(*dw_1, 1, from, layout_.set_column, current_set().name);
 }
 
 bool DataEntryWindow::require_set(const Prompt& prompt) {
-    if (!term_name.isEmpty()) return true;
+    if (current_set().chosen()) return true;
     show(prompt);
     ddlb_1->set_focus();
     return false;
@@ -178,7 +152,7 @@ bool DataEntryWindow::store() {
     if (dw_1->modifiedcount() + dw_1->deletedcount() == 0) return true;
     // Rows are never stored under an empty set name.
     if (!layout_.set_column.isEmpty() && !require_set(layout_.no_set)) return false;
-    stamp_rows(*dw_1, layout_.order_column, layout_.set_column, term_name, layout_.trim_columns);
+    stamp_rows(*dw_1, layout_.order_column, layout_.set_column, current_set().name, layout_.trim_columns);
     return save_ok(write());
 }
 
@@ -220,7 +194,7 @@ void DataEntryWindow::copy_rows() {
         const int n = load_set_rows(from, layout_.set_column, source);
         if (n < 0) show(kReadFailed);
         else if (n == 0) messagebox(kHint, QStringLiteral("没有导入任何数据!"));
-        else if (room_for(n)) insert_set_rows(*dw_1, anchor + 1, from, layout_.set_column, term_name);
+        else if (room_for(n)) insert_set_rows(*dw_1, anchor + 1, from, layout_.set_column, current_set().name);
     }
     after_copy();
 }

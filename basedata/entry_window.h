@@ -6,8 +6,8 @@
 //
 //   - opening in one of two picker modes: with a current set the picker shows it and stays
 //     disabled; without one the picker lists every set and each choice is a set switch;
-//   - the set switch: makes the chosen set current (one owner writes the current set) and reloads
-//     the grid, dropping unsaved edits without a question;
+//   - the set switch: makes the chosen set current (through app/current_set.h, its one writer) and
+//     reloads the grid, dropping unsaved edits without a question;
 //   - loading: the set's rows in row order, pre-filled from the set created before when empty;
 //   - storing: refused without a set (window's own message, focus on the picker), blank new rows
 //     dropped, rows stamped with their position and the set's name, names trimmed, written and
@@ -44,9 +44,8 @@ struct Prompt {
     bool empty() const { return text == nullptr; }
 };
 
-// A read of the database that failed, and a chosen set that no longer exists.
-inline constexpr Prompt kReadFailed{"警告", "读取数据时发生错误,请检查数据库连接!"};
-inline constexpr Prompt kSetMissing{"警告", "所选课程表已不存在,请重新选择!"};
+// A read of the database that failed.
+inline constexpr Prompt kReadFailed{"警告", "读取数据库失败,请稍后重试!"};
 
 enum class Kind { Label, Picker, Grid, Button };
 
@@ -77,7 +76,6 @@ struct EntryLayout {
     bool enter_as_tab = false;
     std::optional<GridMenuVariant> grid_menu = {};  // the grid pop-up menu and its disabled items
     Prompt no_set = {};                   // store and steps without a set
-    Prompt set_missing = {};              // the chosen set has no row any more
     int row_limit = 0;                    // rows the list may hold (0: none)
     const char* limit_text = nullptr;     // message when a row would pass the limit
     QStringList trim_columns = {};        // names trimmed when stored
@@ -146,16 +144,11 @@ private:
     void paste_rows();
     void import_rows();
     void report_import(int result);
-    bool choose_current(const QString& name);
 
     const EntryLayout& layout_;
     bool choosing_ = false;
     std::vector<std::pair<Role, CommandButton*>> buttons_;
 };
-
-// The current set: chooses the named set (false, changing nothing, when it has no row), or clears it.
-bool choose_set(const QString& name);
-void clear_set();
 
 // Every data-entry window by name, for the program's registry and the contract test.
 const std::vector<QString>& data_entry_windows();

@@ -1,5 +1,6 @@
 #include "basedata/w_class.h"
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/prompter.h"
 
@@ -31,7 +32,6 @@ const EntryLayout kLayout{
     .copy_previous_set = true,
     .enter_as_tab = true,
     .no_set = kStepNoSet,
-    .set_missing = {"警告", "程序出现问题，请重新启动!"},
     .row_limit = kMaxClasses,
     .limit_text = "班级数目不能超过200个!",
     .trim_columns = {kClass, kGrade},
@@ -71,7 +71,7 @@ void w_class::on_create() {
 
 // A new row at `row`: the set's name, the grade of the row above, and every row numbered again.
 void w_class::new_row(int row) {
-    dw_1->setitem(row, kTerm, term_name);
+    dw_1->setitem(row, kTerm, current_set().name);
     if (row >= 2) dw_1->setitem(row, kGrade, dw_1->getitem(row - 1, kGrade));
     renumber(*dw_1, kRowOrder);
 }

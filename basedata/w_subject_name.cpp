@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"

@@ -1,5 +1,6 @@
 #include "basedata/w_teacher_subject.h"
 
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/prompter.h"
 #include "schema/griddefs.h"
@@ -84,7 +85,7 @@ void w_teacher_subject::after_load(bool switched) {
     if (switched && dw_1->rowcount() == 0) {
         // A first row to type into; it is dropped again when nothing is typed into it.
         const int row = dw_1->insertrow(0);
-        dw_1->setitem(row, kSet, term_name);
+        dw_1->setitem(row, kSet, current_set().name);
     }
     fill_subject_lists();
 }
@@ -134,7 +135,7 @@ void w_teacher_subject::after_copy() { show_count(kOpenWording); }
 void w_teacher_subject::close_button() {
     if (!store()) return;  // a failed store keeps the window and the set
     close();
-    clear_set();
+    clear_current_set();
 }
 
 int w_teacher_subject::item_changed(int row, int col, const QString& data) {

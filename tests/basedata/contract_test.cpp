@@ -53,7 +53,7 @@ TEST_P(EntryContract, OpensInTheTwoPickerModes) {
         }
         w->close();
 
-        term_name = QStringLiteral("甲");
+        ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
         w = open_entry(name);
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->choosing());
@@ -72,21 +72,20 @@ TEST_P(EntryContract, TheSwitchMakesTheSetCurrentOrChangesNothingWhenItHasGone) 
         DataEntryWindow* w = open_entry(name);
         ASSERT_NE(w, nullptr);
         choose(w, QStringLiteral("乙"));
-        EXPECT_EQ(term_name, QStringLiteral("乙"));
-        EXPECT_EQ(week_count, 6);
-        EXPECT_EQ(class_count, 8);
-        EXPECT_EQ(subject_count, 1);
+        EXPECT_EQ(current_set().name, QStringLiteral("乙"));
+        EXPECT_EQ(current_set().days, 6);
+        EXPECT_EQ(current_set().periods, 8);
+        EXPECT_EQ(current_set().subjects, 1);
 
         // The set 甲 leaves the table while the picker still offers it.
         exec(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {QStringLiteral("甲")});
         {
-            const Prompt p = w->layout().set_missing.empty() ? kSetMissing : w->layout().set_missing;
             Script script;
-            script.expect_box(text(p.title), text(p.text));
+            script.expect_box(kWarn, kSetGoneText);
             choose(w, QStringLiteral("甲"));
         }
-        EXPECT_EQ(term_name, QStringLiteral("乙"));
-        EXPECT_EQ(week_count, 6);
+        EXPECT_EQ(current_set().name, QStringLiteral("乙"));
+        EXPECT_EQ(current_set().days, 6);
         w->close();
         add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
     }
@@ -126,7 +125,7 @@ TEST_P(EntryContract, AFailedStoreKeepsTheUserInPlaceWithEveryEdit) {
     for (const QString& name : data_entry_windows()) {
         SCOPED_TRACE(name.toStdString());
         clear_current_set();
-        term_name = QStringLiteral("甲");
+        ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
         DataEntryWindow* w = open_entry(name);
         ASSERT_NE(w, nullptr);
         const int before = w->dw_1->rowcount();
@@ -139,7 +138,7 @@ TEST_P(EntryContract, AFailedStoreKeepsTheUserInPlaceWithEveryEdit) {
         }
         EXPECT_EQ(find_window(name), w);
         EXPECT_EQ(w->dw_1->rowcount(), before + 2);
-        EXPECT_EQ(term_name, QStringLiteral("甲"));
+        EXPECT_EQ(current_set().name, QStringLiteral("甲"));
         w->close();
     }
 }
@@ -150,14 +149,14 @@ TEST_P(EntryContract, StepsMoveOnAfterAGoodStore) {
             SCOPED_TRACE(name.toStdString() + (role == Role::Next ? " next" : " previous"));
             close_all_windows();
             clear_current_set();
-            term_name = QStringLiteral("甲");
+            ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
             DataEntryWindow* w = open_entry(name);
             ASSERT_NE(w, nullptr);
             const char* target = role == Role::Next ? w->layout().next_window : w->layout().previous_window;
             click(w, item(w->layout(), role)->name);
             EXPECT_EQ(find_window(name), nullptr);
             EXPECT_NE(find_window(QString::fromLatin1(target)), nullptr) << target;
-            EXPECT_EQ(term_name, QStringLiteral("甲"));
+            EXPECT_EQ(current_set().name, QStringLiteral("甲"));
         }
     }
 }
@@ -166,7 +165,7 @@ TEST_P(EntryContract, EnterMovesOnAsTabWhereTheWindowSaysSo) {
     for (const QString& name : data_entry_windows()) {
         SCOPED_TRACE(name.toStdString());
         clear_current_set();
-        term_name = QStringLiteral("甲");
+        ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
         DataEntryWindow* w = open_entry(name);
         ASSERT_NE(w, nullptr);
         w->dw_1->setrow(1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs.h"
+#include "app/current_set.h"
 #include "app/globals.h"
 #include "basedata/entry_window.h"
 #include "support/seed_set.h"

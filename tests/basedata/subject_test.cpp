@@ -14,7 +14,7 @@ const QString kFriendly = QStringLiteral("友情提示");
 class SubjectList : public EntryTest {
 protected:
     w_subject_name* open_list(const QString& set = QStringLiteral("甲")) {
-        term_name = set;
+        EXPECT_TRUE(choose_current_set(set));
         return open_entry<w_subject_name>(QStringLiteral("w_subject_name"));
     }
     static QStringList numbers(DataStore& ds) { return column(ds, kNo); }
