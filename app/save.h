@@ -1,10 +1,14 @@
-// The two save helpers that every grid window uses: write the pending changes of one grid or one
-// data store as one committed transaction on sqlca, or report the failure ("发生错误,造成数据无法储存"
-// under "警告") and roll back. They tell the caller what happened, so that a step, close or switch
-// that saves first goes on only when the save stored its rows or there was nothing to store.
+// The save helpers that every grid window uses: write the pending changes of one or several grids
+// and data stores as ONE committed transaction on their transaction object, or report the failure
+// ("发生错误,造成数据无法储存" under "警告"), roll back and keep every row and mark as it was, so that
+// the next save sends the same changes again. The database's own error text goes to the database
+// log. They tell the caller what happened, so that a step, close or switch that saves first goes on
+// only when the save stored its rows or there was nothing to store.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace orv {
 
@@ -14,22 +18,27 @@ class DataWindow;
 enum class SaveResult {
     Unchanged,  // nothing was changed or deleted: no database traffic, no commit
     Saved,      // written and committed
-    Failed,     // the write or the commit failed: message shown, rolled back, rows kept as they were
+    Failed,     // a write or the commit failed: message shown, rolled back, rows kept as they were
 };
 
 // True when the caller may go on: the rows were stored or nothing needed storing.
 inline bool save_ok(SaveResult r) { return r != SaveResult::Failed; }
 
-// Accepts the grid's pending edit (whatever the result), then writes and commits when rows were
-// changed, filled in or deleted.
+// Accepts the pending edit of every grid among `stores` (whatever the result), then, when any of
+// them holds changed, filled-in or deleted rows, writes them all in the order given and commits
+// once. The stores must share one transaction object. The marks of every store are cleared only
+// after the commit succeeded; on any failure nothing of any store is stored.
+// `also`, when given, makes more writes in the same transaction after the stores' rows (statements
+// that must change together with them) and answers whether they succeeded; false fails the save.
+SaveResult save_all(const std::vector<DataStore*>& stores, const std::function<bool()>& also = {});
+SaveResult save_all(std::initializer_list<DataStore*> stores);
+
+// The one-store cases: a grid (its pending edit taken over first) and a data store.
 SaveResult save(DataWindow& dw_using);
-// The same, with more writes in the same transaction after the grid's rows: `also` answers whether
-// they succeeded; when it fails the whole save is rolled back and reported like a failed write.
 SaveResult save(DataWindow& dw_using, const std::function<bool()>& also);
-// The same for a data store, which has no pending edit.
 SaveResult save_datastore(DataStore& ds_using);
 
-// The message both helpers show when a write fails.
+// The message shown when a save fails.
 inline constexpr const char* kSaveFailedText = "发生错误,造成数据无法储存";
 
 }  // namespace orv

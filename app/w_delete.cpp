@@ -69,8 +69,6 @@ void w_delete::delete_set() {
         selected_row = 0;
         return;
     }
-    messagebox(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText));
-    sqlca.rollback();
     // Nothing was deleted: show the list as the database holds it, the chosen set still chosen.
     dw_1->retrieve();
     dw_1->selectrow(0, false);
@@ -84,22 +82,27 @@ void w_delete::delete_set() {
 }
 
 bool w_delete::write_deletion() {
+    const auto refuse = [] {
+        messagebox(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText));
+        sqlca.rollback();
+        return false;
+    };
     // Collect the set's rows of every per-set table, compared with the name as a value.
     std::vector<std::unique_ptr<DataStore>> stores;
     for (const SetTable& t : kSetTables) {
         auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(t.griddef)));
         ds->settransobject(sqlca);
-        if (ds->retrieve(eq(QString::fromLatin1(t.set_column), biao)) < 0) return false;
+        if (ds->retrieve(eq(QString::fromLatin1(t.set_column), biao)) < 0) return refuse();
         for (int row = ds->rowcount(); row >= 1; --row) ds->deleterow(row);
         stores.push_back(std::move(ds));
     }
     // The list may have been re-read since the choice: delete the row that holds the name.
     const int row = dw_1->find(eq(QStringLiteral("biao_name"), biao), 1, dw_1->rowcount());
-    if (row < 1 || dw_1->deleterow(row) != 1) return false;
-    if (dw_1->update() <= 0) return false;
-    for (auto& ds : stores)
-        if (ds->deletedcount() > 0 && ds->update() <= 0) return false;
-    return sqlca.commit();
+    if (row < 1 || dw_1->deleterow(row) != 1) return refuse();
+    // The set's row and all its rows go in one transaction, or nothing does.
+    std::vector<DataStore*> all{dw_1.get()};
+    for (auto& ds : stores) all.push_back(ds.get());
+    return save_all(all) == SaveResult::Saved;
 }
 
 }  // namespace orv

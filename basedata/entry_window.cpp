@@ -3,6 +3,7 @@
 #include "app/current_set.h"
 #include "app/globals.h"
 #include "runtime/environment.h"
+#include "runtime/file_dialog.h"
 #include "runtime/message.h"
 #include "runtime/prompter.h"
 #include "runtime/sheetfile.h"
@@ -18,9 +19,7 @@ const QString kHint = QStringLiteral("提示");
 const QString kWarn = QStringLiteral("警告");
 
 // What the file dialog of the import offers: the kinds the import reads.
-const QStringList kImportFilters = {QStringLiteral("文本文件(*.txt *.TXT *.csv *.CSV)"),
-                                    QStringLiteral("excel文件(*.xlsx *.xls *.XLSX *.XLS)"),
-                                    QStringLiteral("所有文件(*)")};
+const QString kImportFilters = QStringLiteral("文本文件(*.txt *.TXT *.csv *.CSV),*.txt,excel文件(*.xlsx *.xls *.XLSX *.XLS),*.xlsx,所有文件(*),*");
 
 }  // namespace
 
@@ -215,8 +214,8 @@ void DataEntryWindow::paste_rows() {
 }
 
 void DataEntryWindow::import_rows() {
-    const QString path = choose_file_to_open(QStringLiteral("Select File"), kImportFilters);
-    if (path.isEmpty()) return;  // cancelled
+    QString path, file_name;
+    if (getfileopenname(QStringLiteral("Select File"), path, file_name, QStringLiteral("txt"), kImportFilters) != 1) return;
     TableRows rows;
     if (!read_table_file(path, rows)) {
         report_import(-1);

@@ -1,50 +1,107 @@
 // Whole scheduling runs (the placement passes for the set's days, then the repair passes) on
-// generated schools of 4, 5 and 6 days with 20, 60 and 200 classes; prints for each the time of the
-// run, the lessons it placed and the lessons left unplaced, and checks the hard rules afterwards.
+// generated schools of 4, 5 and 6 days of 8 periods with 20, 60 and 200 classes, and of 7 days of
+// 6 periods (35 lessons a class) with 60 and 200 classes. Prints for each the time of the run, its
+// slowest pass, the lessons it placed and left unplaced, a fingerprint of the timetable it made
+// (equal fingerprints for one seed: the run decided the same), and checks the hard rules afterwards.
+// Each school is run `repeats` times from the same state and seed; the fastest run is shown, so that
+// other work on the machine disturbs the figures less.
 //
-//   bench_run_bench [seed]
+//   bench_run_bench [seed [repeats]]
+#include <QString>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/globals.h"
 #include "runtime/random.h"
+#include "scheduling/passes/passes.h"
 #include "scheduling/passes/run.h"
 #include "support/hard_rules.h"
 #include "support/random_school.h"
 
 using namespace orv;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Case {
+    int days, periods, classes, subjects, lessons;  // lessons a class; 0: the shape's share of the cells
+};
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// FNV-1a over every class's cells, in class, day and period order.
+std::uint64_t fingerprint() {
+    std::uint64_t h = 1469598103934665603ull;
+    for (int c = 1; c <= ban_shu; ++c)
+        for (int d = 1; d <= week_count; ++d)
+            for (int p = 1; p <= class_count; ++p)
+                for (QChar ch : class_(d, p, c) + QLatin1Char('|')) {
+                    h ^= ch.unicode();
+                    h *= 1099511628211ull;
+                }
+    return h;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const unsigned long long seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2024;
-    std::printf("%-5s %-8s %-8s %-8s %-8s %-8s %-8s %-10s %s\n", "days", "classes", "records", "planned", "fixed",
-                "placed", "left", "time ms", "violations");
+    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::vector<Case> cases;
+    for (int days : {4, 5, 6})
+        for (int classes : {20, 60, 200}) cases.push_back({days, 8, classes, days == 4 ? 10 : 9, 0});
+    for (int classes : {60, 200}) cases.push_back({7, 6, classes, 9, 35});
+
+    std::printf("%-5s %-8s %-8s %-8s %-8s %-8s %-6s %-9s %-22s %-17s %s\n", "days", "classes", "records", "planned",
+                "fixed", "placed", "left", "time ms", "slowest pass (ms)", "fingerprint", "violations");
     int failures = 0;
-    for (int days : {4, 5, 6}) {
-        for (int classes : {20, 60, 200}) {
-            test::RandomSchool spec = test::benchmark_school(days, 8, classes);
-            spec.subjects = days == 4 ? 10 : 9;
-            spec.teachers = 2 * classes;
-            spec.rooms = 6;
-            spec.seed = seed + static_cast<unsigned long long>(days * 1000 + classes);
+    for (const Case& k : cases) {
+        test::RandomSchool spec = test::benchmark_school(k.days, k.periods, k.classes);
+        spec.subjects = k.subjects;
+        spec.lessons = k.lessons;
+        spec.teachers = 2 * k.classes;
+        spec.rooms = 6;
+        spec.seed = seed + static_cast<unsigned long long>(k.days * 1000 + k.classes);
+
+        double best = 0;
+        QString slowest;
+        double slowest_ms = 0;
+        test::FixedSnapshot snapshot;
+        int planned = 0, fixed = 0;
+        for (int run = 1; run <= repeats; ++run) {
             test::build_random_school(spec);
-            const auto snapshot = test::take_snapshot();
-            const int planned = test::total_lessons(class_subject);
-            const int fixed = test::total_lessons(class_use);
+            snapshot = test::take_snapshot();
+            planned = test::total_lessons(class_subject);
+            fixed = test::total_lessons(class_use);
             seed_random(spec.seed);
-
-            const auto t0 = std::chrono::steady_clock::now();
-            fire_passes(false);
-            const auto t1 = std::chrono::steady_clock::now();
-
-            const int placed = test::total_lessons(class_use) - fixed;
-            const auto violations = test::hard_rule_violations(&snapshot);
-            failures += violations.empty() ? 0 : 1;
-            std::printf("%-5d %-8d %-8d %-8d %-8d %-8d %-8d %-10.1f %zu\n", days, classes, total_th_subject, planned,
-                        fixed, placed, planned - fixed - placed,
-                        std::chrono::duration<double, std::milli>(t1 - t0).count(), violations.size());
-            for (size_t i = 0; i < violations.size() && i < 5; ++i) std::printf("  %s\n", violations[i].c_str());
+            QString run_slowest;
+            double run_slowest_ms = 0;
+            const auto t0 = Clock::now();
+            fire_passes(false, [&](const QString& name) -> std::function<void()> {
+                PassFn fn = pass_by_name(name);
+                if (!fn) return {};
+                return [&, fn, name] {
+                    const auto p0 = Clock::now();
+                    fn();
+                    const double took = ms(Clock::now() - p0);
+                    if (took > run_slowest_ms) run_slowest_ms = took, run_slowest = name;
+                };
+            });
+            const double took = ms(Clock::now() - t0);
+            if (run == 1 || took < best) best = took, slowest = run_slowest, slowest_ms = run_slowest_ms;
         }
+        const int placed = test::total_lessons(class_use) - fixed;
+        const auto violations = test::hard_rule_violations(&snapshot);
+        failures += violations.empty() ? 0 : 1;
+        const QString pass = QStringLiteral("%1 (%2)").arg(slowest).arg(slowest_ms, 0, 'f', 1);
+        std::printf("%-5d %-8d %-8d %-8d %-8d %-8d %-6d %-9.1f %-22s %016llx  %zu\n", k.days, k.classes,
+                    total_th_subject, planned, fixed, placed, planned - fixed - placed, best,
+                    pass.toUtf8().constData(), static_cast<unsigned long long>(fingerprint()), violations.size());
+        for (size_t i = 0; i < violations.size() && i < 5; ++i) std::printf("  %s\n", violations[i].c_str());
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,8 +1,6 @@
 #include "runtime/environment.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
@@ -42,10 +40,6 @@ bool Environment::open_document(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString Environment::choose_file_to_open(const QString& title, const QStringList& filters) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filters.join(QStringLiteral(";;")));
-}
-
 Environment& environment() { return installed ? *installed : system_environment(); }
 
 Environment* set_environment(Environment* env) {
@@ -61,9 +55,6 @@ bool run_program(const QString& program, const QStringList& arguments) {
     return environment().run(program, arguments);
 }
 bool open_document(const QString& path) { return environment().open_document(path); }
-QString choose_file_to_open(const QString& title, const QStringList& filters) {
-    return environment().choose_file_to_open(title, filters);
-}
 
 Pointer set_pointer(Pointer p) {
     Pointer before = pointer_shown;

@@ -22,9 +22,6 @@ public:
     virtual bool run(const QString& program, const QStringList& arguments);
     // Opens a document with the desktop's handler for its kind; true when a handler took it.
     virtual bool open_document(const QString& path);
-    // The system's file-open dialog with a title and filters ("描述 (*.a *.b)", the first one
-    // chosen at first); the chosen file's full path, or "" when the user cancelled.
-    virtual QString choose_file_to_open(const QString& title, const QStringList& filters);
 };
 
 // The environment in use, and a way to replace it (nullptr puts the system one back). Returns
@@ -39,7 +36,6 @@ int screen_height();  // pixels
 void halt();
 bool run_program(const QString& program, const QStringList& arguments);
 bool open_document(const QString& path);
-QString choose_file_to_open(const QString& title, const QStringList& filters);
 
 // The mouse pointer: the arrow, or the hourglass while a long job runs.
 enum class Pointer { Arrow, HourGlass };

@@ -45,3 +45,35 @@ QString decode_text(const QByteArray& bytes) {
 }
 
 }  // namespace orv
+
+#include <QStringEncoder>
+
+namespace orv {
+
+QByteArray encode_gbk(const QString& text) {
+    QStringEncoder enc("GB18030", QStringEncoder::Flag::Stateless);
+    if (enc.isValid()) return enc(text);
+    // Qt without ICU: through iconv.
+    iconv_t cd = iconv_open("GB18030", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text.toLocal8Bit();
+    QByteArray in = text.toUtf8();
+    char* inp = in.data();
+    size_t inleft = static_cast<size_t>(in.size());
+    QByteArray out;
+    char buf[4096];
+    while (inleft > 0) {
+        char* outp = buf;
+        size_t outleft = sizeof buf;
+        size_t r = iconv(cd, &inp, &inleft, &outp, &outleft);
+        out.append(buf, static_cast<qsizetype>(sizeof buf - outleft));
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            out.append('?');
+            ++inp;
+            --inleft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace orv

@@ -14,3 +14,11 @@ QString decode_text(const QByteArray& bytes);
 QString decode_gb18030_iconv(const QByteArray& bytes);
 
 }  // namespace orv
+
+namespace orv {
+
+// Text as GBK bytes for files that other programs read in that code page (encoded as its
+// superset GB18030, which gives the same bytes for every GBK character).
+QByteArray encode_gbk(const QString& text);
+
+}  // namespace orv

@@ -1,5 +1,7 @@
 #include "runtime/transaction.h"
 
+#include "runtime/dblog.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -248,6 +250,7 @@ void Transaction::record_error(const QString& text) {
     QString t = text.isEmpty() ? QStringLiteral("database error") : text;
     if (!DBPass.isEmpty()) t.replace(DBPass, QStringLiteral("***"));
     sqlerrtext = t;
+    qCWarning(lcDb).noquote() << t;
 }
 
 }  // namespace orv

@@ -179,11 +179,10 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     // dw_2 is read last: a teacher timetable that an earlier save could not store is rebuilt anew.
     if (!read(dw_2, QStringLiteral("hanghao a, th_name a"), &set_name)) return read_failed();
 
-    if (save(dw_1) == SaveResult::Failed) return TimetableSave::ClassFailed;
-
+    // Both timetables in one transaction: a failure (or a crash) between them leaves the old pair.
     lay_out_teacher_rows(dw_2, ds_teacher, set_name);
     fill_teacher_timetable(dw_1, dw_2);
-    if (save(dw_2) == SaveResult::Failed) return TimetableSave::TeacherFailed;
+    if (save_all({&dw_1, &dw_2}) == SaveResult::Failed) return TimetableSave::Failed;
 
     messagebox(kSavedTitle, kSavedText);
     return TimetableSave::Saved;

@@ -20,8 +20,7 @@ enum class TimetableSave {
     Saved,          // both timetables stored and committed; "数据保存完毕!" shown
     ReadFailed,     // a table the save depends on could not be read: nothing written
     Refused,        // subjects or teachers changed since the set was loaded: nothing written
-    ClassFailed,    // the class timetable could not be stored: nothing more written
-    TeacherFailed,  // the class timetable is stored, the teacher timetable is not
+    Failed,         // the write or the commit failed: neither timetable stored, both kept for the next try
 };
 
 // Messages of the save besides the failure message of `save`.
@@ -46,9 +45,10 @@ inline const QString kListsChangedText =
 //      still the one the class-teacher assignments give for its class and subject (and that no
 //      lesson without a teacher has gained one); if not, refuse with a message asking to load the
 //      set again;
-//   3. store dw_1 through `save`; on failure stop (save showed its message);
-//   4. replace the set's teacher rows in dw_2 by one row per teacher in `hanghao` order, fill their
-//      week cells from dw_1 and store dw_2 through `save`;
+//   3. replace the set's teacher rows in dw_2 by one row per teacher in `hanghao` order and fill
+//      their week cells from dw_1;
+//   4. store dw_1 and dw_2 through `save_all`, in one transaction: either both timetables are
+//      stored or neither is (a failure shows save's message and keeps both grids' changes);
 //   5. show "数据保存完毕!" only when both were stored.
 TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name,
                               const QStringList& loaded_teachers);

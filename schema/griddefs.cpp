@@ -212,6 +212,16 @@ std::vector<GridDef> build() {
         g.columns.push_back(text(QStringLiteral("grade_name"), 10));
         all.push_back(g);
     }
+    {  // the week of one class or one teacher: filled by the view, never stored
+        GridDef g = make(QStringLiteral("dw_single_kechengbiao"), QString(), {});
+        g.updatable = false;
+        g.columns.push_back(text(class_name, 20, QStringLiteral("节数")).readonly());
+        const QStringList days = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+                                  QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
+                                  QStringLiteral("星期七")};
+        add_numbered(g, 7, [&](int k) { return text(num(QStringLiteral("week_"), k), 10, days[k - 1]).readonly(); });
+        all.push_back(g);
+    }
     {  // stored teacher timetable
         GridDef g = make(QStringLiteral("dw_teacher_subject"), QStringLiteral("teacher_subject"),
                          {QStringLiteral("th_name"), term_name});

@@ -1,5 +1,6 @@
 #include "scheduling/passes/week7.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -36,6 +37,21 @@ bool ask_plans(const PassRecord& r, const std::vector<int>& days, std::vector<QS
         if (plans.back().isEmpty()) all = false;
     }
     return all;
+}
+
+// Asks a plan for every day in turn, all on the same state of the timetable, and stops at the first
+// day without one, which joins `planless`. True when every day has one.
+bool ask_plans_until_one_fails(const PassRecord& r, const std::vector<int>& days, std::vector<QString>& plans,
+                               std::vector<int>& planless) {
+    plans.clear();
+    for (int d : days) {
+        plans.push_back(plan_for(r, d));
+        if (plans.back().isEmpty()) {
+            planless.push_back(d);
+            return false;
+        }
+    }
+    return true;
 }
 
 void carry_out_all(const PassRecord& r, const std::vector<int>& days, const std::vector<QString>& plans) {
@@ -94,14 +110,29 @@ std::vector<int> lesson_days(const std::vector<int>& free_days, int lessons) {
 
 // Drawn-pattern passes: the free days are drawn anew in every attempt, with a reseed; the plans
 // of the first attempt whose days all have plans, or else of the last attempt, are carried out.
+//
+// Nothing is placed during the attempts, a search that finds nothing on a day finds nothing there
+// whatever it draws, and the stream a reseed starts does not depend on what was drawn before it.
+// So an attempt other than the last can be decided without searching when one of its days is
+// known to have no plan, and stops searching at its first day without one: the attempt chosen, its
+// plans and every later draw are the same as when every day of every attempt is searched.
 void drawn_pattern_pass(int lessons, std::vector<int> (*draw_free_days)()) {
     pattern_or_leftover_pass(lessons, [lessons, draw_free_days](const PassRecord& r) {
         std::vector<int> days;
         std::vector<QString> plans;
+        std::vector<int> planless;  // days whose search found nothing for this record
+        const auto known_planless = [&planless](int d) {
+            return std::find(planless.begin(), planless.end(), d) != planless.end();
+        };
         for (int attempt = 1; attempt <= kDrawnPatternAttempts; ++attempt) {
             reseed_random();
             days = lesson_days(draw_free_days(), lessons);
-            if (ask_plans(r, days, plans)) break;
+            if (attempt == kDrawnPatternAttempts) {
+                ask_plans(r, days, plans);
+                break;
+            }
+            if (std::any_of(days.begin(), days.end(), known_planless)) continue;
+            if (ask_plans_until_one_fails(r, days, plans, planless)) break;
         }
         carry_out_all(r, days, plans);
     });

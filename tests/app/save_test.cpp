@@ -112,6 +112,40 @@ TEST_P(SaveTest, TwoSavesAreTwoTransactions) {
     EXPECT_EQ(committed(QStringLiteral("乙")), 1);
 }
 
+TEST_P(SaveTest, SeveralStoresAreOneTransaction) {
+    // A grid with a pending edit, a store with a deletion and a store whose insert is refused: the
+    // refusal stores nothing of any of them, and all of them keep their changes for the next try.
+    add_set(QStringLiteral("甲"));
+    add_set(QStringLiteral("丙"));
+    DataWindow dw(sets());
+    DataStore deleting(sets()), refused(sets());
+    ASSERT_EQ(deleting.retrieve(eq(QStringLiteral("biao_name"), QStringLiteral("丙"))), 1);
+    deleting.deleterow(1);
+    const int row = append(dw, QStringLiteral("未改"));
+    dw.scrolltorow(row);
+    dw.setcolumn(QStringLiteral("biao_name"));
+    ASSERT_EQ(dw.settext(QStringLiteral("乙")), 1);
+    append(refused, QStringLiteral("甲"));  // taken
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        EXPECT_EQ(save_all({&dw, &deleting, &refused}), SaveResult::Failed);
+    }
+    EXPECT_EQ(committed(QStringLiteral("乙")), 0);
+    EXPECT_EQ(committed(QStringLiteral("丙")), 1);
+    EXPECT_EQ(dw.modifiedcount(), 1);
+    EXPECT_EQ(deleting.deletedcount(), 1);
+    EXPECT_EQ(refused.modifiedcount(), 1);
+
+    refused.setitem(1, QStringLiteral("biao_name"), QStringLiteral("丁"));
+    EXPECT_EQ(save_all({&dw, &deleting, &refused}), SaveResult::Saved);
+    EXPECT_EQ(committed(QStringLiteral("乙")), 1);
+    EXPECT_EQ(committed(QStringLiteral("丙")), 0);
+    EXPECT_EQ(committed(QStringLiteral("丁")), 1);
+    EXPECT_EQ(dw.modifiedcount() + deleting.deletedcount() + refused.modifiedcount(), 0);
+    EXPECT_EQ(save_all({&dw, &deleting, &refused}), SaveResult::Unchanged);
+}
+
 TEST_P(SaveTest, GridSaveTakesOverThePendingEdit) {
     DataWindow dw(sets());
     const int row = append(dw, QStringLiteral("未改"));

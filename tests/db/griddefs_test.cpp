@@ -64,6 +64,10 @@ TEST(GridDefs, MatchTheirTablesColumnForColumn) {
         SCOPED_TRACE(name.toStdString());
         const GridDef& g = griddef(name);
         EXPECT_EQ(g.name, name);
+        if (g.table.isEmpty()) {  // a grid that only the window fills
+            EXPECT_FALSE(g.updatable);
+            continue;
+        }
         const auto it = tables.find(g.table);
         ASSERT_NE(it, tables.end()) << "no table " << g.table.toStdString();
         ++defs_per_table[g.table];

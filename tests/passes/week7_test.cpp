@@ -208,6 +208,43 @@ TEST(Week7DrawnPatterns, FreeDaysAreDrawnAndFiveLessonDaysNeverLeaveNeighboursFr
     }
 }
 
+TEST(Week7DrawnPatterns, DaysWithoutAPlanAreAvoidedOrElseTheLastAttemptsPlansStand) {
+    // The record's teacher is away all day on the blocked days. With one blocked day an attempt
+    // leaving it free is found; with more, no attempt has plans for all its days and the plans of
+    // the last attempt are carried out: one lesson on each of its days that is not blocked.
+    struct Case {
+        const char* name;
+        PassAction pass;
+        int lessons;
+        std::vector<int> blocked;
+        std::set<size_t> placed;  // lessons the record may end with
+    };
+    const Case cases[] = {
+        {"6 lessons, day 3 blocked", cb_week76, 6, {3}, {6}},
+        {"6 lessons, days 2 and 5 blocked", cb_week76, 6, {2, 5}, {4, 5}},
+        {"5 lessons, day 4 blocked", cb_week75, 5, {4}, {5}},
+        {"5 lessons, days 1, 2 and 7 blocked", cb_week75, 5, {1, 2, 7}, {2, 3, 4}},
+    };
+    const int periods = 3;
+    for (const Case& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+            seed_random(seed);
+            SchoolBuilder b = one_record_per_class(3, periods, c.lessons);
+            for (int k = 1; k <= 3; ++k)
+                for (int d : c.blocked)
+                    for (int p = 1; p <= periods; ++p) b.teacher_unavailable(k, d, p);
+            run_checked(c.pass);
+            for (int k = 1; k <= 3; ++k) {
+                const auto days = lesson_days(k, 1);
+                EXPECT_EQ(class_use(k, 1), static_cast<int>(days.size())) << c.name << ": one lesson a day";
+                EXPECT_EQ(c.placed.count(days.size()), 1u) << c.name << ", seed " << seed << ": " << show(days);
+                for (int d : c.blocked)
+                    EXPECT_EQ(std::count(days.begin(), days.end(), d), 0) << c.name << ": " << show(days);
+            }
+        }
+    }
+}
+
 TEST(Week77, OneLessonOnEveryDayWithoutOne) {
     struct Case {
         const char* name;

@@ -120,37 +120,32 @@ TEST_P(SaveTimetableTest, LaterSaveRebuildsTheTeacherRowsAndNothingChangedWrites
     EXPECT_EQ(dw_1->getitemstring(2, QStringLiteral("class_4")), B);
 }
 
-TEST_P(SaveTimetableTest, RefusedClassTimetableWritesNothingMoreAndReportsNoSuccess) {
-    store_old_teacher_row(kOddSet);  // which a failed save must keep
-    refuse_writes(GetParam(), QStringLiteral("class_kecheng"));
-    EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::ClassFailed);
-    sqlca.rollback();
-    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
-    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 1);
-    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("旧班"));
-    EXPECT_EQ(dw_1->modifiedcount(), 2);  // kept for the next try
+TEST_P(SaveTimetableTest, EitherRefusedTimetableStoresNeitherAndTheNextPressStoresBoth) {
+    for (const QString& table : {QStringLiteral("class_kecheng"), QStringLiteral("teacher_subject")}) {
+        SCOPED_TRACE(table.toStdString());
+        seed_exec(QStringLiteral("DELETE FROM teacher_subject WHERE biao_name = ?"), {kOddSet});
+        seed_exec(QStringLiteral("DELETE FROM class_kecheng WHERE biao_name = ?"), {kOddSet});
+        load_set(kOddSet);
+        ASSERT_FALSE(HasFatalFailure());
+        show_result(kResult);
+        store_old_teacher_row(kOddSet);  // which a failed save must keep
+        refuse_writes(GetParam(), table);
+        EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::Failed);
+        sqlca.rollback();
+        // The old pair stays: no class row, the teacher row of the earlier save.
+        EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
+        EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 1);
+        EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("旧班"));
+        EXPECT_EQ(dw_1->modifiedcount(), 2);  // kept for the next try
 
-    allow_writes(GetParam(), QStringLiteral("class_kecheng"));
-    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
-    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("一班"));
-}
-
-TEST_P(SaveTimetableTest, RefusedTeacherTimetableKeepsTheStoredOneAndIsStoredOnTheNextPress) {
-    store_old_teacher_row(kOddSet);
-    refuse_writes(GetParam(), QStringLiteral("teacher_subject"));
-    EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::TeacherFailed);
-    sqlca.rollback();
-    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 2);  // committed before
-    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 1);
-    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("旧班"));
-
-    // The class grid has nothing left to store, but the teacher timetable is still owed.
-    allow_writes(GetParam(), QStringLiteral("teacher_subject"));
-    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
-    sqlca.rollback();
-    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 4);
-    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("一班"));
-    EXPECT_EQ(save_expecting({}), TimetableSave::Unchanged);
+        allow_writes(GetParam(), table);
+        EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+        sqlca.rollback();
+        EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 2);
+        EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 4);
+        EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("一班"));
+        EXPECT_EQ(save_expecting({}), TimetableSave::Unchanged);
+    }
 }
 
 TEST_P(SaveTimetableTest, FailedReadStopsBeforeAnythingIsWritten) {

@@ -44,7 +44,7 @@ void build_random_school(const RandomSchool& spec) {
         for (int d = 1; d <= spec.days; ++d)
             for (int p = 1; p <= spec.periods; ++p) open += class_(d, p, c) != kNoLesson;
         std::vector<int> count(static_cast<size_t>(spec.subjects + 1), 0);
-        const int wanted = static_cast<int>(spec.fill * open);
+        const int wanted = spec.lessons > 0 ? std::min(spec.lessons, open) : static_cast<int>(spec.fill * open);
         for (int i = 0, tries = 0; i < wanted && tries < 50 * wanted; ++tries) {
             const int s = pick(spec.subjects);
             if (count[static_cast<size_t>(s)] >= 2 * spec.days) continue;

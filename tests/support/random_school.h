@@ -16,6 +16,7 @@ struct RandomSchool {
     int rooms = 1;
     int max_room_capacity = 2;
     double fill = 0.9;            // share of a class's lesson cells that its plan asks for
+    int lessons = 0;              // lessons a class's plan asks for, when above 0 (instead of `fill`)
     double teacher_load = 0.8;    // share of a teacher's cells that lessons may take
     double forbid = 0.05;         // chance that a subject forbids a period
     double teacher_off = 0.03;    // chance that a teacher is unavailable in a cell

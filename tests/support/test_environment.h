@@ -31,14 +31,6 @@ public:
         documents << path;
         return true;
     }
-    // File-open dialogs: the titles asked, and the answers given in order ("" is a cancel; a
-    // dialog with no answer left is cancelled too).
-    QStringList open_dialogs;
-    QStringList open_answers;
-    QString choose_file_to_open(const QString& title, const QStringList&) override {
-        open_dialogs << title;
-        return open_answers.isEmpty() ? QString() : open_answers.takeFirst();
-    }
     void reset() { *this = TestEnvironment(); }
 };
 

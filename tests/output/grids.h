@@ -1,0 +1,18 @@
+// Small grids for the print and export tests: the class overview (name, 100 week cells, set,
+// row order, grade) and the one-week grid (period label, seven days), filled with values that
+// name their own place, so a value in the wrong cell shows at once.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "runtime/datawindow.h"
+
+namespace orv::test {
+
+// Class overview grid with `rows` classes "班1" …; week cell k of class r holds "r-k".
+std::unique_ptr<DataWindow> overview_grid(int rows);
+// The one-week grid with `periods` rows; day d of period p holds "p/d".
+std::unique_ptr<DataWindow> week_grid(int periods);
+
+}  // namespace orv::test
