@@ -1,8 +1,10 @@
 #include "app/application.h"
 
 #include "runtime/settings.h"
+#include "runtime/startup.h"
 #include "runtime/transaction.h"
 #include "runtime/window.h"
+#include "schema/schema.h"
 
 namespace orv {
 
@@ -15,17 +17,92 @@ void check_screen() {
         messagebox(QStringLiteral("提示"), QString::fromUtf8(kScreenWarning));
 }
 
+QString connect_failure_reason(const QString& data_source, const QString& driver_text) {
+    const auto has = [&](const char* s) { return driver_text.contains(QLatin1String(s), Qt::CaseInsensitive); };
+    QString lead;
+    if (has("Data source name not found"))
+        lead = QStringLiteral("ODBC 中没有数据源“%1”(查看 odbc.ini,或运行 scripts/initdb 建立本机数据库)。");
+    else if (has("Can't open lib") || has("file not found"))
+        lead = QStringLiteral("数据源“%1”的 ODBC 驱动程序无法加载(查看 odbc.ini 中的 Driver)。");
+    else if (has("password authentication failed") || has("authentication failed") || has("no password supplied"))
+        lead = QStringLiteral("数据源“%1”不接受这个用户名或密码(查看 orvane.ini 或 ORVANE_DB_PASSWORD)。");
+    else if (has("could not connect") || has("Connection refused") || has("could not translate host"))
+        lead = QStringLiteral("数据源“%1”的数据库服务器无法连接。");
+    else if (has("does not exist") && has("database"))
+        lead = QStringLiteral("数据源“%1”所指的数据库不存在。");
+    else if (has("unable to open database") || has("permission denied"))
+        lead = QStringLiteral("数据源“%1”的数据库文件无法打开(查看文件的路径和权限)。");
+    else
+        lead = QStringLiteral("数据源“%1”无法连接。");
+    lead = lead.arg(data_source);
+    const QString driver = driver_text.trimmed();
+    return driver.isEmpty() ? lead : lead + QLatin1Char('\n') + driver;
+}
+
+void log_connect_failure(const QString& reason) {
+    qCWarning(lcStart).noquote() << "cannot connect to the database:" << QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 bool connect_database() {
     DbSettings settings;
-    // An unreadable settings file counts as a failed connect; its error text is not shown.
-    const bool usable = load_settings(settings);
+    QString error;
+    QString why_unusable;
+    if (!load_settings(settings, &error)) {
+        why_unusable = QStringLiteral("设置文件无法读取:%1").arg(error);
+    } else {
+        const QString problem = Transaction::setting_problem(settings.data_source, settings.user, settings.password);
+        const QString missing = missing_sqlite_file(settings.data_source);
+        if (!problem.isEmpty())
+            why_unusable = QStringLiteral("连接设置不能使用:%1").arg(problem);
+        else if (!missing.isEmpty())
+            why_unusable = QStringLiteral("数据源“%1”的数据库文件 %2 不存在(查看 odbc.ini 中的 Database 路径,"
+                                          "或运行 scripts/initdb 建立新的数据库)。")
+                               .arg(settings.data_source, missing);
+    }
     configure_transaction(sqlca, settings);
-    return connect_transaction(sqlca, usable);
+    const bool goes_on = connect_transaction(sqlca, settings.data_source, why_unusable);
+    if (sqlca.connected()) qCInfo(lcStart).noquote() << QStringLiteral("connected to the data source \"%1\"").arg(settings.data_source);
+    return goes_on;
+}
+
+bool check_schema(const QString& data_source) {
+    QStringList missing;
+    QString error;
+    if (!missing_tables(sqlca, missing, &error)) {
+        qCWarning(lcStart).noquote() << "cannot read the database's list of tables:" << error;
+        messagebox_because(QStringLiteral("警告"), QStringLiteral("无法读取数据库中的数据表。"), error);
+        return false;
+    }
+    if (missing.isEmpty()) return true;
+    const int total = static_cast<int>(schema_tables().size());
+    QString text;
+    if (missing.size() == total)
+        text = QStringLiteral("数据源“%1”中没有Orvane的数据表。\n请先运行 scripts/initdb 建立数据表,再启动本程序。").arg(data_source);
+    else
+        text = QStringLiteral("数据源“%1”缺少%2个Orvane的数据表。\n请运行 scripts/initdb 补建缺少的数据表。")
+                   .arg(data_source)
+                   .arg(missing.size());
+    qCWarning(lcStart).noquote() << QStringLiteral("the data source \"%1\" lacks %2 of the %3 tables: %4")
+                                        .arg(data_source)
+                                        .arg(missing.size())
+                                        .arg(total)
+                                        .arg(missing.join(QStringLiteral(", ")));
+    messagebox_because(QStringLiteral("警告"), text, missing.size() == total ? QString() : missing.join(QStringLiteral(", ")));
+    return false;
+}
+
+void end_program() {
+    if (sqlca.connected()) {
+        sqlca.rollback();
+        sqlca.disconnect();
+    }
+    halt();
 }
 
 void application_open() {
     check_screen();
     if (!connect_database()) return;
+    if (sqlca.connected()) check_schema(sqlca.Database);
     open_window(QStringLiteral("w_main"));
 }
 

@@ -19,18 +19,29 @@ bool screen_too_small(int width, int height);
 void check_screen();
 
 // Connects sqlca to the configured ODBC data source (automatic commit off). A failed connect is
-// reported ("登录数据库失败!") and followed by a disconnect; when that fails too, the program ends
-// after "断开数据时出错!" and a roll-back. The password is never logged or shown. Returns false
-// when the program was ended.
+// reported ("登录数据库失败!", with the reason under it and in the log) and followed by a
+// disconnect; when that fails too, the program ends after "断开数据时出错!" and a roll-back. The
+// password is never logged or shown. A data source served by the SQLite driver whose database file
+// does not exist is not connected to (the driver would create an empty file). Returns false when
+// the program was ended.
 bool connect_database();
 
+// The reason a connect failed, in the user's words, for the driver's text (which follows it on a
+// line of its own). The data source is named; the password never appears.
+QString connect_failure_reason(const QString& data_source, const QString& driver_text);
+// Writes the reason of a failed connect to the log.
+void log_connect_failure(const QString& reason);
+
 // The connect and its failure handling on any transaction-like object (connect, disconnect,
-// rollback answering bool); `usable` is false when the settings could not be read. A failed
-// connect is never tried again. Returns false when the program was ended.
+// rollback answering bool; sqlerrtext the driver's text); `why_unusable` is the reason the settings
+// cannot be used, empty when they can. A failed connect is never tried again. Returns false when
+// the program was ended.
 template <class Tr>
-bool connect_transaction(Tr& tr, bool usable) {
-    if (usable && tr.connect()) return true;
-    messagebox(QStringLiteral("警告"), QStringLiteral("登录数据库失败!"));
+bool connect_transaction(Tr& tr, const QString& data_source, const QString& why_unusable = {}) {
+    if (why_unusable.isEmpty() && tr.connect()) return true;
+    const QString reason = why_unusable.isEmpty() ? connect_failure_reason(data_source, tr.sqlerrtext) : why_unusable;
+    log_connect_failure(reason);
+    messagebox_because(QStringLiteral("警告"), QStringLiteral("登录数据库失败!"), reason);
     if (tr.disconnect()) return true;
     messagebox(QStringLiteral("警告"), QStringLiteral("断开数据时出错!"));
     tr.rollback();
@@ -38,10 +49,18 @@ bool connect_transaction(Tr& tr, bool usable) {
     return false;
 }
 
+// After a successful connect: when the database lacks tables of the schema, says so under "警告",
+// naming the data source and scripts/initdb. True when every table is there.
+bool check_schema(const QString& data_source);
+
 // Makes the windows of the application core and the navigation known by name.
 void register_core_windows();
 
 // The open event of the application object: screen check, connection, frame window.
 void application_open();
+
+// Ends the program at once, without a question and without saving: work not committed is rolled
+// back and the database connection closed first, so the database is left clean.
+void end_program();
 
 }  // namespace orv

@@ -23,6 +23,7 @@ void w_class_copy::on_create() {
     ddlb_1->set_sorted(true);
     cb_2 = add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral(" 确定"));
     cb_2->set_geometry(530, 480, 320, 112);
+    cb_2->set_default(true);
     cb_2->on(QStringLiteral("clicked"), [this] { close_with_return(ddlb_1->text()); });
 }
 
@@ -61,6 +62,7 @@ void w_about::on_create() {
     cb_2 = add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral("确定"));
     cb_2->set_geometry(640, 820, 340, 112);
     cb_2->set_font(song, 10);
+    cb_2->set_default(true);
     // The second button and the blank text lie below the first window area; they come into view
     // when the window is enlarged.
     cb_1 = add<CommandButton>(QStringLiteral("cb_1"), QStringLiteral(" 关   闭"));
@@ -92,13 +94,14 @@ void w_defination::on_create() {
     cb_2 = add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral(" 确定"));
     cb_2->set_geometry(300, 440, 320, 112);
     cb_2->set_font(song, 10);
+    cb_2->set_default(true);
     em_1 = add<EditMask>(QStringLiteral("em_1"), QStringLiteral("####"));
     em_1->set_geometry(400, 160, 400, 100);
     em_1->set_spin(50, 100, 500);
     em_1->set_auto_skip(true);
     em_1->set_font(QStringLiteral("Arial"), 12, true);
     st_1 = add<StaticText>(QStringLiteral("st_1"), QStringLiteral(" 请输入数据"));
-    st_1->set_geometry(90, 176, 300, 72);
+    st_1->set_geometry(60, 176, 330, 72);  // wide enough for the whole text in the CJK font
     st_1->set_font(song, 10);
     st_1->set_enabled(false);
     gb_1 = add<GroupBox>(QStringLiteral("gb_1"), QStringLiteral(" 自定义数据"));
@@ -107,7 +110,7 @@ void w_defination::on_create() {
     gb_1->set_text_color(rgb(0, 0, 255));
     cb_2->on(QStringLiteral("clicked"), [this] {
         if (em_1->text().isEmpty()) {
-            messagebox(QStringLiteral("警告"), QStringLiteral("请输入自定义数据!"), Icon::Information);
+            messagebox(QStringLiteral("警告"), QStringLiteral("请输入自定义数据!"));
             return;
         }
         close_with_return(em_1->text());

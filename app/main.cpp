@@ -3,12 +3,17 @@
 
 #include "app/application.h"
 #include "basedata/entry_window.h"
+#include "runtime/startup.h"
 #include "scheduling/w_class_kechengbiao.h"
 
 int main(int argc, char** argv) {
+    // Before anything can create a file or open a data source.
+    orv::use_private_umask();
+    orv::use_data_folder_odbc_ini();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(orv::kAppName));
     QApplication::setApplicationDisplayName(QString::fromLatin1(orv::kDisplayName));
+    orv::install_chinese_translations();
     orv::register_core_windows();
     orv::register_scheduling_windows();
     orv::register_basedata_windows();

@@ -13,12 +13,25 @@ int pending(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount()
 
 SaveResult fail(Transaction& tr) {
     qCWarning(lcDb).noquote() << "save failed:" << tr.sqlerrtext;
-    messagebox(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText));
+    messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), save_failure_reason(tr.sqlerrtext));
     tr.rollback();
     return SaveResult::Failed;
 }
 
 }  // namespace
+
+QString save_failure_reason(const QString& text) {
+    const auto has = [&](const char* s) { return text.contains(QLatin1String(s), Qt::CaseInsensitive); };
+    if (has("UNIQUE constraint failed") || has("duplicate key") || has("unique constraint") || has("not unique"))
+        return QStringLiteral("名称重复:要保存的名称已经存在。");
+    if (has("readonly database") || has("read-only") || has("read only"))
+        return QStringLiteral("数据库是只读的,不能写入。");
+    if (has("database is locked") || has("database table is locked") || has("lock timeout") ||
+        has("could not obtain lock") || has("deadlock detected"))
+        return QStringLiteral("数据库正被另一个程序使用,请稍后再试。");
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QStringLiteral("数据库没有说明原因。") : t;
+}
 
 SaveResult save_all(const std::vector<DataStore*>& stores, const std::function<bool()>& also) {
     if (stores.empty()) return SaveResult::Unchanged;

@@ -6,6 +6,7 @@
 // only when the save stored its rows or there was nothing to store.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -40,5 +41,10 @@ SaveResult save_datastore(DataStore& ds_using);
 
 // The message shown when a save fails.
 inline constexpr const char* kSaveFailedText = "发生错误,造成数据无法储存";
+
+// The reason shown under that message, for the database's error text: a short reason in the
+// user's words for the common causes (a name that exists already, a read-only database, a database
+// that another program holds), the database's own text otherwise.
+QString save_failure_reason(const QString& database_text);
 
 }  // namespace orv

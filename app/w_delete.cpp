@@ -83,7 +83,7 @@ void w_delete::delete_set() {
 
 bool w_delete::write_deletion() {
     const auto refuse = [] {
-        messagebox(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText));
+        messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), save_failure_reason(sqlca.sqlerrtext));
         sqlca.rollback();
         return false;
     };

@@ -49,6 +49,9 @@ void DataEntryWindow::on_create() {
             dw_1 = std::make_unique<DataWindow>(griddef(QString::fromLatin1(layout_.griddef)), surface());
             place(dw_1->widget(), item.x, item.y, item.width, item.height);
             dw_1->set_enter_as_tab(layout_.enter_as_tab);
+            // Columns the definition heads with nothing (the set's name, the row order) stay unheaded.
+            for (int col = 1; col <= dw_1->columncount(); ++col)
+                if (dw_1->definition().columns[static_cast<size_t>(col - 1)].heading.isEmpty()) dw_1->setheading(col, QString());
             if (layout_.grid_menu) attach_grid_menu(*dw_1, *layout_.grid_menu);
             continue;
         case Kind::Picker:

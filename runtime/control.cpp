@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <algorithm>
 
 #include "runtime/units.h"
 
@@ -42,7 +43,7 @@ void Control::set_geometry(int x, int y, int width, int height) {
 void Control::apply_geometry() {
     if (!widget_ || !host_) return;
     widget_->setGeometry(units_to_pixels_x(x_), units_to_pixels_y(y_), units_to_pixels_x(width_),
-                         units_to_pixels_y(height_));
+                         shown_height(units_to_pixels_y(height_)));
 }
 
 void Control::set_enabled(bool on) {
@@ -61,9 +62,11 @@ void Control::set_font(const QString& face, int points, bool bold, bool italic) 
     font.setBold(bold);
     font.setItalic(italic);
     widget_->setFont(font);
+    apply_geometry();
 }
 
 void Control::set_text_color(long color) {
+    text_color_ = color;
     if (!widget_) return;
     QPalette p = widget_->palette();
     QColor c = to_qcolor(color);
@@ -74,6 +77,7 @@ void Control::set_text_color(long color) {
 }
 
 void Control::set_background_color(long color) {
+    background_color_ = color;
     if (!widget_) return;
     QPalette p = widget_->palette();
     QColor c = to_qcolor(color);
@@ -86,6 +90,10 @@ void Control::set_background_color(long color) {
 
 void Control::set_focus() {
     if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::bring_to_top() {
+    if (widget_) widget_->raise();
 }
 
 bool Control::has_focus() const { return widget_ && widget_->hasFocus(); }
@@ -166,6 +174,16 @@ std::vector<Control*> ControlHost::controls() const {
     out.reserve(controls_.size());
     for (const auto& c : controls_) out.push_back(c.get());
     return out;
+}
+
+bool ControlHost::destroy_control(Control* control) {
+    auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c.get() == control; });
+    if (it == controls_.end()) return false;
+    std::unique_ptr<Control> gone = std::move(*it);
+    controls_.erase(it);
+    gone->shutdown();
+    gone.reset();
+    return true;
 }
 
 bool ControlHost::trigger(const QString& control_name, const QString& event) {

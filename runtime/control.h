@@ -51,8 +51,13 @@ public:
     void set_font(const QString& face, int points, bool bold = false, bool italic = false);
     void set_text_color(long color);
     void set_background_color(long color);
+    // The colours last set; -1 while the control shows its default colour.
+    long text_color() const { return text_color_; }
+    long background_color() const { return background_color_; }
     void set_focus();
     bool has_focus() const;
+    // Puts the control in front of the other controls of its host.
+    void bring_to_top();
 
     // Event handlers by name. Events with an argument (an item index, a tree item handle) pass it
     // to a handler that takes one; a handler without one ignores it.
@@ -74,13 +79,17 @@ protected:
     virtual long current_argument(const QString& event) const { return 0; }
     // Runs a handler for an event the user caused.
     void fire(const QString& event, long argument = 0);
+    // The height in pixels the widget takes for a given height in pixels: the given one, except for
+    // controls whose given height means something else (a drop-down's is its list's).
+    virtual int shown_height(int given) const { return given; }
+    // Places the widget again after something that changes its natural size (its font).
+    void apply_geometry();
     // Records the flag without touching the widget (for widgets whose visibility a container runs).
     void set_visible_flag(bool on) { visible_ = on; }
 
 private:
     friend class ControlHost;
     friend class Tab;
-    void apply_geometry();
 
     QString name_;
     QPointer<QWidget> widget_;
@@ -88,6 +97,7 @@ private:
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool enabled_ = true;
     bool visible_ = true;
+    long text_color_ = -1, background_color_ = -1;
     std::map<QString, std::function<void(long)>> handlers_;
 };
 
@@ -116,6 +126,8 @@ public:
     C* control_as(const QString& name) const { return dynamic_cast<C*>(control(name)); }
     // Controls in creation order.
     std::vector<Control*> controls() const;
+    // Destroys one control of this host (its handlers first); false when it is not this host's.
+    bool destroy_control(Control* control);
 
     // Fires an event of a control by name; false when the control or the handler is missing.
     bool trigger(const QString& control_name, const QString& event);

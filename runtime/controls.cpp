@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QRegion>
+#include <QScrollBar>
+#include <QAbstractItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -48,6 +51,21 @@ public:
 
 private:
     std::function<void(QMouseEvent*)> fn_;
+};
+
+// Calls a function after a widget has changed its size.
+class ResizeHook : public QObject {
+public:
+    ResizeHook(QWidget* target, std::function<void()> fn) : QObject(target), fn_(std::move(fn)) {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) fn_();
+        return false;
+    }
+
+private:
+    std::function<void()> fn_;
 };
 
 const QCollator& chinese_collator() {
@@ -255,6 +273,12 @@ void DropDownListBox::set_allow_edit(bool on) {
     combo_->setCurrentIndex(keep);
     if (on && keep < 0) combo_->setEditText(QString());
     setting_ = false;
+}
+
+int DropDownListBox::shown_height(int given) const {
+    const int line = combo_->sizeHint().height();
+    combo_->setMaxVisibleItems(std::max(given / std::max(combo_->fontMetrics().height(), 1) - 1, 1));
+    return line;
 }
 
 long DropDownListBox::count() const { return combo_->count(); }
@@ -635,7 +659,17 @@ ListView::ListView() : Control(new QListWidget) {
     list_ = static_cast<QListWidget*>(widget());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMovement(QListView::Static);
+    list_->setWordWrap(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     set_view(ListViewMode::LargeIcon);
+    new ResizeHook(list_->viewport(), [this] {
+        const QSize before = list_->gridSize();
+        fit_cells();
+        if (list_->gridSize() != before) list_->doItemsLayout();
+    });
+    QObject::connect(list_->itemDelegate(), &QAbstractItemDelegate::commitData, [this](QWidget*) {
+        if (QListWidgetItem* it = list_->currentItem()) fire(QStringLiteral("endlabeledit"), list_->row(it) + 1);
+    });
     new MouseHook(list_->viewport(), [this](QMouseEvent* e) {
         QListWidgetItem* item = list_->itemAt(e->position().toPoint());
         long index = item ? list_->row(item) + 1 : 0;
@@ -663,6 +697,61 @@ long ListView::add_small_picture(const QString& file) {
     return long(small_.size());
 }
 
+QString ListView::shown_picture(long index) const {
+    const auto& pics = mode_ == ListViewMode::LargeIcon ? large_ : small_;
+    const int n = item_picture(index);
+    return in_list(n, long(pics.size())) ? pics[size_t(n - 1)] : QString();
+}
+
+void ListView::set_extended_selection(bool on) {
+    list_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListView::set_redraw(bool on) {
+    list_->setUpdatesEnabled(on);
+    if (on) list_->viewport()->update();
+}
+
+bool ListView::redraw() const { return list_->updatesEnabled(); }
+
+ScrollState ListView::vertical_scroll() const {
+    // The list lays its items out lazily; lay them out now so the scroll bar is current.
+    list_->doItemsLayout();
+    const QScrollBar* bar = list_->verticalScrollBar();
+    ScrollState s;
+    s.position = bar->value() - bar->minimum();
+    s.page = list_->viewport()->height();
+    s.content = bar->maximum() - bar->minimum() + s.page;
+    return s;
+}
+
+void ListView::scroll_lines(int lines) {
+    list_->doItemsLayout();
+    QScrollBar* bar = list_->verticalScrollBar();
+    const auto action = lines < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(lines); ++i) bar->triggerAction(action);
+}
+
+long ListView::find_item(const QString& text, long start, bool partial) const {
+    const int n = list_->count();
+    if (n == 0) return -1;
+    const int first = in_list(start, n) ? int(start - 1) : 0;
+    for (int k = 0; k < n; ++k) {
+        const int i = (first + k) % n;
+        const QString label = list_->item(i)->text();
+        if (partial ? label.startsWith(text) : label == text) return i + 1;
+    }
+    return -1;
+}
+
+int ListView::edit_label(long index) {
+    if (!in_list(index, list_->count())) return -1;
+    QListWidgetItem* it = list_->item(int(index - 1));
+    it->setFlags(it->flags() | Qt::ItemIsEditable);
+    list_->editItem(it);
+    return 1;
+}
+
 void ListView::set_view(ListViewMode mode) {
     mode_ = mode;
     list_->setViewMode(mode == ListViewMode::LargeIcon ? QListView::IconMode : QListView::ListMode);
@@ -672,7 +761,22 @@ void ListView::set_view(ListViewMode mode) {
     list_->setWrapping(mode == ListViewMode::LargeIcon);
     list_->setIconSize(mode == ListViewMode::LargeIcon ? QSize(32, 32) : QSize(16, 16));
     list_->setResizeMode(QListView::Adjust);
+    fit_cells();
     refresh_icons();
+}
+
+// In the large-icon view every item takes a cell of the same size: as many columns of at least
+// 90 pixels as the list's width holds, sharing that width, and room for the picture and two
+// lines of label under it.
+void ListView::fit_cells() {
+    if (mode_ != ListViewMode::LargeIcon) {
+        list_->setGridSize(QSize());
+        return;
+    }
+    const int width = std::max(1, list_->viewport()->width());
+    const int columns = std::max(1, width / 90);
+    const int line = list_->fontMetrics().height();
+    list_->setGridSize(QSize(width / columns, list_->iconSize().height() + 2 * line + 18));
 }
 
 void ListView::refresh_icons() {
@@ -748,6 +852,11 @@ void Picture::set_picture(const QString& file) {
 PictureButton::PictureButton(const QString& text, const QString& picture)
     : Button(new QPushButton(text)), picture_(picture) {
     show_picture();
+    QObject::connect(button_, &QAbstractButton::pressed, button_, [this] {
+        if (!acts_on_press_) return;
+        // Queued, so the press handling of the button itself ends first.
+        QMetaObject::invokeMethod(button_, [this] { fire(QStringLiteral("clicked")); }, Qt::QueuedConnection);
+    });
 }
 void PictureButton::set_picture(const QString& file) {
     picture_ = file;
@@ -761,6 +870,15 @@ void PictureButton::set_enabled(bool on) {
     Control::set_enabled(on);
     show_picture();
 }
+void PictureButton::set_ellipse(int left, int top, int right, int bottom) {
+    ellipse_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    button_->setMask(QRegion(ellipse_, QRegion::Ellipse));
+}
+
+void PictureButton::pressed_by_user() {
+    if (!acts_on_press_) Button::pressed_by_user();
+}
+
 void PictureButton::show_picture() {
     const QString& file = (!enabled() && !disabled_picture_.isEmpty()) ? disabled_picture_ : picture_;
     QIcon icon = file.isEmpty() ? QIcon() : QIcon(file);

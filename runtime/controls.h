@@ -13,6 +13,7 @@
 //             item was hit)
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -166,6 +167,9 @@ protected:
     void remove_at(long i) override;
     void remove_all() override;
     long selected() const override;
+    // One line high, whatever height it is given: the given height is that of its open list,
+    // which shows as many items as fit in it.
+    int shown_height(int given) const override;
 
 private:
     QComboBox* combo_;
@@ -312,13 +316,39 @@ private:
 
 enum class ListViewMode { LargeIcon, SmallIcon, List };
 
+// The vertical scroll state of a list, in pixels: the scroll bar's position, the height of all
+// its items and the height of the part shown.
+struct ScrollState {
+    int position = 0;
+    int content = 0;
+    int page = 0;
+    bool can_scroll_up() const { return position > 0; }
+    bool can_scroll_down() const { return position + page < content; }
+};
+
 class ListView : public Control {
 public:
     ListView();
     long add_large_picture(const QString& file);
     long add_small_picture(const QString& file);
+    // The picture shown for an item in the current view ("" when it has none).
+    QString shown_picture(long index) const;
     void set_view(ListViewMode mode);
     ListViewMode view() const { return mode_; }
+    // Several items may be selected at once (with Ctrl and Shift).
+    void set_extended_selection(bool on);
+    // Switches painting off while the view changes, and on again.
+    void set_redraw(bool on);
+    bool redraw() const;
+
+    ScrollState vertical_scroll() const;
+    // Scrolls by lines as the scroll bar's arrows do: negative up, positive down; stops at the ends.
+    void scroll_lines(int lines);
+    // Position of the first item from `start` on (1-based, 0: the first) whose label begins with
+    // `text` (the whole label unless `partial`), going round to the top; -1 when none matches.
+    long find_item(const QString& text, long start = 0, bool partial = true) const;
+    // Opens the label of an item for editing in place; -1 outside the list.
+    int edit_label(long index);
 
     long add_item(const QString& label, int picture);
     int delete_item(long index);  // 1, or -1 outside the list
@@ -334,6 +364,7 @@ protected:
 
 private:
     void refresh_icons();
+    void fit_cells();
     QListWidget* list_;
     std::vector<QString> large_, small_;
     ListViewMode mode_ = ListViewMode::LargeIcon;
@@ -358,10 +389,23 @@ public:
     void set_disabled_picture(const QString& file);
     const QString& picture() const { return picture_; }
     void set_enabled(bool on) override;
+    // Draws the button and takes the mouse only inside the ellipse of that rectangle (pixels of
+    // the button, right and bottom edges excluded), whatever the button's size.
+    void set_ellipse(int left, int top, int right, int bottom);
+    // The ellipse's rectangle; empty while the button is rectangular.
+    QRect ellipse() const { return ellipse_; }
+    // "clicked" fires when the mouse button goes down on the button, queued to run right after
+    // the press, and not again on its release.
+    void set_acts_on_press(bool on) { acts_on_press_ = on; }
+
+protected:
+    void pressed_by_user() override;
 
 private:
     void show_picture();
     QString picture_, disabled_picture_;
+    QRect ellipse_;
+    bool acts_on_press_ = false;
 };
 
 }  // namespace orv

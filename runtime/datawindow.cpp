@@ -306,7 +306,7 @@ void DataWindow::build_props() {
     for (size_t i = 0; i < def_.columns.size(); ++i) {
         const ColumnDef& c = def_.columns[i];
         ColumnProps& p = props_[i];
-        p.heading = c.heading.isEmpty() ? c.name : c.heading;
+        p.heading = c.heading;  // a column without a heading shows none, never its name
         p.values = c.values;
         p.dropdown = c.dropdown;
         p.protect = c.editable ? Protect::No : Protect::Yes;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "runtime/prompter.h"
 #include "runtime/units.h"
@@ -36,10 +37,26 @@ MenuItem* MenuItem::add(const QString& name, const QString& text) {
     return raw;
 }
 
-void MenuItem::add_separator() {
-    MenuItem* s = add(QString(), QString());
+MenuItem* MenuItem::add_separator(const QString& name) {
+    MenuItem* s = add(name, QString());
     s->separator_ = true;
     s->sync();
+    return s;
+}
+
+bool MenuItem::remove(MenuItem* child) {
+    auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& c) { return c.get() == child; });
+    if (it == items_.end()) return false;
+    // The child's destructor takes its action out of this item's submenu.
+    items_.erase(it);
+    return true;
+}
+
+bool MenuItem::opening() {
+    if (!opening_) return false;
+    auto handler = opening_;
+    handler();
+    return true;
 }
 
 MenuItem* MenuItem::item(const QString& name) {
@@ -94,6 +111,7 @@ QMenu* MenuItem::submenu() {
     if (!submenu_) {
         submenu_ = std::make_unique<QMenu>(text_);
         for (auto& c : items_) submenu_->addAction(c->action());
+        QObject::connect(submenu_.get(), &QMenu::aboutToShow, [this] { opening(); });
     }
     return submenu_.get();
 }

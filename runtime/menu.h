@@ -36,8 +36,10 @@ public:
 
     // Adds a child item at the end; the item owns it.
     MenuItem* add(const QString& name, const QString& text);
-    // Adds a separator line (an item without caption or event).
-    void add_separator();
+    // Adds a separator line (an item without caption or event), named or not.
+    MenuItem* add_separator(const QString& name = QString());
+    // Removes and destroys a child item; false when it is not a child of this item.
+    bool remove(MenuItem* child);
     // This item or the first item below it of that name; nullptr when there is none.
     MenuItem* item(const QString& name);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
@@ -53,6 +55,10 @@ public:
     void on_clicked(std::function<void()> handler) { clicked_ = std::move(handler); }
     // Runs the clicked handler now; false when there is none.
     bool trigger();
+    // Work to do each time the item's pull-down opens, before its items are shown.
+    void on_opening(std::function<void()> handler) { opening_ = std::move(handler); }
+    // Runs that work now (the pull-down does when it opens); false when there is none.
+    bool opening();
 
     // Shows this item's children as a pop-up at (x, y) in layout units of `relative_to` (the
     // screen when nullptr) and waits until it closes. A chosen item's clicked event has run when
@@ -72,7 +78,7 @@ private:
     MenuItem* parent_ = nullptr;
     std::vector<std::unique_ptr<MenuItem>> items_;
     bool enabled_ = true, checked_ = false, visible_ = true, separator_ = false;
-    std::function<void()> clicked_;
+    std::function<void()> clicked_, opening_;
     QAction* action_ = nullptr;
     std::unique_ptr<QMenu> submenu_;
 };

@@ -82,10 +82,21 @@ ScriptedPrompter& ScriptedPrompter::expect_popup(const QString& choose) {
     return *this;
 }
 
+ScriptedPrompter& ScriptedPrompter::expect_color(std::optional<long> choose) {
+    Expected e{Expected::ColorKind, QString(), QString(), 0, {}};
+    if (choose) e.reply = double(*choose);
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
 QString ScriptedPrompter::Expected::describe() const {
     switch (kind) {
         case BoxKind: return QStringLiteral("message box \"%1\": \"%2\"").arg(title, text);
         case ResponseKind: return QStringLiteral("response window %1").arg(title);
+        case ColorKind:
+            return std::holds_alternative<double>(reply)
+                       ? QStringLiteral("colour dialog choosing %1").arg(long(std::get<double>(reply)))
+                       : QStringLiteral("colour dialog (cancelled)");
         case PopupKind:
             return title.isEmpty() ? QStringLiteral("pop-up menu (dismissed)")
                                    : QStringLiteral("pop-up menu choosing %1").arg(title);
@@ -172,6 +183,23 @@ void ScriptedPrompter::popup(MenuItem& menu, const QPoint&) {
     if (item) shown.chosen = choose;
     popups_.push_back(shown);
     if (item) item->trigger();
+}
+
+bool ScriptedPrompter::choose_color(long& color, const std::vector<long>& custom) {
+    colors_.push_back({color, custom});
+    const Expected* e = next(Expected::ColorKind);
+    if (!e) {
+        fail(QStringLiteral("unexpected colour dialog%1")
+                 .arg(expected_.empty() ? QString() : QStringLiteral("; expected next: ") + expected_.front().describe()));
+        return false;
+    }
+    auto reply = e->reply;
+    expected_.pop_front();
+    if (auto* d = std::get_if<double>(&reply)) {
+        color = long(*d);
+        return true;
+    }
+    return false;
 }
 
 void ScriptedPrompter::finish() {

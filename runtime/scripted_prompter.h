@@ -56,12 +56,21 @@ public:
     ScriptedPrompter& expect_response(const QString& window, Drive drive);
     // A pop-up menu; the user chooses the item of that name, or dismisses it ("").
     ScriptedPrompter& expect_popup(const QString& choose);
+    // The colour dialog; the user confirms that colour, or cancels (nullopt).
+    ScriptedPrompter& expect_color(std::optional<long> choose);
 
     int messagebox(const Box& box) override;
     void response(ResponseCall& call) override;
     void popup(MenuItem& menu, const QPoint& screen_position) override;
+    bool choose_color(long& color, const std::vector<long>& custom) override;
 
     const std::vector<ShownBox>& boxes() const { return boxes_; }
+    // The colour dialogs shown: the colour selected and the custom colours, as they opened.
+    struct ShownColor {
+        long initial = 0;
+        std::vector<long> custom;
+    };
+    const std::vector<ShownColor>& colors() const { return colors_; }
     const std::vector<ShownPopup>& popups() const { return popups_; }
     const std::vector<QString>& responses() const { return responses_; }
     std::size_t pending() const { return expected_.size(); }
@@ -71,7 +80,7 @@ public:
 
 private:
     struct Expected {
-        enum Kind { BoxKind, ResponseKind, PopupKind } kind;
+        enum Kind { BoxKind, ResponseKind, PopupKind, ColorKind } kind;
         QString title, text;  // box: title and text; response: window name; popup: item to choose
         int answer = 1;
         std::variant<std::monostate, QString, double, Drive> reply;
@@ -86,6 +95,7 @@ private:
     std::vector<ShownBox> boxes_;
     std::vector<ShownPopup> popups_;
     std::vector<QString> responses_;
+    std::vector<ShownColor> colors_;
 };
 
 }  // namespace orv

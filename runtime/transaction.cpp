@@ -168,12 +168,44 @@ bool Transaction::end_transaction(bool keep) {
     }
     QSqlDatabase d = db();
     if (!(keep ? d.commit() : d.rollback())) {
-        record_error(d.lastError().text().trimmed());
+        const QString text = d.lastError().text().trimmed();
+        restart_after_failure();
+        record_error(text);
         return false;
     }
-    if (!begin_if_manual()) return false;
+    if (!begin_if_manual()) {
+        // Without a transaction every later statement would be committed on its own.
+        const QString text = sqlerrtext;
+        restart_after_failure();
+        record_error(text);
+        return false;
+    }
     record_ok(0);
     return true;
+}
+
+// After a failed commit or roll-back the driver's idea of the transaction may no longer be the
+// database's: SQLite rolls a transaction back by itself after an I/O error while its ODBC driver
+// still counts it open, and then runs every later statement outside any transaction, each one
+// committed at once. So the failed transaction's work is dropped and a new transaction begins
+// before anything else runs; when no new transaction can be had, the connection is dropped rather
+// than left to commit statement by statement.
+void Transaction::restart_after_failure() {
+    if (AutoCommit || !connected()) return;
+    QSqlDatabase d = db();
+    if (d.rollback() && d.transaction()) return;
+    {
+        // The driver still counts a transaction open that the database has ended: open one in the
+        // database too, so that the driver's roll-back ends both.
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("BEGIN"));
+    }
+    if (d.rollback() && d.transaction()) return;
+    qCWarning(lcDb) << "no new transaction after a failed commit or roll-back; reconnecting";
+    d.close();
+    if (d.open() && d.transaction()) return;
+    qCWarning(lcDb).noquote() << "reconnecting failed:" << masked(d.lastError().text().trimmed());
+    d.close();
 }
 
 bool Transaction::commit() { return end_transaction(true); }
@@ -243,12 +275,17 @@ void Transaction::record_ok(long rows) {
     sqlerrtext.clear();
 }
 
+QString Transaction::masked(const QString& text) const {
+    // A driver might echo the connection string back; the password never leaves this object.
+    QString t = text;
+    if (!DBPass.isEmpty()) t.replace(DBPass, QStringLiteral("***"));
+    return t;
+}
+
 void Transaction::record_error(const QString& text) {
     sqlcode = -1;
     sqlnrows = 0;
-    // A driver might echo the connection string back; the password never leaves this object.
-    QString t = text.isEmpty() ? QStringLiteral("database error") : text;
-    if (!DBPass.isEmpty()) t.replace(DBPass, QStringLiteral("***"));
+    const QString t = masked(text.isEmpty() ? QStringLiteral("database error") : text);
     sqlerrtext = t;
     qCWarning(lcDb).noquote() << t;
 }

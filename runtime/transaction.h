@@ -37,6 +37,10 @@ public:
     bool connect();
     // Drops the connection; work not committed is rolled back. Succeeds when there is nothing to drop.
     bool disconnect();
+    // End the transaction and, with AutoCommit false, begin the next one. When either fails, the
+    // failed transaction's work is dropped and a new transaction still begins before any other
+    // statement runs (or, when none can be had, the connection is dropped): statements never run
+    // outside a transaction, whatever the database did on its own after an error.
     bool commit();
     bool rollback();
     bool connected() const;
@@ -61,6 +65,8 @@ private:
     void record_ok(long rows);
     void record_error(const QString& text);
     bool begin_if_manual();
+    void restart_after_failure();
+    QString masked(const QString& text) const;
 };
 
 // The default transaction object.

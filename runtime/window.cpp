@@ -126,9 +126,15 @@ void Window::move(int x, int y) {
 }
 
 void Window::resize(int width, int height) {
+    const bool changed = width != width_ || height != height_;
     width_ = width;
     height_ = height;
     apply_geometry();
+    if (changed) on_resize();
+}
+
+void Window::post(std::function<void()> work) {
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 void Window::apply_geometry() {
@@ -210,12 +216,42 @@ int Window::close_window(bool force) {
     return 1;
 }
 
+namespace {
+
+// Tells a child window that its parent's work area changed its size.
+class ParentResizeHook : public QObject {
+public:
+    ParentResizeHook(QWidget* parent_surface, Window* child) : QObject(child), child_(child) {
+        parent_surface->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && child_->is_open()) notify(child_);
+        return false;
+    }
+    static void notify(Window* child);
+
+private:
+    Window* child_;
+};
+
+}  // namespace
+
+class WindowEvents {
+public:
+    static void parent_resized(Window* w) { w->on_parent_resize(); }
+};
+
+void ParentResizeHook::notify(Window* child) { WindowEvents::parent_resized(child); }
+
 void Window::attach_to(Window* parent) {
     parent_ = parent;
     if (kind_ == WindowKind::Main || kind_ == WindowKind::MdiFrame) parent_ = nullptr;
     if (kind_ == WindowKind::Child && !parent_) parent_ = current_frame();
     // A child lies on its parent's surface from the start, so its open event sees where it is.
-    if (kind_ == WindowKind::Child && parent_) widget_->setParent(parent_->surface(), Qt::Widget);
+    if (kind_ == WindowKind::Child && parent_) {
+        widget_->setParent(parent_->surface(), Qt::Widget);
+        new ParentResizeHook(parent_->surface(), this);
+    }
 }
 
 // Sets the window's frame from its style; done once, before it is first shown, so that the style

@@ -101,6 +101,10 @@ public:
     // response window).
     void run_modal();
 
+    // Queues a piece of work to run once the current event has been handled, after the work
+    // queued before it; dropped when the window is gone by then.
+    void post(std::function<void()> work);
+
 protected:
     virtual void on_create() {}
     virtual void on_open() {}
@@ -108,10 +112,15 @@ protected:
     virtual int on_closequery() { return 0; }
     virtual void on_close() {}
     virtual void on_destroy() {}
+    // The window's size changed through resize(); runs at once.
+    virtual void on_resize() {}
+    // The work area of the parent of a child window changed its size.
+    virtual void on_parent_resize() {}
 
 private:
     friend class WindowWidget;
     friend class WindowOpener;
+    friend class WindowEvents;
     int close_window(bool force);
     void apply_geometry();
     void attach_to(Window* parent);

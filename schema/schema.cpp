@@ -1,6 +1,8 @@
 #include "schema/schema.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
 #include "runtime/transaction.h"
 
@@ -26,24 +28,49 @@ const std::vector<TableDdl>& schema_tables() {
     return tables;
 }
 
+bool database_tables(Transaction& t, QStringList& names, QString* error) {
+    names.clear();
+    if (!t.connected()) {
+        if (error) *error = QStringLiteral("not connected");
+        return false;
+    }
+    QSqlDatabase d = t.db();
+    if (d.driver() && d.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        // The driver's catalog lists the tables of every schema; only the schema this connection
+        // works in counts.
+        std::vector<QVariantList> rows;
+        if (!t.select(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"),
+                      {}, rows)) {
+            if (error) *error = t.sqlerrtext;
+            return false;
+        }
+        for (const QVariantList& r : rows) names.append(r.value(0).toString().toLower());
+    } else {
+        for (const QString& n : d.tables(QSql::Tables)) names.append(n.toLower());
+    }
+    names.sort();
+    names.removeDuplicates();
+    return true;
+}
+
+bool missing_tables(Transaction& t, QStringList& missing, QString* error) {
+    missing.clear();
+    QStringList present;
+    if (!database_tables(t, present, error)) return false;
+    for (const TableDdl& table : schema_tables())
+        if (!present.contains(table.name)) missing.append(table.name);
+    return true;
+}
+
 SchemaResult create_missing_tables(Transaction& t) {
     SchemaResult r;
-    // Which tables does this connection see? A probe of each by name (names from the schema
-    // itself, never from outside). A failed probe may leave the transaction unusable on servers
-    // that abort it after an error, so each failure is rolled back; nothing is pending yet.
+    // Which tables the connection sees comes from the database's catalog: nothing is probed, so
+    // nothing fails and no driver reports an error for a table that is not there yet.
     QStringList missing;
-    for (const TableDdl& table : schema_tables()) {
-        std::vector<QVariantList> rows;
-        if (t.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 0").arg(table.name), {}, rows)) {
-            r.present.append(table.name);
-        } else {
-            missing.append(table.name);
-            if (!t.rollback()) {
-                r.error = t.sqlerrtext;
-                return r;
-            }
-        }
-    }
+    if (!missing_tables(t, missing, &r.error)) return r;
+    for (const TableDdl& table : schema_tables())
+        if (!missing.contains(table.name)) r.present.append(table.name);
     for (const TableDdl& table : schema_tables()) {
         if (!missing.contains(table.name)) continue;
         if (!t.execute(table.sql)) {

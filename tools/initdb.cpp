@@ -6,10 +6,15 @@
 #include <QTextStream>
 
 #include "runtime/settings.h"
+#include "runtime/startup.h"
 #include "runtime/transaction.h"
 #include "schema/schema.h"
 
 int main(int argc, char** argv) {
+    // The database file and the settings file it may create are its owner's only; the data
+    // sources are the data folder's when ODBCINI does not name others.
+    orv::use_private_umask();
+    orv::use_data_folder_odbc_ini();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

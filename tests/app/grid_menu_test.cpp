@@ -1,8 +1,10 @@
 // The grid pop-up menu: item states of the three variants, row navigation through the user events,
 // and the column-width dialog with the width it gives to every column.
+#include <QTest>
 #include "app/dialogs.h"
 #include "app/grid_menu.h"
 #include "core_fixture.h"
+#include "support/snapshot.h"
 #include "runtime/datawindow.h"
 #include "runtime/message.h"
 #include "runtime/units.h"
@@ -195,6 +197,33 @@ TEST_F(GridMenuTest, WidthDialogRefusesAnEmptyEntryAndReturnsWhatWasTyped) {
     Script again;
     EXPECT_EQ(run_dialog(again, [](w_defination& w) { w.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked")); }),
               QStringLiteral("250"));
+}
+
+// Enter in the entry presses " 确定", and the dialog's texts are whole.
+TEST_F(GridMenuTest, WidthDialogTakesEnterAndShowsItsLabelWhole) {
+    Script script;
+    const QString answer = run_dialog(script, [](w_defination& w) {
+        EXPECT_TRUE(w.cb_2->is_default());
+        w.widget()->show();
+        w.em_1->spin(1);
+        QTest::keyClick(w.em_1->widget(), Qt::Key_Return);
+        if (w.is_open()) {
+            ADD_FAILURE() << "Enter left the dialog open";
+            w.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+        }
+    });
+    EXPECT_EQ(answer, QStringLiteral("300"));
+    Script look;
+    run_dialog(look, [](w_defination& w) {
+        w.widget()->show();
+        for (StaticText* t : {w.st_1}) {
+            const QWidget* label = t->widget();
+            EXPECT_GE(label->width(), label->sizeHint().width()) << t->text().toStdString();
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << t->text().toStdString();
+        }
+        save_png(w, QStringLiteral("width_dialog"));
+        w.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    });
 }
 
 }  // namespace

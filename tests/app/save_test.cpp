@@ -1,5 +1,9 @@
 // The save helpers over the real ODBC connection: what they write, commit, report and keep.
 #include "app/save.h"
+
+#include <QFile>
+#include <functional>
+
 #include "core_fixture.h"
 #include "runtime/datawindow.h"
 #include "schema/griddefs.h"
@@ -96,6 +100,95 @@ TEST_P(SaveTest, AFailedCommitKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
     EXPECT_EQ(committed(QStringLiteral("晚拒")), 1);
     EXPECT_EQ(ds.modifiedcount(), 0);
+}
+
+// A failed save says why under its message: a short reason for the common causes, the database's
+// own text for the rest.
+TEST_P(SaveTest, FailureSaysWhy) {
+    add_set(QStringLiteral("甲"));
+    const bool pg = GetParam() == Backend::PostgreSQL;
+    Transaction other;  // another program on the same database
+    db().configure(other);
+    struct Case {
+        const char* what;
+        QString name;                   // the name the save inserts
+        std::function<void()> before;   // sets the cause up
+        std::function<void()> after;    // takes it back
+        const char* reason;             // the short reason, or "" for the database's own text
+    };
+    const auto run = [](const QString& sql) { ASSERT_TRUE(sqlca.execute(sql)) << sql.toStdString(); };
+    const Case cases[] = {
+        {"duplicate name", QStringLiteral("甲"), [] {}, [] {}, "名称重复"},
+        {"read-only database", QStringLiteral("乙"),
+         [&] {
+             run(pg ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("PRAGMA query_only = ON"));
+             ASSERT_TRUE(sqlca.commit());
+         },
+         [&] {
+             sqlca.rollback();
+             run(pg ? QStringLiteral("SET default_transaction_read_only = off") : QStringLiteral("PRAGMA query_only = OFF"));
+             ASSERT_TRUE(sqlca.commit());
+         },
+         "数据库是只读的"},
+        {"database in use", QStringLiteral("丙"),
+         [&] {
+             // The other program holds a write of the same row; this one waits briefly, then gives up
+             // (SQLite: through a data source of the same file with a short wait).
+             if (pg) {
+                 run(QStringLiteral("SET lock_timeout = '100ms'"));
+                 ASSERT_TRUE(sqlca.commit());
+             } else {
+                 QFile ini(db().odbc_ini());
+                 ASSERT_TRUE(ini.open(QIODevice::Append));
+                 ini.write(QStringLiteral("\n[%1_short]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
+                                          "Database=%2/test.db\nTimeout=100\n")
+                               .arg(db().dsn(), db().dir())
+                               .toUtf8());
+                 ini.close();
+                 sqlca.disconnect();
+                 sqlca.Database = db().dsn() + QStringLiteral("_short");
+                 ASSERT_TRUE(sqlca.connect()) << sqlca.sqlerrtext.toStdString();
+             }
+             ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+             ASSERT_TRUE(other.execute(QStringLiteral("INSERT INTO biao_name (biao_name) VALUES (?)"), {QStringLiteral("丙")}))
+                 << other.sqlerrtext.toStdString();
+         },
+         [&] {
+             other.disconnect();
+             if (!pg) {
+                 sqlca.disconnect();
+                 db().configure(sqlca);
+                 ASSERT_TRUE(sqlca.connect()) << sqlca.sqlerrtext.toStdString();
+             }
+         },
+         "数据库正被另一个程序使用"},
+        {"anything else", QString(), [] {}, [] {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        if (HasFatalFailure()) return;
+        DataStore ds(sets());
+        append(ds, c.name);
+        {
+            Script script;
+            script.expect_box(kWarn, kSaveFailed);
+            EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
+            ASSERT_EQ(script.boxes().size(), 1u);
+            const QString reason = script.boxes()[0].box.reason;
+            if (*c.reason)
+                EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
+            else  // the database's own words, not one of the short reasons
+                EXPECT_TRUE(!reason.isEmpty() && !reason.contains(QStringLiteral("名称重复")) &&
+                            !reason.contains(QStringLiteral("只读")) && !reason.contains(QStringLiteral("另一个程序")))
+                    << reason.toStdString();
+        }
+        c.after();
+    }
+    // The causes gone, the same kind of save succeeds.
+    DataStore ds(sets());
+    append(ds, QStringLiteral("丁"));
+    EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
 }
 
 TEST_P(SaveTest, TwoSavesAreTwoTransactions) {

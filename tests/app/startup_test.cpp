@@ -1,7 +1,11 @@
 // Start-up: the screen-size warning, the database connection and its two failure paths, the frame
 // with its welcome text, the navigation window and the menu bar's about item.
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QMdiArea>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/dialogs.h"
@@ -11,6 +15,7 @@
 #include "scheduling/w_class_kechengbiao.h"
 #include "runtime/menu.h"
 #include "runtime/settings.h"
+#include "schema/schema.h"
 
 namespace orv::test {
 namespace {
@@ -38,6 +43,7 @@ TEST(ScreenCheck, WarnsBelow800By600Only) {
 struct FakeTransaction {
     bool connect_ok = false, disconnect_ok = true;
     int connects = 0, disconnects = 0, rollbacks = 0;
+    QString sqlerrtext = QStringLiteral("[driver] the server said no");
     bool connect() { ++connects; return connect_ok; }
     bool disconnect() { ++disconnects; return disconnect_ok; }
     bool rollback() { ++rollbacks; return true; }
@@ -61,8 +67,14 @@ TEST(Connection, FailurePaths) {
         FakeTransaction tr{c.connect_ok, c.disconnect_ok};
         Script script;
         for (const QString& text : c.boxes) script.expect_box(QStringLiteral("警告"), text);
-        EXPECT_EQ(connect_transaction(tr, true), c.goes_on);
+        EXPECT_EQ(connect_transaction(tr, QStringLiteral("tessera")), c.goes_on);
         EXPECT_EQ(tr.connects, 1);  // never a second attempt
+        if (!c.connect_ok) {
+            // The driver's text comes under the message, after the reason in the user's words.
+            const QString reason = script.boxes().at(0).box.reason;
+            EXPECT_TRUE(reason.contains(QStringLiteral("数据源“tessera”无法连接"))) << reason.toStdString();
+            EXPECT_TRUE(reason.endsWith(tr.sqlerrtext)) << reason.toStdString();
+        }
         EXPECT_EQ(tr.disconnects, c.connect_ok ? 0 : 1);
         EXPECT_EQ(tr.rollbacks, c.rollbacks);
         EXPECT_EQ(env().halts, c.halts);
@@ -73,8 +85,10 @@ TEST(Connection, UnreadableSettingsCountAsAFailedConnect) {
     FakeTransaction tr{true, true};
     Script script;
     script.expect_box(QStringLiteral("警告"), QStringLiteral("登录数据库失败!"));
-    EXPECT_TRUE(connect_transaction(tr, false));
+    EXPECT_TRUE(connect_transaction(tr, QStringLiteral("tessera"), QStringLiteral("设置文件无法读取")));
     EXPECT_EQ(tr.connects, 0);
+    EXPECT_EQ(script.boxes().at(0).box.reason, QStringLiteral("设置文件无法读取"));
+    EXPECT_EQ(script.boxes().at(0).box.icon, Icon::Exclamation);
 }
 
 // Start-up against a real data source, with the settings file in a folder of the test's own.
@@ -147,7 +161,142 @@ TEST_P(StartupTest, FailedConnectIsReportedAndTheFrameOpensAnyway) {
     EXPECT_FALSE(sqlca.sqlerrtext.contains(secret));
 }
 
+// Each way a connect fails says why under "登录数据库失败!", without the password, and nothing is
+// created on the way.
+TEST_P(StartupTest, FailedConnectSaysWhy) {
+    const QString secret = QStringLiteral("geheim-Pa55");
+    const QString missing_file = home_.filePath(QStringLiteral("typo/orvane.db"));
+    {
+        QFile ini(db().odbc_ini());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("\n[orvt_nolib]\nDriver=/nonexistent/libnothing.so\nDatabase=%1\n"
+                                 "\n[orvt_typo]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=%2\n")
+                      .arg(home_.filePath(QStringLiteral("x.db")), missing_file)
+                      .toUtf8());
+    }
+    struct Case {
+        const char* what;
+        QString data_source, password;
+        const char* reason;  // in the user's words
+        bool postgres_only;
+    };
+    const Case cases[] = {
+        {"unknown data source", QStringLiteral("no_such_source"), secret, "ODBC 中没有数据源“no_such_source”", false},
+        {"driver library missing", QStringLiteral("orvt_nolib"), secret, "ODBC 驱动程序无法加载", false},
+        {"database file missing", QStringLiteral("orvt_typo"), secret, "orvane.db 不存在", false},
+        {"settings unusable", db().dsn(), QStringLiteral("pa;ss"), "连接设置不能使用", false},
+        {"wrong password", db().dsn(), secret, "不接受这个用户名或密码", true},
+    };
+    for (const Case& c : cases) {
+        if (c.postgres_only && GetParam() != Backend::PostgreSQL) continue;
+        SCOPED_TRACE(c.what);
+        close_all_windows();
+        sqlca.disconnect();
+        write_settings(c.data_source, c.password);
+        env().screen = QSize(1024, 768);
+        Script script;
+        script.expect_box(QStringLiteral("警告"), QStringLiteral("登录数据库失败!"));
+        application_open();
+        EXPECT_FALSE(sqlca.connected());
+        ASSERT_EQ(script.boxes().size(), 1u);
+        const QString reason = script.boxes()[0].box.reason;
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(secret));
+        EXPECT_NE(find_window(QStringLiteral("w_main")), nullptr);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing_file));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing_file).absolutePath()));
+}
+
+// A database without the program's tables, or with some missing, is named at start, with the
+// command that creates them; the frame opens all the same.
+TEST_P(StartupTest, DatabaseWithoutTablesSaysSoAndNamesInitdb) {
+    write_settings(db().dsn(), db().password());
+    env().screen = QSize(1024, 768);
+    {
+        Script script;
+        application_open();  // every table there: no box
+        EXPECT_TRUE(sqlca.connected());
+    }
+    close_all_windows();
+    exec(QStringLiteral("DROP TABLE teacher_subject"));
+    {
+        Script script;
+        script.expect_box(QStringLiteral("警告"),
+                          QStringLiteral("数据源“%1”缺少1个Orvane的数据表。\n请运行 scripts/initdb 补建缺少的数据表。").arg(db().dsn()));
+        application_open();
+        EXPECT_EQ(script.boxes().at(0).box.reason, QStringLiteral("teacher_subject"));
+    }
+    close_all_windows();
+    for (const TableDdl& t : schema_tables())
+        if (t.name != QLatin1String("teacher_subject")) exec(QStringLiteral("DROP TABLE %1").arg(t.name));
+    {
+        Script script;
+        script.expect_box(QStringLiteral("警告"),
+                          QStringLiteral("数据源“%1”中没有Orvane的数据表。\n请先运行 scripts/initdb 建立数据表,再启动本程序。").arg(db().dsn()));
+        application_open();
+        EXPECT_TRUE(sqlca.connected());
+        EXPECT_NE(find_window(QStringLiteral("w_main")), nullptr);
+    }
+}
+
 ORVANE_DB_BACKENDS(StartupTest);
+
+// The program started as a desktop launcher starts it: no ODBCINI, only the data folder named. It
+// finds the data folder's odbc.ini and connects; initdb does the same, and the database file it
+// creates is its owner's only.
+TEST(StartedDirectly, FindsTheDataFolderAndConnects) {
+    const QString bin = QStringLiteral(ORVANE_BINARY_DIR);
+    if (!QFileInfo::exists(bin + QStringLiteral("/Orvane")) || !QFileInfo::exists(bin + QStringLiteral("/initdb")))
+        GTEST_SKIP() << "Orvane and initdb are not built";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString db_file = home.filePath(QStringLiteral("orvane.db"));
+    {
+        QFile ini(home.filePath(QStringLiteral("odbc.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[tessera]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=%1\n")
+                      .arg(db_file)
+                      .toUtf8());
+    }
+    QProcessEnvironment only_home;
+    only_home.insert(QStringLiteral("ORVANE_HOME"), home.path());
+    only_home.insert(QStringLiteral("HOME"), home.path());
+    only_home.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    only_home.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess initdb;
+    initdb.setProcessEnvironment(only_home);
+    initdb.start(bin + QStringLiteral("/initdb"), {});
+    ASSERT_TRUE(initdb.waitForFinished(60000));
+    const QString said = QString::fromUtf8(initdb.readAllStandardOutput() + initdb.readAllStandardError());
+    ASSERT_EQ(initdb.exitCode(), 0) << said.toStdString();
+    // Only what it did: the tables it created, no error of a driver.
+    EXPECT_TRUE(said.startsWith(QStringLiteral("initdb: created %1 tables").arg(schema_tables().size()))) << said.toStdString();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_EQ(QFile::permissions(db_file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                             QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+
+    QProcess program;
+    program.setProcessEnvironment(only_home);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(bin + QStringLiteral("/Orvane"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QString log;
+    QElapsedTimer clock;
+    clock.start();
+    while (!log.contains(QStringLiteral("connected to the data source")) && !log.contains(QStringLiteral("cannot connect")) &&
+           program.state() == QProcess::Running && clock.elapsed() < 30000) {
+        program.waitForReadyRead(500);
+        log += QString::fromUtf8(program.readAll());
+    }
+    program.kill();
+    program.waitForFinished(5000);
+    EXPECT_TRUE(log.contains(QStringLiteral("connected to the data source \"tessera\""))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("cannot connect"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("lacks"))) << log.toStdString();
+}
 
 // ------------------------------------------------------------------ navigation and menu bar
 
@@ -155,35 +304,6 @@ class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override { register_core_windows(); }
 };
-
-TEST_F(NavigationTest, ItemsOpenTheirWindowsAndTheLastEndsTheProgram) {
-    register_scheduling_windows();
-    auto* nav = dynamic_cast<w_outlook*>(open_window(QStringLiteral("w_outlook")));
-    ASSERT_NE(nav, nullptr);
-    auto index_of = [&](const char* caption) {
-        for (long i = 1; i <= nav->lv_1->total_items(); ++i)
-            if (nav->lv_1->item_label(i) == QString::fromUtf8(caption)) return i;
-        return 0L;
-    };
-    const struct {
-        const char* caption;
-        const char* window;
-    } items[] = {{"初始数据设置", "w_initlize"},
-                 {"制作课程表", "w_class_kechengbiao"},
-                 {"关于系统", "w_about"},
-                 {"数据库管理", "w_delete"}};
-    for (const auto& item : items) {
-        const long index = index_of(item.caption);
-        ASSERT_GT(index, 0) << item.caption;
-        nav->lv_1->trigger(QStringLiteral("doubleclicked"), index);
-        EXPECT_NE(find_window(QString::fromLatin1(item.window)), nullptr) << item.caption;
-    }
-    EXPECT_EQ(env().halts, 0);
-    const long quit = index_of("退出系统");
-    ASSERT_EQ(quit, nav->lv_1->total_items());
-    nav->lv_1->trigger(QStringLiteral("doubleclicked"), quit);
-    EXPECT_EQ(env().halts, 1);
-}
 
 TEST_F(NavigationTest, MenuBarOpensTheAboutBoxWhichEitherButtonCloses) {
     auto* frame = dynamic_cast<w_main*>(open_window(QStringLiteral("w_main")));

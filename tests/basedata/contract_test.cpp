@@ -43,6 +43,8 @@ TEST_P(EntryContract, OpensInTheTwoPickerModes) {
         EXPECT_TRUE(w->choosing());
         EXPECT_TRUE(w->ddlb_1->enabled());
         EXPECT_EQ(picker_items(w), QStringList({QStringLiteral("甲"), QStringLiteral("乙")}));
+        // The grid pop-up menu and its user events come with the layout's variant only.
+        EXPECT_EQ(w->dw_1->hasevent(QStringLiteral("ue_setcol")), w->layout().grid_menu.has_value());
         // Every control of the layout exists with its text; the grid is dw_1.
         for (const Item& i : w->layout().items) {
             if (i.kind == Kind::Grid) continue;

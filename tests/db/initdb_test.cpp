@@ -79,6 +79,8 @@ TEST_P(InitdbTest, CreatesAllTablesOnAnEmptyDatabaseAndASecondRunChangesNothing)
     const ToolRun first = run_initdb();
     ASSERT_EQ(first.exit_code, 0) << first.output.toStdString();
     EXPECT_TRUE(first.output.contains(QStringLiteral("created 21 tables"))) << first.output.toStdString();
+    // Only what it did: no driver complains about a table it looked for.
+    EXPECT_EQ(first.output.count(QLatin1Char('\n')), 1) << first.output.toStdString();
     EXPECT_EQ(db_->tables(), kAllTables);
 
     // Data stored between the runs survives the second run untouched.

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "runtime/transaction.h"
+#include "support/read_only_file.h"
 #include "support/testdb.h"
 
 namespace orv {
@@ -187,6 +188,31 @@ TEST_P(TransactionTest, StatementErrorsGiveMinusOne) {
     EXPECT_EQ(sqlca.sqlcode, -1);
     EXPECT_TRUE(rows.empty());
     ASSERT_TRUE(sqlca.rollback());
+}
+
+TEST_P(TransactionTest, AfterAFailedCommitAndRollBackTheNextStatementsAreOneTransactionAgain) {
+    // SQLite ends the transaction by itself when its file cannot be written at commit; its driver
+    // still counts the transaction open, and without a new one later statements commit one by one.
+    if (GetParam() != test::Backend::SQLite) GTEST_SKIP() << "needs a database file of its own";
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("A"))));
+    ASSERT_TRUE(sqlca.commit());
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("B"))));
+    {
+        test::ReadOnlyFile read_only(db().dir() + QStringLiteral("/test.db"));
+        if (!read_only.ok()) GTEST_SKIP() << "no file can be made read-only here";
+        EXPECT_FALSE(sqlca.commit());
+        EXPECT_EQ(sqlca.sqlcode, -1);
+        EXPECT_FALSE(sqlca.sqlerrtext.isEmpty());
+        sqlca.rollback();
+    }
+    // Two statements, then a roll-back: neither may have been stored.
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("C")))) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("D"))));
+    EXPECT_TRUE(sqlca.rollback()) << sqlca.sqlerrtext.toStdString();
+    EXPECT_EQ(names_seen_elsewhere(), QStringList{"A"});
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("E"))));
+    EXPECT_TRUE(sqlca.commit()) << sqlca.sqlerrtext.toStdString();
+    EXPECT_EQ(names_seen_elsewhere(), (QStringList{"A", "E"}));
 }
 
 ORVANE_DB_BACKENDS(TransactionTest);

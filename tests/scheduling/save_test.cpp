@@ -3,6 +3,7 @@
 // database refuses, a read fails or the set's lists changed since loading.
 #include "app/globals.h"
 #include "scheduling/save_timetable.h"
+#include "support/read_only_file.h"
 #include "support/script.h"
 #include "timetable_fixture.h"
 
@@ -146,6 +147,27 @@ TEST_P(SaveTimetableTest, EitherRefusedTimetableStoresNeitherAndTheNextPressStor
         EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("一班"));
         EXPECT_EQ(save_expecting({}), TimetableSave::Unchanged);
     }
+}
+
+TEST_P(SaveTimetableTest, SaveThatFailedOnAReadOnlyFileStoresBothWhenRetried) {
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "needs a database file of its own";
+    store_old_teacher_row(kOddSet);
+    {
+        ReadOnlyFile read_only(db().dir() + QStringLiteral("/test.db"));
+        if (!read_only.ok()) GTEST_SKIP() << "no file can be made read-only here";
+        EXPECT_EQ(save_expecting({{QStringLiteral("警告"), kSaveFailed}}), TimetableSave::Failed);
+    }
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 0);
+    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("旧班"));
+
+    // Writable again: the same press stores both timetables, and says so.
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    sqlca.rollback();  // only what was committed counts
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 2);
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 4);
+    EXPECT_EQ(teacher_row(QStringLiteral("张")).value(0), QStringLiteral("一班"));
+    EXPECT_EQ(class_row(QStringLiteral("一班")).value(0), QStringLiteral("语文"));
+    expect_other_sets_untouched();
 }
 
 TEST_P(SaveTimetableTest, FailedReadStopsBeforeAnythingIsWritten) {

@@ -6,6 +6,7 @@
 #include "load_fixture.h"
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
+#include "support/snapshot.h"
 
 namespace orv::test {
 namespace {
@@ -87,6 +88,23 @@ TEST_P(WindowTest, OpensWithItsControlsAndTheStoredSetsInTheirStoredOrder) {
     for (long i = 1; i <= 3; ++i) EXPECT_EQ(w->ddlb_1->item_text(i), stored[i - 1]);
     EXPECT_GT(w->ddlb_1->find_item(QStringLiteral("甲 ")), 0);
     EXPECT_EQ(w->ds_class(), nullptr);
+}
+
+// Before a set is chosen the result grid's week cells carry no heading (never their column names);
+// the picker is one line high, above the grid, and shows the chosen set's name.
+TEST_P(WindowTest, PickerIsOneLineAboveTheGridAndShowsTheChosenSet) {
+    ASSERT_TRUE(small_set(kSet).write());
+    w_class_kechengbiao* w = open();
+    ASSERT_NE(w, nullptr);
+    for (int k : {1, 2, 35, 100}) EXPECT_EQ(w->dw_1->heading(QStringLiteral("class_%1").arg(k)), QString()) << k;
+    w->widget()->show();
+    pick(w, kSet);
+    const QWidget* picker = w->ddlb_1->widget();
+    const QWidget* grid = w->dw_1->widget();
+    EXPECT_EQ(picker->height(), picker->sizeHint().height());
+    EXPECT_LE(picker->geometry().bottom(), grid->geometry().top());
+    EXPECT_EQ(w->ddlb_1->text(), kSet);
+    save_png(*w, QStringLiteral("scheduling_window_picked"));
 }
 
 TEST_P(WindowTest, PickingACompleteSetLoadsItAndEnablesTheRun) {

@@ -20,6 +20,7 @@ public:
     std::vector<QStringList> started;  // program followed by its arguments
     QStringList documents;
     bool run_result = true;
+    bool open_result = true;  // whether a viewer takes the documents opened
 
     QSize screen_size() const override { return screen; }
     void halt() override { ++halts; }
@@ -29,7 +30,7 @@ public:
     }
     bool open_document(const QString& path) override {
         documents << path;
-        return true;
+        return open_result;
     }
     void reset() { *this = TestEnvironment(); }
 };

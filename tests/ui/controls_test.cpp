@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/controls.h"
+#include "runtime/startup.h"
 #include "runtime/window.h"
 
 namespace orv {
@@ -393,6 +394,33 @@ TEST_F(ControlsTest, ListViewItemsAndClicks) {
     EXPECT_EQ(lv->delete_item(9), -1);
     lv->delete_items();
     EXPECT_EQ(lv->total_items(), 0);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// A drop-down takes one line whatever height it is given; the given height is its list's.
+TEST_F(ControlsTest, DropDownListIsOneLineHighAndItsGivenHeightIsTheLists) {
+    auto* tall = w->add<DropDownListBox>(QStringLiteral("ddlb_tall"));
+    tall->set_geometry(366, 32, 622, 352);
+    for (int i = 1; i <= 30; ++i) tall->add_item(QStringLiteral("课程表%1").arg(i));
+    auto* combo = static_cast<QComboBox*>(tall->widget());
+    EXPECT_EQ(combo->height(), combo->sizeHint().height());
+    EXPECT_EQ(tall->height(), 352);  // the layout value stays what was given
+    EXPECT_GE(combo->maxVisibleItems(), 3);
+    // A larger font makes the line taller, not the list shorter than a line.
+    tall->set_font(QStringLiteral("宋体"), 16);
+    EXPECT_EQ(combo->height(), combo->sizeHint().height());
+}
+
+// Qt's own texts (the edit fields' context menus, the standard dialogs) come in Chinese.
+TEST(Translations, QtsOwnTextsAreChinese) {
+    ASSERT_TRUE(install_chinese_translations());
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("复制(&C)"));
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "Select All"), QStringLiteral("Select All"));
 }
 
 }  // namespace

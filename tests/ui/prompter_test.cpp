@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLabel>
+#include <memory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include "runtime/prompter.h"
 #include "runtime/scripted_prompter.h"
 #include "support/script.h"
+#include "support/snapshot.h"
 
 namespace orv {
 namespace {
@@ -31,9 +34,9 @@ TEST(ScriptedPrompter, AnswersFromTheScriptAndRecordsEveryBox) {
     EXPECT_EQ(script.boxes()[0].box.icon, Icon::Question);
     EXPECT_EQ(script.boxes()[2].box.default_button, 2);
     EXPECT_EQ(script.boxes()[2].answer, 3);
-    // A box shown with a title and a text only is an information box with one OK button.
+    // A box shown with a title and a text only has one OK button and its title's icon.
     EXPECT_EQ(script.boxes()[3].box.buttons, Buttons::OK);
-    EXPECT_EQ(script.boxes()[3].box.icon, Icon::Information);
+    EXPECT_EQ(script.boxes()[3].box.icon, Icon::Exclamation);
     EXPECT_EQ(script.pending(), 0u);
 }
 
@@ -173,6 +176,76 @@ TEST(QtPrompter, ShowsTitleTextAndDefaultButton) {
     EXPECT_EQ(title, b.title);
     EXPECT_EQ(text, b.text);
     EXPECT_TRUE(no_is_default);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The Qt box: Chinese captions on every button set, the icon the title calls for, the reason under
+// the text as plain text.
+TEST(QtPrompter, ButtonsInChineseAndTheTitlesIcon) {
+    struct Case {
+        const char* title;
+        Buttons buttons;
+        Icon icon;  // as the caller gives it
+        QStringList captions;
+        QMessageBox::Icon shown;
+    };
+    const Case cases[] = {
+        {"提示", Buttons::OK, Icon::ByTitle, {QStringLiteral("确定")}, QMessageBox::Information},
+        {"警告", Buttons::OK, Icon::ByTitle, {QStringLiteral("确定")}, QMessageBox::Warning},
+        {"错误", Buttons::OKCancel, Icon::ByTitle, {QStringLiteral("确定"), QStringLiteral("取消")}, QMessageBox::Critical},
+        {"提示", Buttons::YesNo, Icon::ByTitle, {QStringLiteral("是"), QStringLiteral("否")}, QMessageBox::Question},
+        {"提示", Buttons::YesNoCancel, Icon::ByTitle,
+         {QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("取消")}, QMessageBox::Question},
+        {"警告", Buttons::OK, Icon::Information, {QStringLiteral("确定")}, QMessageBox::Information},  // the caller's own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.title << " " << c.captions.join(QLatin1Char(' ')).toStdString());
+        Box b;
+        b.title = QString::fromUtf8(c.title);
+        b.text = QStringLiteral("文本");
+        b.buttons = c.buttons;
+        b.icon = c.icon;
+        std::unique_ptr<QMessageBox> box(make_message_box(b));
+        QStringList shown;
+        for (QAbstractButton* button : box->buttons()) shown << button->text();
+        // Qt orders the buttons by the platform's rule; the set of captions is what counts here.
+        shown.sort();
+        QStringList want = c.captions;
+        want.sort();
+        EXPECT_EQ(shown, want);
+        EXPECT_EQ(box->icon(), c.shown);
+        EXPECT_EQ(button_captions(c.buttons), c.captions);
+    }
+}
+
+TEST(QtPrompter, TheReasonStandsUnderTheTextAsPlainText) {
+    Box b;
+    b.title = QStringLiteral("警告");
+    b.text = QStringLiteral("登录数据库失败!");
+    b.reason = QStringLiteral("<b>not bold</b> [driver] refused");
+    std::unique_ptr<QMessageBox> box(make_message_box(b));
+    EXPECT_EQ(box->text(), b.text);
+    EXPECT_EQ(box->informativeText(), b.reason);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    box->show();
+    test::save_png(box.get(), QStringLiteral("message_box_reason"));
+}
+
+TEST(Messagebox, AnIconLeftToTheTitleIsTheTitles) {
+    test::Script script;
+    script.expect_box(QStringLiteral("警告"), QStringLiteral("a")).expect_box(QStringLiteral("提示"), QStringLiteral("b"), 2);
+    messagebox(QStringLiteral("警告"), QStringLiteral("a"));
+    messagebox(QStringLiteral("提示"), QStringLiteral("b"), Icon::ByTitle, Buttons::YesNo);
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].box.icon, Icon::Exclamation);
+    EXPECT_EQ(script.boxes()[1].box.icon, Icon::Question);
 }
 
 }  // namespace

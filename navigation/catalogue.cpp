@@ -1,0 +1,78 @@
+#include "navigation/catalogue.h"
+
+#include <array>
+
+namespace orv::nav {
+namespace {
+
+constexpr NavItem kMaking[] = {
+    {"初始数据设置", 1, "w_initlize"},
+    {"课程管理", 2, "w_subject_name"},
+    {"班级管理", 3, "w_class"},
+    {"教师管理", 4, "w_teacher_subject"},
+    {"功能室管理", 5, "w_classroom"},
+    {"课程与课时搭配关系设置", 6, "w_subject_class"},
+    {"班级课时安排设置", 7, "w_classes"},
+    {"班级课程周时数设置", 8, "w_class_keshishu"},
+    {"班级课程科任教师设置", 9, "w_class_teacher"},
+    {"班级课程功能室设置", 10, "w_class_classroom"},
+    {"特殊安排", 11, "w_prior_step"},
+    {"制作课程表", 12, "w_class_kechengbiao"},
+};
+
+constexpr NavItem kQueries[] = {
+    {"临时调课", 13, "w_diaoke"},
+    {"班级课程表查询", 14, "w_class_query"},
+    {"教师课程表查询", 15, "w_teacher_kechengbiao"},
+    {"科任教师查询", 17, "w_kerenjiao_query"},
+};
+
+constexpr NavItem kExams[] = {
+    {"考试数据设置", 18, "w_kaoshi_data"},
+    {"考室管理", 19, "w_kaoshi_name"},
+    {"考室数据设置", 20, "w_kaoshi_anpai"},
+    {"监考教师数据设置", 21, "w_jiankao_anpai"},
+    {"监考安排生成", 22, "w_anpai"},
+};
+
+constexpr NavItem kSystem[] = {
+    {"关于系统", 23, "w_about"},
+    {"数据库管理", 24, "w_delete"},
+    {"退出系统", 25, nullptr},
+};
+
+const std::array<NavGroup, 4> kGroups{{
+    {"课程表制作", kMaking},
+    {"课程表查询", kQueries},
+    {"考试安排", kExams},
+    {"系统", kSystem},
+}};
+
+QString numbered(const char* folder, int n) {
+    return QStringLiteral(":/navigation/%1/%2.png").arg(QLatin1String(folder)).arg(n, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+std::span<const NavGroup> groups() { return kGroups; }
+
+const NavGroup* group(const QString& title) {
+    for (const NavGroup& g : groups())
+        if (title == QString::fromUtf8(g.title)) return &g;
+    return nullptr;
+}
+
+const NavItem* item(long group_position, long item_position) {
+    const auto all = groups();
+    if (group_position < 1 || group_position > long(all.size())) return nullptr;
+    const auto items = all[size_t(group_position - 1)].items;
+    if (item_position < 1 || item_position > long(items.size())) return nullptr;
+    return &items[size_t(item_position - 1)];
+}
+
+QString large_picture(int n) { return numbered("large", n); }
+QString small_picture(int n) { return numbered("small", n); }
+QString scroll_up_picture() { return QStringLiteral(":/navigation/scroll_up.png"); }
+QString scroll_down_picture() { return QStringLiteral(":/navigation/scroll_down.png"); }
+
+}  // namespace orv::nav
