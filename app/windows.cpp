@@ -5,6 +5,7 @@
 #include "app/w_initlize.h"
 #include "app/w_main.h"
 #include "navigation/w_outlook.h"
+#include "output/w_print_setup.h"
 #include "runtime/window.h"
 
 namespace orv {
@@ -17,6 +18,7 @@ void register_core_windows() {
     register_window(QStringLiteral("w_about"), [] { return std::make_unique<w_about>(); });
     register_window(QStringLiteral("w_delete"), [] { return std::make_unique<w_delete>(); });
     register_window(QStringLiteral("w_defination"), [] { return std::make_unique<w_defination>(); });
+    register_window(QStringLiteral("w_print_setup"), [] { return std::make_unique<w_print_setup>(); });
 }
 
 }  // namespace orv

@@ -118,6 +118,8 @@ QString SingleLineEdit::text() const { return edit_->text(); }
 void SingleLineEdit::set_text(const QString& text) { edit_->setText(text); }
 void SingleLineEdit::set_limit(int characters) { edit_->setMaxLength(characters > 0 ? characters : 32767); }
 void SingleLineEdit::set_display_only(bool on) { edit_->setReadOnly(on); }
+void SingleLineEdit::select_text(int start, int length) { edit_->setSelection(start - 1, length); }
+QString SingleLineEdit::selected_text() const { return edit_->selectedText(); }
 
 // ---- EditMask ----
 
@@ -140,6 +142,10 @@ public:
         return fits(input) ? QValidator::Acceptable : QValidator::Invalid;
     }
     void fixup(QString&) const override {}
+    void focusOutEvent(QFocusEvent* e) override {
+        QAbstractSpinBox::focusOutEvent(e);
+        owner_->fire(QStringLiteral("losefocus"));
+    }
     void stepBy(int steps) override {
         lineEdit()->setText(owner_->step_from(lineEdit()->text(), steps));
         edited_ = true;
@@ -195,6 +201,7 @@ void EditMask::spin(int steps) {
 }
 
 void EditMask::set_auto_skip(bool on) { auto_skip_ = on; }
+void EditMask::set_alignment(Qt::Alignment alignment) { box_->setAlignment(alignment); }
 
 QString EditMask::step_from(const QString& text, int steps) const {
     // The mask's largest number bounds the range too, so a spun value always fits the field.
@@ -261,7 +268,10 @@ DropDownListBox::DropDownListBox() : ItemList(new QComboBox) {
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCurrentIndex(-1);
     QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) {
-        if (!setting_ && index >= 0) fire(QStringLiteral("selectionchanged"), index + 1);
+        if (!setting_ && index >= 0) {
+            fire(QStringLiteral("selectionchanged"), index + 1);
+            fire(QStringLiteral("modified"), index + 1);
+        }
     });
 }
 
@@ -269,7 +279,16 @@ void DropDownListBox::set_allow_edit(bool on) {
     setting_ = true;
     int keep = combo_->currentIndex();
     combo_->setEditable(on);
-    if (on) combo_->setInsertPolicy(QComboBox::NoInsert);
+    if (on) {
+        combo_->setInsertPolicy(QComboBox::NoInsert);
+        QLineEdit* line = combo_->lineEdit();
+        QObject::connect(line, &QLineEdit::editingFinished, line, [this, line] {
+            if (!setting_ && line->isModified()) {
+                line->setModified(false);
+                fire(QStringLiteral("modified"), selected());
+            }
+        });
+    }
     combo_->setCurrentIndex(keep);
     if (on && keep < 0) combo_->setEditText(QString());
     setting_ = false;

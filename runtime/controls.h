@@ -5,8 +5,11 @@
 // Events by control:
 //   CommandButton, PictureButton, CheckBox, RadioButton, Picture: "clicked"
 //   SingleLineEdit, EditMask: "modified" (the text was changed and the field left or Enter pressed)
+//   EditMask: "losefocus" (the field lost the focus, changed or not; after "modified")
 //   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index, 0
 //             where no item was hit)
+//   DropDownListBox: "modified" (the user chose an item, or typed a text into an editable list
+//             and left it or pressed Enter)
 //   Tab: "selectionchanged"(new page index)
 //   TreeView: "clicked", "doubleclicked", "selectionchanged" (item handle; 0 where no item was hit)
 //   ListView: "clicked", "doubleclicked", "rightclicked", "itemchanged" (item index; 0 where no
@@ -80,6 +83,9 @@ public:
     void set_text(const QString& text) override;
     void set_limit(int characters);  // 0: no limit
     void set_display_only(bool on);
+    // Selects `length` characters from position `start` (1-based).
+    void select_text(int start, int length);
+    QString selected_text() const;
 
 private:
     QLineEdit* edit_;
@@ -101,6 +107,7 @@ public:
     void spin(int steps);
     // After the last place of the mask is filled, the focus moves on to the next control.
     void set_auto_skip(bool on);
+    void set_alignment(Qt::Alignment alignment);
 
 private:
     friend class MaskSpinBox;

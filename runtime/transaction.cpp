@@ -90,7 +90,10 @@ bool Transaction::connect() {
         if (!d.isValid()) {
             error = QStringLiteral("the ODBC database driver is not available");
         } else {
-            d.setDatabaseName(Database);
+            // SQLite's driver takes its busy timeout from the connection string, over the data
+            // source's own setting or its default; other drivers pass over an attribute they do
+            // not know. The name holds no ';' (checked above).
+            d.setDatabaseName(Database + QStringLiteral(";Timeout=%1").arg(std::max(0, LockTimeout)));
             d.setUserName(UserId);
             d.setPassword(DBPass);
             d.setConnectOptions();
@@ -111,6 +114,7 @@ bool Transaction::connect() {
             registered = true;
         }
     }
+    apply_session_settings();
     if (!begin_if_manual()) {
         const QString text = sqlerrtext;
         disconnect();
@@ -121,7 +125,17 @@ bool Transaction::connect() {
     return true;
 }
 
+void Transaction::apply_session_settings() {
+    // PostgreSQL would wait for a lock for ever; SQLite's wait is set by the connection string.
+    QSqlDatabase d = db();
+    if (d.driver()->dbmsType() != QSqlDriver::PostgreSQL) return;
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(0, LockTimeout))))
+        qCWarning(lcDb).noquote() << "cannot set the lock wait:" << masked(q.lastError().text().trimmed());
+}
+
 bool Transaction::begin_if_manual() {
+    dirty_ = false;
     // The ODBC driver switches automatic commit back on after every commit and roll-back, so a
     // connection without it starts its next transaction at once.
     if (AutoCommit) return true;
@@ -191,6 +205,7 @@ bool Transaction::end_transaction(bool keep) {
 // before anything else runs; when no new transaction can be had, the connection is dropped rather
 // than left to commit statement by statement.
 void Transaction::restart_after_failure() {
+    dirty_ = false;
     if (AutoCommit || !connected()) return;
     QSqlDatabase d = db();
     if (d.rollback() && d.transaction()) return;
@@ -203,7 +218,10 @@ void Transaction::restart_after_failure() {
     if (d.rollback() && d.transaction()) return;
     qCWarning(lcDb) << "no new transaction after a failed commit or roll-back; reconnecting";
     d.close();
-    if (d.open() && d.transaction()) return;
+    if (d.open()) {
+        apply_session_settings();
+        if (d.transaction()) return;
+    }
     qCWarning(lcDb).noquote() << "reconnecting failed:" << masked(d.lastError().text().trimmed());
     d.close();
 }
@@ -230,6 +248,7 @@ bool Transaction::execute(const QString& sql, const QVariantList& params) {
         record_error(QStringLiteral("not connected"));
         return false;
     }
+    dirty_ = true;
     QSqlQuery q(db());
     const QString error = run(q, sql, params);
     if (!error.isEmpty()) {
@@ -240,33 +259,49 @@ bool Transaction::execute(const QString& sql, const QVariantList& params) {
     return true;
 }
 
+// Ends a transaction that only read, keeping the result of the read.
+void Transaction::end_read() {
+    if (AutoCommit || dirty_ || !connected()) return;
+    const long code = sqlcode, rows = sqlnrows;
+    const QString text = sqlerrtext;
+    end_transaction(false);
+    sqlcode = code;
+    sqlnrows = rows;
+    sqlerrtext = text;
+}
+
 bool Transaction::select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows) {
     rows.clear();
     if (!connected()) {
         record_error(QStringLiteral("not connected"));
         return false;
     }
-    QSqlQuery q(db());
-    const QString error = run(q, sql, params);
-    if (!error.isEmpty()) {
-        record_error(error);
-        return false;
-    }
-    while (q.next()) {
-        const QSqlRecord rec = q.record();
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i) row.append(rec.value(i));
-        rows.push_back(std::move(row));
-    }
-    if (q.lastError().isValid()) {
-        rows.clear();
-        record_error(q.lastError().text().trimmed());
-        return false;
-    }
-    record_ok(static_cast<long>(rows.size()));
-    if (rows.empty()) sqlcode = 100;
-    return true;
+    bool ok = false;
+    {
+        QSqlQuery q(db());
+        const QString error = run(q, sql, params);
+        if (!error.isEmpty()) {
+            record_error(error);
+        } else {
+            while (q.next()) {
+                const QSqlRecord rec = q.record();
+                QVariantList row;
+                row.reserve(rec.count());
+                for (int i = 0; i < rec.count(); ++i) row.append(rec.value(i));
+                rows.push_back(std::move(row));
+            }
+            if (q.lastError().isValid()) {
+                rows.clear();
+                record_error(q.lastError().text().trimmed());
+            } else {
+                ok = true;
+                record_ok(static_cast<long>(rows.size()));
+                if (rows.empty()) sqlcode = 100;
+            }
+        }
+    }  // the statement is closed before its transaction ends
+    end_read();
+    return ok;
 }
 
 void Transaction::record_ok(long rows) {

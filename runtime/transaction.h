@@ -18,6 +18,9 @@ public:
     QString UserId;
     QString DBPass;    // never logged, never shown
     bool AutoCommit = false;
+    // How long a statement waits for a lock that another connection holds before it fails, in
+    // milliseconds (SQLite's busy timeout, PostgreSQL's lock_timeout). Taken at connect().
+    int LockTimeout = 5000;
 
     // Result of the last operation: 0 success, 100 no rows, -1 failure.
     long sqlcode = 0;
@@ -49,7 +52,9 @@ public:
     // A null parameter should carry its column's type (QVariant(QMetaType::fromType<int>()) for an
     // integer column): a server that prepares statements types the parameter from it.
     bool execute(const QString& sql, const QVariantList& params = {});
-    // A query; every row's columns in order. sqlcode is 100 when it returned no row.
+    // A query; every row's columns in order. sqlcode is 100 when it returned no row. A query in a
+    // transaction that has changed nothing ends that transaction (and begins the next), so that no
+    // read leaves locks behind: another program may write while windows stay open after reading.
     bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows);
 
     // The underlying connection (for the data stores of the runtime layer).
@@ -64,7 +69,10 @@ private:
     bool end_transaction(bool keep);
     void record_ok(long rows);
     void record_error(const QString& text);
+    bool dirty_ = false;  // a statement that may have changed something ran in this transaction
     bool begin_if_manual();
+    void apply_session_settings();
+    void end_read();
     void restart_after_failure();
     QString masked(const QString& text) const;
 };

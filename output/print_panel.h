@@ -1,0 +1,107 @@
+// The print and preview panel of the view windows: one object that puts its controls on a host
+// window beside the host's grid and keeps the host's print state.
+//
+//   class w_class_query : public Window {
+//       std::unique_ptr<DataWindow> dw_1;
+//       std::unique_ptr<PrintPanel> panel;  // after the grid: it goes first
+//       void on_create() override {
+//           ...
+//           panel = std::make_unique<PrintPanel>(*this, *dw_1, PrintPanel::Host{"cb_7", "关闭"});
+//           panel->place_column(3666, 256);
+//           panel->place_buttons(cb_5_x, cb_7_x, row_y);
+//       }
+//   };
+//
+// The column, top to bottom: "打印预览" (preview in the grid's place), "显示标尺" (rulers),
+// "字体缩放：" with "<" [percent] ">" (font zoom, steps of 5, 50..999), "显示比例：" with a list
+// of preview zooms, " 横向打印" (landscape when ticked, portrait when not), "打印机" (the system's
+// printer-setup dialog) and "打印参数" (w_print_setup). Below the grid: "打印" and the close
+// button, whose name and caption the host gives; a host may have "打印" close the window after
+// printing.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "runtime/controls.h"
+#include "runtime/print_surface.h"
+
+namespace orv {
+
+class DataWindow;
+class Window;
+
+// What a window keeps between "打印参数" and "打印": mode 1 all pages, 2 a page range, 3 the
+// current row's page; the range typed in mode 2; the copies.
+struct PrintState {
+    int ii_print_mode = 1;
+    QString is_print_range = QStringLiteral("0");
+    int ii_print_copies = 1;
+};
+
+// The panel's rules, for windows that lay out their own panel controls (several panels on one
+// grid, say):
+// "打印参数": opens w_print_setup over `host` and takes its answer into `state` and the surface
+// (copies at once, at least 1; "全部" clears the page range; "当前页" sets the page of the grid's
+// current row, the first page without one; a typed range waits for print_with). False when the
+// dialog was cancelled: nothing changes then.
+bool ask_print_options(Window& host, PrintState& state, PrintSurface& surface);
+// "打印": applies a typed range (and the copies again when `apply_copies`), then prints.
+int print_with(const PrintState& state, PrintSurface& surface, bool apply_copies);
+// The font-zoom box committed: an empty box zooms to 100 and stays empty; a value below 50 is
+// written back as "50".
+void apply_font_zoom(EditMask& box, PrintSurface& surface);
+// "<" and ">": steps the box's value by `step` (an empty box counts as 100; 999 at most) and
+// applies it.
+void step_font_zoom(EditMask& box, PrintSurface& surface, int step);
+// The preview-zoom list's text: the number in front of "%" (or the whole text); a value that is not
+// positive is ignored.
+void apply_preview_zoom(const QString& list_text, PrintSurface& surface);
+// "打印机": the system's printer-setup dialog, then the list's zoom applied again.
+void printer_setup(PrintSurface& surface, const QString& list_text);
+
+class PrintPanel {
+public:
+    struct Host {
+        QString close_name = QStringLiteral("cb_7");
+        QString close_caption = QStringLiteral("关闭");
+        bool print_closes = false;  // "打印" applies the copies again, prints and closes the window
+    };
+
+    PrintPanel(Window& host, DataWindow& grid, const Host& spec);
+    PrintPanel(const PrintPanel&) = delete;
+    PrintPanel& operator=(const PrintPanel&) = delete;
+
+    // The column of controls with its top-left corner (the preview box) at x, y (layout units).
+    void place_column(int x, int y);
+    // "打印" and the close button in the row below the grid.
+    void place_buttons(int print_x, int close_x, int y);
+    // Size of the column in layout units.
+    static constexpr int kColumnWidth = 686;
+    static constexpr int kColumnHeight = 964;
+
+    PrintSurface& surface() { return surface_; }
+
+    CheckBox* cbx_2 = nullptr;           // "打印预览"
+    CheckBox* cbx_rule = nullptr;        // "显示标尺"
+    StaticText* st_font = nullptr;       // "字体缩放："
+    EditMask* em_1 = nullptr;            // the font zoom, "###"
+    CommandButton* cb_1 = nullptr;       // "<"
+    CommandButton* cb_3 = nullptr;       // ">"
+    StaticText* st_scale = nullptr;      // "显示比例："
+    DropDownListBox* ddlb_pre = nullptr; // "500%" … "10%", typing allowed
+    CheckBox* cbx_1 = nullptr;           // " 横向打印"
+    CommandButton* cb_printer = nullptr; // "打印机"
+    CommandButton* cb_option = nullptr;  // "打印参数"
+    CommandButton* cb_5 = nullptr;       // "打印"
+    CommandButton* cb_close = nullptr;   // the host's close button
+
+    PrintState state;
+
+private:
+    Window& host_;
+    Host spec_;
+    PrintSurface surface_;
+};
+
+}  // namespace orv
