@@ -1,5 +1,7 @@
 #include "app/current_set.h"
 
+#include "app/read_failure.h"
+
 #include <algorithm>
 
 #include "runtime/datastore.h"
@@ -33,13 +35,13 @@ const CurrentSet& current_set() { return g_current; }
 bool choose_current_set(const QString& name) {
     if (name.isEmpty()) return refuse(kSetGoneText);
     DataStore row(griddef(QStringLiteral("dw_biaoname")), sqlca);
-    if (row.retrieve(eq(QStringLiteral("biao_name"), name)) < 0) return refuse(kSetReadFailedText);
+    if (row.retrieve(eq(QStringLiteral("biao_name"), name)) < 0) return refuse(kReadFailedText);
     if (row.rowcount() != 1) return refuse(kSetGoneText);
     const int days = count_of(row.getitem(1, QStringLiteral("week_count")));
     const int periods = count_of(row.getitem(1, QStringLiteral("class_count")));
 
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")), sqlca);
-    if (subjects.retrieve() < 0) return refuse(kSetReadFailedText);
+    if (subjects.retrieve() < 0) return refuse(kReadFailedText);
 
     g_current = CurrentSet{name, days, periods, subjects.rowcount()};
     return true;

@@ -38,8 +38,8 @@ bool choose_current_set(const QString& name);
 // Leaves no set current.
 void clear_current_set();
 
-// The messages choose_current_set shows (title "警告").
+// The message choose_current_set shows (title "警告") when the set is gone.
 inline const QString kSetGoneText = QStringLiteral("所选课程表已不存在,请重新选择!");
-inline const QString kSetReadFailedText = QStringLiteral("读取数据库失败,请稍后重试!");
+// A failed read shows the read-failure message of app/read_failure.h.
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include "app/current_set.h"
+#include "app/read_failure.h"
 #include "runtime/datastore.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
@@ -31,7 +32,7 @@ void w_class_copy::on_open() {
     center();
     DataStore ds(griddef(QStringLiteral("dw_biaoname")));
     ds.settransobject(sqlca);
-    ds.retrieve();
+    retrieve_or_report(ds);
     for (int row = 1; row <= ds.rowcount(); ++row) {
         const QString name = ds.getitemstring(row, QStringLiteral("biao_name"));
         if (name != current_set().name) ddlb_1->add_item(name);

@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "app/read_failure.h"
 #include "app/save.h"
 #include "runtime/datastore.h"
 #include "runtime/prompter.h"
@@ -43,7 +44,7 @@ void w_delete::on_open() {
     center();
     for (const char* col : {"biao_name", "week_count", "class_count"}) dw_1->setprotect(QString::fromLatin1(col), Protect::Yes);
     dw_1->settransobject(sqlca);
-    dw_1->retrieve();
+    retrieve_or_report(*dw_1);
 }
 
 void w_delete::choose(int row) {
@@ -70,7 +71,7 @@ void w_delete::delete_set() {
         return;
     }
     // Nothing was deleted: show the list as the database holds it, the chosen set still chosen.
-    dw_1->retrieve();
+    retrieve_or_report(*dw_1);
     dw_1->selectrow(0, false);
     selected_row = dw_1->find(eq(QStringLiteral("biao_name"), biao), 1, dw_1->rowcount());
     if (selected_row > 0) {
@@ -92,7 +93,11 @@ bool w_delete::write_deletion() {
     for (const SetTable& t : kSetTables) {
         auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(t.griddef)));
         ds->settransobject(sqlca);
-        if (ds->retrieve(eq(QString::fromLatin1(t.set_column), biao)) < 0) return refuse();
+        if (ds->retrieve(eq(QString::fromLatin1(t.set_column), biao)) < 0) {
+            sqlca.rollback();
+            report_read_failure();
+            return false;
+        }
         for (int row = ds->rowcount(); row >= 1; --row) ds->deleterow(row);
         stores.push_back(std::move(ds));
     }

@@ -6,6 +6,7 @@
 
 #include "app/current_set.h"
 #include "app/globals.h"
+#include "app/read_failure.h"
 #include "app/save.h"
 #include "runtime/prompter.h"
 #include "schema/griddefs.h"
@@ -65,7 +66,7 @@ void w_initlize::on_create() {
 void w_initlize::on_open() {
     center();
     dw_2->settransobject(sqlca);
-    dw_2->retrieve();
+    retrieve_or_report(*dw_2);
     // Oldest first; sets added on the same day (same date, no time) keep the order of their names.
     dw_2->setsort(QStringLiteral("create_time a, biao_name a"));
     dw_2->sort();

@@ -1,6 +1,7 @@
 #include "basedata/entry_window.h"
 
 #include "app/current_set.h"
+#include "app/read_failure.h"
 #include "app/globals.h"
 #include "runtime/environment.h"
 #include "runtime/file_dialog.h"
@@ -103,7 +104,7 @@ void DataEntryWindow::on_open() {
 
 void DataEntryWindow::fill_picker() {
     QStringList names;
-    if (!read_set_names(layout_.picker_order, names)) show(kReadFailed);
+    if (!read_set_names(layout_.picker_order, names)) report_read_failure();
     for (const QString& n : names) ddlb_1->add_item(n);
 }
 
@@ -118,7 +119,7 @@ void DataEntryWindow::switch_set() {
 void DataEntryWindow::load() {
     const int n = load_set_rows(*dw_1, layout_.set_column, current_set().name);
     if (n < 0) {
-        show(kReadFailed);
+        report_read_failure();
         return;
     }
     if (n > 0 || !layout_.copy_previous_set) return;
@@ -126,7 +127,7 @@ void DataEntryWindow::load() {
     if (source.isEmpty()) return;
     DataStore from(dw_1->definition(), dw_1->transobject());
     if (load_set_rows(from, layout_.set_column, source) < 0) {
-        show(kReadFailed);
+        report_read_failure();
         return;
     }
     insert_set_rows(*dw_1, 1, from, layout_.set_column, current_set().name);
@@ -194,7 +195,7 @@ void DataEntryWindow::copy_rows() {
     } else {
         DataStore from(dw_1->definition(), dw_1->transobject());
         const int n = load_set_rows(from, layout_.set_column, source);
-        if (n < 0) show(kReadFailed);
+        if (n < 0) report_read_failure();
         else if (n == 0) messagebox(kHint, QStringLiteral("没有导入任何数据!"));
         else if (room_for(n)) insert_set_rows(*dw_1, anchor + 1, from, layout_.set_column, current_set().name);
     }

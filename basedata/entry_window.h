@@ -44,9 +44,6 @@ struct Prompt {
     bool empty() const { return text == nullptr; }
 };
 
-// A read of the database that failed.
-inline constexpr Prompt kReadFailed{"警告", "读取数据库失败,请稍后重试!"};
-
 enum class Kind { Label, Picker, Grid, Button };
 
 // One control of the layout, in creation order. Geometry in layout units.

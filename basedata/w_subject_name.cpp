@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/current_set.h"
+#include "app/read_failure.h"
 #include "app/globals.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
@@ -63,7 +64,7 @@ void w_subject_name::load() {
     dw_1->setsort(kNo + QStringLiteral(" a"));
     dw_1->sort();
     if (n < 0) {
-        show(kReadFailed);
+        report_read_failure();
         return;
     }
     if (n == 0) dw_1->scrolltorow(dw_1->insertrow(0));  // a first row to type into

@@ -1,6 +1,7 @@
 #include "basedata/w_teacher_subject.h"
 
 #include "app/current_set.h"
+#include "app/read_failure.h"
 #include "app/globals.h"
 #include "runtime/prompter.h"
 #include "schema/griddefs.h"
@@ -94,7 +95,7 @@ void w_teacher_subject::after_load(bool switched) {
 void w_teacher_subject::fill_subject_lists() {
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
     if (subjects.retrieve() < 0) {
-        show(kReadFailed);
+        report_read_failure();
         return;
     }
     subjects.setsort(QStringLiteral("subject_no a"));

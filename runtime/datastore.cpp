@@ -1,5 +1,6 @@
 #include "runtime/datastore.h"
 
+#include "runtime/dblog.h"
 #include "runtime/sheetfile.h"
 #include "runtime/textcodec.h"
 
@@ -313,6 +314,7 @@ int DataStore::retrieve(const Criteria& where) {
         }
     }
     notify_reset_end();
+    if (!ok) qCWarning(lcDb).noquote() << "reading" << def_.table << "failed:" << tr_->sqlerrtext;
     return ok ? rowcount() : -1;
 }
 

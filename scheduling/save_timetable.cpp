@@ -117,7 +117,7 @@ bool teachers_unchanged(const DataStore& classes, const DataStore& ds_teacher, c
 
 TimetableSave read_failed() {
     sqlca.rollback();  // a failed statement may leave the connection's transaction unusable
-    messagebox(kSaveWarnTitle, kReadFailedText, Icon::Exclamation);
+    report_read_failure();
     return TimetableSave::ReadFailed;
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/read_failure.h"
+
 namespace orv {
 
 class DataStore;
@@ -27,7 +29,6 @@ enum class TimetableSave {
 inline const QString kSavedTitle = QStringLiteral("提示");
 inline const QString kSavedText = QStringLiteral("数据保存完毕!");
 inline const QString kSaveWarnTitle = QStringLiteral("警告");
-inline const QString kReadFailedText = QStringLiteral("读取数据时发生错误,数据未保存!");
 inline const QString kListsChangedText =
     QStringLiteral("学科或教师资料在载入课程表之后已被修改,请重新选择课程表后再排课保存!");
 

@@ -39,17 +39,6 @@ bool whole_in(const QVariant& v, int lo, int hi) {
     return ok && n >= lo && n <= hi;
 }
 
-// A store on a definition, with the rows whose column equals the value (every row when the
-// column is empty), sorted.
-std::unique_ptr<DataStore> fetch(const char* def, const QString& column, const QVariant& value, const char* sort) {
-    auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(def)), sqlca);
-    ds->retrieve(column.isEmpty() ? Criteria() : eq(column, value));
-    ds->setsort(QString::fromLatin1(sort));
-    ds->sort();
-    return ds;
-}
-
-
 // Unavailable cells of teachers or rooms: the first `count` rows of `owners` each find their row
 // of cells in `table` by name, and every cell of the set's week that holds exactly "禁止" is marked.
 // An owner without a row is available everywhere. True when every owner has exactly one row.
@@ -67,11 +56,6 @@ bool mark_unavailable(const DataStore& owners, const QString& owner_column, int 
             if (table.getitemstring(r, k + 1) == kUnavailable) mark(who, cell_day(k, periods()), cell_period(k, periods()));
     }
     return one_each;
-}
-
-// The set's rows of a per-set table.
-std::unique_ptr<DataStore> fetch_set_rows(const QString& set, const char* def, const char* sort) {
-    return fetch(def, kTermName, set, sort);
 }
 
 }  // namespace
@@ -99,6 +83,20 @@ int RowsByName::row(const QString& name) const {
     return name.isEmpty() ? 0 : rows_.value(name, 0);
 }
 
+std::unique_ptr<DataStore> SetLoad::fetch(const char* def, const QString& column, const QVariant& value,
+                                          const char* sort) {
+    auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(def)), sqlca);
+    if (ds->retrieve(column.isEmpty() ? Criteria() : eq(column, value)) < 0) read_failed = true;
+    ds->setsort(QString::fromLatin1(sort));
+    ds->sort();
+    return ds;
+}
+
+// The set's rows of a per-set table.
+std::unique_ptr<DataStore> SetLoad::fetch_set_rows(const QString& set, const char* def, const char* sort) {
+    return fetch(def, kTermName, set, sort);
+}
+
 RowsByName SetLoad::per_class(const DataStore& ds, const QString& item) {
     RowsByName rows(ds, kClassName);
     bool one_each = ds.rowcount() == static_cast<int>(class_names_.size());
@@ -120,6 +118,7 @@ int SetLoad::room_no(const QString& name) const {
 
 void SetLoad::load(const QString& picked, DataWindow* grid) {
     missing.clear();
+    read_failed = false;
     reset_working_state_for_switch();
     // Set names are trimmed when they are stored; the name is used as it stands.
     name = picked;
@@ -132,9 +131,10 @@ void SetLoad::load(const QString& picked, DataWindow* grid) {
     load_records();
     load_lesson_cells();
     load_fixed_lessons();
+    if (read_failed) missing.clear();  // a database error, not data the set lacks
     if (grid) {
         if (complete()) load_result_rows(*grid);
-        else grid->reset();  // no row of another set stays where a save could write it
+        if (!complete()) grid->reset();  // no row of another set stays where a save could write it
     }
 }
 
@@ -347,7 +347,11 @@ void SetLoad::load_fixed_lessons() {
 }
 
 void SetLoad::load_result_rows(DataStore& grid) {
-    grid.retrieve(eq(kTermName, name));
+    if (grid.retrieve(eq(kTermName, name)) < 0) {
+        // Not "no stored timetable": new rows would be written over the stored one.
+        read_failed = true;
+        return;
+    }
     grid.setsort(QStringLiteral("hanghao a, class_name a"));
     grid.sort();
 

@@ -65,7 +65,10 @@ public:
     QString name;
     // What the set lacks, in the order the steps found it.
     QStringList missing;
-    bool complete() const { return missing.isEmpty(); }
+    // A read of the database failed: the load is a database error, and what it could not read is not
+    // listed as missing.
+    bool read_failed = false;
+    bool complete() const { return missing.isEmpty() && !read_failed; }
 
     // The set's rows, each sorted on "hanghao a" (name second, so that equal row numbers still give
     // one fixed order). Row b of ds_class is class number b, row t of ds_teach teacher number t,
@@ -82,8 +85,9 @@ public:
 
     // The whole load of the set picked (its name, as stored, becomes `name`): reset, then every step
     // below in order. `grid` is the result grid (dw_kechengbiao); it may be null where no grid is
-    // shown. On a complete load the grid holds one row per class in class order; otherwise it is
-    // emptied, so that no row of another set stays in it.
+    // shown. On a complete load the grid holds one row per class in class order; otherwise (a read
+    // of the stored timetable failing too) it is emptied, so that no row of another set, and no new
+    // row that a save would write over the stored timetable, stays in it.
     void load(const QString& picked, DataWindow* grid);
 
     // The steps, in the order load() runs them.
@@ -104,6 +108,10 @@ public:
 
 private:
     void note(const QString& item) { missing << item; }
+    // A store on a definition with the rows whose column equals the value (every row when the
+    // column is empty), sorted; a failed read marks the load and gives an empty store.
+    std::unique_ptr<DataStore> fetch(const char* def, const QString& column, const QVariant& value, const char* sort);
+    std::unique_ptr<DataStore> fetch_set_rows(const QString& set, const char* def, const char* sort);
     // Rows of a per-class table by class name; notes `item` unless every class has exactly one row.
     RowsByName per_class(const DataStore& ds, const QString& item);
 

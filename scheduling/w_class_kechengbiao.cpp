@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/current_set.h"
+#include "app/read_failure.h"
 #include "runtime/transaction.h"
 #include "scheduling/run_button.h"
 #include "schema/griddefs.h"
@@ -186,7 +187,7 @@ void w_class_kechengbiao::on_open() {
     ddlb_1->set_enabled(true);
     // Every stored set, in the order the database gives them.
     ds_biao_ = std::make_unique<DataStore>(griddef(QStringLiteral("dw_biaoname")), sqlca);
-    ds_biao_->retrieve();
+    retrieve_or_report(*ds_biao_);
     for (int i = 1; i <= ds_biao_->rowcount(); ++i) ddlb_1->add_item(ds_biao_->getitemstring(i, 1));
 }
 
@@ -206,6 +207,7 @@ void w_class_kechengbiao::load_picked() {
     // The stores of the set loaded before are replaced by this load's.
     auto load = std::make_unique<SetLoad>();
     load->load(current_set().name, dw_1.get());
+    if (load->read_failed) report_read_failure();
     for (const QString& item : load->missing) {
         lb_1->add_item(item);
         gb_1->set_visible(true);

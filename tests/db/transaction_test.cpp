@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "runtime/transaction.h"
+#include "support/log_capture.h"
 #include "support/read_only_file.h"
 #include "support/testdb.h"
 
@@ -216,6 +217,23 @@ TEST_P(TransactionTest, AfterAFailedCommitAndRollBackTheNextStatementsAreOneTran
 }
 
 ORVANE_DB_BACKENDS(TransactionTest);
+
+// The driver's texts go to the database log, never with the password in them, even when the
+// driver echoes it.
+TEST(DatabaseLog, DriverTextsAreLoggedWithoutThePassword) {
+    test::TestDatabase db(test::Backend::SQLite, {.schema = false, .connect_sqlca = false});
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    Transaction t;
+    db.configure(t);
+    t.DBPass = QStringLiteral("Geheim9x");
+    ASSERT_TRUE(t.connect()) << t.sqlerrtext.toStdString();
+    test::LogCapture log;
+    EXPECT_FALSE(t.execute(QStringLiteral("SELECT * FROM t_Geheim9x")));
+    EXPECT_FALSE(t.sqlerrtext.contains(QStringLiteral("Geheim9x")));
+    EXPECT_TRUE(log.has({QStringLiteral("no such table"), QStringLiteral("t_***")})) << log.messages().join(QLatin1Char('\n')).toStdString();
+    for (const QString& m : log.messages()) EXPECT_FALSE(m.contains(QStringLiteral("Geheim9x"))) << m.toStdString();
+    t.disconnect();
+}
 
 // Without a connection every call fails with -1; a disconnect of nothing succeeds, which is what
 // the start-up relies on after a failed connect.

@@ -1,0 +1,15 @@
+#include "app/read_failure.h"
+
+#include "runtime/prompter.h"
+
+namespace orv {
+
+void report_read_failure() { messagebox(QStringLiteral("警告"), kReadFailedText, Icon::Exclamation); }
+
+bool retrieve_or_report(DataStore& ds, const Criteria& where) {
+    if (ds.retrieve(where) >= 0) return true;
+    report_read_failure();
+    return false;
+}
+
+}  // namespace orv

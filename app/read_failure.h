@@ -1,0 +1,21 @@
+// A read of the database that fails is a database error, never missing data: every window reports
+// it with this one message (under "警告"), and the driver's own text goes to the database log
+// ("orvane.db"), where the transaction object put it.
+#pragma once
+
+#include <QString>
+
+#include "runtime/datastore.h"
+
+namespace orv {
+
+inline const QString kReadFailedText = QStringLiteral("读取数据库失败,请稍后重试!");
+
+// Shows the read-failure message.
+void report_read_failure();
+
+// Reads the store's rows as DataStore::retrieve does; false, with the message shown, when the read
+// failed (the store is then empty).
+bool retrieve_or_report(DataStore& ds, const Criteria& where = Criteria());
+
+}  // namespace orv
