@@ -5,10 +5,11 @@
 #include <QTableView>
 
 #include "app/current_set.h"
-#include "app/globals.h"
 #include "app/read_failure.h"
+#include "engine/working_state.h"
 #include "app/save.h"
 #include "runtime/prompter.h"
+#include "runtime/strings.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -31,9 +32,9 @@ bool in_range(const QVariant& v, int lo, int hi) {
 }  // namespace
 
 QString set_problem(const QString& name, const QVariant& days, const QVariant& periods) {
-    const QString trimmed = name.trimmed();
+    const QString trimmed = trim(name);
     if (trimmed.isEmpty()) return QStringLiteral("课程表名称不能为空!");
-    if (trimmed.size() > kNameWidth) return QStringLiteral("课程表名称不能超过%1个字符!").arg(kNameWidth);
+    if (len(trimmed) > kNameWidth) return QStringLiteral("课程表名称不能超过%1个字符!").arg(kNameWidth);
     if (!in_range(days, 1, kMaxDays)) return QStringLiteral("安排天数必须在1至%1之间!").arg(kMaxDays);
     if (!in_range(periods, 1, kMaxPeriods)) return QStringLiteral("日最大课时数必须在1至%1之间!").arg(kMaxPeriods);
     return {};
@@ -93,12 +94,12 @@ bool w_initlize::check_new_rows() {
         if (!problem.isEmpty()) {
             messagebox(QStringLiteral("警告"), problem, Icon::Exclamation);
             dw_2->scrolltorow(row);
-            if (name.trimmed().isEmpty() || name.trimmed().size() > kNameWidth) dw_2->setcolumn(kName);
+            if (trim(name).isEmpty() || len(trim(name)) > kNameWidth) dw_2->setcolumn(kName);
             else if (problem.startsWith(QStringLiteral("安排天数"))) dw_2->setcolumn(kDays);
             else dw_2->setcolumn(kPeriods);
             return false;
         }
-        if (name != name.trimmed()) dw_2->setitem(row, kName, name.trimmed());
+        if (name != trim(name)) dw_2->setitem(row, kName, trim(name));
     }
     return true;
 }

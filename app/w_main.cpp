@@ -1,5 +1,6 @@
 #include "app/w_main.h"
 
+#include "app/application.h"
 #include "navigation/m_popmenu.h"
 #include "runtime/environment.h"
 #include "runtime/units.h"
@@ -29,7 +30,7 @@ void w_main::on_open() {
 }
 
 int w_main::on_closequery() {
-    halt();
+    end_program();
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/environment.h"
 #include "runtime/file_dialog.h"
 #include "runtime/message.h"

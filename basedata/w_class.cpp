@@ -1,7 +1,7 @@
 #include "basedata/w_class.h"
 
 #include "app/current_set.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/prompter.h"
 
 namespace orv {

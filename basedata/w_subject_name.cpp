@@ -4,7 +4,7 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
 

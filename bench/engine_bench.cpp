@@ -2,6 +2,7 @@
 // search and the plan executor, and reports lessons placed, lessons left and the time per call.
 //
 //   bench_engine_bench [seed]
+#include <memory>
 #include <QString>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "runtime/random.h"
 #include "support/hard_rules.h"
@@ -33,6 +34,8 @@ struct Timing {
 }  // namespace
 
 int main(int argc, char** argv) {
+    auto state = std::make_unique<WorkingState>();
+    UseWorkingState use_state(*state);
     test::RandomSchool spec = test::benchmark_school(5, 8, 60);
     spec.subjects = 12;
     spec.teachers = 120;
@@ -41,8 +44,8 @@ int main(int argc, char** argv) {
 
     test::build_random_school(spec);
     const auto snapshot = test::take_snapshot();
-    const int planned = test::total_lessons(class_subject);
-    const int fixed_placed = test::total_lessons(class_use);
+    const int planned = test::total_lessons(ws().class_subject);
+    const int fixed_placed = test::total_lessons(ws().class_use);
     seed_random(spec.seed);
 
     Timing search, search_failed, place;
@@ -51,15 +54,15 @@ int main(int argc, char** argv) {
     // which the class may take one more lesson of the subject.
     for (int sweep = 1; sweep <= 2; ++sweep) {
         std::vector<int> order;
-        for (int i = 1; i <= total_th_subject; ++i) order.push_back(i);
+        for (int i = 1; i <= ws().total_th_subject; ++i) order.push_back(i);
         for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(orv::rand(static_cast<int>(i)) - 1)]);
         for (int r : order) {
-            const th_data_rec rec = th_data(r);
+            const th_data_rec rec = ws().th_data(r);
             const int c = rec.class_count, s = rec.subject_no;
-            const int first_day = orv::rand(week_count);
-            for (int k = 0; k < week_count && class_use(c, s) < class_subject(c, s); ++k) {
-                const int day = (first_day - 1 + k) % week_count + 1;
-                if (sweep == 1 ? class_days_used(c, s, day) != 0 : !keshi_fix(c, s, day)) continue;
+            const int first_day = orv::rand(ws().week_count);
+            for (int k = 0; k < ws().week_count && ws().class_use(c, s) < ws().class_subject(c, s); ++k) {
+                const int day = (first_day - 1 + k) % ws().week_count + 1;
+                if (sweep == 1 ? ws().class_days_used(c, s, day) != 0 : !keshi_fix(c, s, day)) continue;
                 if (unsort(c, day) == 0) continue;
                 auto t0 = Clock::now();
                 const QString plan = find_keshi(c, day, s, rec.th_no, rec.classroom_no);
@@ -74,10 +77,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    const int placed = test::total_lessons(class_use);
+    const int placed = test::total_lessons(ws().class_use);
     const auto violations = test::hard_rule_violations(&snapshot);
-    std::printf("school: %d classes, %d days x %d periods, %d teachers, %d subjects, %d rooms, seed %llu\n", ban_shu,
-                week_count, class_count, teach_count, subject_count, classroom_count,
+    std::printf("school: %d classes, %d days x %d periods, %d teachers, %d subjects, %d rooms, seed %llu\n", ws().ban_shu,
+                ws().week_count, ws().class_count, ws().teach_count, ws().subject_count, ws().classroom_count,
                 static_cast<unsigned long long>(spec.seed));
     std::printf("lessons planned %d (fixed in advance %d)\n", planned, fixed_placed);
     std::printf("lessons placed  %d\n", placed);

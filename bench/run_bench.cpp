@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/random.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/run.h"
@@ -36,10 +37,10 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // FNV-1a over every class's cells, in class, day and period order.
 std::uint64_t fingerprint() {
     std::uint64_t h = 1469598103934665603ull;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int d = 1; d <= week_count; ++d)
-            for (int p = 1; p <= class_count; ++p)
-                for (QChar ch : class_(d, p, c) + QLatin1Char('|')) {
+    for (int c = 1; c <= ws().ban_shu; ++c)
+        for (int d = 1; d <= ws().week_count; ++d)
+            for (int p = 1; p <= ws().class_count; ++p)
+                for (QChar ch : ws().class_(d, p, c) + QLatin1Char('|')) {
                     h ^= ch.unicode();
                     h *= 1099511628211ull;
                 }
@@ -49,6 +50,8 @@ std::uint64_t fingerprint() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    auto state = std::make_unique<WorkingState>();
+    UseWorkingState use_state(*state);
     const unsigned long long seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2024;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::vector<Case> cases;
@@ -75,8 +78,8 @@ int main(int argc, char** argv) {
         for (int run = 1; run <= repeats; ++run) {
             test::build_random_school(spec);
             snapshot = test::take_snapshot();
-            planned = test::total_lessons(class_subject);
-            fixed = test::total_lessons(class_use);
+            planned = test::total_lessons(ws().class_subject);
+            fixed = test::total_lessons(ws().class_use);
             seed_random(spec.seed);
             QString run_slowest;
             double run_slowest_ms = 0;
@@ -94,12 +97,12 @@ int main(int argc, char** argv) {
             const double took = ms(Clock::now() - t0);
             if (run == 1 || took < best) best = took, slowest = run_slowest, slowest_ms = run_slowest_ms;
         }
-        const int placed = test::total_lessons(class_use) - fixed;
+        const int placed = test::total_lessons(ws().class_use) - fixed;
         const auto violations = test::hard_rule_violations(&snapshot);
         failures += violations.empty() ? 0 : 1;
         const QString pass = QStringLiteral("%1 (%2)").arg(slowest).arg(slowest_ms, 0, 'f', 1);
         std::printf("%-5d %-8d %-8d %-8d %-8d %-8d %-6d %-9.1f %-22s %016llx  %zu\n", k.days, k.classes,
-                    total_th_subject, planned, fixed, placed, planned - fixed - placed, best,
+                    ws().total_th_subject, planned, fixed, placed, planned - fixed - placed, best,
                     pass.toUtf8().constData(), static_cast<unsigned long long>(fingerprint()), violations.size());
         for (size_t i = 0; i < violations.size() && i < 5; ++i) std::printf("  %s\n", violations[i].c_str());
     }

@@ -1,4 +1,4 @@
-// The scheduling engine's operations on the global working state (app/globals.h):
+// The scheduling engine's operations on the active working state (engine/working_state.h):
 // the cell queries, the room test, the slot search and the placement of a lesson.
 #pragma once
 

@@ -19,9 +19,9 @@
 namespace orv {
 namespace {
 
-bool teacher_busy(int t, int d, int p) { return real_teacher(t) && th_using(t, d, p); }
-bool teacher_off(int t, int d, int p) { return real_teacher(t) && disabled_teacher(t, d, p); }
-bool rule_allows(int s, int p) { return valid_subject(s) && subject_level(s, p) != kForbidden; }
+bool teacher_busy(int t, int d, int p) { return real_teacher(t) && ws().th_using(t, d, p); }
+bool teacher_off(int t, int d, int p) { return real_teacher(t) && ws().disabled_teacher(t, d, p); }
+bool rule_allows(int s, int p) { return valid_subject(s) && ws().subject_level(s, p) != kForbidden; }
 
 // The lesson of teacher t, subject s and room r could stand in period p as things are now.
 bool can_stand(int t, int s, int r, int d, int p) {
@@ -47,7 +47,7 @@ int first_record_in(int day, int m, Pred belongs) {
     const int n = plan::record_count();
     const int subjects = subjects_in_use();
     for (int i = 1; i <= n; ++i) {
-        const th_data_rec& rec = th_data(i);
+        const th_data_rec& rec = ws().th_data(i);
         if (!belongs(rec) || !valid_class(rec.class_count) || !in_range(rec.subject_no, 1, subjects)) continue;
         if (get_subjectno(day, m, rec.class_count) == rec.subject_no) return i;
     }
@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    const QString& cell(int p, int c) const { return class_(day_, p, c); }
+    const QString& cell(int p, int c) const { return ws().class_(day_, p, c); }
     bool new_fits(int p) const { return can_stand(th_, subj_, room_, day_, p); }
 
     // The plan text when its moves keep every hard rule, else "".
@@ -87,7 +87,7 @@ private:
         for (bool preferred_only : {true, false}) {
             std::vector<int> left;
             for (int m = 1; m <= periods_; ++m) {
-                const bool rule_ok = preferred_only ? subject_level(subj_, m) == kPreferred : rule_allows(subj_, m);
+                const bool rule_ok = preferred_only ? ws().subject_level(subj_, m) == kPreferred : rule_allows(subj_, m);
                 if (cell(m, cls_) == kFree && rule_ok && new_fits(m)) left.push_back(m);
             }
             while (!left.empty()) {
@@ -112,7 +112,7 @@ private:
                 if (c == kFree || !open_cell(c)) continue;
                 const int j = get_subjectno(day_, k, cls_);
                 if (j > subjects_) continue;
-                const class_data& cd = data_class(cls_, j);
+                const class_data& cd = ws().data_class(cls_, j);
                 if (!can_stand(cd.th_no, j, cd.classroom_no, day_, u) || !new_fits(k)) continue;
                 QString plan = offer(2, {u, k});
                 if (!plan.isEmpty()) return plan;
@@ -141,7 +141,7 @@ private:
                 return by_teacher ? r.th_no == th_ : (real_room(room_) && r.classroom_no == room_);
             });
             if (ti == 0) continue;
-            const th_data_rec& t = th_data(ti);
+            const th_data_rec& t = ws().th_data(ti);
             const int c = t.class_count;
             if (is_fixed(cell(m, c))) continue;
             for (int p = 1; p <= periods_; ++p) {
@@ -154,7 +154,7 @@ private:
                 }
                 const int si = plan::lookup_record(day_, p, c);
                 if (si == 0) continue;
-                const th_data_rec& s = th_data(si);
+                const th_data_rec& s = ws().th_data(si);
                 if (!can_stand(s.th_no, s.subject_no, s.classroom_no, day_, m)) continue;
                 QString k = offer(3, {m, p, c});
                 if (!k.isEmpty()) return k;
@@ -179,11 +179,11 @@ private:
                 if (!new_fits(a)) continue;
                 const int s1 = get_subjectno(day_, a, cls_);
                 if (s1 > subjects_) continue;
-                const class_data& cd1 = data_class(cls_, s1);
+                const class_data& cd1 = ws().data_class(cls_, s1);
                 if (!can_stand(cd1.th_no, s1, cd1.classroom_no, day_, b)) continue;
                 const int s2 = get_subjectno(day_, b, cls_);
                 if (s2 <= subjects_) {
-                    const class_data& cd2 = data_class(cls_, s2);
+                    const class_data& cd2 = ws().data_class(cls_, s2);
                     if (!can_stand(cd2.th_no, s2, cd2.classroom_no, day_, u)) continue;
                 }
                 QString k = offer(4, {u, a, b});
@@ -208,17 +208,17 @@ private:
             const int m = draw(left);
             const int ti = first_record_in(day_, m, [&](const th_data_rec& r) { return r.th_no == th_; });
             if (ti == 0) continue;
-            const th_data_rec& t = th_data(ti);
+            const th_data_rec& t = ws().th_data(ti);
             const int c = t.class_count;
             if (is_fixed(cell(m, c))) continue;
             for (int p = 1; p <= periods_; ++p) {
                 if (!open_cell(cell(p, c)) || !can_stand(th_, t.subject_no, t.classroom_no, day_, p)) continue;
                 const int si = plan::lookup_record(day_, p, c);
-                if (si == 0 || !real_teacher(th_data(si).th_no)) continue;
-                const int partner_teacher = th_data(si).th_no;
+                if (si == 0 || !real_teacher(ws().th_data(si).th_no)) continue;
+                const int partner_teacher = ws().th_data(si).th_no;
                 const int ri = first_record_in(day_, m, [&](const th_data_rec& r) { return r.th_no == partner_teacher; });
                 if (ri == 0) continue;
-                const th_data_rec& r = th_data(ri);
+                const th_data_rec& r = ws().th_data(ri);
                 const int d = r.class_count;
                 if (d == c || d == cls_ || is_fixed(cell(m, d))) continue;
                 std::vector<int> qs;
@@ -231,7 +231,7 @@ private:
                     if (cell(q, d) != kFree) {
                         const int xi = plan::lookup_record(day_, q, d);
                         if (xi == 0) continue;
-                        const th_data_rec& x = th_data(xi);
+                        const th_data_rec& x = ws().th_data(xi);
                         if (!can_stand(x.th_no, x.subject_no, x.classroom_no, day_, m)) continue;
                         kase = 5;
                     }
@@ -249,7 +249,7 @@ private:
 }  // namespace
 
 QString find_keshi(int class_no, int week_no, int subject_no, int th_no, int classroom_no) {
-    if (!valid_class(class_no) || !in_range(week_no, 1, std::min(week_count, kMaxDays)) ||
+    if (!valid_class(class_no) || !in_range(week_no, 1, std::min(ws().week_count, kMaxDays)) ||
         !in_range(subject_no, 1, subjects_in_use()) || periods_per_day() < 1)
         return QString();
     return Search(class_no, week_no, subject_no, th_no, classroom_no).run();

@@ -3,15 +3,17 @@
 // teacher" or "the class's own room", never an index.
 #pragma once
 
-#include "app/globals.h"
+#include <algorithm>
+
+#include "engine/working_state.h"
 
 namespace orv {
 
 inline bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // Periods per day and subjects of the loaded set, capped at the array bounds.
-inline int periods_per_day() { return class_count < 0 ? 0 : (class_count > kMaxPeriods ? kMaxPeriods : class_count); }
-inline int subjects_in_use() { return subject_count < 0 ? 0 : (subject_count > kMaxSubjects ? kMaxSubjects : subject_count); }
+inline int periods_per_day() { return std::clamp(ws().class_count, 0, kMaxPeriods); }
+inline int subjects_in_use() { return std::clamp(ws().subject_count, 0, kMaxSubjects); }
 
 inline bool valid_class(int c) { return in_range(c, 1, kMaxClasses); }
 inline bool valid_day(int d) { return in_range(d, 1, kMaxDays); }
@@ -19,9 +21,9 @@ inline bool valid_period(int p) { return in_range(p, 1, kMaxPeriods); }
 inline bool valid_subject(int s) { return in_range(s, 1, kMaxSubjects); }
 
 // A teacher of the loaded set, who is booked; any other number books nobody.
-inline bool real_teacher(int t) { return t >= 1 && t <= teach_count && t <= kMaxTeachers; }
+inline bool real_teacher(int t) { return t >= 1 && t <= ws().teach_count && t <= kMaxTeachers; }
 // A special room of the loaded set, which is booked; any other number is the class's own room.
-inline bool real_room(int r) { return r >= 1 && r <= classroom_count && r <= kMaxRooms; }
+inline bool real_room(int r) { return r >= 1 && r <= ws().classroom_count && r <= kMaxRooms; }
 
 inline const QString kForbidden = QStringLiteral("禁止安排");
 inline const QString kPreferred = QStringLiteral("优先安排");

@@ -15,7 +15,7 @@ int whole_number(QStringView text) {
 }
 
 bool is_period(int p) { return in_range(p, 1, periods_per_day()); }
-bool is_plan_day(int d) { return in_range(d, 1, std::min(week_count, kMaxDays)); }
+bool is_plan_day(int d) { return in_range(d, 1, std::min(ws().week_count, kMaxDays)); }
 
 bool same_cell(const Lesson& a, int cls, int period) { return a.cls == cls && a.from == period; }
 
@@ -23,7 +23,7 @@ bool same_cell(const Lesson& a, int cls, int period) { return a.cls == cls && a.
 bool own_move(Effect& e, int class_no, int x, int y, QChar marker) {
     const int s = get_subjectno(e.day, x, class_no);
     if (s > subjects_in_use()) return false;
-    const class_data& cd = data_class(class_no, s);
+    const class_data& cd = ws().data_class(class_no, s);
     e.moves.push_back(Lesson{class_no, x, y, s, cd.th_no, cd.classroom_no, marker});
     return true;
 }
@@ -32,7 +32,7 @@ bool own_move(Effect& e, int class_no, int x, int y, QChar marker) {
 bool record_move(Effect& e, int cls, int x, int y, QChar marker) {
     const int r = lookup_record(e.day, x, cls);
     if (r == 0) return false;
-    const th_data_rec& rec = th_data(r);
+    const th_data_rec& rec = ws().th_data(r);
     e.moves.push_back(Lesson{cls, x, y, rec.subject_no, rec.th_no, rec.classroom_no, marker});
     return true;
 }
@@ -72,14 +72,14 @@ QString format(const Plan& p) {
     return s;
 }
 
-int record_count() { return std::clamp(total_th_subject, 0, kMaxRecords); }
+int record_count() { return std::clamp(ws().total_th_subject, 0, kMaxRecords); }
 
 int lookup_record(int day, int period, int cls) {
     const int s = get_subjectno(day, period, cls);
     if (s > subjects_in_use()) return 0;
     const int n = record_count();
     for (int i = 1; i <= n; ++i) {
-        const th_data_rec& rec = th_data(i);
+        const th_data_rec& rec = ws().th_data(i);
         if (rec.class_count == cls && rec.subject_no == s) return i;
     }
     return 0;
@@ -106,7 +106,7 @@ std::optional<Effect> effect_of(int class_no, int week_no, const Plan& p, int su
 
     Effect e;
     e.day = week_no;
-    const class_data& own = data_class(class_no, subject_no);
+    const class_data& own = ws().data_class(class_no, subject_no);
     auto fresh = [&](int period, char marker) {
         e.fresh = Lesson{class_no, 0, period, subject_no, own.th_no, own.classroom_no, QLatin1Char(marker)};
     };
@@ -161,36 +161,36 @@ bool sound(const Effect& e) {
 
     for (size_t i = 0; i < e.moves.size(); ++i) {
         const Lesson& m = e.moves[i];
-        if (m.from == m.to || is_fixed(class_(d, m.from, m.cls))) return false;
+        if (m.from == m.to || is_fixed(ws().class_(d, m.from, m.cls))) return false;
         for (size_t j = i + 1; j < e.moves.size(); ++j)
             if (same_cell(e.moves[j], m.cls, m.from)) return false;
     }
     for (const auto& [cls, period] : e.frees)
-        if (class_(d, period, cls) != kFree && !is_source(cls, period)) return false;
+        if (ws().class_(d, period, cls) != kFree && !is_source(cls, period)) return false;
 
     for (size_t i = 0; i < landing.size(); ++i) {
         const Lesson& l = landing[i];
         for (size_t j = i + 1; j < landing.size(); ++j)
             if (landing[j].cls == l.cls && landing[j].to == l.to) return false;
-        if (class_(d, l.to, l.cls) != kFree && !is_source(l.cls, l.to)) return false;
+        if (ws().class_(d, l.to, l.cls) != kFree && !is_source(l.cls, l.to)) return false;
         for (const auto& fr : e.frees)
             if (fr.first == l.cls && fr.second == l.to) return false;
-        if (!valid_subject(l.subject_no) || subject_level(l.subject_no, l.to) == kForbidden) return false;
+        if (!valid_subject(l.subject_no) || ws().subject_level(l.subject_no, l.to) == kForbidden) return false;
 
         if (real_teacher(l.teacher)) {
-            if (disabled_teacher(l.teacher, d, l.to)) return false;
+            if (ws().disabled_teacher(l.teacher, d, l.to)) return false;
             int arriving = 0, leaving = 0;
             for (const Lesson& o : landing) arriving += o.teacher == l.teacher && o.to == l.to;
             for (const Lesson& o : e.moves) leaving += o.teacher == l.teacher && o.from == l.to;
-            const int staying = std::max(0, (th_using(l.teacher, d, l.to) ? 1 : 0) - leaving);
+            const int staying = std::max(0, (ws().th_using(l.teacher, d, l.to) ? 1 : 0) - leaving);
             if (staying + arriving > 1) return false;
         }
         if (real_room(l.room)) {
-            if (disable_classroom(l.room, d, l.to)) return false;
+            if (ws().disable_classroom(l.room, d, l.to)) return false;
             int arriving = 0, leaving = 0;
             for (const Lesson& o : landing) arriving += o.room == l.room && o.to == l.to;
             for (const Lesson& o : e.moves) leaving += o.room == l.room && o.from == l.to;
-            if (classroom_used(l.room, d, l.to) - leaving + arriving > limit_count(l.room)) return false;
+            if (ws().classroom_used(l.room, d, l.to) - leaving + arriving > ws().limit_count(l.room)) return false;
         }
     }
     return true;
@@ -202,20 +202,20 @@ void apply(const Effect& e) {
         return std::any_of(e.moves.begin(), e.moves.end(), [&](const Lesson& m) { return m.cls == cls && m.to == period; }) ||
                (e.fresh.cls == cls && e.fresh.to == period);
     };
-    for (const Lesson& m : e.moves) class_(d, m.to, m.cls) = subject(m.subject_no) + m.marker;
+    for (const Lesson& m : e.moves) ws().class_(d, m.to, m.cls) = ws().subject(m.subject_no) + m.marker;
     for (const Lesson& m : e.moves)
-        if (!lands_in(m.cls, m.from)) class_(d, m.from, m.cls) = kFree;
-    for (const auto& [cls, period] : e.frees) class_(d, period, cls) = kFree;
-    class_(d, e.fresh.to, e.fresh.cls) = subject(e.fresh.subject_no) + e.fresh.marker;
+        if (!lands_in(m.cls, m.from)) ws().class_(d, m.from, m.cls) = kFree;
+    for (const auto& [cls, period] : e.frees) ws().class_(d, period, cls) = kFree;
+    ws().class_(d, e.fresh.to, e.fresh.cls) = ws().subject(e.fresh.subject_no) + e.fresh.marker;
 
     for (const Lesson& m : e.moves)
-        if (real_teacher(m.teacher)) th_using(m.teacher, d, m.from) = disabled_teacher(m.teacher, d, m.from);
+        if (real_teacher(m.teacher)) ws().th_using(m.teacher, d, m.from) = ws().disabled_teacher(m.teacher, d, m.from);
     for (const Lesson& m : e.moves)
-        if (real_teacher(m.teacher)) th_using(m.teacher, d, m.to) = true;
+        if (real_teacher(m.teacher)) ws().th_using(m.teacher, d, m.to) = true;
     for (const Lesson& m : e.moves)
         if (real_room(m.room)) {
-            classroom_used(m.room, d, m.to) += 1;
-            classroom_used(m.room, d, m.from) -= 1;
+            ws().classroom_used(m.room, d, m.to) += 1;
+            ws().classroom_used(m.room, d, m.from) -= 1;
         }
     paike(e.fresh.cls, d, e.fresh.to, e.fresh.subject_no);
 }

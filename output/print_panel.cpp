@@ -8,8 +8,8 @@
 
 namespace orv {
 
-PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& spec)
-    : host_(host), spec_(spec), surface_(grid) {
+PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& setup)
+    : host_(host), setup_(setup), surface_(grid) {
     const QString song = QStringLiteral("宋体");
     const long blue = rgb(0, 0, 128);
     cbx_2 = host.add<CheckBox>(QStringLiteral("cbx_2"), QStringLiteral("打印预览"));
@@ -24,7 +24,7 @@ PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& spec)
     cb_printer = host.add<CommandButton>(QStringLiteral("cb_printer"), QStringLiteral("打印机"));
     cb_option = host.add<CommandButton>(QStringLiteral("cb_option"), QStringLiteral("打印参数"));
     cb_5 = host.add<CommandButton>(QStringLiteral("cb_5"), QStringLiteral("打印"));
-    cb_close = host.add<CommandButton>(spec.close_name, spec.close_caption);
+    cb_close = host.add<CommandButton>(setup.close_name, setup.close_caption);
 
     for (Control* c : {static_cast<Control*>(cbx_2), static_cast<Control*>(cbx_rule), static_cast<Control*>(st_font),
                        static_cast<Control*>(em_1), static_cast<Control*>(cb_1), static_cast<Control*>(cb_3),
@@ -52,8 +52,8 @@ PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& spec)
     cb_printer->on(QStringLiteral("clicked"), [this] { printer_setup(surface_, ddlb_pre->text()); });
     cb_option->on(QStringLiteral("clicked"), [this] { ask_print_options(host_, state, surface_); });
     cb_5->on(QStringLiteral("clicked"), [this] {
-        print_with(state, surface_, spec_.print_closes);
-        if (spec_.print_closes) host_.close();
+        print_with(state, surface_, setup_.print_closes);
+        if (setup_.print_closes) host_.close();
     });
     cb_close->on(QStringLiteral("clicked"), [this] { host_.close(); });
 

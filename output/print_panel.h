@@ -68,7 +68,7 @@ public:
         bool print_closes = false;  // "打印" applies the copies again, prints and closes the window
     };
 
-    PrintPanel(Window& host, DataWindow& grid, const Host& spec);
+    PrintPanel(Window& host, DataWindow& grid, const Host& setup);
     PrintPanel(const PrintPanel&) = delete;
     PrintPanel& operator=(const PrintPanel&) = delete;
 
@@ -100,7 +100,7 @@ public:
 
 private:
     Window& host_;
-    Host spec_;
+    Host setup_;
     PrintSurface surface_;
 };
 

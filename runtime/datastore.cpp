@@ -2,6 +2,7 @@
 
 #include "runtime/dblog.h"
 #include "runtime/sheetfile.h"
+#include "runtime/strings.h"
 #include "runtime/textcodec.h"
 
 #include <QClipboard>
@@ -689,7 +690,7 @@ int DataStore::importrows(const std::vector<QStringList>& rows) {
             const ColumnDef& c = def_.columns[static_cast<size_t>(i)];
             QVariant v;
             if (c.type == ColType::Text) {
-                if (c.width > 0 && fields[i].toUcs4().size() > c.width) return -2;
+                if (c.width > 0 && len(fields[i]) > c.width) return -2;
                 v = QString(fields[i]);
             } else {
                 bool ok = false;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "runtime/strings.h"
+
 namespace orv {
 
 // ---------------------------------------------------------------- model adapter
@@ -505,7 +507,7 @@ DataWindow::EditResult DataWindow::accept_edit(bool from_view) {
     bool ok = true;
     QVariant value;
     if (c.type == ColType::Text) {
-        ok = c.width <= 0 || text.toUcs4().size() <= c.width;
+        ok = c.width <= 0 || len(text) <= c.width;
         value = QString(text);  // an empty edit is the empty text, not null
     } else {
         value = to_column_type(c.type, text, &ok);

@@ -1,6 +1,8 @@
 #include "runtime/print_surface.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -61,6 +63,11 @@ void print_to_pdf(const QString& path) {
 bool PrintService::setup(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("打印机设置"));
+    // Pages and copies come from the print options; here the user picks the printer and its paper.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog chooses a printer and prints nothing: its button says so.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("确定"));
     return dialog.exec() == QDialog::Accepted;
 }
 

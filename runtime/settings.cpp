@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 #include "runtime/transaction.h"
@@ -100,17 +101,18 @@ bool save_settings(const DbSettings& s, QString* error, const QString& path_in) 
             return false;
         }
     }
-    QFile f(path);
-    bool opened;
-    if (f.exists()) {
-        // Tighten first, so that the password is never written into a file others can read.
-        QFile::setPermissions(path, kOwnerOnly);
-        opened = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    } else {
-        opened = f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
-    }
-    if (!opened) {
+    // Written whole or not at all: the new text goes to a file beside it, which takes the old one's
+    // place only once every byte is on disk, so a failed write leaves the old settings as they were.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
         set_error(error, QStringLiteral("cannot write the settings file %1: %2").arg(path, f.errorString()));
+        return false;
+    }
+    // Owner only before the password goes in (the new file would otherwise take the old one's rights).
+    if (!f.setPermissions(kOwnerOnly)) {
+        f.cancelWriting();
+        f.commit();
+        set_error(error, QStringLiteral("cannot make the settings file %1 private").arg(path));
         return false;
     }
     const QString text = QStringLiteral(
@@ -122,10 +124,11 @@ bool save_settings(const DbSettings& s, QString* error, const QString& path_in) 
                              "password=%3\n")
                              .arg(s.data_source, s.user, s.password);
     const QByteArray bytes = text.toUtf8();
-    const bool ok = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!ok) {
-        set_error(error, QStringLiteral("cannot write the settings file %1").arg(path));
+    // A failed flush must cancel by hand: commit() alone does not see an error that the flush of
+    // its buffer met, and would put a short file in place of the old one.
+    if (f.write(bytes) != bytes.size() || !f.flush()) f.cancelWriting();
+    if (!f.commit()) {
+        set_error(error, QStringLiteral("cannot write the settings file %1: %2").arg(path, f.errorString()));
         return false;
     }
     return true;

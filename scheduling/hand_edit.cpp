@@ -1,6 +1,6 @@
 #include "scheduling/hand_edit.h"
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
@@ -27,7 +27,7 @@ int week_cell_of(const QString& column) {
 int subject_of(const QString& text) {
     if (text.isEmpty()) return 0;
     for (int s = 1; s <= subjects_in_use(); ++s)
-        if (subject(s) == text) return s;
+        if (ws().subject(s) == text) return s;
     return 0;
 }
 
@@ -46,7 +46,7 @@ const QString* refusal(int cls, int s, Cell at) {
     case Misfit::Room: return &kRoomUnusableText;
     case Misfit::None: break;
     }
-    if (class_use(cls, s) >= class_subject(cls, s)) return &kPlanFullText;
+    if (ws().class_use(cls, s) >= ws().class_subject(cls, s)) return &kPlanFullText;
     return nullptr;
 }
 
@@ -58,15 +58,15 @@ int refuse(const QString& text) {
 }  // namespace
 
 int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString& data) {
-    if (class_count < 1 || class_count > kMaxPeriods || week_count < 1 || week_count > kMaxDays)
+    if (ws().class_count < 1 || ws().class_count > kMaxPeriods || ws().week_count < 1 || ws().week_count > kMaxDays)
         return DataWindow::kAccept;
     const int k = week_cell_of(grid.columnname(col));
-    if (k < 1 || k > week_count * class_count || k > kMaxWeekCells) return DataWindow::kAccept;
-    if (row < 1 || row > grid.rowcount() || row > ban_shu || row > kMaxClasses) return DataWindow::kAccept;
+    if (k < 1 || k > ws().week_count * ws().class_count || k > kMaxWeekCells) return DataWindow::kAccept;
+    if (row < 1 || row > grid.rowcount() || row > ws().ban_shu || row > kMaxClasses) return DataWindow::kAccept;
 
     if (grid.getitemstring(row, col) == data) return DataWindow::kAccept;
-    const Cell at{cell_day(k, class_count), cell_period(k, class_count)};
-    const QString held = class_(at.day, at.period, row);
+    const Cell at{cell_day(k, ws().class_count), cell_period(k, ws().class_count)};
+    const QString held = ws().class_(at.day, at.period, row);
     if (held == kNoLesson) return refuse(kNoLessonCellText);
     if (is_fixed(held)) return refuse(kFixedLessonText);
 

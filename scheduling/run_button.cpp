@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/environment.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
@@ -15,7 +15,6 @@ namespace orv {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 const QString kClicked = QStringLiteral("clicked");
 
 // Each pass is the clicked action of the window's hidden button of that name.
@@ -29,7 +28,7 @@ PassLookup hidden_buttons(w_class_kechengbiao& w) {
 
 // Row i of the grid is class number i; cells beyond the set's week stay as they are.
 void copy_timetable(DataWindow& grid) {
-    const int rows = std::min({ban_shu, grid.rowcount(), kMaxClasses});
+    const int rows = std::min({ws().ban_shu, grid.rowcount(), kMaxClasses});
     for (int i = 1; i <= rows; ++i) {
         const QStringList week = shown_week(i);
         for (int j = 1; j <= week.size(); ++j) grid.setitem(i, QStringLiteral("class_%1").arg(j), week[j - 1]);
@@ -48,12 +47,13 @@ void list_unplaced(ListBox& list, const DataStore* classes) {
 
 void schedule_loaded_set(w_class_kechengbiao& w) {
     if (!w.cb_11 || !w.cb_11->enabled() || !w.dw_1) return;
+    UseWorkingState use(w.state());
     std::optional<BusyPointer> busy(std::in_place);  // put back on every way out
     w.cb_11->set_enabled(false);
-    messagebox(kTitle, QStringLiteral("排课过程正式开始"));
+    messagebox(kRunTitle, kRunStartText);
 
     if (!fire_passes(w.cbx_1->checked(), hidden_buttons(w))) {
-        messagebox(kTitle, QStringLiteral("由于你的每周安排课程的天数过于特殊，本软件暂时无法处理，如有需要，"
+        messagebox(kRunTitle, QStringLiteral("由于你的每周安排课程的天数过于特殊，本软件暂时无法处理，如有需要，"
                                           "请同本公司直接联系,本公司为您量身打造！"));
         return;
     }
@@ -69,8 +69,7 @@ void schedule_loaded_set(w_class_kechengbiao& w) {
     }
     busy.reset();
     w.dw_1->setredraw(true);
-    messagebox(kTitle, QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，"
-                                      "直至得到满意结果!"));
+    messagebox(kRunTitle, kRunDoneText);
 }
 
 }  // namespace orv

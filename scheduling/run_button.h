@@ -2,7 +2,15 @@
 // result in the window's grid and the lessons still unplaced beside it.
 #pragma once
 
+#include <QString>
+
 namespace orv {
+
+// The run's messages, under "提示".
+inline const QString kRunTitle = QStringLiteral("提示");
+inline const QString kRunStartText = QStringLiteral("排课过程正式开始");
+inline const QString kRunDoneText =
+    QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!");
 
 class w_class_kechengbiao;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "app/save.h"
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
@@ -24,8 +24,8 @@ const QString kClassName = QStringLiteral("class_name");
 int pending_changes(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount(); }
 
 // Subjects and lesson records in use, never beyond the bounds of their arrays.
-int subjects_in_use() { return std::clamp(subject_count, 0, kMaxSubjects); }
-int records_in_use() { return std::clamp(total_th_subject, 0, kMaxRecords); }
+int subjects_in_use() { return std::clamp(ws().subject_count, 0, kMaxSubjects); }
+int records_in_use() { return std::clamp(ws().total_th_subject, 0, kMaxRecords); }
 
 // Reads the rows of a store, keeping those of the set when a set is given, in `sort` order.
 bool read(DataStore& ds, const QString& sort, const QString* set_name = nullptr) {
@@ -42,7 +42,7 @@ class SubjectIndex {
 public:
     SubjectIndex() {
         for (int s = subjects_in_use(); s >= 1; --s)
-            if (!subject(s).isEmpty()) index_.insert(subject(s), s);  // lower numbers overwrite
+            if (!ws().subject(s).isEmpty()) index_.insert(ws().subject(s), s);  // lower numbers overwrite
     }
     int find(const QString& text) const { return text.isEmpty() ? 0 : index_.value(text, 0); }
 
@@ -56,7 +56,7 @@ public:
     explicit RecordIndex(int classes) : classes_(classes), subjects_(subjects_in_use()) {
         first_.assign(static_cast<size_t>(classes_ + 1) * (subjects_ + 1), 0);
         for (int r = records_in_use(); r >= 1; --r) {  // lower record numbers overwrite
-            const th_data_rec& rec = th_data(r);
+            const th_data_rec& rec = ws().th_data(r);
             if (rec.class_count < 1 || rec.class_count > classes_) continue;
             if (rec.subject_no < 1 || rec.subject_no > subjects_) continue;
             first_[slot(rec.class_count, rec.subject_no)] = r;
@@ -74,15 +74,15 @@ private:
 };
 
 int cells_in_use() {
-    if (week_count < 1 || class_count < 1) return 0;
-    return std::min(week_count * class_count, kMaxWeekCells);
+    if (ws().week_count < 1 || ws().class_count < 1) return 0;
+    return std::min(ws().week_count * ws().class_count, kMaxWeekCells);
 }
 
 // The subject list read now is the one the set was loaded with.
 bool subjects_unchanged(const DataStore& ds_subject) {
-    if (subject_count < 0 || subject_count > kMaxSubjects || ds_subject.rowcount() != subject_count) return false;
-    for (int s = 1; s <= subject_count; ++s)
-        if (ds_subject.getitemstring(s, QStringLiteral("subject_name")) != subject(s)) return false;
+    if (ws().subject_count < 0 || ws().subject_count > kMaxSubjects || ds_subject.rowcount() != ws().subject_count) return false;
+    for (int s = 1; s <= ws().subject_count; ++s)
+        if (ds_subject.getitemstring(s, QStringLiteral("subject_name")) != ws().subject(s)) return false;
     return true;
 }
 
@@ -92,7 +92,7 @@ bool subjects_unchanged(const DataStore& ds_subject) {
 // class number c is row c of the class grid.
 bool teachers_unchanged(const DataStore& classes, const DataStore& ds_teacher, const DataStore& ds_teacher_class,
                         const QStringList& loaded_teachers) {
-    if (teach_count != loaded_teachers.size() || column_texts(ds_teacher, kThName) != loaded_teachers) return false;
+    if (ws().teach_count != loaded_teachers.size() || column_texts(ds_teacher, kThName) != loaded_teachers) return false;
     QHash<QString, int> teacher_row;
     for (int n = ds_teacher.rowcount(); n >= 1; --n) teacher_row.insert(ds_teacher.getitemstring(n, kThName), n);
     QHash<QString, int> assignment_row;
@@ -100,13 +100,13 @@ bool teachers_unchanged(const DataStore& classes, const DataStore& ds_teacher, c
         assignment_row.insert(ds_teacher_class.getitemstring(a, kClassName), a);
 
     for (int r = 1; r <= records_in_use(); ++r) {
-        const th_data_rec& rec = th_data(r);
+        const th_data_rec& rec = ws().th_data(r);
         if (rec.class_count < 1 || rec.class_count > classes.rowcount()) continue;
         if (rec.subject_no < 1 || rec.subject_no > subjects_in_use()) continue;
         const int a = assignment_row.value(classes.getitemstring(rec.class_count, kClassName), 0);
         const QString assigned =
             a ? ds_teacher_class.getitemstring(a, QStringLiteral("subject_") + QString::number(rec.subject_no)) : QString();
-        if (rec.th_no >= 1 && rec.th_no <= teach_count) {
+        if (rec.th_no >= 1 && rec.th_no <= ws().teach_count) {
             if (assigned.isNull() || ds_teacher.getitemstring(rec.th_no, kThName) != assigned) return false;
         } else if (!assigned.isEmpty() && teacher_row.contains(assigned)) {
             return false;
@@ -151,7 +151,7 @@ void fill_teacher_timetable(const DataStore& classes, DataStore& teachers) {
             const int s = subjects.find(classes.getitemstring(i, j));
             const int r = records.find(i, s);
             if (r == 0) continue;
-            const int n = th_data(r).th_no;
+            const int n = ws().th_data(r).th_no;
             if (n >= 1 && n <= teachers.rowcount()) teachers.setitem(n, j, class_name);
         }
     }

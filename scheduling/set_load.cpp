@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
 #include "schema/griddefs.h"
@@ -26,10 +26,10 @@ const QString kWeekNames[kMaxDays] = {QStringLiteral("星期一"), QStringLitera
 int clamp_to(int v, int hi) { return std::clamp(v, 0, hi); }
 
 // The set's geometry as the loops may use it: never beyond the array bounds.
-int days() { return clamp_to(week_count, kMaxDays); }
-int periods() { return clamp_to(class_count, kMaxPeriods); }
+int days() { return clamp_to(ws().week_count, kMaxDays); }
+int periods() { return clamp_to(ws().class_count, kMaxPeriods); }
 int cells() { return days() * periods(); }
-int subjects() { return clamp_to(subject_count, kMaxSubjects); }
+int subjects() { return clamp_to(ws().subject_count, kMaxSubjects); }
 
 // A whole number in lo..hi (null and other values are not).
 bool whole_in(const QVariant& v, int lo, int hi) {
@@ -61,14 +61,14 @@ bool mark_unavailable(const DataStore& owners, const QString& owner_column, int 
 }  // namespace
 
 void reset_working_state_for_switch() {
-    class_.fill(kFree);
-    class_use.fill(0);
-    class_days_used.fill(0);
-    th_using.fill(false);
-    disable_classroom.fill(false);
-    disabled_teacher.fill(false);
-    th_used.fill(0);
-    classroom_used.fill(0);
+    ws().class_.fill(kFree);
+    ws().class_use.fill(0);
+    ws().class_days_used.fill(0);
+    ws().th_using.fill(false);
+    ws().disable_classroom.fill(false);
+    ws().disabled_teacher.fill(false);
+    ws().th_used.fill(0);
+    ws().classroom_used.fill(0);
 }
 
 RowsByName::RowsByName(const DataStore& ds, const QString& column) {
@@ -107,13 +107,13 @@ RowsByName SetLoad::per_class(const DataStore& ds, const QString& item) {
 
 int SetLoad::teacher_no(const QString& name) const {
     const int t = teachers_.row(name);
-    return t >= 1 && t <= teach_count ? t : teach_count + 1;
+    return t >= 1 && t <= ws().teach_count ? t : ws().teach_count + 1;
 }
 
 int SetLoad::room_no(const QString& name) const {
-    if (name == kOwnRoom) return classroom_count + 1;
+    if (name == kOwnRoom) return ws().classroom_count + 1;
     const int r = rooms_.row(name);
-    return r >= 1 && r <= classroom_count ? r : classroom_count + 1;
+    return r >= 1 && r <= ws().classroom_count ? r : ws().classroom_count + 1;
 }
 
 void SetLoad::load(const QString& picked, DataWindow* grid) {
@@ -151,8 +151,8 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
             if (!days_ok) note(missing::kDaysLimit);
             if (!periods_ok) note(missing::kPeriodsLimit);
             if (days_ok && periods_ok) {
-                week_count = static_cast<int>(d.toLongLong());
-                class_count = static_cast<int>(p.toLongLong());
+                ws().week_count = static_cast<int>(d.toLongLong());
+                ws().class_count = static_cast<int>(p.toLongLong());
             }
         }
     }
@@ -165,11 +165,11 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
         } else if (n > kMaxSubjects) {
             note(missing::kSubjectsLimit);
         } else {
-            subject_count = n;
-            for (int s = 1; s <= n; ++s) subject(s) = ds->getitemstring(s, QStringLiteral("subject_name"));
+            ws().subject_count = n;
+            for (int s = 1; s <= n; ++s) ws().subject(s) = ds->getitemstring(s, QStringLiteral("subject_name"));
             if (grid) {
                 QStringList names;
-                for (int s = 1; s <= n; ++s) names << subject(s);
+                for (int s = 1; s <= n; ++s) names << ws().subject(s);
                 for (int k = 1; k <= cells(); ++k) grid->setvalues(k + 1, names);
             }
         }
@@ -188,13 +188,13 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
         auto ds = fetch_set_rows(name, "dw_subject_class", "hanghao a, subject_name a");
         const RowsByName rows(*ds, QStringLiteral("subject_name"));
         bool one_each = ds->rowcount() > 0 && ds->rowcount() == subjects();
-        for (int s = 1; s <= subjects(); ++s) one_each = one_each && rows.row(subject(s)) > 0;
+        for (int s = 1; s <= subjects(); ++s) one_each = one_each && rows.row(ws().subject(s)) > 0;
         if (!one_each) {
             note(missing::kRules);
         } else {
             for (int s = 1; s <= subjects(); ++s) {
-                const int r = rows.row(subject(s));
-                for (int p = 1; p <= periods(); ++p) subject_level(s, p) = ds->getitemstring(r, p + 1);
+                const int r = rows.row(ws().subject(s));
+                for (int p = 1; p <= periods(); ++p) ws().subject_level(s, p) = ds->getitemstring(r, p + 1);
             }
         }
     }
@@ -205,9 +205,9 @@ void SetLoad::load_classes() {
     const int n = ds_class->rowcount();
     if (n == 0) note(missing::kClasses);
     if (n > kMaxClasses) note(missing::kClassesLimit);
-    ban_shu = std::min(n, kMaxClasses);
+    ws().ban_shu = std::min(n, kMaxClasses);
     class_names_.clear();
-    for (int b = 1; b <= ban_shu; ++b) class_names_ << ds_class->getitemstring(b, kClassName);
+    for (int b = 1; b <= ws().ban_shu; ++b) class_names_ << ds_class->getitemstring(b, kClassName);
 }
 
 void SetLoad::load_teachers() {
@@ -216,15 +216,15 @@ void SetLoad::load_teachers() {
     const int n = ds_teach->rowcount();
     if (n == 0) note(missing::kTeachers);
     if (n > kMaxTeachers) note(missing::kTeachersLimit);
-    teach_count = std::min(n, kMaxTeachers);
+    ws().teach_count = std::min(n, kMaxTeachers);
     teachers_ = RowsByName(*ds_teach, QStringLiteral("th_name"));
-    for (int t = 1; t <= teach_count; ++t) disable_teacher(t) = 0;
+    for (int t = 1; t <= ws().teach_count; ++t) ws().disable_teacher(t) = 0;
 
     // Unavailable cells: the cell counts as busy for the teacher as well as unavailable.
-    const bool one_each = mark_unavailable(*ds_teach, QStringLiteral("th_name"), teach_count, *dis_teach,
+    const bool one_each = mark_unavailable(*ds_teach, QStringLiteral("th_name"), ws().teach_count, *dis_teach,
                                            QStringLiteral("th_name"), [](int t, int d, int p) {
-                                               th_using(t, d, p) = true;
-                                               disabled_teacher(t, d, p) = true;
+                                               ws().th_using(t, d, p) = true;
+                                               ws().disabled_teacher(t, d, p) = true;
                                            });
     if (!one_each) note(missing::kTeacherCells);
 }
@@ -233,22 +233,22 @@ void SetLoad::load_rooms() {
     ds_classroom = fetch("class_room", QString(), QVariant(), "hanghao a, class_room a");
     const int n = ds_classroom->rowcount();
     if (n > kMaxRooms) note(missing::kRoomsLimit);
-    classroom_count = std::min(n, kMaxRooms);
+    ws().classroom_count = std::min(n, kMaxRooms);
     rooms_ = RowsByName(*ds_classroom, QStringLiteral("class_room"));
     if (n == 0) note(missing::kRooms);
-    for (int r = 1; r <= classroom_count; ++r) {
+    for (int r = 1; r <= ws().classroom_count; ++r) {
         // A capacity never entered counts as the table's default for a new room.
         const QVariant cap = ds_classroom->getitem(r, QStringLiteral("limit_count"));
-        limit_count(r) = cap.isValid() ? static_cast<int>(ds_classroom->getitemnumber(r, QStringLiteral("limit_count"))) : 1;
+        ws().limit_count(r) = cap.isValid() ? static_cast<int>(ds_classroom->getitemnumber(r, QStringLiteral("limit_count"))) : 1;
     }
 
     // Unavailable cells of the set, one row per room found by the room's name.
     dis_classroom = fetch_set_rows(name, "dis_classroom", "hanghao a, classroom_name a");
-    disable_room.fill(0);
-    const bool one_each = mark_unavailable(*ds_classroom, QStringLiteral("class_room"), classroom_count, *dis_classroom,
+    ws().disable_room.fill(0);
+    const bool one_each = mark_unavailable(*ds_classroom, QStringLiteral("class_room"), ws().classroom_count, *dis_classroom,
                                            QStringLiteral("classroom_name"), [](int r, int d, int p) {
-                                               disable_classroom(r, d, p) = true;
-                                               ++disable_room(r);
+                                               ws().disable_classroom(r, d, p) = true;
+                                               ++ws().disable_room(r);
                                            });
     if (!one_each) note(missing::kRoomCells);
 }
@@ -258,15 +258,15 @@ void SetLoad::load_lesson_counts() {
     const RowsByName rows = per_class(*ds_class_subject, missing::kCounts);
     // A class without a row has no lessons. The allowance of a subject without lessons is left as
     // it stands: nothing schedules that subject.
-    for (int i = 1; i <= ban_shu; ++i) {
+    for (int i = 1; i <= ws().ban_shu; ++i) {
         const int r = rows.row(class_names_[i - 1]);
         for (int s = 1; s <= subjects(); ++s) {
             const long long n = r > 0 ? ds_class_subject->getitemnumber(r, s + 1) : 0;
             const int count = static_cast<int>(std::clamp<long long>(n, -1000000, 1000000));
-            class_subject(i, s) = count;
-            if (count > week_count) class_double(i, s) = count - week_count;
-            else if (count != 0) class_double(i, s) = 0;
-            class_double_used(i, s) = 0;
+            ws().class_subject(i, s) = count;
+            if (count > ws().week_count) ws().class_double(i, s) = count - ws().week_count;
+            else if (count != 0) ws().class_double(i, s) = 0;
+            ws().class_double_used(i, s) = 0;
         }
     }
     ds_subject_classroom = fetch_set_rows(name, "dw_class_classroom", "hanghao a, class_name a");
@@ -278,21 +278,21 @@ void SetLoad::load_records() {
     const RowsByName teacher_rows = per_class(*ds_class_teacher, missing::kAssignments);
     const RowsByName room_rows(*ds_subject_classroom, kClassName);
 
-    total_th_subject = 0;
-    for (int i = 1; i <= ban_shu; ++i) {
+    ws().total_th_subject = 0;
+    for (int i = 1; i <= ws().ban_shu; ++i) {
         const QString& name = class_names_[i - 1];
         const int tr = teacher_rows.row(name), rr = room_rows.row(name);
         for (int j = 1; j <= subjects(); ++j) {
             // A class without a row in an assignment table has no teacher and its own room.
             const QString teacher = tr > 0 ? ds_class_teacher->getitemstring(tr, j + 1) : QString();
             const QString room = rr > 0 ? ds_subject_classroom->getitemstring(rr, j + 1) : QString();
-            class_data& cd = data_class(i, j);
+            class_data& cd = ws().data_class(i, j);
             cd.th_no = teacher_no(teacher);
             cd.classroom_no = room_no(room);
-            if (class_subject(i, j) <= 0 || total_th_subject >= kMaxRecords) continue;
-            th_data_rec& rec = th_data(++total_th_subject);
+            if (ws().class_subject(i, j) <= 0 || ws().total_th_subject >= kMaxRecords) continue;
+            th_data_rec& rec = ws().th_data(++ws().total_th_subject);
             rec.class_count = i;
-            rec.week_count = class_subject(i, j);
+            rec.week_count = ws().class_subject(i, j);
             rec.has_sort = false;
             rec.subject_no = j;
             rec.th_no = cd.th_no;
@@ -304,11 +304,11 @@ void SetLoad::load_records() {
 void SetLoad::load_lesson_cells() {
     auto ds = fetch_set_rows(name, "dw_class_classes", "hanghao a, class_name a");
     const RowsByName rows = per_class(*ds, missing::kLessonCells);
-    for (int b = 1; b <= ban_shu; ++b) {
+    for (int b = 1; b <= ws().ban_shu; ++b) {
         const int r = rows.row(class_names_[b - 1]);
         if (r == 0) continue;  // a class without a row has a lesson in every cell
         for (int k = 1; k <= cells(); ++k) {
-            if (ds->getitemstring(r, k + 1) == kNoLesson) class_(cell_day(k, periods()), cell_period(k, periods()), b) = kNoLesson;
+            if (ds->getitemstring(r, k + 1) == kNoLesson) ws().class_(cell_day(k, periods()), cell_period(k, periods()), b) = kNoLesson;
         }
     }
 }
@@ -316,7 +316,7 @@ void SetLoad::load_lesson_cells() {
 void SetLoad::load_fixed_lessons() {
     ds_prior = fetch_set_rows(name, "dw_prior_kechengbiao", "hanghao a, class_name a");
     const RowsByName rows(*ds_prior, kClassName);
-    for (int c = 1; c <= ban_shu; ++c) {
+    for (int c = 1; c <= ws().ban_shu; ++c) {
         const int r = rows.row(class_names_[c - 1]);
         if (r == 0) continue;  // fixed lessons are optional
         for (int k = 1; k <= cells(); ++k) {
@@ -328,20 +328,20 @@ void SetLoad::load_fixed_lessons() {
             // stored text ends in a blank. A text that names no subject of the list still blocks
             // the cell but books nothing.
             const QString name = t.trimmed();
-            class_(d, p, c) = name + kFixedMarker;
+            ws().class_(d, p, c) = name + kFixedMarker;
             int s = 0;
             for (int i = 1; i <= subjects() && s == 0; ++i)
-                if (subject(i) == name) s = i;
+                if (ws().subject(i) == name) s = i;
             if (s == 0) continue;
-            ++class_use(c, s);
-            if (++class_days_used(c, s, d) == 2) ++class_double_used(c, s);
-            const int th = data_class(c, s).th_no;
-            if (th >= 1 && th <= teach_count) {
-                th_using(th, d, p) = true;
-                ++th_used(th, d);
+            ++ws().class_use(c, s);
+            if (++ws().class_days_used(c, s, d) == 2) ++ws().class_double_used(c, s);
+            const int th = ws().data_class(c, s).th_no;
+            if (th >= 1 && th <= ws().teach_count) {
+                ws().th_using(th, d, p) = true;
+                ++ws().th_used(th, d);
             }
-            const int room = data_class(c, s).classroom_no;
-            if (room >= 1 && room <= classroom_count) ++classroom_used(room, d, p);
+            const int room = ws().data_class(c, s).classroom_no;
+            if (room >= 1 && room <= ws().classroom_count) ++ws().classroom_used(room, d, p);
         }
     }
 }
@@ -364,7 +364,7 @@ void SetLoad::load_result_rows(DataStore& grid) {
 
     if (grid.rowcount() == 0) {
         // No stored timetable: one new row per class in class order, numbered 1, 2, 3 ...
-        for (int b = 1; b <= ban_shu; ++b) {
+        for (int b = 1; b <= ws().ban_shu; ++b) {
             const int row = grid.insertrow(0);
             fill_new(row, b, row);
         }
@@ -373,7 +373,7 @@ void SetLoad::load_result_rows(DataStore& grid) {
 
     // Rows are matched with classes by name: a class without a row gets one at its position, a
     // matched row takes the class's row number, and rows of classes that are gone are deleted.
-    for (int b = 1; b <= ban_shu; ++b) {
+    for (int b = 1; b <= ws().ban_shu; ++b) {
         const QVariant hanghao = ds_class->getitem(b, kHanghao);
         const int j = grid.find(eq(kClassName, class_names_[b - 1]), 1, grid.rowcount());
         if (j <= 0) {

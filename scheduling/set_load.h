@@ -1,5 +1,5 @@
 // Loading a timetable set for scheduling: the reset of the working state on a set switch, then the
-// set's tables read step by step into the engine's globals and the result grid. Every step reads
+// set's tables read step by step into the active working state and the result grid. Every step reads
 // the set's rows by the set's name as a bound value, pairs the rows of per-class, per-teacher and
 // per-room tables with the set's classes, teachers and rooms by name, and keeps every index within
 // the bounds of the working arrays. What a step finds missing (or beyond the system's limits) goes

@@ -15,6 +15,7 @@ void wire_timetable_commands(w_class_kechengbiao& w) {
     // its usage counts hold the run's lessons, which the edits keep in step.
     w.dw_1->itemchanged = [win](int row, int col, const QString& data) {
         if (win->cb_11->enabled()) return DataWindow::kAccept;
+        UseWorkingState use(win->state());
         return hand_edit_itemchanged(*win->dw_1, row, col, data);
     };
     attach_grid_menu(*w.dw_1, GridMenuVariant::A);
@@ -27,6 +28,7 @@ void save_clicked(w_class_kechengbiao& w) {
     w.lb_1->reset();
     const SetLoad* load = w.loaded();
     if (!load || !load->complete()) return;  // no set whose result could be stored
+    UseWorkingState use(w.state());
     save_timetables(*w.dw_1, *w.dw_2, load->name, column_texts(*load->ds_teach, QStringLiteral("th_name")));
 }
 

@@ -117,6 +117,7 @@ void w_class_kechengbiao::on_create() {
             ++hidden;
             // The pass is looked up when it is fired; a build without it does nothing.
             b->on(kClicked, [this, name] {
+                UseWorkingState use(*state_);
                 if (PassFn pass = find_pass ? find_pass(name) : nullptr) pass();
             });
             break;
@@ -205,6 +206,7 @@ void w_class_kechengbiao::load_picked() {
     cb_11->set_enabled(true);
 
     // The stores of the set loaded before are replaced by this load's.
+    UseWorkingState use(*state_);
     auto load = std::make_unique<SetLoad>();
     load->load(current_set().name, dw_1.get());
     if (load->read_failed) report_read_failure();

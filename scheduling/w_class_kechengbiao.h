@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/working_state.h"
 #include "runtime/controls.h"
 #include "runtime/datastore.h"
 #include "runtime/datawindow.h"
@@ -44,6 +45,10 @@ public:
     // Every set, as the window's open event read them.
     DataStore* ds_biao() const { return ds_biao_.get(); }
 
+    // The window's own working state: the set it loaded (days, periods, subjects, records) and
+    // the working timetable. Its load, run, hand edit and save work on it and on nothing else.
+    WorkingState& state() { return *state_; }
+
     // Where a hidden button finds its pass (tests put their own passes here).
     std::function<PassFn(const QString& name)> find_pass = pass_by_name;
 
@@ -57,6 +62,7 @@ private:
     // " 正式排课".
     void run_scheduling();
 
+    std::unique_ptr<WorkingState> state_ = std::make_unique<WorkingState>();
     std::unique_ptr<DataStore> ds_biao_;
     std::unique_ptr<SetLoad> load_;
 };

@@ -11,7 +11,7 @@ namespace orv {
 void run_placement_pass(const std::function<bool(int)>& accepts,
                         const std::function<void(const PassRecord&)>& place) {
     reseed_random();
-    const int n = total_th_subject;
+    const int n = ws().total_th_subject;
     // Every record is drawn exactly once: draw among those not drawn yet until none is left.
     std::vector<int> left;
     left.reserve(static_cast<size_t>(n > 0 ? n : 0));
@@ -22,7 +22,7 @@ void run_placement_pass(const std::function<bool(int)>& accepts,
         left[static_cast<size_t>(pick)] = left.back();
         left.pop_back();
 
-        th_data_rec& rec = th_data(r);
+        th_data_rec& rec = ws().th_data(r);
         if (rec.has_sort) continue;
         if (!accepts(rec.week_count)) continue;
         rec.has_sort = true;
@@ -34,24 +34,24 @@ void run_placement_pass(const std::function<bool(int)>& accepts,
 }
 
 bool place_on_day(const PassRecord& r, int day) {
-    if (day < 1 || day > week_count || day > kMaxDays) return false;
-    const int before = class_use(r.class_no, r.subject_no);
+    if (day < 1 || day > ws().week_count || day > kMaxDays) return false;
+    const int before = ws().class_use(r.class_no, r.subject_no);
     QString plan = find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
     anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
-    return class_use(r.class_no, r.subject_no) > before;
+    return ws().class_use(r.class_no, r.subject_no) > before;
 }
 
 bool day_step(const PassRecord& r, int day, int limit) {
-    if (day < 1 || day > week_count || day > kMaxDays) return false;
-    if (class_days_used(r.class_no, r.subject_no, day) != 0) return false;
-    if (class_use(r.class_no, r.subject_no) >= limit) return false;
+    if (day < 1 || day > ws().week_count || day > kMaxDays) return false;
+    if (ws().class_days_used(r.class_no, r.subject_no, day) != 0) return false;
+    if (ws().class_use(r.class_no, r.subject_no) >= limit) return false;
     return place_on_day(r, day);
 }
 
 int draw_day(const std::function<bool(int)>& qualifies) {
     int days[kMaxDays];
     int n = 0;
-    for (int d = 1; d <= week_count && d <= kMaxDays; ++d)
+    for (int d = 1; d <= ws().week_count && d <= kMaxDays; ++d)
         if (qualifies(d)) days[n++] = d;
     if (n == 0) return 0;
     return days[orv::rand(n) - 1];
@@ -62,12 +62,12 @@ int draw_day_with_free_cell(int class_no) {
 }
 
 QString plan_for(const PassRecord& r, int day) {
-    if (day < 1 || day > week_count || day > kMaxDays) return QString();
+    if (day < 1 || day > ws().week_count || day > kMaxDays) return QString();
     return find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
 }
 
 void carry_out(const PassRecord& r, int day, const QString& plan) {
-    if (plan.isEmpty() || day < 1 || day > week_count || day > kMaxDays) return;
+    if (plan.isEmpty() || day < 1 || day > ws().week_count || day > kMaxDays) return;
     anpai(r.class_no, day, plan, r.subject_no, r.th_no, r.classroom_no);
 }
 
@@ -87,13 +87,13 @@ bool try_loop(const PassRecord& r, int& tries, int budget) {
         plan = find_keshi(r.class_no, day, r.subject_no, r.th_no, r.classroom_no);
         if (plan.isEmpty()) failed.push_back(day);
     } while (plan.isEmpty() && tries <= budget);
-    const int before = class_use(r.class_no, r.subject_no);
+    const int before = ws().class_use(r.class_no, r.subject_no);
     carry_out(r, day, plan);
-    return class_use(r.class_no, r.subject_no) > before;
+    return ws().class_use(r.class_no, r.subject_no) > before;
 }
 
 void place_leftover(const PassRecord& r, int target, const std::function<bool(int)>& qualifies) {
-    const int left = target - class_use(r.class_no, r.subject_no);
+    const int left = target - ws().class_use(r.class_no, r.subject_no);
     for (int k = 1; k <= left; ++k) {
         const int day = draw_day([&](int d) { return unsort(r.class_no, d) > 0 && qualifies(d); });
         // Nothing changes when no day qualifies, so no later lesson of the record finds one either.

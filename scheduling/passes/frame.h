@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 
 namespace orv {
 

@@ -1,5 +1,5 @@
 // The placement and repair passes of a scheduling run. Each is the action of a hidden button of
-// the scheduling window and is fired by the button's name; each works only on the global working
+// the scheduling window and is fired by the button's name; each works only on the active working
 // state and runs to its end before it returns.
 #pragma once
 

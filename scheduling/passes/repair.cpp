@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "scheduling/passes/lesson_moves.h"
@@ -11,18 +11,18 @@
 namespace orv {
 namespace {
 
-int days() { return std::clamp(week_count, 0, kMaxDays); }
+int days() { return std::clamp(ws().week_count, 0, kMaxDays); }
 
-bool is_free(int c, int d, int p) { return class_(d, p, c) == kFree; }
+bool is_free(int c, int d, int p) { return ws().class_(d, p, c) == kFree; }
 
 // Which classes and subjects the run has a teacher-subject record for; the records do not change
 // while the repair runs.
 class RecordIndex {
 public:
     RecordIndex() : has_(static_cast<size_t>(kMaxClasses * kMaxSubjects), false) {
-        const int n = std::clamp(total_th_subject, 0, kMaxRecords);
+        const int n = std::clamp(ws().total_th_subject, 0, kMaxRecords);
         for (int i = 1; i <= n; ++i) {
-            const th_data_rec& r = th_data(i);
+            const th_data_rec& r = ws().th_data(i);
             if (valid_class(r.class_count) && valid_subject(r.subject_no)) has_[slot(r.class_count, r.subject_no)] = true;
         }
     }
@@ -41,7 +41,7 @@ bool repair_within_day(const RecordIndex& records, unsort_subject& r, int d, int
     const int c = r.banji_no;
     const int s = r.subject_no;
     for (int q = 1; q <= periods_per_day(); ++q) {
-        const QString& x = class_(d, q, c);
+        const QString& x = ws().class_(d, q, c);
         if (x == kNoLesson || is_fixed(x)) continue;
         if (!lesson_fits(c, s, d, q)) continue;
         if (x == kFree) {
@@ -71,7 +71,7 @@ bool teacher_blocks_cell(const RecordIndex& records, const unsort_subject& r, in
 // The placed lesson in (sd, sp) of class c may leave its cell for a missing lesson: it is neither
 // fixed nor a no-lesson cell, and names a subject.
 int movable_subject(int c, int sd, int sp) {
-    const QString& x = class_(sd, sp, c);
+    const QString& x = ws().class_(sd, sp, c);
     if (x == kFree || x == kNoLesson || is_fixed(x)) return 0;
     const int s2 = get_subjectno(sd, sp, c);
     return s2 >= 1 && s2 <= subjects_in_use() ? s2 : 0;
@@ -128,7 +128,7 @@ void repair_sweep_2(WorkLists& lists) {
         const int s = r.subject_no;
         // One lesson per attempt; the bound is the shrinking count of missing lessons.
         for (int i = 1; i <= r.unsort_count; ++i) {
-            if (class_use(c, s) >= class_subject(c, s)) continue;
+            if (ws().class_use(c, s) >= ws().class_subject(c, s)) continue;
             for (const unsort_keshi& e : lists.free_cells_of(c)) {
                 if (!is_free(c, e.week_no, e.keshi_no) || !fits_on_day(c, s, e.week_no, e.keshi_no)) continue;
                 --r.unsort_count;
@@ -174,14 +174,14 @@ void move_into_free_cells(WorkLists& lists, MoveMarkers markers) {
         bool moved = false;
         // The lesson to move: by subject number, then by day and period of its cell.
         for (int s2 = 1; s2 <= subjects_in_use() && !moved; ++s2) {
-            if (class_subject(c, s2) < 1 || class_use(c, s2) < 1) continue;
+            if (ws().class_subject(c, s2) < 1 || ws().class_use(c, s2) < 1) continue;
             if (!fits_on_day(c, s2, target.day, target.period)) continue;
             for (int sd = 1; sd <= days() && !moved; ++sd) {
-                if (class_days_used(c, s2, sd) < 1) continue;
+                if (ws().class_days_used(c, s2, sd) < 1) continue;
                 for (int sp = 1; sp <= periods_per_day() && !moved; ++sp) {
-                    const QString& x = class_(sd, sp, c);
+                    const QString& x = ws().class_(sd, sp, c);
                     if (x == kFree || x == kNoLesson || is_fixed(x)) continue;
-                    if (get_subjectname(sd, sp, c) != subject(s2)) continue;
+                    if (get_subjectname(sd, sp, c) != ws().subject(s2)) continue;
                     // The missing lesson that takes the cell the moved lesson leaves.
                     for (unsort_subject& r : lists.unplaced_of(c)) {
                         if (r.unsort_count < 1 || !fits_on_day(c, r.subject_no, sd, sp)) continue;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/random.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/week4.h"
@@ -40,8 +40,8 @@ bool fire_passes(bool consecutive, const PassLookup& lookup) {
     reseed_random();
     // The double lessons come before the test of the days, as the run has always done it.
     if (consecutive) place_double_lessons();
-    if (!run_supported(week_count)) return false;
-    QStringList names = pass_sequence(week_count);
+    if (!run_supported(ws().week_count)) return false;
+    QStringList names = pass_sequence(ws().week_count);
     names << QStringLiteral("cb_unsortkeshi") << QStringLiteral("cb_last");
     for (const QString& name : names) {
         if (std::function<void()> pass = lookup(name)) pass();
@@ -51,17 +51,17 @@ bool fire_passes(bool consecutive, const PassLookup& lookup) {
 
 std::vector<Unplaced> unplaced_lessons() {
     std::vector<Unplaced> out;
-    const int classes = std::min(ban_shu, kMaxClasses);
-    const int subjects = std::min(subject_count, kMaxSubjects);
+    const int classes = std::min(ws().ban_shu, kMaxClasses);
+    const int subjects = std::min(ws().subject_count, kMaxSubjects);
     for (int i = 1; i <= classes; ++i)
         for (int j = 1; j <= subjects; ++j)
-            if (class_use(i, j) != class_subject(i, j))
-                out.push_back({i, j, class_subject(i, j) - class_use(i, j)});
+            if (ws().class_use(i, j) != ws().class_subject(i, j))
+                out.push_back({i, j, ws().class_subject(i, j) - ws().class_use(i, j)});
     return out;
 }
 
 QString unplaced_text(const QString& class_name, const Unplaced& item) {
-    const QString name = item.subject_no >= 1 && item.subject_no <= kMaxSubjects ? subject(item.subject_no) : QString();
+    const QString name = item.subject_no >= 1 && item.subject_no <= kMaxSubjects ? ws().subject(item.subject_no) : QString();
     return class_name + QString(7, QLatin1Char(' ')) + name + QString(9, QLatin1Char(' ')) +
            QString::number(item.missing);
 }
@@ -74,10 +74,10 @@ QString shown_subject(const QString& cell) {
 QStringList shown_week(int class_no) {
     QStringList out;
     if (class_no < 1 || class_no > kMaxClasses) return out;
-    const int days = std::min(week_count, kMaxDays);
-    const int periods = std::min(class_count, kMaxPeriods);
+    const int days = std::min(ws().week_count, kMaxDays);
+    const int periods = std::min(ws().class_count, kMaxPeriods);
     for (int j = 1; j <= days * periods && j <= kMaxWeekCells; ++j)
-        out << shown_subject(class_(cell_day(j, periods), cell_period(j, periods), class_no));
+        out << shown_subject(ws().class_(cell_day(j, periods), cell_period(j, periods), class_no));
     return out;
 }
 

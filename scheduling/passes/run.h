@@ -1,6 +1,6 @@
 // The non-window core of the scheduling run ("正式排课"): the passes fired for the set's number of
 // school days, the double lessons of consecutive mode, and what the window shows afterwards (the
-// subjects of the grid's cells and the lessons still unplaced). Works on the global working state
+// subjects of the grid's cells and the lessons still unplaced). Works on the active working state
 // that the loading of a set left behind.
 #pragma once
 

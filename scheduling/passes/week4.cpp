@@ -13,18 +13,18 @@ namespace {
 
 // Missing lessons of the 2- and 3-lesson passes go onto days without a lesson of the subject.
 void place_leftover_apart(const PassRecord& r, int target) {
-    place_leftover(r, target, [&](int d) { return class_days_used(r.class_no, r.subject_no, d) == 0; });
+    place_leftover(r, target, [&](int d) { return ws().class_days_used(r.class_no, r.subject_no, d) == 0; });
 }
 
 bool fits_double(int c, int s, int t, int room, int limit, int d, int p, int q) {
-    if (class_use(c, s) + 2 > limit) return false;
-    if (class_days_used(c, s, d) != 0) return false;
+    if (ws().class_use(c, s) + 2 > limit) return false;
+    if (ws().class_days_used(c, s, d) != 0) return false;
     const bool has_teacher = real_teacher(t);
     for (int period : {p, q}) {
-        if (class_(d, period, c) != kFree) return false;
-        if (has_teacher && (th_using(t, d, period) || disabled_teacher(t, d, period))) return false;
+        if (ws().class_(d, period, c) != kFree) return false;
+        if (has_teacher && (ws().th_using(t, d, period) || ws().disabled_teacher(t, d, period))) return false;
         if (!classroom_using(room, d, period)) return false;
-        if (subject_level(s, period) == kForbidden) return false;
+        if (ws().subject_level(s, period) == kForbidden) return false;
     }
     return true;
 }
@@ -33,7 +33,7 @@ bool fits_double(int c, int s, int t, int room, int limit, int d, int p, int q) 
 
 void cb_week41() {
     run_placement_pass([](int n) { return n == 1; }, [](const PassRecord& r) {
-        if (class_use(r.class_no, r.subject_no) != 0) return;  // already in the week (fixed)
+        if (ws().class_use(r.class_no, r.subject_no) != 0) return;  // already in the week (fixed)
         int tries = 0;
         try_loop(r, tries, 100);
     });
@@ -43,7 +43,7 @@ void cb_week42() {
     // The pairs of days that are not neighbours in a 4-day week.
     static constexpr int kPairs[3][2] = {{1, 3}, {2, 4}, {1, 4}};
     run_placement_pass([](int n) { return n == 2; }, [](const PassRecord& r) {
-        if (class_use(r.class_no, r.subject_no) != 0) {
+        if (ws().class_use(r.class_no, r.subject_no) != 0) {
             place_leftover_apart(r, 2);
             return;
         }
@@ -54,7 +54,7 @@ void cb_week42() {
 
 void cb_week43() {
     run_placement_pass([](int n) { return n == 3; }, [](const PassRecord& r) {
-        if (class_use(r.class_no, r.subject_no) != 0) {
+        if (ws().class_use(r.class_no, r.subject_no) != 0) {
             place_leftover_apart(r, 3);
             return;
         }
@@ -75,17 +75,17 @@ void cb_week45() {
     run_placement_pass([](int n) { return n > 4; }, [&tries](const PassRecord& r) {
         for (int d = 1; d <= 4; ++d) day_step(r, d, r.week_count);
         // One extra lesson on a random day, while the class has no double lesson of the subject.
-        if (class_double_used(r.class_no, r.subject_no) != 0) return;
+        if (ws().class_double_used(r.class_no, r.subject_no) != 0) return;
         try_loop(r, tries, 10000);
     });
 }
 
 void place_double_lessons() {
-    const int days = week_count;
-    const int periods = class_count;
+    const int days = ws().week_count;
+    const int periods = ws().class_count;
     const bool shaped = days >= 1 && days <= kMaxDays && periods >= 2 && periods <= kMaxPeriods;
-    for (int i = 1; i <= total_th_subject && i <= kMaxRecords; ++i) {
-        th_data_rec& rec = th_data(i);
+    for (int i = 1; i <= ws().total_th_subject && i <= kMaxRecords; ++i) {
+        th_data_rec& rec = ws().th_data(i);
         rec.has_sort = true;
         const int c = rec.class_count, s = rec.subject_no, t = rec.th_no, room = rec.classroom_no;
         const int lessons = rec.week_count;

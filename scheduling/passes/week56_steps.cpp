@@ -38,7 +38,7 @@ bool all_found(const std::vector<DayPlan>& plans) {
 
 }  // namespace
 
-int lessons_placed(const PassRecord& r) { return class_use(r.class_no, r.subject_no); }
+int lessons_placed(const PassRecord& r) { return ws().class_use(r.class_no, r.subject_no); }
 
 bool pattern_search(const PassRecord& r, std::span<const int> patterns, int width, int tries) {
     if (width < 1) return false;
@@ -69,7 +69,7 @@ void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest&
         if (free_day == 0) break;  // no day left to leave free: the last try's plans, if any, stand
         tried.push_back(free_day);
         plans.clear();
-        for (int d = 1; d <= week_count && d <= kMaxDays && static_cast<int>(plans.size()) < lessons; ++d)
+        for (int d = 1; d <= ws().week_count && d <= kMaxDays && static_cast<int>(plans.size()) < lessons; ++d)
             if (d != free_day) plans.push_back({d, plan_for(r, d)});
         if (all_found(plans)) break;
     }
@@ -108,11 +108,11 @@ void one_a_day(const PassRecord& r, int days, int limit) {
 }
 
 DayTest no_lesson_that_day(const PassRecord& r) {
-    return [c = r.class_no, s = r.subject_no](int d) { return class_days_used(c, s, d) == 0; };
+    return [c = r.class_no, s = r.subject_no](int d) { return ws().class_days_used(c, s, d) == 0; };
 }
 
 DayTest at_most_one_lesson_that_day(const PassRecord& r) {
-    return [c = r.class_no, s = r.subject_no](int d) { return class_days_used(c, s, d) <= 1; };
+    return [c = r.class_no, s = r.subject_no](int d) { return ws().class_days_used(c, s, d) <= 1; };
 }
 
 DayTest may_take_another_lesson(const PassRecord& r) {

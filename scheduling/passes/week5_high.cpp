@@ -12,8 +12,8 @@ namespace {
 void two_sweeps(const PassRecord& r, int limit) {
     for (int d = 1; d <= 5; ++d) day_step(r, d, limit);
     for (int d = 1; d <= 5; ++d) {
-        if (d > week_count) break;
-        if (class_days_used(r.class_no, r.subject_no, d) < 2 && class_use(r.class_no, r.subject_no) < limit)
+        if (d > ws().week_count) break;
+        if (ws().class_days_used(r.class_no, r.subject_no, d) < 2 && ws().class_use(r.class_no, r.subject_no) < limit)
             place_on_day(r, d);
     }
 }
@@ -24,7 +24,7 @@ template <int N>
 void spread_over_week() {
     run_placement_pass([](int n) { return n == N; }, [](const PassRecord& r) {
         for (int d = 1; d <= 5; ++d) day_step(r, d, N);
-        place_leftover(r, N, [&](int d) { return class_days_used(r.class_no, r.subject_no, d) <= 1; });
+        place_leftover(r, N, [&](int d) { return ws().class_days_used(r.class_no, r.subject_no, d) <= 1; });
     });
 }
 
@@ -35,7 +35,7 @@ void cb_5other() {
         two_sweeps(r, 10);
         // The rest goes onto days holding at most two lessons of the subject (three at most after).
         place_leftover(r, r.week_count,
-                       [&](int d) { return class_days_used(r.class_no, r.subject_no, d) <= 2; });
+                       [&](int d) { return ws().class_days_used(r.class_no, r.subject_no, d) <= 2; });
     });
 }
 

@@ -65,7 +65,7 @@ void leftover_phase(const PassRecord& r, int lessons, bool (*day_ok)(const PassR
     place_leftover(r, lessons, [&r, day_ok](int d) { return day_ok(r, d); });
 }
 
-bool no_lesson_of_subject(const PassRecord& r, int d) { return class_days_used(r.class_no, r.subject_no, d) == 0; }
+bool no_lesson_of_subject(const PassRecord& r, int d) { return ws().class_days_used(r.class_no, r.subject_no, d) == 0; }
 bool may_take_one_more(const PassRecord& r, int d) { return keshi_fix(r.class_no, r.subject_no, d); }
 
 // The passes for 2 to 6 lessons: a record of exactly `lessons` lessons with none of them placed
@@ -74,7 +74,7 @@ bool may_take_one_more(const PassRecord& r, int d) { return keshi_fix(r.class_no
 void pattern_or_leftover_pass(int lessons, const std::function<void(const PassRecord&)>& pattern_phase) {
     run_placement_pass([lessons](int n) { return n == lessons; },
                        [lessons, &pattern_phase](const PassRecord& r) {
-                           if (class_use(r.class_no, r.subject_no) != 0) leftover_phase(r, lessons, no_lesson_of_subject);
+                           if (ws().class_use(r.class_no, r.subject_no) != 0) leftover_phase(r, lessons, no_lesson_of_subject);
                            else pattern_phase(r);
                        });
 }
@@ -100,7 +100,7 @@ void table_pass(const std::array<std::array<int, N>, Rows>& table) {
 // The days other than the free ones, ascending, at most `lessons` of them.
 std::vector<int> lesson_days(const std::vector<int>& free_days, int lessons) {
     std::vector<int> days;
-    for (int d = 1; d <= week_count && d <= kMaxDays && static_cast<int>(days.size()) < lessons; ++d) {
+    for (int d = 1; d <= ws().week_count && d <= kMaxDays && static_cast<int>(days.size()) < lessons; ++d) {
         bool is_free_day = false;
         for (int f : free_days) is_free_day = is_free_day || f == d;
         if (!is_free_day) days.push_back(d);
@@ -138,13 +138,13 @@ void drawn_pattern_pass(int lessons, std::vector<int> (*draw_free_days)()) {
     });
 }
 
-std::vector<int> one_free_day() { return {orv::rand(week_count)}; }
+std::vector<int> one_free_day() { return {orv::rand(ws().week_count)}; }
 
 // Two free days, drawn uniformly among the pairs that are at least two days apart.
 std::vector<int> two_free_days_apart() {
     std::vector<std::array<int, 2>> pairs;
-    for (int a = 1; a <= week_count; ++a)
-        for (int b = a + 2; b <= week_count; ++b) pairs.push_back({a, b});
+    for (int a = 1; a <= ws().week_count; ++a)
+        for (int b = a + 2; b <= ws().week_count; ++b) pairs.push_back({a, b});
     if (pairs.empty()) return {};
     const auto& p = pairs[static_cast<size_t>(orv::rand(static_cast<int>(pairs.size())) - 1)];
     return {p[0], p[1]};
@@ -159,7 +159,7 @@ void cb_week74() { table_pass(kQuadruples); }
 void cb_week71() {
     run_placement_pass([](int n) { return n == 1; },
                        [](const PassRecord& r) {
-                           if (class_use(r.class_no, r.subject_no) != 0) return;
+                           if (ws().class_use(r.class_no, r.subject_no) != 0) return;
                            for (int attempt = 1; attempt <= kSingleLessonAttempts; ++attempt) {
                                // A class without a free period on any day gets no attempt.
                                const int day = draw_day_with_free_cell(r.class_no);

@@ -2,29 +2,29 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/limits.h"
 
 namespace orv {
 
 void collect_free_cells(std::vector<unsort_keshi>& out) {
     out.clear();
-    const int classes = std::clamp(ban_shu, 0, kMaxClasses);
-    const int days = std::clamp(week_count, 0, kMaxDays);
+    const int classes = std::clamp(ws().ban_shu, 0, kMaxClasses);
+    const int days = std::clamp(ws().week_count, 0, kMaxDays);
     const int periods = periods_per_day();
     for (int c = 1; c <= classes; ++c)
         for (int d = 1; d <= days; ++d)
             for (int p = 1; p <= periods; ++p)
-                if (class_(d, p, c) == kFree) out.push_back({d, p, c});
+                if (ws().class_(d, p, c) == kFree) out.push_back({d, p, c});
 }
 
 void collect_unplaced(std::vector<unsort_subject>& out) {
     out.clear();
-    const int classes = std::clamp(ban_shu, 0, kMaxClasses);
+    const int classes = std::clamp(ws().ban_shu, 0, kMaxClasses);
     const int subjects = subjects_in_use();
     for (int c = 1; c <= classes; ++c)
         for (int s = 1; s <= subjects; ++s) {
-            const int missing = class_subject(c, s) - class_use(c, s);
+            const int missing = ws().class_subject(c, s) - ws().class_use(c, s);
             if (missing > 0) out.push_back({c, s, missing});
         }
 }

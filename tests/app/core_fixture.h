@@ -9,12 +9,13 @@
 
 #include "app/application.h"
 #include "app/current_set.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/transaction.h"
 #include "runtime/window.h"
 #include "support/script.h"
 #include "support/testdb.h"
 #include "support/test_environment.h"
+#include "support/window_fixture.h"
 
 namespace orv::test {
 
@@ -45,13 +46,6 @@ inline int count_all(const QString& table) {
 inline void add_set(const QString& name, int days = 5, int periods = 7, const QString& created = QStringLiteral("2024-01-01 00:00:00")) {
     exec(QStringLiteral("INSERT INTO biao_name (biao_name, week_count, class_count, create_time) VALUES (?, ?, ?, ?)"),
          {name, days, periods, QDateTime::fromString(created, QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
-}
-
-template <class W>
-W* open_as(const QString& name) {
-    W* w = dynamic_cast<W*>(open_window(name));
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
 }
 
 class CoreDbTest : public DbTest {

@@ -334,5 +334,26 @@ TEST_P(CopySourceTest, NoChoiceOrCloseBoxAnswersEmpty) {
 
 ORVANE_DB_BACKENDS(CopySourceTest);
 
+// A set name's length counts characters, not UTF-16 units: a name of 30 characters outside the
+// basic plane fits, as it does in the database's 30-character column; blanks around it do not count.
+TEST(SetName, LengthCountsCharactersAndBlanksAroundDoNot) {
+    const QString rare = QString::fromUcs4(U"\U00020000");  // one character, two UTF-16 units
+    const struct {
+        QString name;
+        bool fits;
+    } cases[] = {
+        {rare.repeated(30), true},
+        {rare.repeated(31), false},
+        {QStringLiteral("  ") + rare.repeated(30) + QStringLiteral(" "), true},
+        {QString(30, QChar(0x8868)), true},
+        {QString(31, QChar(0x8868)), false},
+        {QStringLiteral("   "), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(set_problem(c.name, 5, 7).isEmpty(), c.fits);
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -141,9 +141,10 @@ TEST_P(StartupTest, OpensTheFrameWithItsWelcomeAndTheNavigation) {
     EXPECT_EQ(nav->parent_window(), frame);  // inside the frame
     EXPECT_TRUE(frame->widget()->isAncestorOf(nav->widget()));
 
-    // Closing the frame ends the program without a question.
+    // Closing the frame ends the program without a question, the connection closed first.
     frame->close();
     EXPECT_GE(env().halts, 1);
+    EXPECT_FALSE(sqlca.connected());
 }
 
 TEST_P(StartupTest, FailedConnectIsReportedAndTheFrameOpensAnyway) {

@@ -7,7 +7,7 @@
 
 #include "app/dialogs.h"
 #include "app/current_set.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "basedata/entry_window.h"
 #include "support/seed_set.h"
 #include "support/test_environment.h"

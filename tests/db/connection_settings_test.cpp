@@ -8,6 +8,7 @@
 
 #include "runtime/settings.h"
 #include "runtime/transaction.h"
+#include "support/read_only_file.h"
 #include "support/testdb.h"
 
 namespace orv {
@@ -106,6 +107,31 @@ TEST(SettingsFile, IsCreatedForItsOwnerOnlyAndRoundTrips) {
     // Rewriting a file that others could read takes their access away before the password goes in.
     ASSERT_TRUE(QFile::setPermissions(settings_path(), kOwnerRw | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_TRUE(save_settings(s));
+    EXPECT_EQ(QFile::permissions(settings_path()) & kAllBits, kOwnerRw);
+}
+
+TEST(SettingsFile, AWriteThatFailsLeavesTheOldFileWhole) {
+    QTemporaryDir tmp;
+    ScopedEnv home("ORVANE_HOME", tmp.filePath(QStringLiteral("orvane"))), pw("ORVANE_DB_PASSWORD", QString());
+    DbSettings old;
+    old.data_source = QStringLiteral("school_pg");
+    old.password = QStringLiteral("old-secret");
+    ASSERT_TRUE(save_settings(old));
+
+    DbSettings next = old;
+    next.data_source = QStringLiteral("other");
+    {
+        test::NoFileGrows full_disk;
+        ASSERT_TRUE(full_disk.ok());
+        QString error;
+        EXPECT_FALSE(save_settings(next, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    DbSettings back;
+    ASSERT_TRUE(load_settings(back));
+    EXPECT_EQ(back.data_source, old.data_source);
+    EXPECT_EQ(back.password, old.password);
+    EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("orvane"))).entryList(QDir::Files), QStringList{QStringLiteral("orvane.ini")});
     EXPECT_EQ(QFile::permissions(settings_path()) & kAllBits, kOwnerRw);
 }
 

@@ -26,7 +26,7 @@ protected:
             build();
             c.setup();
             freeze();
-            anpai(cls, day, c.plan, subj, data_class(cls, subj).th_no, data_class(cls, subj).classroom_no);
+            anpai(cls, day, c.plan, subj, ws().data_class(cls, subj).th_no, ws().data_class(cls, subj).classroom_no);
             expect_unchanged();
         }
     }
@@ -54,8 +54,8 @@ TEST_F(Anpai, Case1ReadsTwoDigitPeriodsAndKeepsBlanksOfTheName) {
     SchoolBuilder b(1, 14);
     b.classes(1).teachers(1).subjects({" 体育 "}).lesson(1, 1, 1, 1);
     anpai(1, 1, "1#12", 1, 1, 0);
-    EXPECT_EQ(class_(1, 12, 1), " 体育 1");
-    EXPECT_EQ(class_use(1, 1), 1);
+    EXPECT_EQ(ws().class_(1, 12, 1), " 体育 1");
+    EXPECT_EQ(ws().class_use(1, 1), 1);
 }
 
 TEST_F(Anpai, Case1OverwritesWhateverTheCellHeld) {
@@ -64,9 +64,9 @@ TEST_F(Anpai, Case1OverwritesWhateverTheCellHeld) {
     b.classes(1).teachers(2).subjects(kSubjects).lesson(1, kChinese, 2, 1).lesson(1, kMaths, 2, 2);
     b.placed(1, 1, 2, kChinese);
     anpai(1, 1, "1#2", kMaths, 2, 0);
-    EXPECT_EQ(class_(1, 2, 1), "数学1");
-    EXPECT_TRUE(th_using(1, 1, 2));
-    EXPECT_EQ(class_use(1, kChinese), 1);
+    EXPECT_EQ(ws().class_(1, 2, 1), "数学1");
+    EXPECT_TRUE(ws().th_using(1, 1, 2));
+    EXPECT_EQ(ws().class_use(1, kChinese), 1);
 }
 
 // ---- Plans refused as a whole ----
@@ -131,22 +131,22 @@ TEST_F(Case2, MovesTheLessonToTheFreeCellAndPlacesTheNewOne) {
 TEST_F(Case2, ASharedTeacherEndsBusyInBothCells) {
     test::set_teacher(1, kMaths, 1);
     anpai(1, 2, "2#3#5", kMaths, 1, 0);
-    EXPECT_TRUE(th_using(1, 2, 3));
-    EXPECT_TRUE(th_using(1, 2, 5));
+    EXPECT_TRUE(ws().th_using(1, 2, 3));
+    EXPECT_TRUE(ws().th_using(1, 2, 5));
     EXPECT_TRUE(test::hard_rules_hold());
 }
 
 TEST_F(Case2, PlansThatWouldBreakTheTimetableAreRefused) {
     expect_refused([this] { SetUp(); }, {
         {"target cell free", "2#3#4", [] {}},
-        {"target cell without lesson", "2#3#4", [] { class_(2, 4, 1) = kNoLesson; }},
+        {"target cell without lesson", "2#3#4", [] { ws().class_(2, 4, 1) = kNoLesson; }},
         {"free cell holds a lesson", "2#3#5", [] { test::place_lesson(1, 2, 3, kEnglish); }},
-        {"free cell is 不安排", "2#3#5", [] { class_(2, 3, 1) = kNoLesson; }},
+        {"free cell is 不安排", "2#3#5", [] { ws().class_(2, 3, 1) = kNoLesson; }},
         {"moved lesson is fixed", "2#3#4", [] { test::place_lesson(1, 2, 4, kEnglish, QLatin1Char('*')); }},
-        {"moved lesson's teacher busy there", "2#3#5", [] { th_using(1, 2, 3) = true; }},
-        {"moved lesson's room full there", "2#3#5", [] { classroom_used(1, 2, 3) = 1; }},
-        {"moved lesson's subject forbidden there", "2#3#5", [] { subject_level(kChinese, 3) = "禁止安排"; }},
-        {"new lesson's teacher unavailable", "2#3#5", [] { disabled_teacher(2, 2, 5) = th_using(2, 2, 5) = true; }},
+        {"moved lesson's teacher busy there", "2#3#5", [] { ws().th_using(1, 2, 3) = true; }},
+        {"moved lesson's room full there", "2#3#5", [] { ws().classroom_used(1, 2, 3) = 1; }},
+        {"moved lesson's subject forbidden there", "2#3#5", [] { ws().subject_level(kChinese, 3) = "禁止安排"; }},
+        {"new lesson's teacher unavailable", "2#3#5", [] { ws().disabled_teacher(2, 2, 5) = ws().th_using(2, 2, 5) = true; }},
         {"same cell twice", "2#5#5", [] {}},
     }, 1, 2, kMaths);
 }
@@ -203,9 +203,9 @@ TEST_F(Case3, TeacherFlagsEndRightWhenLessonsShareATeacher) {
         test::set_teacher(1, kPhysics, c.physics_teacher);
         ASSERT_TRUE(test::hard_rules_hold());
         anpai(1, 3, "3#2#5#2", kPhysics, c.physics_teacher, 0);
-        EXPECT_EQ(class_(3, 2, 1), "物理4");
-        EXPECT_TRUE(th_using(3, 3, 2));
-        EXPECT_TRUE(th_using(3, 3, 5));
+        EXPECT_EQ(ws().class_(3, 2, 1), "物理4");
+        EXPECT_TRUE(ws().th_using(3, 3, 2));
+        EXPECT_TRUE(ws().th_using(3, 3, 5));
         EXPECT_TRUE(test::hard_rules_hold());
     }
 }
@@ -223,7 +223,7 @@ TEST_F(Case3, TheNewLessonAndTheIncomingLessonMayShareARoomWithinItsCapacity) {
         if (capacity == 1) {
             expect_unchanged();
         } else {
-            EXPECT_EQ(classroom_used(2, 3, 2), 2);
+            EXPECT_EQ(ws().classroom_used(2, 3, 2), 2);
             EXPECT_TRUE(clean());
         }
     }
@@ -233,9 +233,9 @@ TEST_F(Case3, AFailedLookupLeavesEverythingAsItWas) {
     expect_refused([this] { SetUp(); }, {
         {"exchange cell free", "3#2#4#2", [] {}},
         {"target cell of the other class free", "3#3#5#2", [] {}},
-        {"no record of the subject", "3#2#5#2", [] { th_data(3).class_count = 1; }},
-        {"no records at all", "3#2#5#2", [] { total_th_subject = 0; }},
-        {"exchange cell fixed", "3#2#5#2", [] { class_(3, 5, 2) = "地理*"; }},
+        {"no record of the subject", "3#2#5#2", [] { ws().th_data(3).class_count = 1; }},
+        {"no records at all", "3#2#5#2", [] { ws().total_th_subject = 0; }},
+        {"exchange cell fixed", "3#2#5#2", [] { ws().class_(3, 5, 2) = "地理*"; }},
         {"other class is the plan's class", "3#2#5#1", [] {}},
         {"target cell of the plan's class taken", "3#2#5#2", [] { test::place_lesson(1, 3, 2, kPhysics); }},
     }, 1, 3, kPhysics);
@@ -280,41 +280,41 @@ TEST_F(Case4, RotatesThreeCellsOfTheClass) {
 }
 
 TEST_F(Case4, MovedLessonsSharingATeacherOrRoomLeaveTheCountsRight) {
-    data_class(1, kMaths) = {1, 1};
-    th_using.fill(false);
-    th_used.fill(0);
-    classroom_used.fill(0);
-    th_using(1, 1, 5) = th_using(1, 1, 6) = true;
-    th_used(1, 1) = 2;
-    classroom_used(1, 1, 5) = classroom_used(1, 1, 6) = 1;
+    ws().data_class(1, kMaths) = {1, 1};
+    ws().th_using.fill(false);
+    ws().th_used.fill(0);
+    ws().classroom_used.fill(0);
+    ws().th_using(1, 1, 5) = ws().th_using(1, 1, 6) = true;
+    ws().th_used(1, 1) = 2;
+    ws().classroom_used(1, 1, 5) = ws().classroom_used(1, 1, 6) = 1;
     ASSERT_TRUE(test::hard_rules_hold());
     anpai(1, 1, "4#2#5#6", kPhysics, 3, 0);
-    EXPECT_TRUE(th_using(1, 1, 2));
-    EXPECT_TRUE(th_using(1, 1, 6));
-    EXPECT_FALSE(th_using(1, 1, 5));
-    EXPECT_EQ(classroom_used(1, 1, 2), 1);
-    EXPECT_EQ(classroom_used(1, 1, 6), 1);
-    EXPECT_EQ(classroom_used(1, 1, 5), 0);
+    EXPECT_TRUE(ws().th_using(1, 1, 2));
+    EXPECT_TRUE(ws().th_using(1, 1, 6));
+    EXPECT_FALSE(ws().th_using(1, 1, 5));
+    EXPECT_EQ(ws().classroom_used(1, 1, 2), 1);
+    EXPECT_EQ(ws().classroom_used(1, 1, 6), 1);
+    EXPECT_EQ(ws().classroom_used(1, 1, 5), 0);
     EXPECT_TRUE(test::hard_rules_hold());
 }
 
 TEST_F(Case4, AFreeIntermediateCellShortensTheChainToOneMove) {
     build(4);
     anpai(1, 1, "4#2#5#6", kPhysics, 3, 0);
-    EXPECT_EQ(class_(1, 2, 1), kFree);
-    EXPECT_EQ(class_(1, 4, 1), "数学1");
-    EXPECT_EQ(class_(1, 5, 1), "物理3");
-    EXPECT_EQ(class_(1, 6, 1), "语文3");
+    EXPECT_EQ(ws().class_(1, 2, 1), kFree);
+    EXPECT_EQ(ws().class_(1, 4, 1), "数学1");
+    EXPECT_EQ(ws().class_(1, 5, 1), "物理3");
+    EXPECT_EQ(ws().class_(1, 6, 1), "语文3");
     EXPECT_TRUE(test::hard_rules_hold());
 }
 
 TEST_F(Case4, PlansThatWouldBreakTheTimetableAreRefused) {
     expect_refused([this] { SetUp(); }, {
         {"target cell free", "4#2#3#6", [] {}},
-        {"intermediate cell is 不安排", "4#2#5#3", [] { class_(1, 3, 1) = kNoLesson; }},
+        {"intermediate cell is 不安排", "4#2#5#3", [] { ws().class_(1, 3, 1) = kNoLesson; }},
         {"free cell holds a lesson", "4#2#5#6", [] { test::place_lesson(1, 1, 2, kPhysics); }},
-        {"free cell is 不安排, chain of one", "4#2#5#3", [] { class_(1, 2, 1) = kNoLesson; }},
-        {"moved lesson fixed", "4#2#5#6", [] { class_(1, 6, 1) = "数学*"; }},
+        {"free cell is 不安排, chain of one", "4#2#5#3", [] { ws().class_(1, 2, 1) = kNoLesson; }},
+        {"moved lesson fixed", "4#2#5#6", [] { ws().class_(1, 6, 1) = "数学*"; }},
         {"two fields", "4#2#5", [] {}},
         {"periods repeat", "4#2#5#5", [] {}},
     }, 1, 1, kPhysics);
@@ -391,18 +391,18 @@ TEST_F(TwoClassMoves, TeacherFlagsEndRightWhenOneTeacherGivesTwoMovedLessons) {
     test::set_teacher(2, kEnglish, 7);
     ASSERT_TRUE(test::hard_rules_hold());
     anpai(1, 2, "5#3#6#2#3#2", kPhysics, 5, 0);
-    EXPECT_EQ(class_(2, 3, 1), "物理5");
-    EXPECT_TRUE(th_using(7, 2, 2));
-    EXPECT_TRUE(th_using(7, 2, 3));
+    EXPECT_EQ(ws().class_(2, 3, 1), "物理5");
+    EXPECT_TRUE(ws().th_using(7, 2, 2));
+    EXPECT_TRUE(ws().th_using(7, 2, 3));
     EXPECT_TRUE(test::hard_rules_hold());
 
     build(false, kGeography, 6);
     test::set_teacher(3, kChemistry, 6);
     ASSERT_TRUE(test::hard_rules_hold());
     anpai(1, 2, "6#3#6#2#3#2", kPhysics, 5, 0);
-    EXPECT_EQ(class_(2, 3, 1), "物理5");
-    EXPECT_TRUE(th_using(6, 2, 3));
-    EXPECT_TRUE(th_using(6, 2, 6));
+    EXPECT_EQ(ws().class_(2, 3, 1), "物理5");
+    EXPECT_TRUE(ws().th_using(6, 2, 3));
+    EXPECT_TRUE(ws().th_using(6, 2, 6));
     EXPECT_TRUE(test::hard_rules_hold());
 }
 
@@ -412,15 +412,15 @@ TEST_F(TwoClassMoves, PlansThatWouldLoseOrDuplicateALessonAreRefused) {
         {"case 5, class B's partner period free", "5#3#5#2#3#2", [] {}},
         {"case 5, one class named twice", "5#3#6#2#2#2", [] {}},
         {"case 5, five fields missing one", "5#3#6#2#3", [] {}},
-        {"case 5, a moved lesson fixed", "5#3#6#2#3#2", [] { class_(2, 2, 2) = "英语*"; }},
+        {"case 5, a moved lesson fixed", "5#3#6#2#3#2", [] { ws().class_(2, 2, 2) = "英语*"; }},
         {"case 6, class A's free period holds a lesson", "6#3#6#2#3#2", [] {}},
     };
     const std::vector<Refusal> without_partner = {
         {"case 5, class A's partner period free", "5#3#6#2#3#2", [] {}},
         {"case 6, class B's partner period free", "6#3#5#2#3#2", [] {}},
-        {"case 6, class A's target is 不安排", "6#3#6#2#3#2", [] { class_(2, 3, 2) = kNoLesson; }},
+        {"case 6, class A's target is 不安排", "6#3#6#2#3#2", [] { ws().class_(2, 3, 2) = kNoLesson; }},
         {"case 6, class named is the plan's class", "6#3#6#2#3#1", [] {}},
-        {"case 6, moved teacher unavailable", "6#3#6#2#3#2", [] { disabled_teacher(7, 2, 2) = th_using(7, 2, 2) = true; }},
+        {"case 6, moved teacher unavailable", "6#3#6#2#3#2", [] { ws().disabled_teacher(7, 2, 2) = ws().th_using(7, 2, 2) = true; }},
     };
     expect_refused([this] { build(true, kBiology, 7); }, with_partner, 1, 2, kPhysics);
     expect_refused([this] { build(false, kBiology, 7); }, without_partner, 1, 2, kPhysics);
@@ -461,10 +461,10 @@ TEST_F(Case7, MovesTheOtherClassesLessonToItsFreeCellAndPlaces) {
 TEST_F(Case7, SharedTeacherAndSharedRoomEndRight) {
     test::reassign(1, kMusic, 7, 2);
     anpai(1, 2, "7#4#6#2", kMusic, 7, 2);
-    EXPECT_TRUE(th_using(7, 2, 4));
-    EXPECT_TRUE(th_using(7, 2, 6));
-    EXPECT_EQ(classroom_used(2, 2, 4), 1);
-    EXPECT_EQ(classroom_used(2, 2, 6), 1);
+    EXPECT_TRUE(ws().th_using(7, 2, 4));
+    EXPECT_TRUE(ws().th_using(7, 2, 6));
+    EXPECT_EQ(ws().classroom_used(2, 2, 4), 1);
+    EXPECT_EQ(ws().classroom_used(2, 2, 6), 1);
     EXPECT_TRUE(test::hard_rules_hold());
 }
 
@@ -472,12 +472,12 @@ TEST_F(Case7, AFailedLookupOrABrokenPlanLeavesEverythingAsItWas) {
     expect_refused([this] { SetUp(); }, {
         {"other class's target cell free", "7#3#6#2", [] {}},
         {"free cell holds a lesson", "7#4#6#2", [] { test::place_lesson(2, 2, 6, kEnglish); }},
-        {"free cell is 不安排", "7#4#6#2", [] { class_(2, 6, 2) = kNoLesson; }},
-        {"moved lesson fixed", "7#4#6#2", [] { class_(2, 4, 2) = "英语*"; }},
+        {"free cell is 不安排", "7#4#6#2", [] { ws().class_(2, 6, 2) = kNoLesson; }},
+        {"moved lesson fixed", "7#4#6#2", [] { ws().class_(2, 4, 2) = "英语*"; }},
         {"other class is the plan's class", "7#4#6#1", [] {}},
         {"same period twice", "7#4#4#2", [] {}},
-        {"moved lesson's room unavailable there", "7#4#6#2", [] { disable_classroom(2, 2, 6) = true; }},
-        {"new lesson's subject forbidden there", "7#4#6#2", [] { subject_level(kMusic, 4) = "禁止安排"; }},
+        {"moved lesson's room unavailable there", "7#4#6#2", [] { ws().disable_classroom(2, 2, 6) = true; }},
+        {"new lesson's subject forbidden there", "7#4#6#2", [] { ws().subject_level(kMusic, 4) = "禁止安排"; }},
     }, 1, 2, kMusic);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"
 #include "support/working_state.h"
@@ -34,7 +34,7 @@ protected:
     void expect_unchanged() { EXPECT_EQ(test::changes_since(*before_), std::vector<std::string>{}); }
     ::testing::AssertionResult clean() { return test::hard_rules_hold(&snapshot_); }
 
-    std::unique_ptr<test::WorkingState> before_;
+    std::unique_ptr<test::WorkingCopy> before_;
     test::FixedSnapshot snapshot_;
 };
 

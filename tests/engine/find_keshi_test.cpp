@@ -18,7 +18,7 @@ using test::SchoolBuilder;
 class FindKeshi : public EngineTest {
 protected:
     static QString search(int cls, int day, int subj) {
-        const class_data& cd = data_class(cls, subj);
+        const class_data& cd = ws().data_class(cls, subj);
         return find_keshi(cls, day, subj, cd.th_no, cd.classroom_no);
     }
 
@@ -28,9 +28,9 @@ protected:
         const auto snap = test::take_snapshot();
         auto expected = test::lessons_in_cells();
         expected[static_cast<size_t>(cls)][static_cast<size_t>(subj)] += 1;
-        const int placed = class_use(cls, subj);
-        anpai(cls, day, plan, subj, data_class(cls, subj).th_no, data_class(cls, subj).classroom_no);
-        EXPECT_EQ(class_use(cls, subj), placed + 1) << plan.toStdString();
+        const int placed = ws().class_use(cls, subj);
+        anpai(cls, day, plan, subj, ws().data_class(cls, subj).th_no, ws().data_class(cls, subj).classroom_no);
+        EXPECT_EQ(ws().class_use(cls, subj), placed + 1) << plan.toStdString();
         EXPECT_EQ(test::lessons_in_cells(), expected) << plan.toStdString();
         EXPECT_TRUE(test::hard_rules_hold(&snap)) << plan.toStdString();
     }
@@ -92,7 +92,7 @@ TEST_F(FindKeshi, DirectPlacementTakesTheOnlyFreePeriodThatSuits) {
         EXPECT_EQ(search(1, 1, kMaths), "1#12");
     }
     expect_places("1#12", 1, 1, kMaths);
-    EXPECT_EQ(class_(1, 12, 1), "数学1");
+    EXPECT_EQ(ws().class_(1, 12, 1), "数学1");
 }
 
 TEST_F(FindKeshi, DirectPlacementPrefersPreferredPeriodsThenAnyAllowedOne) {
@@ -107,7 +107,7 @@ TEST_F(FindKeshi, DirectPlacementPrefersPreferredPeriodsThenAnyAllowedOne) {
                  {
                      {"preferred free period", [] {}, "1#5"},
                      {"preferred period's teacher busy", [] { test::place_lesson(2, 1, 5, kMaths); }, "1#2"},
-                     {"preferred period without lesson", [] { class_(1, 5, 1) = kNoLesson; }, "1#2"},
+                     {"preferred period without lesson", [] { ws().class_(1, 5, 1) = kNoLesson; }, "1#2"},
                  },
                  1, 1, kMaths);
 }
@@ -135,15 +135,15 @@ TEST_F(FindKeshi, NoStagePutsALessonWhereATeacherRoomOrRuleForbidsIt) {
     run_variants(build,
                  {
                      {"sound", [] {}, "1#1"},
-                     {"subject forbidden", [] { subject_level(kChinese, 1) = "禁止安排"; }, ""},
-                     {"teacher unavailable", [] { disabled_teacher(1, 1, 1) = th_using(1, 1, 1) = true; }, ""},
+                     {"subject forbidden", [] { ws().subject_level(kChinese, 1) = "禁止安排"; }, ""},
+                     {"teacher unavailable", [] { ws().disabled_teacher(1, 1, 1) = ws().th_using(1, 1, 1) = true; }, ""},
                      {"teacher teaches a fixed lesson",
                       [] {
                           test::set_teacher(2, kMaths, 1);
                           test::place_lesson(2, 1, 1, kMaths, QLatin1Char('*'));
                       },
                       ""},
-                     {"room unavailable", [] { disable_classroom(1, 1, 1) = true; }, ""},
+                     {"room unavailable", [] { ws().disable_classroom(1, 1, 1) = true; }, ""},
                      {"room full with a fixed lesson",
                       [] {
                           test::set_room(2, kEnglish, 1);
@@ -169,13 +169,13 @@ TEST_F(FindKeshi, OneStepMoveTakesTheLatestLessonThatCanMove) {
     run_variants(build,
                  {
                      {"last lesson moves", [] {}, "2#1#4"},
-                     {"last lesson fixed", [] { class_(1, 4, 1) = "英语*"; }, "2#1#3"},
+                     {"last lesson fixed", [] { ws().class_(1, 4, 1) = "英语*"; }, "2#1#3"},
                      {"its teacher busy in the free period", [] { test::place_lesson(2, 1, 1, kHistory); }, "2#1#3"},
-                     {"its teacher unavailable there", [] { disabled_teacher(4, 1, 1) = th_using(4, 1, 1) = true; }, "2#1#3"},
+                     {"its teacher unavailable there", [] { ws().disabled_teacher(4, 1, 1) = ws().th_using(4, 1, 1) = true; }, "2#1#3"},
                      {"its room full there", [] { test::place_lesson(2, 1, 1, kMusic); }, "2#1#3"},
-                     {"its room unavailable there", [] { disable_classroom(1, 1, 1) = true; }, "2#1#3"},
-                     {"its subject forbidden there", [] { subject_level(kEnglish, 1) = "禁止安排"; }, "2#1#3"},
-                     {"new lesson's teacher busy in its period", [] { disabled_teacher(1, 1, 4) = th_using(1, 1, 4) = true; }, "2#1#3"},
+                     {"its room unavailable there", [] { ws().disable_classroom(1, 1, 1) = true; }, "2#1#3"},
+                     {"its subject forbidden there", [] { ws().subject_level(kEnglish, 1) = "禁止安排"; }, "2#1#3"},
+                     {"new lesson's teacher busy in its period", [] { ws().disabled_teacher(1, 1, 4) = ws().th_using(1, 1, 4) = true; }, "2#1#3"},
                  },
                  1, 1, kPhysics);
 }
@@ -204,16 +204,16 @@ TEST_F(FindKeshi, BlockingLessonMovesToAFreePeriodOrExchanges) {
     run_variants([] { blocked_school(-1, 0); },
                  {
                      {"free period in the other class", [] {}, "7#1#2#2"},
-                     {"blocking lesson cannot go to 2", [] { subject_level(kHistory, 2) = "禁止安排"; }, ""},
-                     {"blocking lesson fixed", [] { class_(1, 1, 2) = "历史*"; }, ""},
-                     {"new lesson's subject forbidden in 1", [] { subject_level(kPhysics, 1) = "禁止安排"; }, ""},
+                     {"blocking lesson cannot go to 2", [] { ws().subject_level(kHistory, 2) = "禁止安排"; }, ""},
+                     {"blocking lesson fixed", [] { ws().class_(1, 1, 2) = "历史*"; }, ""},
+                     {"new lesson's subject forbidden in 1", [] { ws().subject_level(kPhysics, 1) = "禁止安排"; }, ""},
                  },
                  1, 1, kPhysics);
     run_variants([] { blocked_school(kEnglish, 0); },
                  {
                      {"exchange", [] {}, "3#1#2#2"},
-                     {"partner fixed", [] { class_(1, 2, 2) = "英语*"; }, ""},
-                     {"partner's subject forbidden in 1", [] { subject_level(kEnglish, 1) = "禁止安排"; }, ""},
+                     {"partner fixed", [] { ws().class_(1, 2, 2) = "英语*"; }, ""},
+                     {"partner's subject forbidden in 1", [] { ws().subject_level(kEnglish, 1) = "禁止安排"; }, ""},
                  },
                  1, 1, kPhysics);
     run_variants([] { blocked_school(kEnglish, -1); },
@@ -243,7 +243,7 @@ TEST_F(FindKeshi, ExchangeCountsTheNewLessonInTheRoomItSharesWithTheIncomingLess
     // 英语 of class 2 comes into period 1 in room 1, where the new lesson also goes.
     auto build = [](int capacity) {
         blocked_school(kEnglish, 0);
-        limit_count(1) = capacity;
+        ws().limit_count(1) = capacity;
         test::set_room(1, kPhysics, 1);
         test::set_room(2, kEnglish, 1);
     };
@@ -266,9 +266,9 @@ TEST_F(FindKeshi, RotationMovesTwoLessonsOfTheClass) {
     run_variants(build,
                  {
                      {"rotation", [] {}, "4#1#2#3"},
-                     {"last lesson cannot go to the free period", [] { subject_level(kMaths, 1) = "禁止安排"; }, ""},
-                     {"first exchange period fixed", [] { class_(1, 2, 1) = "语文*"; }, ""},
-                     {"first lesson cannot go on", [] { disabled_teacher(2, 1, 3) = th_using(2, 1, 3) = true; }, ""},
+                     {"last lesson cannot go to the free period", [] { ws().subject_level(kMaths, 1) = "禁止安排"; }, ""},
+                     {"first exchange period fixed", [] { ws().class_(1, 2, 1) = "语文*"; }, ""},
+                     {"first lesson cannot go on", [] { ws().disabled_teacher(2, 1, 3) = ws().th_using(2, 1, 3) = true; }, ""},
                  },
                  1, 1, kPhysics);
 }
@@ -296,16 +296,16 @@ TEST_F(FindKeshi, TwoStepMoveSendsThePartnersClashOnToAThirdPeriod) {
     run_variants([] { two_step_school(-1); },
                  {
                      {"free third period", [] {}, "6#1#2#3#2#3"},
-                     {"clashing lesson cannot go to 3", [] { subject_level(kGeography, 3) = "禁止安排"; }, ""},
-                     {"clashing lesson fixed", [] { class_(1, 1, 3) = "地理*"; }, ""},
-                     {"partner cannot stand in 1", [] { subject_level(kEnglish, 1) = "禁止安排"; }, ""},
+                     {"clashing lesson cannot go to 3", [] { ws().subject_level(kGeography, 3) = "禁止安排"; }, ""},
+                     {"clashing lesson fixed", [] { ws().class_(1, 1, 3) = "地理*"; }, ""},
+                     {"partner cannot stand in 1", [] { ws().subject_level(kEnglish, 1) = "禁止安排"; }, ""},
                  },
                  1, 1, kPhysics);
     run_variants([] { two_step_school(kChemistry); },
                  {
                      {"lesson in the third period comes back to 1", [] {}, "5#1#2#3#2#3"},
                      {"its teacher busy in 1", [] { test::place_lesson(4, 1, 1, kChemistry, QLatin1Char('*')); }, ""},
-                     {"third period fixed", [] { class_(1, 3, 3) = "化学*"; }, ""},
+                     {"third period fixed", [] { ws().class_(1, 3, 3) = "化学*"; }, ""},
                  },
                  1, 1, kPhysics);
     run_variants([] { two_step_school(0); }, {{"third period without lesson", [] {}, ""}}, 1, 1, kPhysics);

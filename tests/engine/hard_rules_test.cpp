@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"
@@ -43,16 +43,16 @@ TEST(HardRules, EachKindOfFaultIsReported) {
         {"teacher unavailable", [&] { put(1, 4, 2, 2); }, "teacher 2 is unavailable there"},
         {"room unavailable", [&] { put(2, 1, 1, 3); }, "room 1 is unavailable there"},
         {"above plan", [&] { put(2, 1, 2, 3); }, "class 2 subject 3: 2 lessons, plan 1"},
-        {"unknown text", [] { class_(2, 3, 1) = "物理1"; }, "text \"物理1\" is no lesson of a known subject"},
-        {"fixed lesson moved", [] { class_(1, 1, 1) = "语文3"; }, "fixed lesson \"语文*\" now \"语文3\""},
-        {"no-lesson cell used", [&] { class_(2, 4, 2) = kFree; }, "no-lesson cell now \"未安排\""},
-        {"lesson overwritten", [] { class_(1, 2, 1) = "语文1"; }, "class 1 subject 2: class_use is 1, timetable implies 0"},
-        {"th_using left set", [] { th_using(1, 2, 2) = true; }, "teacher 1 day 2 period 2: th_using is true"},
-        {"th_using cleared on an unavailable cell", [] { th_using(2, 1, 4) = false; }, "th_using is false"},
-        {"th_used", [] { th_used(2, 1) = 5; }, "teacher 2 day 1: th_used is 5, timetable implies 2"},
-        {"classroom_used", [] { classroom_used(1, 2, 2) = 1; }, "room 1 day 2 period 2: classroom_used is 1"},
-        {"class_days_used", [] { class_days_used(2, 2, 1) = 0; }, "class 2 subject 2 day 1: class_days_used is 0"},
-        {"class_double_used", [] { class_double_used(1, 1) = 1; }, "class 1 subject 1: class_double_used is 1"},
+        {"unknown text", [] { ws().class_(2, 3, 1) = "物理1"; }, "text \"物理1\" is no lesson of a known subject"},
+        {"fixed lesson moved", [] { ws().class_(1, 1, 1) = "语文3"; }, "fixed lesson \"语文*\" now \"语文3\""},
+        {"no-lesson cell used", [&] { ws().class_(2, 4, 2) = kFree; }, "no-lesson cell now \"未安排\""},
+        {"lesson overwritten", [] { ws().class_(1, 2, 1) = "语文1"; }, "class 1 subject 2: class_use is 1, timetable implies 0"},
+        {"th_using left set", [] { ws().th_using(1, 2, 2) = true; }, "teacher 1 day 2 period 2: th_using is true"},
+        {"th_using cleared on an unavailable cell", [] { ws().th_using(2, 1, 4) = false; }, "th_using is false"},
+        {"th_used", [] { ws().th_used(2, 1) = 5; }, "teacher 2 day 1: th_used is 5, timetable implies 2"},
+        {"classroom_used", [] { ws().classroom_used(1, 2, 2) = 1; }, "room 1 day 2 period 2: classroom_used is 1"},
+        {"class_days_used", [] { ws().class_days_used(2, 2, 1) = 0; }, "class 2 subject 2 day 1: class_days_used is 0"},
+        {"class_double_used", [] { ws().class_double_used(1, 1) = 1; }, "class 1 subject 1: class_double_used is 1"},
     };
     for (const auto& c : cases) {
         small_school();

@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "runtime/random.h"
 #include "support/hard_rules.h"
@@ -35,24 +35,24 @@ TEST(Invariant, SearchAndPlacementKeepEveryHardRuleOnRandomSchools) {
 
         for (int round = 0; round < 400; ++round) {
             std::vector<std::pair<int, int>> open;
-            for (int c = 1; c <= ban_shu; ++c)
-                for (int s = 1; s <= subject_count; ++s)
-                    if (class_use(c, s) < class_subject(c, s)) open.emplace_back(c, s);
+            for (int c = 1; c <= ws().ban_shu; ++c)
+                for (int s = 1; s <= ws().subject_count; ++s)
+                    if (ws().class_use(c, s) < ws().class_subject(c, s)) open.emplace_back(c, s);
             if (open.empty()) break;
             const auto [c, s] = open[static_cast<size_t>(pick(0, static_cast<int>(open.size()) - 1))];
-            const int day = pick(1, week_count);
+            const int day = pick(1, ws().week_count);
             if (!keshi_fix(c, s, day)) continue;
 
-            const QString plan = find_keshi(c, day, s, data_class(c, s).th_no, data_class(c, s).classroom_no);
+            const QString plan = find_keshi(c, day, s, ws().data_class(c, s).th_no, ws().data_class(c, s).classroom_no);
             auto expected = test::lessons_in_cells();
-            const int placed = class_use(c, s);
-            anpai(c, day, plan, s, data_class(c, s).th_no, data_class(c, s).classroom_no);
+            const int placed = ws().class_use(c, s);
+            anpai(c, day, plan, s, ws().data_class(c, s).th_no, ws().data_class(c, s).classroom_no);
 
             const std::string where = "school " + std::to_string(seed) + " round " + std::to_string(round) +
                                       " class " + std::to_string(c) + " subject " + std::to_string(s) + " day " +
                                       std::to_string(day) + " plan " + plan.toStdString();
             // A plan the search offers is always carried out; no plan places nothing.
-            ASSERT_EQ(class_use(c, s), placed + (plan.isEmpty() ? 0 : 1)) << where;
+            ASSERT_EQ(ws().class_use(c, s), placed + (plan.isEmpty() ? 0 : 1)) << where;
             expected[static_cast<size_t>(c)][static_cast<size_t>(s)] += plan.isEmpty() ? 0 : 1;
             ASSERT_EQ(test::lessons_in_cells(), expected) << where;
             ASSERT_TRUE(test::hard_rules_hold(&snapshot)) << where;

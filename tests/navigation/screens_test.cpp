@@ -3,17 +3,26 @@
 //   ORVANE_SNAPSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 1024x768x24" \
 //       build/test_navigation --gtest_filter='Screens.*'
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
+#include "app/w_initlize.h"
 #include "app/w_main.h"
 #include "nav_fixture.h"
 #include "runtime/menu.h"
+#include "runtime/random.h"
+#include "scheduling/w_class_kechengbiao.h"
+#include "support/seed_set.h"
 #include "support/snapshot.h"
+#include "support/testdb.h"
 
 namespace orv::test {
 namespace {
@@ -49,7 +58,7 @@ TEST_F(Screens, FrameWithTheBarInEachGroupAndView) {
         frame->menu()->item(view == 0 ? QStringLiteral("m_3") : QStringLiteral("m_4"))->trigger();
         for (int g = 0; g < groups.size(); ++g) {
             show_group(nav, groups[g]);
-            if (view == 0 && g == 0) EXPECT_FALSE(save_png(*frame, QStringLiteral("nav_frame")).isEmpty());
+            if (view == 0 && g == 3) EXPECT_FALSE(save_png(*frame, QStringLiteral("frame")).isEmpty());
             QCoreApplication::processEvents();
             bars.push_back(nav->widget()->grab());
         }
@@ -65,7 +74,7 @@ TEST_F(Screens, FrameWithTheBarInEachGroupAndView) {
     QPainter p(&strip);
     for (size_t i = 0; i < bars.size(); ++i) p.drawPixmap(int(i) * (bars[0].width() + 6), 0, bars[i]);
     p.end();
-    EXPECT_TRUE(strip.save(qEnvironmentVariable("ORVANE_SNAPSHOT_DIR") + QStringLiteral("/nav_strip.png")));
+    EXPECT_TRUE(strip.save(qEnvironmentVariable("ORVANE_SNAPSHOT_DIR") + QStringLiteral("/nav_groups.png")));
 }
 
 TEST_F(Screens, MenuBarPullDowns) {
@@ -88,9 +97,102 @@ TEST_F(Screens, MenuBarPullDowns) {
         bar->setActiveAction(action);
         settle();
         EXPECT_FALSE(shoot_screen(QStringLiteral("menu_%1").arg(QString::fromUtf8(name).mid(2))).isEmpty());
+
         menu->hide();
         settle();
     }
+}
+
+// The manual beside the program, as a browser shows it (page by page).
+TEST_F(Screens, ManualPages) {
+    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/Orvane使用手册.html");
+    ASSERT_TRUE(QFile::exists(manual));
+    QTextBrowser browser;
+    browser.resize(1000, 740);
+    browser.setSource(QUrl::fromLocalFile(manual));
+    browser.show();
+    settle();
+    QScrollBar* bar = browser.verticalScrollBar();
+    for (int page = 0; bar->value() < bar->maximum() || page == 0; ++page) {
+        if (page > 0) bar->setValue(bar->value() + bar->pageStep());
+        settle();
+        EXPECT_FALSE(save_png(&browser, QStringLiteral("manual_page%1").arg(page + 1, 2, 10, QLatin1Char('0'))).isEmpty());
+        ASSERT_LT(page, 40);
+    }
+}
+
+// The windows the user manual shows, with a small school scheduled.
+TEST_F(Screens, ManualPictures) {
+    TestDatabase db;
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    register_core_windows();
+    register_scheduling_windows();
+    const QString set = QStringLiteral("2025秋季");
+    const QStringList subjects{QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"), QStringLiteral("物理"),
+                               QStringLiteral("体育")};
+    const QStringList teachers{QStringLiteral("张老师"), QStringLiteral("李老师"), QStringLiteral("王老师"),
+                               QStringLiteral("赵老师"), QStringLiteral("陈老师"), QStringLiteral("刘老师")};
+    SetSeed s(set, 5, 6);
+    s.subjects(subjects).room(QStringLiteral("物理实验室"), 1).room(QStringLiteral("操场"), 2);
+    for (const QString& t : teachers) s.teacher(t);
+    const QStringList classes{QStringLiteral("初一(1)班"), QStringLiteral("初一(2)班"), QStringLiteral("初一(3)班"),
+                              QStringLiteral("初一(4)班")};
+    for (int c = 0; c < classes.size(); ++c) {
+        s.klass(classes[c], QStringLiteral("初一"));
+        s.lessons(classes[c], subjects[0], 6, teachers[c % 2]);
+        s.lessons(classes[c], subjects[1], 6, teachers[2 + c % 2]);
+        s.lessons(classes[c], subjects[2], 5, teachers[4]);
+        s.lessons(classes[c], subjects[3], 3, teachers[5], QStringLiteral("物理实验室"));
+        s.lessons(classes[c], subjects[4], 2, teachers[(c + 1) % 2], QStringLiteral("操场"));
+    }
+    ASSERT_TRUE(s.write());
+    SetSeed older(QStringLiteral("2025春季"), 5, 7);
+    older.klass(classes[0], QStringLiteral("初一"));
+    ASSERT_TRUE(older.write());
+
+    auto* frame = dynamic_cast<w_main*>(open_window(QStringLiteral("w_main")));
+    ASSERT_NE(frame, nullptr);
+    settle();
+    const QString dir = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
+
+    Window* sets = open_window(QStringLiteral("w_initlize"));
+    ASSERT_NE(sets, nullptr);
+    EXPECT_FALSE(save_png(*sets, QStringLiteral("w_initlize")).isEmpty());
+    sets->close();
+
+    Window* del = open_window(QStringLiteral("w_delete"));
+    ASSERT_NE(del, nullptr);
+    EXPECT_FALSE(save_png(*del, QStringLiteral("w_delete")).isEmpty());
+    del->close();
+
+    auto* w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->ddlb_1->select_item(set), 0);
+    w->ddlb_1->trigger(QStringLiteral("selectionchanged"));
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), QStringLiteral("排课过程正式开始"))
+            .expect_box(QStringLiteral("提示"),
+                        QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!"));
+        seed_random(20250901);
+        w->cb_11->trigger(QStringLiteral("clicked"));
+    }
+    settle();
+    EXPECT_FALSE(save_png(*w, QStringLiteral("w_class_kechengbiao")).isEmpty());
+
+    // The window pull-down listing the open windows, over the frame.
+    ASSERT_NE(open_window(QStringLiteral("w_initlize")), nullptr);
+    frame->widget()->raise();
+    frame->widget()->activateWindow();
+    settle();
+    auto* bar = frame->widget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* action = frame->menu()->item(QStringLiteral("m_窗口管理"))->action();
+    bar->setActiveAction(action);
+    settle();
+    const QPoint origin = frame->widget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 480, 200).save(dir + QStringLiteral("/menu_windows.png")));
+    action->menu()->hide();
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(PrintSetupTest, CopiesBelowOneAreRefusedWhenLeavingTheBoxAndByOK) {
 class GridHost : public Window {
 public:
     GridHost() : Window(WindowKind::Main) {}
-    static PrintPanel::Host spec;
+    static PrintPanel::Host setup;
     std::unique_ptr<DataWindow> dw_1;
     std::unique_ptr<PrintPanel> panel;
 
@@ -195,18 +195,18 @@ protected:
         resize(4400, 2900);
         dw_1 = test::week_grid(200);
         place(dw_1->widget(), 20, 20, 3540, 2600);
-        panel = std::make_unique<PrintPanel>(*this, *dw_1, spec);
+        panel = std::make_unique<PrintPanel>(*this, *dw_1, setup);
         panel->place_column(3666, 256);
         panel->place_buttons(2870, 3240, 2700);
     }
 };
-PrintPanel::Host GridHost::spec;
+PrintPanel::Host GridHost::setup;
 
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         register_core_windows();
-        GridHost::spec = PrintPanel::Host();
+        GridHost::setup = PrintPanel::Host();
         register_window("test_grid_host", [] { return std::make_unique<GridHost>(); });
         current_printer().setPageSize(QPageSize(QPageSize::A4));
         current_printer().setPageOrientation(QPageLayout::Portrait);
@@ -352,7 +352,7 @@ TEST_F(PanelTest, PrintsWithTheOptionsOfTheDialog) {
 }
 
 TEST_F(PanelTest, PrintAndCloseVariantAndTheHostsCloseButton) {
-    GridHost::spec = PrintPanel::Host{"cb_6", " 关闭", true};
+    GridHost::setup = PrintPanel::Host{"cb_6", " 关闭", true};
     EXPECT_EQ(panel().cb_close->name(), QString("cb_6"));
     EXPECT_EQ(panel().cb_close->text(), QString(" 关闭"));
     EXPECT_EQ(host().control("cb_6"), panel().cb_close);
@@ -361,7 +361,7 @@ TEST_F(PanelTest, PrintAndCloseVariantAndTheHostsCloseButton) {
     EXPECT_FALSE(win->is_open());
 
     win = nullptr;
-    GridHost::spec = PrintPanel::Host();
+    GridHost::setup = PrintPanel::Host();
     EXPECT_EQ(panel().cb_close->name(), QString("cb_7"));
     panel().cb_close->trigger("clicked");
     EXPECT_FALSE(win->is_open());

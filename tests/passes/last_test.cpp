@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "scheduling/passes/last.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/repair.h"
@@ -150,14 +150,14 @@ TEST(LastStages, EachStageMovesOneLessonForTheMissingOneOrNothingAtAll) {
             const QString ying_left = c.school.ying_fixed ? cell(kYing, '*') : cell(kYing, '1');
             switch (c.moves) {
                 case Moves::shu:
-                    EXPECT_EQ(class_(1, 2, 1), cell(kShu, st.moved)) << label;
-                    EXPECT_EQ(class_(2, 1, 1), cell(kYu, st.placed)) << label;
-                    EXPECT_EQ(class_(2, 2, 1), ying_left) << label;
+                    EXPECT_EQ(ws().class_(1, 2, 1), cell(kShu, st.moved)) << label;
+                    EXPECT_EQ(ws().class_(2, 1, 1), cell(kYu, st.placed)) << label;
+                    EXPECT_EQ(ws().class_(2, 2, 1), ying_left) << label;
                     break;
                 case Moves::ying:
-                    EXPECT_EQ(class_(1, 2, 1), cell(kYing, st.moved)) << label;
-                    EXPECT_EQ(class_(2, 1, 1), shu_left) << label;
-                    EXPECT_EQ(class_(2, 2, 1), cell(kYu, st.placed)) << label;
+                    EXPECT_EQ(ws().class_(1, 2, 1), cell(kYing, st.moved)) << label;
+                    EXPECT_EQ(ws().class_(2, 1, 1), shu_left) << label;
+                    EXPECT_EQ(ws().class_(2, 2, 1), cell(kYu, st.placed)) << label;
                     break;
                 case Moves::nothing:
                     EXPECT_EQ(test::changes_since(*before), std::vector<std::string>{}) << label;
@@ -182,16 +182,16 @@ TEST(LastStage1, AMovedLessonCountsOnTheDayItMovesTo) {
         b.lesson(1, 1, 2, 1).lesson(1, 2, 2, 2, test::kOwnRoom, doubles);
         b.no_lesson(1, 2, 1).no_lesson(1, 3, 1).placed(1, 2, 2, 2).placed(1, 3, 2, 2);
         run_stage(last_stage_1, label);
-        EXPECT_EQ(class_(1, 1, 1), cell(kShu, '3')) << label;
-        EXPECT_EQ(class_(2, 2, 1), cell(kYu, '3')) << label;
-        EXPECT_EQ(class_(1, 2, 1), doubles ? cell(kShu, '3') : kFree) << label;
-        EXPECT_EQ(class_(3, 2, 1), doubles ? cell(kYu, '3') : cell(kShu, '1')) << label;
-        EXPECT_EQ(class_days_used(1, 2, 1), 1 + doubles) << label;
-        EXPECT_EQ(class_days_used(1, 2, 2), 0) << label;
-        EXPECT_EQ(class_days_used(1, 2, 3), 1 - doubles) << label;
-        EXPECT_EQ(class_double_used(1, 2), doubles) << label;
-        EXPECT_EQ(th_used(2, 1), 1 + doubles) << label;
-        EXPECT_EQ(th_used(2, 2), 0) << label;
+        EXPECT_EQ(ws().class_(1, 1, 1), cell(kShu, '3')) << label;
+        EXPECT_EQ(ws().class_(2, 2, 1), cell(kYu, '3')) << label;
+        EXPECT_EQ(ws().class_(1, 2, 1), doubles ? cell(kShu, '3') : kFree) << label;
+        EXPECT_EQ(ws().class_(3, 2, 1), doubles ? cell(kYu, '3') : cell(kShu, '1')) << label;
+        EXPECT_EQ(ws().class_days_used(1, 2, 1), 1 + doubles) << label;
+        EXPECT_EQ(ws().class_days_used(1, 2, 2), 0) << label;
+        EXPECT_EQ(ws().class_days_used(1, 2, 3), 1 - doubles) << label;
+        EXPECT_EQ(ws().class_double_used(1, 2), doubles) << label;
+        EXPECT_EQ(ws().th_used(2, 1), 1 + doubles) << label;
+        EXPECT_EQ(ws().th_used(2, 2), 0) << label;
         EXPECT_EQ(test::missing_lessons(), 1 - doubles) << label;
     }
 }
@@ -215,20 +215,20 @@ TEST(LastStage2, ARecordGetsHalfItsMissingLessonsEachByAFullSearch) {
         build();
         run_stage(last_stage_2, label);
         const int moves = std::min(2, (missing + 1) / 2);
-        EXPECT_EQ(class_use(1, 1), moves) << label;
+        EXPECT_EQ(ws().class_use(1, 1), moves) << label;
         if (moves == 2) {
-            EXPECT_EQ(class_(1, 1, 1), cell(kYu, '3')) << label;
-            EXPECT_EQ(class_(2, 1, 1), cell(kShu, '3')) << label;
+            EXPECT_EQ(ws().class_(1, 1, 1), cell(kYu, '3')) << label;
+            EXPECT_EQ(ws().class_(2, 1, 1), cell(kShu, '3')) << label;
         } else {
-            EXPECT_EQ(class_(1, 1, 1), cell(kShu, '3')) << label;
-            EXPECT_EQ(class_(2, 1, 1), kFree) << label;
+            EXPECT_EQ(ws().class_(1, 1, 1), cell(kShu, '3')) << label;
+            EXPECT_EQ(ws().class_(2, 1, 1), kFree) << label;
         }
-        EXPECT_EQ(class_(3, 1, 1), cell(kYu, '3')) << label;
-        EXPECT_EQ(class_(4, 1, 1), cell(kYing, '1')) << label;
+        EXPECT_EQ(ws().class_(3, 1, 1), cell(kYu, '3')) << label;
+        EXPECT_EQ(ws().class_(4, 1, 1), cell(kYing, '1')) << label;
 
         build();
         run_stage(repair_sweep_6, label + " (repair)");
-        EXPECT_EQ(class_use(1, 1), 1) << label << " (repair)";
+        EXPECT_EQ(ws().class_use(1, 1), 1) << label << " (repair)";
     }
 }
 
@@ -253,12 +253,12 @@ TEST(LastPass, EachStageTakesWhatTheStageBeforeItEnabled) {
     }
     run_pass("chain");
     EXPECT_EQ(test::missing_lessons(), 0);
-    EXPECT_EQ(class_(4, 1, 3), cell(kYu, '3'));
-    EXPECT_EQ(class_(3, 1, 3), cell(kShu, '3'));
-    EXPECT_EQ(class_(3, 1, 2), cell(kYu, '3'));
-    EXPECT_EQ(class_(2, 1, 2), cell(kShu, '3'));
-    EXPECT_EQ(class_(2, 1, 1), cell(kYu, '1'));
-    EXPECT_EQ(class_(1, 1, 1), cell(kShu, '2'));
+    EXPECT_EQ(ws().class_(4, 1, 3), cell(kYu, '3'));
+    EXPECT_EQ(ws().class_(3, 1, 3), cell(kShu, '3'));
+    EXPECT_EQ(ws().class_(3, 1, 2), cell(kYu, '3'));
+    EXPECT_EQ(ws().class_(2, 1, 2), cell(kShu, '3'));
+    EXPECT_EQ(ws().class_(2, 1, 1), cell(kYu, '1'));
+    EXPECT_EQ(ws().class_(1, 1, 1), cell(kShu, '2'));
 }
 
 TEST(LastPass, ChangesNothingWhenNothingCanBeDone) {
@@ -268,7 +268,7 @@ TEST(LastPass, ChangesNothingWhenNothingCanBeDone) {
         std::function<void(SchoolBuilder&)> tweak;
     };
     const Case cases[] = {
-        {"nothing missing", {}, [](SchoolBuilder&) { class_subject(1, 1) = 0; }},
+        {"nothing missing", {}, [](SchoolBuilder&) { ws().class_subject(1, 1) = 0; }},
         {"nothing free", {}, [](SchoolBuilder& b) { b.no_lesson(1, 1, 2); }},
         {"every placed lesson fixed", {.shu_fixed = true, .ying_fixed = true}, [](SchoolBuilder&) {}},
         {"语文 forbidden in both periods", {}, [](SchoolBuilder& b) { b.forbid(1, 1).forbid(1, 2); }},

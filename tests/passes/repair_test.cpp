@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "runtime/random.h"
 #include "scheduling/passes/repair.h"
@@ -47,9 +47,9 @@ void run_sweep(Sweep sweep) {
 
 int missing_lessons() {
     int n = 0;
-    for (int c = 1; c <= ban_shu; ++c)
-        for (int s = 1; s <= subject_count; ++s)
-            if (class_subject(c, s) > class_use(c, s)) n += class_subject(c, s) - class_use(c, s);
+    for (int c = 1; c <= ws().ban_shu; ++c)
+        for (int s = 1; s <= ws().subject_count; ++s)
+            if (ws().class_subject(c, s) > ws().class_use(c, s)) n += ws().class_subject(c, s) - ws().class_use(c, s);
     return n;
 }
 
@@ -58,7 +58,7 @@ using Cells = std::map<std::pair<int, int>, QString>;
 
 void expect_cells(const Cells& expected, const std::string& label) {
     for (const auto& [at, text] : expected)
-        EXPECT_EQ(class_(at.first, at.second, 1), text)
+        EXPECT_EQ(ws().class_(at.first, at.second, 1), text)
             << label << ": day " << at.first << " period " << at.second;
 }
 
@@ -72,12 +72,12 @@ TEST(RepairWorkLists, CollectInClassDayPeriodOrderAndSkipWhatIsNotFree) {
     // Class 1: only day 3 period 5 free; class 2: only day 1 period 1 free.
     for (int d = 1; d <= 3; ++d)
         for (int p = 1; p <= 5; ++p) {
-            if (!(d == 3 && p == 5)) class_(d, p, 1) = kNoLesson;
-            if (!(d == 1 && p == 1)) class_(d, p, 2) = kNoLesson;
+            if (!(d == 3 && p == 5)) ws().class_(d, p, 1) = kNoLesson;
+            if (!(d == 1 && p == 1)) ws().class_(d, p, 2) = kNoLesson;
         }
     b.placed(1, 1, 1, 1).placed(2, 1, 2, 1).placed(2, 1, 3, 2);
     b.placed(1, 2, 1, 2).placed(1, 2, 2, 2);  // class 1 has 2 lessons of 数学 against a plan of 1
-    class_(1, 6, 2) = kFree;                   // beyond the periods of the day: never visited
+    ws().class_(1, 6, 2) = kFree;                   // beyond the periods of the day: never visited
 
     WorkLists lists;
     lists.collect();
@@ -104,7 +104,7 @@ TEST(RepairWorkLists, GrowBeyondAThousandEntries) {
     for (int s = 1; s <= kMaxSubjects; ++s) names << QStringLiteral("科目%1").arg(s);
     b.classes(kMaxClasses).teachers(1).subjects(names);
     for (int c = 1; c <= kMaxClasses; ++c)
-        for (int s = 1; s <= kMaxSubjects; ++s) class_subject(c, s) = 1;
+        for (int s = 1; s <= kMaxSubjects; ++s) ws().class_subject(c, s) = 1;
 
     WorkLists lists;
     lists.collect();
@@ -159,9 +159,9 @@ TEST(RepairSweep1, ASecondLessonOnADayNeedsADoubleLessonLeft) {
         SchoolBuilder b(1, 2);
         b.classes(1).teachers(1).subjects({kYu}).lesson(1, 1, 2, 1, test::kOwnRoom, doubles);
         run_sweep(repair_sweep_1);
-        EXPECT_EQ(class_use(1, 1), 1 + doubles) << "doubles " << doubles;
-        EXPECT_EQ(class_double_used(1, 1), doubles);
-        EXPECT_EQ(class_(1, 2, 1), doubles ? repaired(kYu) : kFree);
+        EXPECT_EQ(ws().class_use(1, 1), 1 + doubles) << "doubles " << doubles;
+        EXPECT_EQ(ws().class_double_used(1, 1), doubles);
+        EXPECT_EQ(ws().class_(1, 2, 1), doubles ? repaired(kYu) : kFree);
     }
 }
 
@@ -176,14 +176,14 @@ TEST(RepairSweep1, ATeacherOrRoomNumberOutsideTheSetBooksNothing) {
         SchoolBuilder b(1, 2);
         b.classes(2).teachers(1).subjects({kYu}).rooms({1});
         b.lesson(1, 1, 1, 1).lesson(2, 1, 1, 1);
-        data_class(1, 1) = class_data{c.teacher, c.room};
-        data_class(2, 1) = class_data{c.teacher, c.room};
+        ws().data_class(1, 1) = class_data{c.teacher, c.room};
+        ws().data_class(2, 1) = class_data{c.teacher, c.room};
         run_sweep(repair_sweep_1);
         // Without a teacher to share, both classes take period 1.
-        EXPECT_EQ(class_(1, 1, 1), repaired(kYu)) << c.teacher;
-        EXPECT_EQ(class_(1, 1, 2), repaired(kYu)) << c.teacher;
-        EXPECT_FALSE(th_using(1, 1, 1));
-        EXPECT_EQ(classroom_used(1, 1, 1), 0);
+        EXPECT_EQ(ws().class_(1, 1, 1), repaired(kYu)) << c.teacher;
+        EXPECT_EQ(ws().class_(1, 1, 2), repaired(kYu)) << c.teacher;
+        EXPECT_FALSE(ws().th_using(1, 1, 1));
+        EXPECT_EQ(ws().classroom_used(1, 1, 1), 0);
     }
 }
 
@@ -196,9 +196,9 @@ TEST(RepairSweep2, ARecordGetsHalfItsMissingLessonsInTheEarliestCells) {
         b.classes(1).teachers(1).subjects({kYu}).lesson(1, 1, missing, 1);
         run_sweep(repair_sweep_2);
         const int placed = (missing + 1) / 2;
-        EXPECT_EQ(class_use(1, 1), placed) << "missing " << missing;
+        EXPECT_EQ(ws().class_use(1, 1), placed) << "missing " << missing;
         for (int d = 1; d <= 5; ++d)
-            EXPECT_EQ(class_(d, 1, 1), d <= placed ? repaired(kYu) : kFree) << "missing " << missing << " day " << d;
+            EXPECT_EQ(ws().class_(d, 1, 1), d <= placed ? repaired(kYu) : kFree) << "missing " << missing << " day " << d;
     }
 }
 
@@ -295,7 +295,7 @@ TEST(RepairSweep4, OneWalkRepairsEveryFreeCellOfTheRecord) {
             expect_cells({{{2, 1}, kFree}, {{2, 2}, fixed_as(kShu)}}, "day 2 fixed");
         else
             expect_cells({{{2, 1}, repaired(kShu)}, {{2, 2}, repaired(kYu)}}, "day 2");
-        EXPECT_EQ(class_use(1, 1), second_day_fixed ? 1 : 2);
+        EXPECT_EQ(ws().class_use(1, 1), second_day_fixed ? 1 : 2);
     }
 }
 
@@ -361,7 +361,7 @@ std::vector<MoveCase> common_move_cases() {
         {"one lesson of a double 数学 moves to another day", {.shu_lessons = 2}, none, shu_moved, yu_in,
          placed_as(kShu)},
         {"数学 without a teacher of the set, in room 0", {.shu_teacher = test::kNoTeacher},
-         [](SchoolBuilder&) { data_class(1, 2).classroom_no = 0; }, shu_moved, yu_in, placed_as(kYing)},
+         [](SchoolBuilder&) { ws().data_class(1, 2).classroom_no = 0; }, shu_moved, yu_in, placed_as(kYing)},
         {"数学 with teacher number 5000", {.shu_teacher = 5000}, none, shu_moved, yu_in, placed_as(kYing)},
     };
 }
@@ -374,7 +374,7 @@ TEST(RepairSweep5, APlacedLessonMovesIntoTheFreeCellForAMissingOne) {
 void two_free_cells_move_school() {
     SchoolBuilder b(2, 2);
     build_move_school(b, {});
-    class_(1, 1, 1) = kFree;
+    ws().class_(1, 1, 1) = kFree;
 }
 
 TEST(RepairSweep5, EachFreeCellTakesOneMoveWhileTheRecordLasts) {
@@ -390,9 +390,9 @@ TEST(RepairSweep6, AMissingLessonTakesTheCellOfALessonThatMovesAside) {
 
 TEST(RepairSweep6, ARecordLackingTwoLessonsGetsOneMove) {
     two_free_cells_move_school();
-    class_subject(1, 1) = 2;
+    ws().class_subject(1, 1) = 2;
     run_sweep(repair_sweep_6);
-    EXPECT_EQ(class_use(1, 1), 1);
+    EXPECT_EQ(ws().class_use(1, 1), 1);
     expect_cells({{{1, 1}, repaired(kShu)}, {{1, 2}, kFree}, {{2, 1}, repaired(kYu)}}, "two missing");
 }
 
@@ -410,7 +410,7 @@ TEST(RepairSweep6, AfterItsFirstMoveARecordTriesOnlyDayOnePeriodOneAndTheFirstTa
     run_sweep(repair_sweep_6);
     expect_cells({{{1, 2}, kFree}, {{2, 1}, repaired(kYu)}, {{2, 2}, placed_as(kYing)}, {{3, 1}, repaired(kShu)}},
                  "one move");
-    EXPECT_EQ(class_use(1, 1), 1);
+    EXPECT_EQ(ws().class_use(1, 1), 1);
 }
 
 TEST(RepairSweep6, TargetCellsComeInTheOrderTheyFirstAppearInTheFreeCellList) {
@@ -426,9 +426,9 @@ TEST(RepairSweep6, TargetCellsComeInTheOrderTheyFirstAppearInTheFreeCellList) {
         }
     b.placed(2, 2, 1, 2);
     run_sweep(repair_sweep_6);
-    EXPECT_EQ(class_(3, 2, 2), repaired(kShu));
-    EXPECT_EQ(class_(2, 1, 2), repaired(kYu));
-    EXPECT_EQ(class_(1, 1, 2), kFree);
+    EXPECT_EQ(ws().class_(3, 2, 2), repaired(kShu));
+    EXPECT_EQ(ws().class_(2, 1, 2), repaired(kYu));
+    EXPECT_EQ(ws().class_(1, 1, 2), kFree);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,11 +476,11 @@ TEST(RepairWhole, PlacesWhatAFiveDayPlacementLeftUnplaced) {
 
     run_checked(cb_unsortkeshi);
     EXPECT_EQ(missing_lessons(), 0);
-    EXPECT_EQ(class_(5, 1, 1), repaired(ti));
-    EXPECT_EQ(class_(1, 1, 2), repaired(kShu));
-    EXPECT_EQ(class_(1, 2, 2), repaired(kYu));
-    EXPECT_EQ(class_(4, 1, 3), repaired(kShu));
-    EXPECT_EQ(class_(1, 2, 3), repaired(kYing));
+    EXPECT_EQ(ws().class_(5, 1, 1), repaired(ti));
+    EXPECT_EQ(ws().class_(1, 1, 2), repaired(kShu));
+    EXPECT_EQ(ws().class_(1, 2, 2), repaired(kYu));
+    EXPECT_EQ(ws().class_(4, 1, 3), repaired(kShu));
+    EXPECT_EQ(ws().class_(1, 2, 3), repaired(kYing));
 }
 
 TEST(RepairWhole, KeepsTheHardRulesAfterRandomPartialPlacements) {
@@ -504,14 +504,14 @@ TEST(RepairWhole, KeepsTheHardRulesAfterRandomPartialPlacements) {
         // Place each remaining lesson in a random free cell that keeps every rule, or leave it.
         for (int c = 1; c <= 4; ++c)
             for (int s = 1; s <= 5; ++s)
-                while (class_use(c, s) < class_subject(c, s) && orv::rand(4) > 1) {
+                while (ws().class_use(c, s) < ws().class_subject(c, s) && orv::rand(4) > 1) {
                     std::vector<std::pair<int, int>> cells;
                     for (int d = 1; d <= 5; ++d)
                         for (int p = 1; p <= 4; ++p)
-                            if (class_(d, p, c) == kFree && keshi_fix(c, s, d) && subject_level(s, p) != "禁止安排" &&
-                                classroom_using(data_class(c, s).classroom_no, d, p) &&
-                                !(data_class(c, s).th_no <= teach_count &&
-                                  th_using(data_class(c, s).th_no, d, p)))
+                            if (ws().class_(d, p, c) == kFree && keshi_fix(c, s, d) && ws().subject_level(s, p) != "禁止安排" &&
+                                classroom_using(ws().data_class(c, s).classroom_no, d, p) &&
+                                !(ws().data_class(c, s).th_no <= ws().teach_count &&
+                                  ws().th_using(ws().data_class(c, s).th_no, d, p)))
                                 cells.push_back({d, p});
                     if (cells.empty()) break;
                     const auto [d, p] = cells[static_cast<size_t>(orv::rand(static_cast<int>(cells.size())) - 1)];

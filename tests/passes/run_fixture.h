@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/random.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"
@@ -33,21 +33,21 @@ protected:
     // Lessons of the subject on each day 1..week_count of the class.
     static std::vector<int> per_day(int cls, int subject_no) {
         std::vector<int> out;
-        for (int d = 1; d <= week_count; ++d) out.push_back(class_days_used(cls, subject_no, d));
+        for (int d = 1; d <= ws().week_count; ++d) out.push_back(ws().class_days_used(cls, subject_no, d));
         return out;
     }
 
     // Days (1-based) on which the class has the subject.
     static std::vector<int> days_with(int cls, int subject_no) {
         std::vector<int> out;
-        for (int d = 1; d <= week_count; ++d)
-            if (class_days_used(cls, subject_no, d) > 0) out.push_back(d);
+        for (int d = 1; d <= ws().week_count; ++d)
+            if (ws().class_days_used(cls, subject_no, d) > 0) out.push_back(d);
         return out;
     }
 
     // Makes every cell of the class on the day a cell without lesson.
     static void close_day(SchoolBuilder& b, int cls, int day) {
-        for (int p = 1; p <= class_count; ++p) b.no_lesson(cls, day, p);
+        for (int p = 1; p <= ws().class_count; ++p) b.no_lesson(cls, day, p);
     }
 
 private:

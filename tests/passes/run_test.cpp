@@ -19,7 +19,7 @@ protected:
             if (missing.contains(name)) return {};
             return [this, name] {
                 if (fired.isEmpty()) {
-                    for (int i = 1; i <= total_th_subject; ++i) marks_at_first_pass.push_back(th_data(i).has_sort);
+                    for (int i = 1; i <= ws().total_th_subject; ++i) marks_at_first_pass.push_back(ws().th_data(i).has_sort);
                 }
                 fired << name;
             };
@@ -72,8 +72,8 @@ TEST_F(RunCore, OtherNumbersOfDaysFireNothing) {
     ready();
     EXPECT_FALSE(fire_passes(false, recorder()));
     EXPECT_TRUE(fired.isEmpty());
-    EXPECT_FALSE(th_data(1).has_sort);
-    EXPECT_EQ(class_use(1, 1), 0);
+    EXPECT_FALSE(ws().th_data(1).has_sort);
+    EXPECT_EQ(ws().class_use(1, 1), 0);
 }
 
 // The double lessons come before the test of the days, so a refused set has them too.
@@ -84,9 +84,9 @@ TEST_F(RunCore, ConsecutiveModePlacesDoubleLessonsEvenWhenTheDaysAreRefused) {
     ready();
     EXPECT_FALSE(fire_passes(true, recorder()));
     EXPECT_TRUE(fired.isEmpty());
-    EXPECT_TRUE(th_data(1).has_sort);
-    EXPECT_EQ(class_use(1, 1), 4);
-    EXPECT_EQ(class_double_used(1, 1), 2);
+    EXPECT_TRUE(ws().th_data(1).has_sort);
+    EXPECT_EQ(ws().class_use(1, 1), 4);
+    EXPECT_EQ(ws().class_double_used(1, 1), 2);
 }
 
 TEST_F(RunCore, RecordsAreUntakenWhenThePassesStartUnlessConsecutive) {
@@ -101,7 +101,7 @@ TEST_F(RunCore, RecordsAreUntakenWhenThePassesStartUnlessConsecutive) {
         marks_at_first_pass.clear();
         EXPECT_TRUE(fire_passes(consecutive, recorder()));
         EXPECT_EQ(marks_at_first_pass, std::vector<bool>(3, consecutive));
-        EXPECT_EQ(class_use(1, 1), consecutive ? 4 : 0);
+        EXPECT_EQ(ws().class_use(1, 1), consecutive ? 4 : 0);
         expect_rules_hold();
     }
 }
@@ -118,8 +118,8 @@ TEST_F(RunCore, ConsecutiveModeLeavesThePlacementPassesNothingToTake) {
         return {};
     };
     EXPECT_TRUE(fire_passes(true, placement_only));
-    EXPECT_EQ(class_use(1, 1), 4);
-    EXPECT_EQ(class_use(1, 2), 0);
+    EXPECT_EQ(ws().class_use(1, 1), 4);
+    EXPECT_EQ(ws().class_use(1, 2), 0);
 }
 
 // Whole runs through the registered passes on roomy schools: everything is placed.
@@ -158,8 +158,8 @@ TEST_F(RunCore, UnplacedListNamesEveryClassAndSubjectOffThePlanInOrder) {
         {2, 3, 4, 1},
     };
     for (const auto& r : rows) {
-        class_subject(r[0], r[1]) = r[2];
-        class_use(r[0], r[1]) = r[3];
+        ws().class_subject(r[0], r[1]) = r[2];
+        ws().class_use(r[0], r[1]) = r[3];
     }
     const std::vector<Unplaced> list = unplaced_lessons();
     ASSERT_EQ(list.size(), 3u);

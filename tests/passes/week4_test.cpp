@@ -20,12 +20,12 @@ TEST_F(Week4Pass, OneLessonRecordsGetTheirLessonOthersStayUntaken) {
         b.lesson(1, 1, 1, 1).lesson(1, 2, 2, 2).lesson(2, 1, 1, 1);
         ready();
         cb_week41();
-        EXPECT_EQ(class_use(1, 1), 1);
-        EXPECT_EQ(class_use(2, 1), 1);
-        EXPECT_EQ(class_use(1, 2), 0);
-        EXPECT_TRUE(th_data(1).has_sort);
-        EXPECT_FALSE(th_data(2).has_sort);
-        EXPECT_TRUE(th_data(3).has_sort);
+        EXPECT_EQ(ws().class_use(1, 1), 1);
+        EXPECT_EQ(ws().class_use(2, 1), 1);
+        EXPECT_EQ(ws().class_use(1, 2), 0);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
+        EXPECT_FALSE(ws().th_data(2).has_sort);
+        EXPECT_TRUE(ws().th_data(3).has_sort);
         expect_rules_hold();
     }
 }
@@ -36,8 +36,8 @@ TEST_F(Week4Pass, OneLessonAlreadyFixedGetsNoSecond) {
     b.classes(1).teachers(1).subjects({"音乐"}).lesson(1, 1, 1, 1).fixed(1, 2, 3, 1);
     ready();
     cb_week41();
-    EXPECT_TRUE(th_data(1).has_sort);
-    EXPECT_EQ(class_use(1, 1), 1);
+    EXPECT_TRUE(ws().th_data(1).has_sort);
+    EXPECT_EQ(ws().class_use(1, 1), 1);
     EXPECT_EQ(per_day(1, 1), (std::vector<int>{0, 1, 0, 0}));
 }
 
@@ -76,8 +76,8 @@ TEST_F(Week4Pass, OneLessonWithoutAnyPlaceIsLeftUnplaced) {
         c.block(b);
         ready();
         cb_week41();
-        EXPECT_TRUE(th_data(1).has_sort);
-        EXPECT_EQ(class_use(1, 1), 0);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
+        EXPECT_EQ(ws().class_use(1, 1), 0);
         expect_rules_hold();
     }
 }
@@ -91,14 +91,14 @@ TEST_F(Week4Pass, TwoLessonsGoOntoDaysThatAreNotNeighbours) {
         b.lesson(1, 1, 2, 1).lesson(1, 2, 1, 2).lesson(1, 2, 3, 2);
         ready();
         cb_week42();
-        EXPECT_EQ(class_use(1, 1), 2);
+        EXPECT_EQ(ws().class_use(1, 1), 2);
         const std::vector<int> days = days_with(1, 1);
         EXPECT_TRUE(days == std::vector<int>({1, 3}) || days == std::vector<int>({2, 4}) ||
                     days == std::vector<int>({1, 4}))
             << days.size();
         seen.insert(days);
-        EXPECT_FALSE(th_data(2).has_sort);
-        EXPECT_FALSE(th_data(3).has_sort);
+        EXPECT_FALSE(ws().th_data(2).has_sort);
+        EXPECT_FALSE(ws().th_data(3).has_sort);
         expect_rules_hold();
     }
     EXPECT_EQ(seen.size(), 3u);
@@ -121,7 +121,7 @@ TEST_F(Week4Pass, TwoLessonsFollowTheOnlyPairThatFits) {
             for (int d : c.closed) close_day(b, 1, d);
             ready();
             cb_week42();
-            EXPECT_TRUE(th_data(1).has_sort);
+            EXPECT_TRUE(ws().th_data(1).has_sort);
             EXPECT_EQ(days_with(1, 1), c.expected);
             expect_rules_hold();
         }
@@ -141,8 +141,8 @@ TEST_F(Week4Pass, TwoOrThreeLessonsAfterAFixedOneGoOntoOtherDays) {
             b.classes(1).teachers(1).subjects({"地理"}).lesson(1, 1, c.lessons, 1).fixed(1, 3, 2, 1);
             ready();
             c.pass();
-            EXPECT_EQ(class_use(1, 1), c.lessons);
-            EXPECT_EQ(class_days_used(1, 1, 3), 1);
+            EXPECT_EQ(ws().class_use(1, 1), c.lessons);
+            EXPECT_EQ(ws().class_days_used(1, 1, 3), 1);
             for (int n : per_day(1, 1)) EXPECT_LE(n, 1);
             expect_rules_hold();
         }
@@ -157,9 +157,9 @@ TEST_F(Week4Pass, ThreeLessonsOnThreeDifferentDays) {
         b.lesson(1, 1, 3, 1).lesson(1, 2, 4, 1);
         ready();
         cb_week43();
-        EXPECT_EQ(class_use(1, 1), 3);
+        EXPECT_EQ(ws().class_use(1, 1), 3);
         EXPECT_EQ(days_with(1, 1).size(), 3u);
-        EXPECT_FALSE(th_data(2).has_sort);
+        EXPECT_FALSE(ws().th_data(2).has_sort);
         expect_rules_hold();
     }
 }
@@ -183,8 +183,8 @@ TEST_F(Week4Pass, ThreeLessonsAroundClosedDays) {
             for (int d : c.closed) close_day(b, 1, d);
             ready();
             cb_week43();
-            EXPECT_GE(class_use(1, 1), c.least);
-            EXPECT_LE(class_use(1, 1), c.most);
+            EXPECT_GE(ws().class_use(1, 1), c.least);
+            EXPECT_LE(ws().class_use(1, 1), c.most);
             for (int d : days_with(1, 1)) EXPECT_NE(std::find(c.open.begin(), c.open.end(), d), c.open.end()) << d;
             expect_rules_hold();
         }
@@ -214,8 +214,8 @@ TEST_F(Week4Pass, FourLessonsOneADayAroundWhatIsAlreadyThere) {
         ready();
         cb_week44();
         EXPECT_EQ(per_day(1, 1), c.expected);
-        EXPECT_FALSE(th_data(2).has_sort);
-        EXPECT_FALSE(th_data(3).has_sort);
+        EXPECT_FALSE(ws().th_data(2).has_sort);
+        EXPECT_FALSE(ws().th_data(3).has_sort);
         expect_rules_hold();
     }
 }
@@ -230,10 +230,10 @@ TEST_F(Week4Pass, FiveOrMoreLessonsGetOneADayAndOneDoubleLesson) {
             b.lesson(1, 1, lessons, 1).lesson(1, 2, 4, 2);
             ready();
             cb_week45();
-            EXPECT_EQ(class_use(1, 1), 5);  // never more than five from this pass
+            EXPECT_EQ(ws().class_use(1, 1), 5);  // never more than five from this pass
             for (int n : per_day(1, 1)) EXPECT_GE(n, 1);
-            EXPECT_EQ(class_double_used(1, 1), 1);
-            EXPECT_FALSE(th_data(2).has_sort);
+            EXPECT_EQ(ws().class_double_used(1, 1), 1);
+            EXPECT_FALSE(ws().th_data(2).has_sort);
             expect_rules_hold();
         }
     }
@@ -256,9 +256,9 @@ TEST_F(Week4Pass, FiveLessonsWithADayClosedPutTheExtraOnAnOpenDay) {
         close_day(b, 1, 2);
         ready();
         cb_week45();
-        EXPECT_EQ(class_use(1, 1), 4);
-        EXPECT_EQ(class_days_used(1, 1, 2), 0);
-        EXPECT_EQ(class_double_used(1, 1), 1);
+        EXPECT_EQ(ws().class_use(1, 1), 4);
+        EXPECT_EQ(ws().class_days_used(1, 1, 2), 0);
+        EXPECT_EQ(ws().class_double_used(1, 1), 1);
         expect_rules_hold();
     }
 }
@@ -305,7 +305,7 @@ TEST_F(Week4Pass, TryLoopSearchesEachDayAtMostOnce) {
             if (d != c.open_day)
                 for (int p = 1; p <= 3; ++p) b.teacher_unavailable(1, d, p);
         ready();
-        const th_data_rec& rec = th_data(1);
+        const th_data_rec& rec = ws().th_data(1);
         const PassRecord r{1, rec.th_no, rec.subject_no, rec.class_count, rec.week_count, rec.classroom_no};
         int tries = 0;
         EXPECT_EQ(try_loop(r, tries, 10000), c.placed);
@@ -321,7 +321,7 @@ protected:
     static std::vector<int> periods_on(int cls, int subject_no, int day) {
         std::vector<int> out;
         for (int p = 1; p <= kMaxPeriods; ++p)
-            if (class_(day, p, cls) == subject(subject_no) + QLatin1Char('1')) out.push_back(p);
+            if (ws().class_(day, p, cls) == ws().subject(subject_no) + QLatin1Char('1')) out.push_back(p);
         return out;
     }
 };
@@ -335,11 +335,11 @@ TEST_F(DoubleLessons, PlacedInNeighbouringPeriodsOnDifferentDaysAndEveryRecordMa
             b.lesson(1, 1, 7, 1).lesson(1, 2, 3, 2);
             ready();
             place_double_lessons();
-            EXPECT_TRUE(th_data(1).has_sort);
-            EXPECT_TRUE(th_data(2).has_sort);
-            EXPECT_EQ(class_use(1, 2), 0);
-            EXPECT_EQ(class_use(1, 1), 4);
-            EXPECT_EQ(class_double_used(1, 1), 2);
+            EXPECT_TRUE(ws().th_data(1).has_sort);
+            EXPECT_TRUE(ws().th_data(2).has_sort);
+            EXPECT_EQ(ws().class_use(1, 2), 0);
+            EXPECT_EQ(ws().class_use(1, 1), 4);
+            EXPECT_EQ(ws().class_double_used(1, 1), 2);
             int days = 0;
             for (int d = 1; d <= 5; ++d) {
                 const std::vector<int> ps = periods_on(1, 1, d);
@@ -364,7 +364,7 @@ TEST_F(DoubleLessons, NeverMoreLessonsThanPlanned) {
         b.fixed(1, 1, 1, 1).fixed(1, 1, 2, 1).fixed(1, 2, 1, 1).fixed(1, 2, 2, 1);
         ready();
         place_double_lessons();
-        EXPECT_EQ(class_use(1, 1), 6);
+        EXPECT_EQ(ws().class_use(1, 1), 6);
         expect_rules_hold();
     }
 }
@@ -397,9 +397,9 @@ TEST_F(DoubleLessons, APairIsRefusedWhenEitherPeriodIsBlocked) {
             for (int p : {2, 4}) c.block(b, d, p);
         ready();
         place_double_lessons();
-        EXPECT_EQ(class_double_used(1, 1), 0);
-        EXPECT_EQ(class_use(1, 1), 0);
-        for (int i = 1; i <= total_th_subject; ++i) EXPECT_TRUE(th_data(i).has_sort);
+        EXPECT_EQ(ws().class_double_used(1, 1), 0);
+        EXPECT_EQ(ws().class_use(1, 1), 0);
+        for (int i = 1; i <= ws().total_th_subject; ++i) EXPECT_TRUE(ws().th_data(i).has_sort);
         expect_rules_hold();
     }
 }
@@ -410,8 +410,8 @@ TEST_F(DoubleLessons, NoneWithOnePeriodADay) {
     b.classes(1).teachers(1).subjects({"语文"}).lesson(1, 1, 4, 1);
     ready();
     place_double_lessons();
-    EXPECT_EQ(class_use(1, 1), 0);
-    EXPECT_TRUE(th_data(1).has_sort);
+    EXPECT_EQ(ws().class_use(1, 1), 0);
+    EXPECT_TRUE(ws().th_data(1).has_sort);
 }
 
 }  // namespace

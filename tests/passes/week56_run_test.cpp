@@ -35,8 +35,8 @@ TEST_F(Week56Run, GeneratedSchoolsAreScheduledWithinTheHardRules) {
 
             expect_rules_hold();
             int planned = 0, missing = 0;
-            for (int r = 1; r <= total_th_subject; ++r) {
-                const th_data_rec& rec = th_data(r);
+            for (int r = 1; r <= ws().total_th_subject; ++r) {
+                const th_data_rec& rec = ws().th_data(r);
                 EXPECT_TRUE(rec.has_sort) << "record " << r << " of " << rec.week_count << " lessons";
                 planned += rec.week_count;
             }

@@ -85,18 +85,18 @@ TEST_F(Week56Passes, TakeTheirRecordsOnlyAndPlaceThemInAnOpenWeek) {
         b.lesson(2, kSubj, c.lessons, 2, kOwnRoom, doubles);
         for (size_t i = 0; i < c.others.size(); ++i)
             b.lesson(3 + static_cast<int>(i), kSubj, c.others[i], 3 + static_cast<int>(i));
-        th_data(2).has_sort = true;
+        ws().th_data(2).has_sort = true;
 
         fire(c.pass);
 
-        EXPECT_TRUE(th_data(1).has_sort);
-        EXPECT_EQ(class_use(1, kSubj), c.lessons);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
+        EXPECT_EQ(ws().class_use(1, kSubj), c.lessons);
         EXPECT_EQ(static_cast<int>(days_of(1, kSubj).size()), std::min(c.lessons, c.days));
-        EXPECT_TRUE(th_data(2).has_sort);
-        EXPECT_EQ(class_use(2, kSubj), 0);
+        EXPECT_TRUE(ws().th_data(2).has_sort);
+        EXPECT_EQ(ws().class_use(2, kSubj), 0);
         for (int r = 3; r <= classes; ++r) {
-            EXPECT_FALSE(th_data(r).has_sort) << "record " << r;
-            EXPECT_EQ(class_use(r, kSubj), 0) << "record " << r;
+            EXPECT_FALSE(ws().th_data(r).has_sort) << "record " << r;
+            EXPECT_EQ(ws().class_use(r, kSubj), 0) << "record " << r;
         }
     }
 }
@@ -145,8 +145,8 @@ TEST_F(Week56Passes, FreshRecordsLandOnTheirDayPatterns) {
             fire(c.pass);
             const DaySet got = days_of(1, kSubj);
             EXPECT_TRUE(c.outcomes.count(got)) << "seed " << seed << ": " << show(got);
-            EXPECT_EQ(class_use(1, kSubj), static_cast<int>(got.size())) << "one lesson a day";
-            EXPECT_TRUE(th_data(1).has_sort);
+            EXPECT_EQ(ws().class_use(1, kSubj), static_cast<int>(got.size())) << "one lesson a day";
+            EXPECT_TRUE(ws().th_data(1).has_sort);
             seen.insert(got);
         }
         EXPECT_EQ(seen, c.outcomes);
@@ -196,8 +196,8 @@ TEST_F(Week56Passes, TopUpAClassWithFixedLessonsNeverBeyondItsPlan) {
             for (auto [day, period] : c.fixed) b.fixed(1, day, period, kSubj);
             seed_random(seed);
             fire(c.pass);
-            EXPECT_TRUE(th_data(1).has_sort);
-            EXPECT_EQ(class_use(1, kSubj), c.total) << "seed " << seed;
+            EXPECT_TRUE(ws().th_data(1).has_sort);
+            EXPECT_EQ(ws().class_use(1, kSubj), c.total) << "seed " << seed;
             const std::vector<int> got = per_day(1, kSubj);
             if (!c.exact.empty()) {
                 EXPECT_EQ(got, c.exact) << "seed " << seed;
@@ -222,7 +222,7 @@ TEST_F(Week56Passes, SixInFiveDaysDoublesUpWhereADayFails) {
         seed_random(seed);
         fire("cb_week56");
         const std::vector<int> got = per_day(1, kSubj);
-        EXPECT_EQ(class_use(1, kSubj), 6) << "seed " << seed;
+        EXPECT_EQ(ws().class_use(1, kSubj), 6) << "seed " << seed;
         EXPECT_EQ(got[2], 0);
         EXPECT_EQ(std::count(got.begin(), got.end(), 2), 2) << "seed " << seed;
     }
@@ -239,12 +239,12 @@ TEST_F(Week56Passes, SevenOrMoreInSixDaysKeepToTheDoubleLessonDays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lessons) + " lessons, " + std::to_string(c.doubles) + " double days");
         one_record(6, c.lessons);
-        class_double(1, kSubj) = c.doubles;
+        ws().class_double(1, kSubj) = c.doubles;
         seed_random(13);
         fire("cb_week67");
         const std::vector<int> got = per_day(1, kSubj);
-        EXPECT_EQ(class_use(1, kSubj), c.total);
-        EXPECT_EQ(class_double_used(1, kSubj), c.total - 6);
+        EXPECT_EQ(ws().class_use(1, kSubj), c.total);
+        EXPECT_EQ(ws().class_double_used(1, kSubj), c.total - 6);
         EXPECT_EQ(*std::max_element(got.begin(), got.end()), c.total > 6 ? 2 : 1);
         EXPECT_EQ(*std::min_element(got.begin(), got.end()), 1);
     }
@@ -270,8 +270,8 @@ TEST_F(Week56Passes, EndWhenNoDayQualifies) {
         };
     };
     auto teacher_away_all_week = [](SchoolBuilder& b) {
-        for (int d = 1; d <= week_count; ++d)
-            for (int p = 1; p <= class_count; ++p) b.teacher_unavailable(1, d, p);
+        for (int d = 1; d <= ws().week_count; ++d)
+            for (int p = 1; p <= ws().class_count; ++p) b.teacher_unavailable(1, d, p);
     };
     // `each_day` lessons fixed on each of the first days, no free cell on the others; no double
     // lesson days left.
@@ -279,8 +279,8 @@ TEST_F(Week56Passes, EndWhenNoDayQualifies) {
         return [fixed_days, each_day](SchoolBuilder& b) {
             for (int d = 1; d <= fixed_days; ++d)
                 for (int p = 1; p <= each_day; ++p) b.fixed(1, d, p, kSubj);
-            for (int d = fixed_days + 1; d <= week_count; ++d) close_day(b, 1, d);
-            class_double(1, kSubj) = 0;
+            for (int d = fixed_days + 1; d <= ws().week_count; ++d) close_day(b, 1, d);
+            ws().class_double(1, kSubj) = 0;
         };
     };
     const NoDayCase cases[] = {
@@ -302,8 +302,8 @@ TEST_F(Week56Passes, EndWhenNoDayQualifies) {
         c.setup(b);
         seed_random(5);
         fire(c.pass);
-        EXPECT_TRUE(th_data(1).has_sort);
-        EXPECT_EQ(class_use(1, kSubj), c.total);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
+        EXPECT_EQ(ws().class_use(1, kSubj), c.total);
     }
 }
 

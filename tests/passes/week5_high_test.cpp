@@ -29,11 +29,11 @@ TEST_F(Week5HighPass, MoreThanTenLessonsTwoADayThenUpToThree) {
             ready();
             cb_5other();
             const std::vector<int> days = per_day(1, 1);
-            EXPECT_EQ(class_use(1, 1), c.placed);
+            EXPECT_EQ(ws().class_use(1, 1), c.placed);
             EXPECT_EQ(count_of(days, 3), c.days_with_three);
             EXPECT_EQ(count_of(days, 2), 5 - c.days_with_three);
-            EXPECT_TRUE(th_data(1).has_sort);
-            EXPECT_FALSE(th_data(2).has_sort);
+            EXPECT_TRUE(ws().th_data(1).has_sort);
+            EXPECT_FALSE(ws().th_data(2).has_sort);
             expect_rules_hold();
         }
     }
@@ -46,7 +46,7 @@ TEST_F(Week5HighPass, MoreThanTenLessonsADayWithAFixedLessonGetsItsSecondInTheSe
         b.classes(1).teachers(1).subjects({"语文"}).lesson(1, 1, 11, 1).fixed(1, 2, 4, 1);
         ready();
         cb_5other();
-        EXPECT_EQ(class_use(1, 1), 11);
+        EXPECT_EQ(ws().class_use(1, 1), 11);
         for (int n : per_day(1, 1)) {
             EXPECT_GE(n, 2);
             EXPECT_LE(n, 3);
@@ -80,9 +80,9 @@ TEST_F(Week5HighPass, TenLessonsTwoADayAroundWhatIsAlreadyThere) {
         ready();
         cb_week510();
         EXPECT_EQ(per_day(1, 1), c.expected);
-        EXPECT_TRUE(th_data(1).has_sort);
-        EXPECT_FALSE(th_data(2).has_sort);
-        EXPECT_FALSE(th_data(3).has_sort);
+        EXPECT_TRUE(ws().th_data(1).has_sort);
+        EXPECT_FALSE(ws().th_data(2).has_sort);
+        EXPECT_FALSE(ws().th_data(3).has_sort);
         expect_rules_hold();
     }
 }
@@ -98,7 +98,7 @@ TEST_F(Week5HighPass, TenLessonsLeftoverNeverGivesADayAThird) {
         ready();
         cb_week510();
         EXPECT_EQ(per_day(1, 1), (std::vector<int>{2, 2, 0, 2, 2}));
-        EXPECT_EQ(class_use(1, 1), 8);
+        EXPECT_EQ(ws().class_use(1, 1), 8);
         expect_rules_hold();
     }
 }
@@ -121,11 +121,11 @@ TEST_F(Week5HighPass, SevenToNineLessonsOneADayThenAtMostTwo) {
             ready();
             c.pass();
             const std::vector<int> days = per_day(1, 1);
-            EXPECT_EQ(class_use(1, 1), c.lessons);
+            EXPECT_EQ(ws().class_use(1, 1), c.lessons);
             EXPECT_EQ(count_of(days, 2), c.lessons - 5);
             EXPECT_EQ(count_of(days, 1), 10 - c.lessons);
-            EXPECT_TRUE(th_data(1).has_sort);
-            for (int i = 2; i <= total_th_subject; ++i) EXPECT_FALSE(th_data(i).has_sort);
+            EXPECT_TRUE(ws().th_data(1).has_sort);
+            for (int i = 2; i <= ws().total_th_subject; ++i) EXPECT_FALSE(ws().th_data(i).has_sort);
             expect_rules_hold();
         }
     }
@@ -155,7 +155,7 @@ TEST_F(Week5HighPass, SevenToNineLessonsAroundFixedLessonsAndClosedDays) {
             if (c.closed) close_day(b, 1, c.closed);
             ready();
             c.pass();
-            EXPECT_EQ(class_use(1, 1), c.total);
+            EXPECT_EQ(ws().class_use(1, 1), c.total);
             for (int n : per_day(1, 1)) EXPECT_LE(n, 2);
             if (!c.expected.empty()) {
                 EXPECT_EQ(per_day(1, 1), c.expected);
@@ -174,7 +174,7 @@ TEST_F(Week5HighPass, AClassWithoutFreeCellsEndsThePassWithNothingPlaced) {
         for (int d = 1; d <= 5; ++d) close_day(b, 1, d);
         ready();
         pass();
-        EXPECT_EQ(class_use(1, 1), 0);
+        EXPECT_EQ(ws().class_use(1, 1), 0);
         expect_rules_hold();
     }
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/random.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/repair.h"
@@ -28,7 +28,7 @@ using PassAction = void (*)();
 std::vector<int> lesson_days(int c, int s) {
     std::vector<int> days;
     for (int d = 1; d <= 7; ++d)
-        if (class_days_used(c, s, d) > 0) days.push_back(d);
+        if (ws().class_days_used(c, s, d) > 0) days.push_back(d);
     return days;
 }
 
@@ -83,9 +83,9 @@ TEST(Week7TablePasses, AnEmptyWeekGetsOneLessonADayOnAPatternOfTheTable) {
             }
             // The pass took its own records only: the 1-lesson records are left for cb_week71.
             for (int k = 1; k <= 6; ++k) {
-                EXPECT_TRUE(th_data(2 * k - 1).has_sort) << c.name;
-                EXPECT_FALSE(th_data(2 * k).has_sort) << c.name;
-                EXPECT_EQ(class_use(k, 2), 0) << c.name;
+                EXPECT_TRUE(ws().th_data(2 * k - 1).has_sort) << c.name;
+                EXPECT_FALSE(ws().th_data(2 * k).has_sort) << c.name;
+                EXPECT_EQ(ws().class_use(k, 2), 0) << c.name;
             }
         }
         EXPECT_GT(seen.size(), 2u) << c.name << ": the patterns are drawn";
@@ -97,10 +97,10 @@ TEST(Week7TablePasses, WhenAPatternDayHasNoPlanNothingOfTheRecordIsPlaced) {
     seed_random(7);
     one_record_per_class(1, 3, 2);
     for (int d = 4; d <= 7; ++d)
-        for (int p = 1; p <= 3; ++p) class_(d, p, 1) = kNoLesson;
+        for (int p = 1; p <= 3; ++p) ws().class_(d, p, 1) = kNoLesson;
     run_checked(cb_week72);
-    EXPECT_EQ(class_use(1, 1), 0);
-    EXPECT_TRUE(th_data(1).has_sort);
+    EXPECT_EQ(ws().class_use(1, 1), 0);
+    EXPECT_TRUE(ws().th_data(1).has_sort);
 }
 
 TEST(Week7TablePasses, LessonsFixedInAdvanceLeaveTheRestToRandomFreeDays) {
@@ -124,10 +124,10 @@ TEST(Week7TablePasses, LessonsFixedInAdvanceLeaveTheRestToRandomFreeDays) {
             SchoolBuilder b = one_record_per_class(1, 4, c.lessons);
             for (int d : c.fixed_days) b.fixed(1, d, 1, 1);
             run_checked(c.pass);
-            EXPECT_EQ(class_use(1, 1), c.lessons) << c.name;
+            EXPECT_EQ(ws().class_use(1, 1), c.lessons) << c.name;
             const auto days = lesson_days(1, 1);
             EXPECT_EQ(days.size(), static_cast<size_t>(c.lessons)) << c.name << ": one lesson a day, " << show(days);
-            EXPECT_TRUE(th_data(1).has_sort);
+            EXPECT_TRUE(ws().th_data(1).has_sort);
         }
     }
 }
@@ -135,10 +135,10 @@ TEST(Week7TablePasses, LessonsFixedInAdvanceLeaveTheRestToRandomFreeDays) {
 TEST(Week7TablePasses, ARecordAlreadyTakenIsSkipped) {
     seed_random(3);
     one_record_per_class(2, 3, 2);
-    th_data(1).has_sort = true;
+    ws().th_data(1).has_sort = true;
     run_checked(cb_week72);
-    EXPECT_EQ(class_use(1, 1), 0);
-    EXPECT_EQ(class_use(2, 1), 2);
+    EXPECT_EQ(ws().class_use(1, 1), 0);
+    EXPECT_EQ(ws().class_use(2, 1), 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,10 +168,10 @@ TEST(Week71, TheLessonGoesToADayWithAFreePeriodOrNowhere) {
         }
         if (c.fixed) b.fixed(1, 1, 2, 1);
         run_checked(cb_week71);
-        EXPECT_TRUE(th_data(1).has_sort) << c.name;
-        EXPECT_EQ(class_use(1, 1), c.expected_day ? 1 : 0) << c.name;
+        EXPECT_TRUE(ws().th_data(1).has_sort) << c.name;
+        EXPECT_EQ(ws().class_use(1, 1), c.expected_day ? 1 : 0) << c.name;
         if (c.expected_day) {
-            EXPECT_EQ(class_days_used(1, 1, c.expected_day), 1) << c.name;
+            EXPECT_EQ(ws().class_days_used(1, 1, c.expected_day), 1) << c.name;
         }
     }
 }
@@ -197,7 +197,7 @@ TEST(Week7DrawnPatterns, FreeDaysAreDrawnAndFiveLessonDaysNeverLeaveNeighboursFr
                 ASSERT_EQ(days.size(), static_cast<size_t>(c.lessons)) << c.name;
                 std::vector<int> free_days;
                 for (int d = 1; d <= 7; ++d)
-                    if (class_days_used(k, 1, d) == 0) free_days.push_back(d);
+                    if (ws().class_days_used(k, 1, d) == 0) free_days.push_back(d);
                 if (free_days.size() == 2) {
                     EXPECT_GE(free_days[1] - free_days[0], 2) << c.name << ": " << show(free_days);
                 }
@@ -236,7 +236,7 @@ TEST(Week7DrawnPatterns, DaysWithoutAPlanAreAvoidedOrElseTheLastAttemptsPlansSta
             run_checked(c.pass);
             for (int k = 1; k <= 3; ++k) {
                 const auto days = lesson_days(k, 1);
-                EXPECT_EQ(class_use(k, 1), static_cast<int>(days.size())) << c.name << ": one lesson a day";
+                EXPECT_EQ(ws().class_use(k, 1), static_cast<int>(days.size())) << c.name << ": one lesson a day";
                 EXPECT_EQ(c.placed.count(days.size()), 1u) << c.name << ", seed " << seed << ": " << show(days);
                 for (int d : c.blocked)
                     EXPECT_EQ(std::count(days.begin(), days.end(), d), 0) << c.name << ": " << show(days);
@@ -263,16 +263,16 @@ TEST(Week77, OneLessonOnEveryDayWithoutOne) {
         SchoolBuilder b = one_record_per_class(1, 3, 7);
         for (int d : c.fixed_days) b.fixed(1, d, 3, 1);
         for (int d : c.blocked_days)
-            for (int p = 1; p <= 3; ++p) class_(d, p, 1) = kNoLesson;
+            for (int p = 1; p <= 3; ++p) ws().class_(d, p, 1) = kNoLesson;
         run_checked(cb_week77);
-        EXPECT_EQ(class_use(1, 1), c.expected_use) << c.name;
-        for (int d = 1; d <= 7; ++d) EXPECT_LE(class_days_used(1, 1, d), 1) << c.name << " day " << d;
-        EXPECT_TRUE(th_data(1).has_sort) << c.name;
+        EXPECT_EQ(ws().class_use(1, 1), c.expected_use) << c.name;
+        for (int d = 1; d <= 7; ++d) EXPECT_LE(ws().class_days_used(1, 1, d), 1) << c.name << " day " << d;
+        EXPECT_TRUE(ws().th_data(1).has_sort) << c.name;
 
         // The record is taken: cb_78 leaves it alone even with a lesson missing.
-        const int before = class_use(1, 1);
+        const int before = ws().class_use(1, 1);
         run_checked(cb_78);
-        EXPECT_EQ(class_use(1, 1), before) << c.name;
+        EXPECT_EQ(ws().class_use(1, 1), before) << c.name;
     }
 }
 
@@ -296,11 +296,11 @@ TEST(Week78, EveryDayFirstThenDoubleLessonsOnRandomDays) {
             seed_random(seed);
             one_record_per_class(1, 4, c.lessons, c.doubles);
             run_checked(cb_78);
-            EXPECT_EQ(class_use(1, 1), c.expected_use) << c.name;
+            EXPECT_EQ(ws().class_use(1, 1), c.expected_use) << c.name;
             int double_days = 0;
             for (int d = 1; d <= 7; ++d) {
-                EXPECT_GE(class_days_used(1, 1, d), 1) << c.name << " day " << d;
-                double_days += class_days_used(1, 1, d) == 2;
+                EXPECT_GE(ws().class_days_used(1, 1, d), 1) << c.name << " day " << d;
+                double_days += ws().class_days_used(1, 1, d) == 2;
             }
             EXPECT_EQ(double_days, c.expected_use - 7) << c.name;
         }
@@ -314,8 +314,8 @@ TEST(Week78, NeverPlacesMoreLessonsThanTheRecordHas) {
     for (int d = 1; d <= 6; ++d) b.fixed(1, d, 1, 1);
     b.fixed(1, 1, 2, 1).fixed(1, 2, 2, 1);
     run_checked(cb_78);
-    EXPECT_EQ(class_use(1, 1), 8);
-    EXPECT_EQ(class_days_used(1, 1, 7), 0);
+    EXPECT_EQ(ws().class_use(1, 1), 8);
+    EXPECT_EQ(ws().class_days_used(1, 1, 7), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,8 +327,8 @@ const char* const kFiringOrder[] = {"cb_week72", "cb_week73", "cb_week74", "cb_w
 TEST(Week7Run, PassesInFiringOrderThenTheRepairKeepEveryRule) {
     const auto missing = [] {
         int m = 0;
-        for (int c = 1; c <= ban_shu; ++c)
-            for (int s = 1; s <= subject_count; ++s) m += std::max(0, class_subject(c, s) - class_use(c, s));
+        for (int c = 1; c <= ws().ban_shu; ++c)
+            for (int s = 1; s <= ws().subject_count; ++s) m += std::max(0, ws().class_subject(c, s) - ws().class_use(c, s));
         return m;
     };
     int left_by_passes = 0, left_by_repair = 0;
@@ -359,7 +359,7 @@ TEST(Week7Run, PassesInFiringOrderThenTheRepairKeepEveryRule) {
             pass();
             ASSERT_TRUE(test::hard_rules_hold(&snap)) << name << " seed " << seed;
         }
-        for (int i = 1; i <= total_th_subject; ++i) EXPECT_TRUE(th_data(i).has_sort) << "record " << i;
+        for (int i = 1; i <= ws().total_th_subject; ++i) EXPECT_TRUE(ws().th_data(i).has_sort) << "record " << i;
         left_by_repair += missing();
     }
     // The passes place the bulk of the 240 lessons of every run, and the repair places some of

@@ -1,7 +1,7 @@
 // Filling the teacher timetable from the class timetable, by the numbers of the lesson records.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/datastore.h"
 #include "scheduling/save_timetable.h"
 #include "schema/griddefs.h"

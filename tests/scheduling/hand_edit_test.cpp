@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "runtime/datawindow.h"
 #include "scheduling/hand_edit.h"
@@ -50,7 +50,7 @@ protected:
             grid->setitem(c, QStringLiteral("class_name"), QStringLiteral("%1班").arg(c));
             for (int k = 1; k <= kCells; ++k) {
                 const int s = lesson_at(c, k);
-                grid->setitem(c, week_cell(k), s ? subject(s) : kBlank);
+                grid->setitem(c, week_cell(k), s ? ws().subject(s) : kBlank);
             }
         }
         grid->itemchanged = [this](int row, int col, const QString& data) {
@@ -63,9 +63,9 @@ protected:
     // Subject number of the lesson in the working cell, 0 when there is none.
     static int lesson_at(int cls, int k) {
         const int s = get_subjectno(cell_day(k, 7), cell_period(k, 7), cls);
-        return s <= subject_count ? s : 0;
+        return s <= ws().subject_count ? s : 0;
     }
-    static const QString& working(int cls, int k) { return class_(cell_day(k, 7), cell_period(k, 7), cls); }
+    static const QString& working(int cls, int k) { return ws().class_(cell_day(k, 7), cell_period(k, 7), cls); }
 
     // Chooses a value in a week cell as the user does; true when the grid took it.
     bool choose(int row, int k, const QString& value) {
@@ -83,7 +83,7 @@ protected:
             for (int k = 1; k <= kCells; ++k) {
                 const int s = lesson_at(c, k);
                 const QString shown = cell(c, k);
-                const bool agrees = s ? shown == subject(s) : !subject_names().contains(shown);
+                const bool agrees = s ? shown == ws().subject(s) : !subject_names().contains(shown);
                 if (!agrees)
                     return ::testing::AssertionFailure() << "class " << c << " cell " << k << " shows \""
                                                          << shown.toStdString() << "\", working cell holds \""
@@ -93,7 +93,7 @@ protected:
     }
     static QStringList subject_names() {
         QStringList names;
-        for (int s = 1; s <= subject_count; ++s) names << subject(s);
+        for (int s = 1; s <= ws().subject_count; ++s) names << ws().subject(s);
         return names;
     }
 
@@ -144,46 +144,46 @@ TEST_F(HandEditTest, TwoStepSwapFreesTheCellFirstAndKeepsTheStateTrue) {
     // Step one: class 2's 数学 gives way to the blank; the cell is free again.
     EXPECT_TRUE(choose(2, 8, kBlank));
     EXPECT_EQ(working(2, 8), kFree);
-    EXPECT_FALSE(th_using(2, 2, 1));
-    EXPECT_EQ(class_use(2, 2), 0);
+    EXPECT_FALSE(ws().th_using(2, 2, 1));
+    EXPECT_EQ(ws().class_use(2, 2), 0);
     EXPECT_TRUE(state_describes_grid());
 
     // Step two: class 1's 语文 becomes 数学, and class 2 takes 语文 in its free cell.
     EXPECT_TRUE(choose(1, 8, kMaths));
     EXPECT_EQ(working(1, 8), kMaths + QStringLiteral("1"));
-    EXPECT_TRUE(th_using(2, 2, 1));
-    EXPECT_FALSE(th_using(1, 2, 1));
+    EXPECT_TRUE(ws().th_using(2, 2, 1));
+    EXPECT_FALSE(ws().th_using(1, 2, 1));
     EXPECT_TRUE(state_describes_grid());
     EXPECT_TRUE(choose(2, 8, kChinese));
     EXPECT_EQ(working(2, 8), kChinese + QStringLiteral("1"));
-    EXPECT_TRUE(th_using(3, 2, 1));
-    EXPECT_EQ(th_used(3, 2), 1);
-    EXPECT_EQ(class_use(2, 1), 2);  // with the fixed one
+    EXPECT_TRUE(ws().th_using(3, 2, 1));
+    EXPECT_EQ(ws().th_used(3, 2), 1);
+    EXPECT_EQ(ws().class_use(2, 1), 2);  // with the fixed one
     EXPECT_TRUE(state_describes_grid());
 }
 
 TEST_F(HandEditTest, OldLessonIsJudgedGoneSoItsTeacherAndRoomServeTheNewOne) {
     // 语文 and 英语 of class 1 are both teacher 1's: he stays busy through the change.
     EXPECT_TRUE(choose(1, 8, kEnglish));
-    EXPECT_TRUE(th_using(1, 2, 1));
-    EXPECT_EQ(th_used(1, 2), 1);
+    EXPECT_TRUE(ws().th_using(1, 2, 1));
+    EXPECT_EQ(ws().th_used(1, 2), 1);
     EXPECT_TRUE(choose(1, 8, kChinese));
-    EXPECT_TRUE(th_using(1, 2, 1));
+    EXPECT_TRUE(ws().th_using(1, 2, 1));
 
     // Class 2's 音乐 fills the music room at cell 2; its 体育, in the same room, takes its place.
     EXPECT_TRUE(choose(2, 2, kSports));
-    EXPECT_EQ(classroom_used(1, 1, 2), 1);
-    EXPECT_EQ(class_use(2, 5), 0);
+    EXPECT_EQ(ws().classroom_used(1, 1, 2), 1);
+    EXPECT_EQ(ws().class_use(2, 5), 0);
     EXPECT_TRUE(state_describes_grid());
 }
 
 TEST_F(HandEditTest, SameDayLessonsCountAsADoubleLesson) {
     EXPECT_TRUE(choose(1, 9, kChinese));  // day 2 already has class 1's 语文 in period 1
-    EXPECT_EQ(class_days_used(1, 1, 2), 2);
-    EXPECT_EQ(class_double_used(1, 1), 1);
+    EXPECT_EQ(ws().class_days_used(1, 1, 2), 2);
+    EXPECT_EQ(ws().class_double_used(1, 1), 1);
     EXPECT_TRUE(choose(1, 8, kBlank));
-    EXPECT_EQ(class_days_used(1, 1, 2), 1);
-    EXPECT_EQ(class_double_used(1, 1), 0);
+    EXPECT_EQ(ws().class_days_used(1, 1, 2), 1);
+    EXPECT_EQ(ws().class_double_used(1, 1), 0);
     EXPECT_TRUE(state_describes_grid());
 }
 
@@ -193,10 +193,10 @@ TEST_F(HandEditTest, WeekCellsMapToDayAndPeriod) {
     };
     for (const Case c : {Case{1, 1, 1}, Case{7, 1, 7}, Case{9, 2, 2}, Case{14, 2, 7}, Case{35, 5, 7}}) {
         SCOPED_TRACE(c.cell);
-        ASSERT_FALSE(th_using(2, c.day, c.period));
+        ASSERT_FALSE(ws().th_using(2, c.day, c.period));
         EXPECT_TRUE(choose(1, c.cell, kMaths));
-        EXPECT_TRUE(th_using(2, c.day, c.period));
-        EXPECT_EQ(class_(c.day, c.period, 1), kMaths + QStringLiteral("1"));
+        EXPECT_TRUE(ws().th_using(2, c.day, c.period));
+        EXPECT_EQ(ws().class_(c.day, c.period, 1), kMaths + QStringLiteral("1"));
     }
     EXPECT_TRUE(state_describes_grid());
 }
@@ -204,12 +204,12 @@ TEST_F(HandEditTest, WeekCellsMapToDayAndPeriod) {
 TEST_F(HandEditTest, SecondEditOfACellReleasesTheFirstChoice) {
     EXPECT_TRUE(choose(2, 8, kChinese));  // teacher 3 in, 2 out
     EXPECT_TRUE(choose(2, 8, kSports));   // no teacher: 3 out
-    EXPECT_FALSE(th_using(3, 2, 1));
-    EXPECT_FALSE(th_using(2, 2, 1));
+    EXPECT_FALSE(ws().th_using(3, 2, 1));
+    EXPECT_FALSE(ws().th_using(2, 2, 1));
     EXPECT_TRUE(choose(2, 8, kMaths));  // teacher 2 back
-    EXPECT_TRUE(th_using(2, 2, 1));
-    EXPECT_FALSE(th_using(3, 2, 1));
-    EXPECT_EQ(class_use(2, 4), 0);
+    EXPECT_TRUE(ws().th_using(2, 2, 1));
+    EXPECT_FALSE(ws().th_using(3, 2, 1));
+    EXPECT_EQ(ws().class_use(2, 4), 0);
     EXPECT_TRUE(state_describes_grid());
 }
 
@@ -219,9 +219,9 @@ TEST_F(HandEditTest, RemovalKeepsAnUnavailableTeacherMarked) {
     place_lesson(2, 3, 1, 1);
     grid->setitem(2, week_cell(15), kChinese);
     EXPECT_TRUE(choose(2, 15, kMaths));
-    EXPECT_TRUE(th_using(3, 3, 1));
-    EXPECT_EQ(th_used(3, 3), 0);
-    EXPECT_TRUE(th_using(2, 3, 1));
+    EXPECT_TRUE(ws().th_using(3, 3, 1));
+    EXPECT_EQ(ws().th_used(3, 3), 0);
+    EXPECT_TRUE(ws().th_using(2, 3, 1));
     EXPECT_TRUE(state_describes_grid());
 }
 
@@ -229,8 +229,8 @@ TEST_F(HandEditTest, LessonsWithoutTeacherBookNoTeacherAndOtherTextsBookNothing)
     // Both classes take 体育, which has no teacher, in the same free cell.
     EXPECT_TRUE(choose(1, 3, kSports));
     EXPECT_TRUE(choose(2, 3, kSports));
-    EXPECT_EQ(class_use(1, 4), 1);
-    EXPECT_EQ(class_use(2, 4), 1);
+    EXPECT_EQ(ws().class_use(1, 4), 1);
+    EXPECT_EQ(ws().class_use(2, 4), 1);
     EXPECT_TRUE(state_describes_grid());
 
     // A cell beyond the set's week, and a text that names no subject in a free cell.
@@ -243,8 +243,8 @@ TEST_F(HandEditTest, LessonsWithoutTeacherBookNoTeacherAndOtherTextsBookNothing)
     // Such a text in place of a lesson removes the lesson.
     EXPECT_TRUE(choose(1, 8, QStringLiteral("自习")));
     EXPECT_EQ(working(1, 8), kFree);
-    EXPECT_FALSE(th_using(1, 2, 1));
-    EXPECT_EQ(class_use(1, 1), 0);
+    EXPECT_FALSE(ws().th_using(1, 2, 1));
+    EXPECT_EQ(ws().class_use(1, 1), 0);
     EXPECT_TRUE(state_describes_grid());
 }
 

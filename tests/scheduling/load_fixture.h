@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "support/school_builder.h"
 #include "support/seed_set.h"
 #include "support/testdb.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "load_fixture.h"
+#include "support/window_fixture.h"
 #include "runtime/environment.h"
 #include "runtime/random.h"
 #include "runtime/units.h"
@@ -23,10 +24,9 @@
 namespace orv::test {
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
-const QString kStart = QStringLiteral("排课过程正式开始");
-const QString kDone =
-    QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!");
+const QString kTitle = kRunTitle;
+const QString kStart = kRunStartText;
+const QString kDone = kRunDoneText;
 const QString kOddDays = QStringLiteral(
     "由于你的每周安排课程的天数过于特殊，本软件暂时无法处理，如有需要，请同本公司直接联系,本公司为您量身打造！");
 const QString kOld = QStringLiteral("旧");  // what a stored timetable held in every cell before the run
@@ -62,13 +62,16 @@ protected:
         set_pointer(Pointer::Arrow);
     }
     void TearDown() override {
+        state.release();
         close_all_windows();
         set_pointer(Pointer::Arrow);
         LoadDbTest::TearDown();
     }
 
-    // Opens the window afresh and picks the set as the user does; the load must be complete.
+    // Opens the window afresh and picks the set as the user does; the load must be complete. The
+    // window's working state is then the one ws() shows.
     w_class_kechengbiao* open_and_pick(const QString& set) {
+        state.release();
         close_all_windows();
         auto* w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
         if (!w) {
@@ -81,8 +84,11 @@ protected:
                           << (w->loaded() ? w->loaded()->missing.join(QLatin1Char(',')).toStdString() : "");
             return nullptr;
         }
+        state.watch(w->state());
         return w;
     }
+
+    StateWatch state;
 
     // Presses the run button with the random engine seeded, expecting the opening and closing
     // messages; the pointer is busy for the first and back to the arrow for the second.
@@ -109,16 +115,16 @@ protected:
     // subject (the cell text without its marker), a free or no-lesson cell one blank; cells past
     // the set's week keep `beyond`.
     static void expect_grid_shows_timetable(const w_class_kechengbiao* w, const QString& beyond) {
-        const int cells = week_count * class_count;
-        ASSERT_EQ(w->dw_1->rowcount(), ban_shu);
-        for (int c = 1; c <= ban_shu; ++c) {
+        const int cells = ws().week_count * ws().class_count;
+        ASSERT_EQ(w->dw_1->rowcount(), ws().ban_shu);
+        for (int c = 1; c <= ws().ban_shu; ++c) {
             for (int j = 1; j <= kMaxWeekCells; ++j) {
                 const QString shown = w->dw_1->getitemstring(c, QStringLiteral("class_%1").arg(j));
                 if (j > cells) {
                     EXPECT_EQ(shown, beyond) << "class " << c << " cell " << j;
                     continue;
                 }
-                const QString text = class_((j - 1) / class_count + 1, (j - 1) % class_count + 1, c);
+                const QString text = ws().class_((j - 1) / ws().class_count + 1, (j - 1) % ws().class_count + 1, c);
                 const bool lesson = text != kFree && text != kNoLesson;
                 EXPECT_EQ(shown, lesson ? text.left(text.size() - 1) : QStringLiteral(" "))
                     << "class " << c << " cell " << j << " holds " << text.toStdString();
@@ -130,8 +136,8 @@ protected:
     }
 
     static bool is_subject(const QString& name) {
-        for (int s = 1; s <= subject_count; ++s)
-            if (subject(s) == name) return true;
+        for (int s = 1; s <= ws().subject_count; ++s)
+            if (ws().subject(s) == name) return true;
         return false;
     }
 
@@ -143,7 +149,7 @@ protected:
             const auto [c, s] = at;
             const int missing = planned - in_cells[c][s];
             if (missing != 0)
-                out << ban_name(c) + QString(7, QLatin1Char(' ')) + subject(s) + QString(9, QLatin1Char(' ')) +
+                out << ban_name(c) + QString(7, QLatin1Char(' ')) + ws().subject(s) + QString(9, QLatin1Char(' ')) +
                            QString::number(missing);
         }
         return out;
@@ -211,7 +217,7 @@ TEST_P(RunWindowTest, EachSupportedWeekIsScheduledWholeAndShown) {
         const auto plan = seed_week_set(name, k.days, k.periods, k.counts);
         w_class_kechengbiao* w = open_and_pick(name);
         ASSERT_NE(w, nullptr);
-        ASSERT_EQ(week_count, k.days);
+        ASSERT_EQ(ws().week_count, k.days);
         const FixedSnapshot before = take_snapshot();
         ASSERT_FALSE(before.fixed.empty());
         ASSERT_FALSE(before.no_lesson.empty());
@@ -223,8 +229,8 @@ TEST_P(RunWindowTest, EachSupportedWeekIsScheduledWholeAndShown) {
         expect_list_shown(w, unplaced);
         EXPECT_TRUE(hard_rules_hold(&before));
         // Every record was taken by a placement pass of this week, and every lesson stands.
-        for (int r = 1; r <= total_th_subject; ++r)
-            EXPECT_TRUE(th_data(r).has_sort) << "record " << r << " of " << th_data(r).week_count << " lessons";
+        for (int r = 1; r <= ws().total_th_subject; ++r)
+            EXPECT_TRUE(ws().th_data(r).has_sort) << "record " << r << " of " << ws().th_data(r).week_count << " lessons";
         EXPECT_EQ(missing_lessons(), 0);
 
         // The button stays disabled: pressing it again shows nothing and changes nothing.
@@ -255,7 +261,7 @@ TEST_P(RunWindowTest, AThreeDaySetGetsItsMessageAndNothingElseChanges) {
     EXPECT_EQ(current_pointer(), Pointer::Arrow);
     EXPECT_FALSE(w->cb_11->enabled());
     EXPECT_EQ(changes_since(*state), std::vector<std::string>{});
-    for (int r = 1; r <= total_th_subject; ++r) EXPECT_FALSE(th_data(r).has_sort) << r;
+    for (int r = 1; r <= ws().total_th_subject; ++r) EXPECT_FALSE(ws().th_data(r).has_sort) << r;
     QStringList grid_after;
     for (int c = 1; c <= w->dw_1->rowcount(); ++c)
         for (int j = 1; j <= kMaxWeekCells; ++j) grid_after << w->dw_1->getitemstring(c, j + 1);
@@ -321,7 +327,7 @@ TEST_P(RunWindowTest, TheRepairPlacesWhatThePassesOfAFiveDaySetLeave) {
     for (int c = 1; c <= 2; ++c)
         for (int d = 1; d <= 5; ++d)
             for (int p = 1; p <= 4; ++p) {
-                const QString was = passes_only->cells(d, p, c), now = class_(d, p, c);
+                const QString was = passes_only->cells(d, p, c), now = ws().class_(d, p, c);
                 if (was == now) continue;
                 ++repaired;
                 EXPECT_EQ(was, kFree) << "class " << c << " day " << d << " period " << p;
@@ -346,16 +352,16 @@ TEST_P(RunWindowTest, ConsecutiveModeStartsWithTheDoubleLessons) {
     FixedSnapshot before = take_snapshot();
     run(w, 11);
     EXPECT_TRUE(hard_rules_hold(&before));
-    for (int r = 1; r <= total_th_subject; ++r) EXPECT_TRUE(th_data(r).has_sort) << r;
+    for (int r = 1; r <= ws().total_th_subject; ++r) EXPECT_TRUE(ws().th_data(r).has_sort) << r;
     // Only 语文, the one subject with more lessons than days, gained lessons: a double lesson for
     // each lesson above one a day.
     for (int c = 1; c <= 3; ++c) {
-        for (int subj = 2; subj <= kSubjects.size(); ++subj) EXPECT_EQ(class_use(c, subj), loaded->lessons_placed(c, subj));
-        EXPECT_EQ(class_use(c, 1), loaded->lessons_placed(c, 1) + 2 * (plan.at({c, 1}) - 5)) << "class " << c;
+        for (int subj = 2; subj <= kSubjects.size(); ++subj) EXPECT_EQ(ws().class_use(c, subj), loaded->lessons_placed(c, subj));
+        EXPECT_EQ(ws().class_use(c, 1), loaded->lessons_placed(c, 1) + 2 * (plan.at({c, 1}) - 5)) << "class " << c;
         int doubled = 0;
         for (int d = 1; d <= 5; ++d)
             for (int p = 1; p < 6; ++p)
-                if (class_(d, p, c) == kSubjects[0] + QLatin1Char('1') && class_(d, p + 1, c) == class_(d, p, c)) ++doubled;
+                if (ws().class_(d, p, c) == kSubjects[0] + QLatin1Char('1') && ws().class_(d, p + 1, c) == ws().class_(d, p, c)) ++doubled;
         EXPECT_EQ(doubled, plan.at({c, 1}) - 5) << "class " << c;
     }
     expect_grid_shows_timetable(w, kOld);
@@ -368,7 +374,7 @@ TEST_P(RunWindowTest, ConsecutiveModeStartsWithTheDoubleLessons) {
     before = take_snapshot();
     run(w, 11);
     EXPECT_TRUE(hard_rules_hold(&before));
-    for (int c = 1; c <= 3; ++c) EXPECT_EQ(class_double_used(c, 1), plan.at({c, 1}) - 5) << "class " << c;
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(ws().class_double_used(c, 1), plan.at({c, 1}) - 5) << "class " << c;
     expect_grid_shows_timetable(w, kOld);
     const QStringList unplaced = expected_unplaced(plan);
     expect_list_shown(w, unplaced);

@@ -1,7 +1,7 @@
 // Saving the class and teacher timetables through the real database: what is written for a set
 // whose name holds quotes, blanks and wildcard characters, and what is not written when the
 // database refuses, a read fails or the set's lists changed since loading.
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "scheduling/save_timetable.h"
 #include "support/read_only_file.h"
 #include "support/script.h"

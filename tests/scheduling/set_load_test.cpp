@@ -26,43 +26,43 @@ TEST_P(LoadTest, CompleteSetFillsTheWorkingState) {
 
     EXPECT_EQ(load.missing, QStringList());
     EXPECT_EQ(load.name, kSet);
-    EXPECT_EQ(week_count, 5);
-    EXPECT_EQ(class_count, 7);
-    EXPECT_EQ(subject_count, 3);
-    EXPECT_EQ(subject(1), QStringLiteral("语文"));
-    EXPECT_EQ(subject(3), QStringLiteral("物理"));
-    EXPECT_EQ(subject_level(3, 1), QStringLiteral("禁止安排"));
-    EXPECT_EQ(subject_level(1, 2), QStringLiteral("优先安排"));
-    EXPECT_EQ(subject_level(2, 7), QStringLiteral("允许安排"));
+    EXPECT_EQ(ws().week_count, 5);
+    EXPECT_EQ(ws().class_count, 7);
+    EXPECT_EQ(ws().subject_count, 3);
+    EXPECT_EQ(ws().subject(1), QStringLiteral("语文"));
+    EXPECT_EQ(ws().subject(3), QStringLiteral("物理"));
+    EXPECT_EQ(ws().subject_level(3, 1), QStringLiteral("禁止安排"));
+    EXPECT_EQ(ws().subject_level(1, 2), QStringLiteral("优先安排"));
+    EXPECT_EQ(ws().subject_level(2, 7), QStringLiteral("允许安排"));
 
-    EXPECT_EQ(ban_shu, 2);
-    EXPECT_EQ(teach_count, 3);
-    EXPECT_EQ(classroom_count, 2);
-    EXPECT_EQ(limit_count(1), 2);
-    EXPECT_EQ(limit_count(2), 1);
+    EXPECT_EQ(ws().ban_shu, 2);
+    EXPECT_EQ(ws().teach_count, 3);
+    EXPECT_EQ(ws().classroom_count, 2);
+    EXPECT_EQ(ws().limit_count(1), 2);
+    EXPECT_EQ(ws().limit_count(2), 1);
 
     // Plan and double-lesson allowance (5 days).
-    EXPECT_EQ(class_subject(1, 1), 6);
-    EXPECT_EQ(class_double(1, 1), 1);
-    EXPECT_EQ(class_subject(1, 2), 5);
-    EXPECT_EQ(class_double(1, 2), 0);
-    EXPECT_EQ(class_subject(2, 2), 0);
+    EXPECT_EQ(ws().class_subject(1, 1), 6);
+    EXPECT_EQ(ws().class_double(1, 1), 1);
+    EXPECT_EQ(ws().class_subject(1, 2), 5);
+    EXPECT_EQ(ws().class_double(1, 2), 0);
+    EXPECT_EQ(ws().class_subject(2, 2), 0);
 
     // Teacher and room of every class and subject; no teacher is teach_count + 1, own room count + 1.
-    EXPECT_EQ(data_class(1, 1).th_no, 1);
-    EXPECT_EQ(data_class(1, 2).th_no, 2);
-    EXPECT_EQ(data_class(1, 3).th_no, 3);
-    EXPECT_EQ(data_class(1, 3).classroom_no, 1);
-    EXPECT_EQ(data_class(1, 1).classroom_no, 3);
-    EXPECT_EQ(data_class(2, 3).th_no, 4);
-    EXPECT_EQ(data_class(2, 2).th_no, 4);  // no lessons, written all the same
+    EXPECT_EQ(ws().data_class(1, 1).th_no, 1);
+    EXPECT_EQ(ws().data_class(1, 2).th_no, 2);
+    EXPECT_EQ(ws().data_class(1, 3).th_no, 3);
+    EXPECT_EQ(ws().data_class(1, 3).classroom_no, 1);
+    EXPECT_EQ(ws().data_class(1, 1).classroom_no, 3);
+    EXPECT_EQ(ws().data_class(2, 3).th_no, 4);
+    EXPECT_EQ(ws().data_class(2, 2).th_no, 4);  // no lessons, written all the same
 
     // One record per class and subject with lessons, class by class, subject by subject.
     struct Rec { int cls, subj, per_week, th, room; };
     const std::vector<Rec> want = {{1, 1, 6, 1, 3}, {1, 2, 5, 2, 3}, {1, 3, 2, 3, 1}, {2, 1, 5, 1, 3}, {2, 3, 1, 4, 3}};
-    ASSERT_EQ(total_th_subject, static_cast<int>(want.size()));
-    for (int n = 1; n <= total_th_subject; ++n) {
-        const th_data_rec& r = th_data(n);
+    ASSERT_EQ(ws().total_th_subject, static_cast<int>(want.size()));
+    for (int n = 1; n <= ws().total_th_subject; ++n) {
+        const th_data_rec& r = ws().th_data(n);
         const Rec& e = want[static_cast<size_t>(n - 1)];
         EXPECT_EQ(r.class_count, e.cls) << n;
         EXPECT_EQ(r.subject_no, e.subj) << n;
@@ -73,31 +73,31 @@ TEST_P(LoadTest, CompleteSetFillsTheWorkingState) {
     }
 
     // 李老师 is unavailable on day 2, period 2 (cell 9).
-    EXPECT_TRUE(th_using(2, 2, 2));
-    EXPECT_TRUE(disabled_teacher(2, 2, 2));
-    EXPECT_FALSE(disabled_teacher(2, 2, 1));
-    EXPECT_FALSE(th_using(1, 2, 2));
-    EXPECT_FALSE(th_using(1, 2, 3));
-    EXPECT_EQ(disable_teacher(2), 0);
+    EXPECT_TRUE(ws().th_using(2, 2, 2));
+    EXPECT_TRUE(ws().disabled_teacher(2, 2, 2));
+    EXPECT_FALSE(ws().disabled_teacher(2, 2, 1));
+    EXPECT_FALSE(ws().th_using(1, 2, 2));
+    EXPECT_FALSE(ws().th_using(1, 2, 3));
+    EXPECT_EQ(ws().disable_teacher(2), 0);
     // 实验室 in cell 3; cell 40 lies beyond a 35-cell week.
-    EXPECT_TRUE(disable_classroom(1, 1, 3));
-    EXPECT_EQ(disable_room(1), 1);
-    EXPECT_EQ(disable_room(2), 0);
+    EXPECT_TRUE(ws().disable_classroom(1, 1, 3));
+    EXPECT_EQ(ws().disable_room(1), 1);
+    EXPECT_EQ(ws().disable_room(2), 0);
     // 二班 has no lesson in cell 35 (day 5, period 7).
-    EXPECT_EQ(class_(5, 7, 2), kNoLesson);
-    EXPECT_EQ(class_(5, 6, 2), kFree);
+    EXPECT_EQ(ws().class_(5, 7, 2), kNoLesson);
+    EXPECT_EQ(ws().class_(5, 6, 2), kFree);
 
     // 语文 fixed in cells 1 and 2 of 一班: a double on day 1, booked for 张老师.
-    EXPECT_EQ(class_(1, 1, 1), QStringLiteral("语文*"));
-    EXPECT_EQ(class_(1, 2, 1), QStringLiteral("语文*"));
-    EXPECT_EQ(class_use(1, 1), 2);
-    EXPECT_EQ(class_days_used(1, 1, 1), 2);
-    EXPECT_EQ(class_double_used(1, 1), 1);
-    EXPECT_TRUE(th_using(1, 1, 1));
-    EXPECT_TRUE(th_using(1, 1, 2));
-    EXPECT_EQ(th_used(1, 1), 2);
-    EXPECT_EQ(classroom_used(1, 1, 1), 0);
-    EXPECT_EQ(class_(1, 3, 1), kFree);
+    EXPECT_EQ(ws().class_(1, 1, 1), QStringLiteral("语文*"));
+    EXPECT_EQ(ws().class_(1, 2, 1), QStringLiteral("语文*"));
+    EXPECT_EQ(ws().class_use(1, 1), 2);
+    EXPECT_EQ(ws().class_days_used(1, 1, 1), 2);
+    EXPECT_EQ(ws().class_double_used(1, 1), 1);
+    EXPECT_TRUE(ws().th_using(1, 1, 1));
+    EXPECT_TRUE(ws().th_using(1, 1, 2));
+    EXPECT_EQ(ws().th_used(1, 1), 2);
+    EXPECT_EQ(ws().classroom_used(1, 1, 1), 0);
+    EXPECT_EQ(ws().class_(1, 3, 1), kFree);
 }
 
 TEST_P(LoadTest, RowsOfPerSetTablesArePairedByNameNotByPosition) {
@@ -133,30 +133,30 @@ TEST_P(LoadTest, RowsOfPerSetTablesArePairedByNameNotByPosition) {
     SetLoad load;
     load.load(kSet, nullptr);
     ASSERT_EQ(load.missing, QStringList());
-    ASSERT_EQ(ban_shu, 3);
+    ASSERT_EQ(ws().ban_shu, 3);
     EXPECT_EQ(load.ds_class->getitemstring(1, QStringLiteral("class_name")), QStringLiteral("甲"));
     EXPECT_EQ(load.ds_class->getitemstring(3, QStringLiteral("class_name")), QStringLiteral("丙"));
     // Teachers: 钱 is 1, 赵 is 2. Rooms: 机房 is 1, 实验室 is 2.
-    EXPECT_EQ(subject_level(1, 1), QStringLiteral("禁止安排"));  // 语文's row, though it is listed last
-    EXPECT_EQ(subject_level(2, 1), QStringLiteral("允许安排"));
-    EXPECT_EQ(class_subject(1, 1), 1);
-    EXPECT_EQ(class_subject(2, 1), 2);
-    EXPECT_EQ(class_subject(3, 1), 3);
-    EXPECT_EQ(data_class(1, 1).th_no, 2);
-    EXPECT_EQ(data_class(1, 1).classroom_no, 2);
-    EXPECT_EQ(data_class(2, 1).th_no, 1);
-    EXPECT_EQ(data_class(3, 1).classroom_no, 1);
-    EXPECT_EQ(limit_count(1), 3);
-    EXPECT_TRUE(disabled_teacher(2, 1, 4));
-    EXPECT_FALSE(disabled_teacher(1, 1, 4));
-    EXPECT_TRUE(disable_classroom(1, 1, 5));
-    EXPECT_EQ(disable_room(2), 0);
-    EXPECT_EQ(class_(1, 6, 1), kNoLesson);
-    EXPECT_EQ(class_(1, 6, 2), kFree);
-    EXPECT_EQ(class_(1, 7, 3), QStringLiteral("语文*"));
-    EXPECT_EQ(class_use(3, 1), 1);
-    EXPECT_TRUE(th_using(1, 1, 7));      // 钱 teaches 丙 语文
-    EXPECT_EQ(classroom_used(1, 1, 7), 1);  // in 机房
+    EXPECT_EQ(ws().subject_level(1, 1), QStringLiteral("禁止安排"));  // 语文's row, though it is listed last
+    EXPECT_EQ(ws().subject_level(2, 1), QStringLiteral("允许安排"));
+    EXPECT_EQ(ws().class_subject(1, 1), 1);
+    EXPECT_EQ(ws().class_subject(2, 1), 2);
+    EXPECT_EQ(ws().class_subject(3, 1), 3);
+    EXPECT_EQ(ws().data_class(1, 1).th_no, 2);
+    EXPECT_EQ(ws().data_class(1, 1).classroom_no, 2);
+    EXPECT_EQ(ws().data_class(2, 1).th_no, 1);
+    EXPECT_EQ(ws().data_class(3, 1).classroom_no, 1);
+    EXPECT_EQ(ws().limit_count(1), 3);
+    EXPECT_TRUE(ws().disabled_teacher(2, 1, 4));
+    EXPECT_FALSE(ws().disabled_teacher(1, 1, 4));
+    EXPECT_TRUE(ws().disable_classroom(1, 1, 5));
+    EXPECT_EQ(ws().disable_room(2), 0);
+    EXPECT_EQ(ws().class_(1, 6, 1), kNoLesson);
+    EXPECT_EQ(ws().class_(1, 6, 2), kFree);
+    EXPECT_EQ(ws().class_(1, 7, 3), QStringLiteral("语文*"));
+    EXPECT_EQ(ws().class_use(3, 1), 1);
+    EXPECT_TRUE(ws().th_using(1, 1, 7));      // 钱 teaches 丙 语文
+    EXPECT_EQ(ws().classroom_used(1, 1, 7), 1);  // in 机房
 }
 
 TEST_P(LoadTest, ARowMissingForAClassOrSubjectReadsAsEmptyAndIsListed) {
@@ -169,13 +169,13 @@ TEST_P(LoadTest, ARowMissingForAClassOrSubjectReadsAsEmptyAndIsListed) {
     load.load(kSet, nullptr);
     EXPECT_EQ(load.missing, (QStringList{missing::kRules, missing::kCounts, missing::kRooms, missing::kAssignments}));
     // 二班 has no lesson counts: no lessons, no records.
-    EXPECT_EQ(class_subject(2, 1), 0);
-    ASSERT_EQ(total_th_subject, 3);
-    EXPECT_EQ(th_data(3).class_count, 1);
+    EXPECT_EQ(ws().class_subject(2, 1), 0);
+    ASSERT_EQ(ws().total_th_subject, 3);
+    EXPECT_EQ(ws().th_data(3).class_count, 1);
     // 一班 has no room row: its own room everywhere; 二班's teacher row names another class: no teacher.
-    EXPECT_EQ(data_class(1, 3).classroom_no, classroom_count + 1);
-    EXPECT_EQ(data_class(1, 1).th_no, 1);
-    EXPECT_EQ(data_class(2, 1).th_no, teach_count + 1);
+    EXPECT_EQ(ws().data_class(1, 3).classroom_no, ws().classroom_count + 1);
+    EXPECT_EQ(ws().data_class(1, 1).th_no, 1);
+    EXPECT_EQ(ws().data_class(2, 1).th_no, ws().teach_count + 1);
 }
 
 TEST_P(LoadTest, RoomCapacityNeverEnteredCountsAsOne) {
@@ -183,8 +183,8 @@ TEST_P(LoadTest, RoomCapacityNeverEnteredCountsAsOne) {
     SetLoad load;
     load.load(kSet, nullptr);
     ASSERT_EQ(load.missing, QStringList());
-    ASSERT_EQ(classroom_count, 3);
-    EXPECT_EQ(limit_count(3), 1);
+    ASSERT_EQ(ws().classroom_count, 3);
+    EXPECT_EQ(ws().limit_count(3), 1);
 }
 
 // Each case: a set that lacks one kind of data, and what the missing-data list then holds.
@@ -265,12 +265,12 @@ TEST_P(LoadTest, SetWhoseNameHoldsAQuoteLoadsExactlyItsOwnRows) {
     load.load(quoted, &grid);
     ASSERT_EQ(load.missing, QStringList());
     EXPECT_EQ(load.name, quoted);
-    EXPECT_EQ(week_count, 5);
-    EXPECT_EQ(class_count, 7);
-    EXPECT_EQ(ban_shu, 1);
-    EXPECT_EQ(teach_count, 1);
-    EXPECT_EQ(class_subject(1, 1), 3);
-    EXPECT_EQ(data_class(1, 1).th_no, 1);
+    EXPECT_EQ(ws().week_count, 5);
+    EXPECT_EQ(ws().class_count, 7);
+    EXPECT_EQ(ws().ban_shu, 1);
+    EXPECT_EQ(ws().teach_count, 1);
+    EXPECT_EQ(ws().class_subject(1, 1), 3);
+    EXPECT_EQ(ws().data_class(1, 1).th_no, 1);
     ASSERT_EQ(grid.rowcount(), 1);
     EXPECT_EQ(grid.getitemstring(1, QStringLiteral("class_name")), QStringLiteral("一班"));
     EXPECT_EQ(grid.getitemstring(1, QStringLiteral("term_name")), quoted);
@@ -295,14 +295,14 @@ TEST_P(LoadTest, SetBeyondTheLimitsIsListedAndNothingIsWrittenPastTheBounds) {
         ASSERT_TRUE(small_set(name).without(SeedPart::SetRow).write());
         ASSERT_TRUE(seed_insert(QStringLiteral("biao_name"), {QStringLiteral("biao_name"), QStringLiteral("week_count"), QStringLiteral("class_count")},
                                 {name, c.days, c.periods}));
-        week_count = 4;
-        class_count = 6;
+        ws().week_count = 4;
+        ws().class_count = 6;
         SetLoad load;
         load.load(name, nullptr);
         EXPECT_EQ(load.missing, c.items);
         // The set's geometry is not taken; the load ran with the one before, within the bounds.
-        EXPECT_EQ(week_count, 4);
-        EXPECT_EQ(class_count, 6);
+        EXPECT_EQ(ws().week_count, 4);
+        EXPECT_EQ(ws().class_count, 6);
     }
 }
 
@@ -330,9 +330,9 @@ TEST_P(LoadTest, TooManySubjectsClassesOrTeachersAreListedWithTheirLimit) {
     EXPECT_TRUE(load.missing.contains(missing::kSubjectsLimit));
     EXPECT_TRUE(load.missing.contains(missing::kClassesLimit));
     EXPECT_TRUE(load.missing.contains(missing::kTeachersLimit));
-    EXPECT_EQ(subject_count, 0);
-    EXPECT_EQ(ban_shu, kMaxClasses);
-    EXPECT_EQ(teach_count, kMaxTeachers);
+    EXPECT_EQ(ws().subject_count, 0);
+    EXPECT_EQ(ws().ban_shu, kMaxClasses);
+    EXPECT_EQ(ws().teach_count, kMaxTeachers);
     // The store keeps every class; the classes numbered are the first 200 in row order.
     EXPECT_EQ(load.ds_class->rowcount(), kMaxClasses + 3);
     EXPECT_EQ(load.ds_class->getitemstring(1, QStringLiteral("class_name")), QStringLiteral("一班"));
@@ -342,32 +342,32 @@ TEST_P(LoadTest, SwitchResetsTheWholeWorkingTimetableAndUsage) {
     ASSERT_TRUE(small_set().write());
     // What an earlier set and its run left, also beyond the current set's subjects and days, and
     // with the globals cleared by a window that closed.
-    class_(7, 14, 200) = QStringLiteral("数学1");
-    class_days_used(5, 40, 7) = 3;
-    class_use(200, 50) = 2;
-    th_using(750, 3, 3) = true;
-    disabled_teacher(750, 3, 3) = true;
-    th_used(1000, 7) = 4;
-    classroom_used(150, 2, 2) = 1;
-    disable_classroom(200, 7, 14) = true;
-    subject_count = week_count = 0;
+    ws().class_(7, 14, 200) = QStringLiteral("数学1");
+    ws().class_days_used(5, 40, 7) = 3;
+    ws().class_use(200, 50) = 2;
+    ws().th_using(750, 3, 3) = true;
+    ws().disabled_teacher(750, 3, 3) = true;
+    ws().th_used(1000, 7) = 4;
+    ws().classroom_used(150, 2, 2) = 1;
+    ws().disable_classroom(200, 7, 14) = true;
+    ws().subject_count = ws().week_count = 0;
 
     SetLoad load;
     load.load(kSet, nullptr);
-    EXPECT_EQ(class_(7, 14, 200), kFree);
-    EXPECT_EQ(class_days_used(5, 40, 7), 0);
-    EXPECT_EQ(class_use(200, 50), 0);
-    EXPECT_FALSE(th_using(750, 3, 3));
-    EXPECT_FALSE(disabled_teacher(750, 3, 3));
-    EXPECT_EQ(th_used(1000, 7), 0);
-    EXPECT_EQ(classroom_used(150, 2, 2), 0);
-    EXPECT_FALSE(disable_classroom(200, 7, 14));
+    EXPECT_EQ(ws().class_(7, 14, 200), kFree);
+    EXPECT_EQ(ws().class_days_used(5, 40, 7), 0);
+    EXPECT_EQ(ws().class_use(200, 50), 0);
+    EXPECT_FALSE(ws().th_using(750, 3, 3));
+    EXPECT_FALSE(ws().disabled_teacher(750, 3, 3));
+    EXPECT_EQ(ws().th_used(1000, 7), 0);
+    EXPECT_EQ(ws().classroom_used(150, 2, 2), 0);
+    EXPECT_FALSE(ws().disable_classroom(200, 7, 14));
     // Loading the same set again gives the same bookings, not twice as many.
     load.load(kSet, nullptr);
-    EXPECT_EQ(class_use(1, 1), 2);
-    EXPECT_EQ(class_days_used(1, 1, 1), 2);
-    EXPECT_EQ(class_double_used(1, 1), 1);
-    EXPECT_EQ(th_used(1, 1), 2);
+    EXPECT_EQ(ws().class_use(1, 1), 2);
+    EXPECT_EQ(ws().class_days_used(1, 1, 1), 2);
+    EXPECT_EQ(ws().class_double_used(1, 1), 1);
+    EXPECT_EQ(ws().th_used(1, 1), 2);
 }
 
 TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
@@ -399,27 +399,27 @@ TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
     load.load(kSet, nullptr);
     ASSERT_EQ(load.missing, QStringList());
 
-    EXPECT_EQ(class_use(1, 1), 5);
-    EXPECT_EQ(class_days_used(1, 1, 1), 3);
-    EXPECT_EQ(class_days_used(1, 1, 2), 2);
-    EXPECT_EQ(class_double_used(1, 1), 2);  // one per day that reached two
-    EXPECT_EQ(th_used(1, 1), 3);
-    EXPECT_EQ(class_(2, 3, 1), QStringLiteral("物理*"));  // over the "不安排" mark
+    EXPECT_EQ(ws().class_use(1, 1), 5);
+    EXPECT_EQ(ws().class_days_used(1, 1, 1), 3);
+    EXPECT_EQ(ws().class_days_used(1, 1, 2), 2);
+    EXPECT_EQ(ws().class_double_used(1, 1), 2);  // one per day that reached two
+    EXPECT_EQ(ws().th_used(1, 1), 3);
+    EXPECT_EQ(ws().class_(2, 3, 1), QStringLiteral("物理*"));  // over the "不安排" mark
     // Same teacher and room at day 2, period 3 for both classes: both booked.
-    EXPECT_TRUE(th_using(2, 2, 3));
-    EXPECT_EQ(th_used(2, 2), 2);
-    EXPECT_EQ(classroom_used(1, 2, 3), 2);
+    EXPECT_TRUE(ws().th_using(2, 2, 3));
+    EXPECT_EQ(ws().th_used(2, 2), 2);
+    EXPECT_EQ(ws().classroom_used(1, 2, 3), 2);
     // 数学 of 二班 has no teacher: written and counted, nobody booked.
-    EXPECT_EQ(class_(2, 4, 2), QStringLiteral("数学*"));
+    EXPECT_EQ(ws().class_(2, 4, 2), QStringLiteral("数学*"));
     // Blanks around the name: the subject shown and booked is 数学 all the same.
-    EXPECT_EQ(class_use(2, 2), 3);  // cells 11, 14 (" 数学") and 15 ("数学 ")
-    EXPECT_EQ(class_(2, 7, 2), QStringLiteral("数学*"));
-    EXPECT_EQ(class_(3, 1, 2), QStringLiteral("数学*"));
+    EXPECT_EQ(ws().class_use(2, 2), 3);  // cells 11, 14 (" 数学") and 15 ("数学 ")
+    EXPECT_EQ(ws().class_(2, 7, 2), QStringLiteral("数学*"));
+    EXPECT_EQ(ws().class_(3, 1, 2), QStringLiteral("数学*"));
     // A subject not in the list, or blanks only: the cell is blocked, nothing is booked.
-    EXPECT_EQ(class_(2, 5, 2), QStringLiteral("化学*"));
-    EXPECT_EQ(class_(2, 6, 2), QStringLiteral("*"));
+    EXPECT_EQ(ws().class_(2, 5, 2), QStringLiteral("化学*"));
+    EXPECT_EQ(ws().class_(2, 6, 2), QStringLiteral("*"));
     int booked = 0;
-    for (int s2 = 1; s2 <= kMaxSubjects; ++s2) booked += class_use(2, s2);
+    for (int s2 = 1; s2 <= kMaxSubjects; ++s2) booked += ws().class_use(2, s2);
     EXPECT_EQ(booked, 1 + 3);  // 物理 once, 数学 three times (cell 36 lies beyond the 35-cell week)
     // The bookings are those of the subjects the cells show: read back from the timetable, every
     // class has as many lessons of each subject as it has booked.
@@ -427,8 +427,8 @@ TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
         std::vector<int> shown(kMaxSubjects + 2, 0);
         for (int d = 1; d <= 5; ++d)
             for (int p = 1; p <= 7; ++p)
-                if (is_fixed(class_(d, p, c))) ++shown[static_cast<size_t>(get_subjectno(d, p, c))];
-        for (int s2 = 1; s2 <= subject_count; ++s2) EXPECT_EQ(shown[static_cast<size_t>(s2)], class_use(c, s2)) << c << " " << s2;
+                if (is_fixed(ws().class_(d, p, c))) ++shown[static_cast<size_t>(get_subjectno(d, p, c))];
+        for (int s2 = 1; s2 <= ws().subject_count; ++s2) EXPECT_EQ(shown[static_cast<size_t>(s2)], ws().class_use(c, s2)) << c << " " << s2;
     }
 }
 
@@ -448,17 +448,17 @@ TEST_P(LoadTest, TeacherAndRoomCellsThatNameNobodyMeanNoTeacherAndTheOwnRoom) {
     SetLoad load;
     load.load(kSet, nullptr);
     ASSERT_EQ(load.missing, QStringList());
-    const int none = teach_count + 1, own = classroom_count + 1;
-    EXPECT_EQ(data_class(1, 1).th_no, none);
-    EXPECT_EQ(data_class(1, 2).th_no, none);
-    EXPECT_EQ(data_class(1, 2).classroom_no, own);
-    EXPECT_EQ(data_class(1, 3).th_no, 2);
-    EXPECT_EQ(data_class(1, 3).classroom_no, own);  // "固定" is the class's own room
-    EXPECT_EQ(data_class(1, 4).classroom_no, own);
+    const int none = ws().teach_count + 1, own = ws().classroom_count + 1;
+    EXPECT_EQ(ws().data_class(1, 1).th_no, none);
+    EXPECT_EQ(ws().data_class(1, 2).th_no, none);
+    EXPECT_EQ(ws().data_class(1, 2).classroom_no, own);
+    EXPECT_EQ(ws().data_class(1, 3).th_no, 2);
+    EXPECT_EQ(ws().data_class(1, 3).classroom_no, own);  // "固定" is the class's own room
+    EXPECT_EQ(ws().data_class(1, 4).classroom_no, own);
     // A negative count makes no record.
-    ASSERT_EQ(total_th_subject, 3);
-    EXPECT_EQ(th_data(3).subject_no, 4);
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(th_data(n).classroom_no, own) << n;
+    ASSERT_EQ(ws().total_th_subject, 3);
+    EXPECT_EQ(ws().th_data(3).subject_no, 4);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(ws().th_data(n).classroom_no, own) << n;
 }
 
 TEST_P(LoadTest, ResultGridShowsTheSetsWeekWithHeadingsAndSubjectChoices) {

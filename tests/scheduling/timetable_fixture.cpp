@@ -1,7 +1,7 @@
 #include "timetable_fixture.h"
 
 #include "app/application.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/environment.h"
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
@@ -106,36 +106,18 @@ void TimetableTest::show_result(const std::vector<QStringList>& cells) {
             ASSERT_EQ(dw_1->setitem(c, QStringLiteral("class_%1").arg(k), cells[static_cast<size_t>(c - 1)][k - 1]), 1);
 }
 
-void SchedulingWindowTest::SetUp() {
-    DbTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    reset_working_state();
-    register_core_windows();
-    register_scheduling_windows();
-    set_pointer(Pointer::Arrow);
-}
-
-void SchedulingWindowTest::TearDown() {
-    close_all_windows();
-    reset_working_state();
-    DbTest::TearDown();
-}
-
 w_class_kechengbiao* SchedulingWindowTest::open_and_pick(const QString& set) {
-    auto* w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
-    if (!w || w->ddlb_1->select_item(set) <= 0 || !w->ddlb_1->trigger(QStringLiteral("selectionchanged")) ||
-        !w->loaded() || !w->loaded()->complete()) {
+    auto* w = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
+    if (!w || !test::choose(*w->ddlb_1, set) || !w->loaded() || !w->loaded()->complete()) {
         ADD_FAILURE() << "set " << set.toStdString() << " did not load in the scheduling window";
         return nullptr;
     }
+    state.watch(w->state());
     return w;
 }
 
 bool SchedulingWindowTest::choose(w_class_kechengbiao* w, int row, int cell, const QString& value) {
-    w->dw_1->scrolltorow(row);
-    w->dw_1->setcolumn(QStringLiteral("class_%1").arg(cell));
-    w->dw_1->settext(value);
-    return w->dw_1->accepttext() == 1;
+    return choose_cell(*w->dw_1, row, QStringLiteral("class_%1").arg(cell), value);
 }
 
 }  // namespace orv::test

@@ -21,6 +21,7 @@
 #include "scheduling/set_load.h"
 #include "support/seed_set.h"
 #include "support/testdb.h"
+#include "support/window_fixture.h"
 
 namespace orv {
 class w_class_kechengbiao;
@@ -63,14 +64,11 @@ protected:
 };
 
 // Both backends, with the core and scheduling windows registered and the working state cleared.
-class SchedulingWindowTest : public DbTest {
+class SchedulingWindowTest : public WindowFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Opens the scheduling window and picks the set as the user does; null (with a test failure)
-    // unless the set loads completely.
-    static w_class_kechengbiao* open_and_pick(const QString& set);
+    // unless the set loads completely. The window's working state is then the one ws() shows.
+    w_class_kechengbiao* open_and_pick(const QString& set);
     // Chooses a value in a week cell of the result grid as the user does; true when the grid took it.
     static bool choose(w_class_kechengbiao* w, int row, int cell, const QString& value);
 };

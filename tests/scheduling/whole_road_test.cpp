@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/current_set.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/random.h"
 #include "scheduling/hand_edit.h"
+#include "scheduling/run_button.h"
 #include "scheduling/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
@@ -19,7 +20,6 @@ namespace orv::test {
 namespace {
 
 const QString kSet = QStringLiteral("初二 \"下\" 50%_课表");
-const QString kHint = QStringLiteral("提示");
 const QString kC1 = QStringLiteral("一班"), kC2 = QStringLiteral("二班");
 constexpr int kWeekDays = 5, kDayPeriods = 4, kCells = kWeekDays * kDayPeriods;
 
@@ -48,8 +48,7 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
     const FixedSnapshot before = take_snapshot();
     {
         Script script;
-        script.expect_box(kHint, QStringLiteral("排课过程正式开始"))
-            .expect_box(kHint, QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!"));
+        script.expect_box(kRunTitle, kRunStartText).expect_box(kRunTitle, kRunDoneText);
         seed_random(20240901);
         ASSERT_TRUE(w->cb_11->trigger(QStringLiteral("clicked")));
     }
@@ -71,15 +70,15 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
     const QStringList class1 = grid_cells(w, 1);
     int free_cell = 0;
     for (int k = 1; k <= kCells && !free_cell; ++k)
-        if (class1[k - 1] == QStringLiteral(" ") && !th_using(4, cell_day(k, kDayPeriods), cell_period(k, kDayPeriods)))
+        if (class1[k - 1] == QStringLiteral(" ") && !ws().th_using(4, cell_day(k, kDayPeriods), cell_period(k, kDayPeriods)))
             free_cell = k;
     ASSERT_GT(free_cell, 0);
     const int sports = class1.indexOf(kPe) + 1;
     ASSERT_GT(sports, 0);
     EXPECT_TRUE(choose(w, 1, sports, QStringLiteral(" ")));
     EXPECT_TRUE(choose(w, 1, free_cell, kPe));
-    EXPECT_TRUE(th_using(4, cell_day(free_cell, kDayPeriods), cell_period(free_cell, kDayPeriods)));
-    EXPECT_FALSE(th_using(4, cell_day(sports, kDayPeriods), cell_period(sports, kDayPeriods)));
+    EXPECT_TRUE(ws().th_using(4, cell_day(free_cell, kDayPeriods), cell_period(free_cell, kDayPeriods)));
+    EXPECT_FALSE(ws().th_using(4, cell_day(sports, kDayPeriods), cell_period(sports, kDayPeriods)));
     EXPECT_TRUE(hard_rules_hold(&before));
 
     const QStringList saved1 = grid_cells(w, 1), saved2 = grid_cells(w, 2);
@@ -90,7 +89,7 @@ TEST_P(WholeRoadTest, ScheduleEditSaveAndReopen) {
     }
     ASSERT_TRUE(w->cb_3->trigger(QStringLiteral("clicked")));
     EXPECT_FALSE(current_set().chosen());
-    close_all_windows();
+    close_windows();
 
     // Opened anew, the set shows the stored timetable, and the teacher timetable agrees with it.
     w = open_and_pick(kSet);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/current_set.h"
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "runtime/environment.h"
 #include "runtime/units.h"
 #include "scheduling/hand_edit.h"
@@ -36,7 +36,7 @@ protected:
             const QStringList& row = cells[static_cast<size_t>(c - 1)];
             for (int k = 1; k <= row.size(); ++k) {
                 const int s = kSubjectsOf.indexOf(row[k - 1]) + 1;
-                if (s > 0) place_lesson(c, cell_day(k, class_count), cell_period(k, class_count), s);
+                if (s > 0) place_lesson(c, cell_day(k, ws().class_count), cell_period(k, ws().class_count), s);
                 w->dw_1->setitem(c, QStringLiteral("class_%1").arg(k), row[k - 1]);
             }
         }
@@ -57,11 +57,11 @@ const std::vector<QStringList> kRun = {{kZh, kMa, B, kEn, kPe, kZh}, {kMa, kZh, 
 
 TEST_P(WindowResultTest, HandEditAfterTheRunIsCheckedAndSaved) {
     // Before the run no edit is checked: 李 is marked busy in cell 1, yet 二班 may take 数学 there.
-    th_using(2, 1, 1) = true;
+    ws().th_using(2, 1, 1) = true;
     EXPECT_TRUE(choose(1, 1, kMa));
-    EXPECT_TRUE(th_using(2, 1, 1));
-    EXPECT_FALSE(th_using(1, 1, 1));
-    th_using(2, 1, 1) = false;
+    EXPECT_TRUE(ws().th_using(2, 1, 1));
+    EXPECT_FALSE(ws().th_using(1, 1, 1));
+    ws().th_using(2, 1, 1) = false;
 
     run_with_result(kRun);
     {
@@ -70,7 +70,7 @@ TEST_P(WindowResultTest, HandEditAfterTheRunIsCheckedAndSaved) {
         EXPECT_FALSE(choose(1, 1, kMa));
     }
     EXPECT_EQ(shown(1, 1), kZh);
-    EXPECT_TRUE(th_using(1, 1, 1));
+    EXPECT_TRUE(ws().th_using(1, 1, 1));
 
     // 一班's one 英语 lesson moves from cell 4 to its free cell 3 in two steps (王 is free there):
     // while it stands in cell 4 a second one is refused.
@@ -80,10 +80,10 @@ TEST_P(WindowResultTest, HandEditAfterTheRunIsCheckedAndSaved) {
         EXPECT_FALSE(choose(1, 3, kEn));
     }
     EXPECT_TRUE(choose(1, 4, B));
-    EXPECT_FALSE(th_using(3, 2, 1));
+    EXPECT_FALSE(ws().th_using(3, 2, 1));
     EXPECT_TRUE(choose(1, 3, kEn));
-    EXPECT_TRUE(th_using(3, 1, 3));
-    EXPECT_EQ(class_(1, 3, 1), kEn + QStringLiteral("1"));
+    EXPECT_TRUE(ws().th_using(3, 1, 3));
+    EXPECT_EQ(ws().class_(1, 3, 1), kEn + QStringLiteral("1"));
     {
         Script script;
         script.expect_box(kSavedTitle, kSavedText);

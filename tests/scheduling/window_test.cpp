@@ -4,6 +4,7 @@
 
 #include "app/current_set.h"
 #include "load_fixture.h"
+#include "support/window_fixture.h"
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/snapshot.h"
@@ -19,21 +20,22 @@ protected:
         register_scheduling_windows();
     }
     void TearDown() override {
+        state.release();
         close_all_windows();
         LoadDbTest::TearDown();
     }
 
+    // Opens the scheduling window; its working state is then the one ws() shows.
     w_class_kechengbiao* open() {
-        auto* w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
-        EXPECT_NE(w, nullptr);
+        auto* w = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
+        if (w) state.watch(w->state());
         return w;
     }
 
+    StateWatch state;
+
     // Picks a set as the user does: the item is selected and the selection-changed event fires.
-    static void pick(w_class_kechengbiao* w, const QString& name) {
-        ASSERT_GT(w->ddlb_1->select_item(name), 0) << name.toStdString();
-        ASSERT_TRUE(w->ddlb_1->trigger(QStringLiteral("selectionchanged")));
-    }
+    static void pick(w_class_kechengbiao* w, const QString& name) { ASSERT_TRUE(choose(*w->ddlb_1, name)); }
 
     static QStringList list_items(const ListBox* lb) {
         QStringList out;
@@ -115,8 +117,8 @@ TEST_P(WindowTest, PickingACompleteSetLoadsItAndEnablesTheRun) {
 
     EXPECT_EQ(current_set().name, kSet + QLatin1Char(' '));  // stored with the blank, matched as stored
     EXPECT_EQ(w->loaded()->name, kSet + QLatin1Char(' '));
-    EXPECT_EQ(ban_shu, 2);
-    EXPECT_EQ(total_th_subject, 5);
+    EXPECT_EQ(ws().ban_shu, 2);
+    EXPECT_EQ(ws().total_th_subject, 5);
     EXPECT_EQ(w->lb_1->total_items(), 0);
     EXPECT_FALSE(w->lb_1->visible());
     EXPECT_TRUE(w->grid_shown());
@@ -170,13 +172,13 @@ TEST_P(WindowTest, HiddenButtonsFireThePassRegisteredUnderTheirName) {
     ASSERT_NE(w, nullptr);
     pick(w, kSet);
     ASSERT_TRUE(w->cb_11->enabled());
-    ASSERT_EQ(class_use(1, 1), 0);
+    ASSERT_EQ(ws().class_use(1, 1), 0);
     ASSERT_TRUE(w->trigger(QStringLiteral("cb_week41"), QStringLiteral("clicked")));
-    EXPECT_EQ(class_use(1, 1), 1);
+    EXPECT_EQ(ws().class_use(1, 1), 1);
 
     // A button whose pass this build lacks does nothing.
     ASSERT_TRUE(w->trigger(QStringLiteral("cb_week21"), QStringLiteral("clicked")));
-    EXPECT_EQ(class_use(1, 1), 1);
+    EXPECT_EQ(ws().class_use(1, 1), 1);
 
     // The lookup is by the button's own name.
     g_fired = 0;

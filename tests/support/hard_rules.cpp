@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 
@@ -12,12 +12,12 @@ namespace {
 int clamp_to(int v, int hi) { return std::clamp(v, 0, hi); }
 
 struct Dims {
-    int days = clamp_to(week_count, kMaxDays);
-    int periods = clamp_to(class_count, kMaxPeriods);
-    int classes = clamp_to(ban_shu, kMaxClasses);
-    int subjects = clamp_to(subject_count, kMaxSubjects);
-    int teachers = clamp_to(teach_count, kMaxTeachers);
-    int rooms = clamp_to(classroom_count, kMaxRooms);
+    int days = clamp_to(ws().week_count, kMaxDays);
+    int periods = clamp_to(ws().class_count, kMaxPeriods);
+    int classes = clamp_to(ws().ban_shu, kMaxClasses);
+    int subjects = clamp_to(ws().subject_count, kMaxSubjects);
+    int teachers = clamp_to(ws().teach_count, kMaxTeachers);
+    int rooms = clamp_to(ws().classroom_count, kMaxRooms);
 };
 
 // A dense counter over 1-based (a, b, c) with the given extents.
@@ -45,7 +45,7 @@ FixedSnapshot take_snapshot() {
     for (int d = 1; d <= n.days; ++d)
         for (int p = 1; p <= n.periods; ++p)
             for (int c = 1; c <= n.classes; ++c) {
-                const QString& cell = class_(d, p, c);
+                const QString& cell = ws().class_(d, p, c);
                 if (cell == kNoLesson) snap.no_lesson.push_back({d, p, c, cell});
                 else if (is_fixed(cell)) snap.fixed.push_back({d, p, c, cell});
             }
@@ -68,14 +68,14 @@ int missing_lessons() {
     const Dims n;
     int missing = 0;
     for (int c = 1; c <= n.classes; ++c)
-        for (int s = 1; s <= n.subjects; ++s) missing += std::max(0, class_subject(c, s) - class_use(c, s));
+        for (int s = 1; s <= n.subjects; ++s) missing += std::max(0, ws().class_subject(c, s) - ws().class_use(c, s));
     return missing;
 }
 
 int total_lessons(const Array<int, kMaxClasses, kMaxSubjects>& counts) {
     int n = 0;
-    for (int c = 1; c <= ban_shu && c <= kMaxClasses; ++c)
-        for (int s = 1; s <= subject_count && s <= kMaxSubjects; ++s) n += counts(c, s);
+    for (int c = 1; c <= ws().ban_shu && c <= kMaxClasses; ++c)
+        for (int s = 1; s <= ws().subject_count && s <= kMaxSubjects; ++s) n += counts(c, s);
     return n;
 }
 
@@ -89,7 +89,7 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
     for (int d = 1; d <= n.days; ++d)
         for (int p = 1; p <= n.periods; ++p)
             for (int c = 1; c <= n.classes; ++c) {
-                const QString& cell = class_(d, p, c);
+                const QString& cell = ws().class_(d, p, c);
                 if (cell == kFree || cell == kNoLesson) continue;
                 const int s = get_subjectno(d, p, c);
                 if (s > n.subjects) {
@@ -98,17 +98,17 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
                 }
                 ++subject_days(c, s, d);
                 const bool fixed = is_fixed(cell);
-                const class_data& cd = data_class(c, s);
-                if (!fixed && subject_level(s, p) == kForbidden)
-                    out.push_back(cell_name(d, p, c) + ": " + text(subject(s)) + " in a period its subject forbids");
+                const class_data& cd = ws().data_class(c, s);
+                if (!fixed && ws().subject_level(s, p) == kForbidden)
+                    out.push_back(cell_name(d, p, c) + ": " + text(ws().subject(s)) + " in a period its subject forbids");
                 if (real_teacher(cd.th_no)) {
                     ++teacher_lessons(cd.th_no, d, p);
-                    if (!fixed && disabled_teacher(cd.th_no, d, p))
+                    if (!fixed && ws().disabled_teacher(cd.th_no, d, p))
                         out.push_back(cell_name(d, p, c) + ": teacher " + std::to_string(cd.th_no) + " is unavailable there");
                 }
                 if (real_room(cd.classroom_no)) {
                     ++room_lessons(cd.classroom_no, d, p);
-                    if (!fixed && disable_classroom(cd.classroom_no, d, p))
+                    if (!fixed && ws().disable_classroom(cd.classroom_no, d, p))
                         out.push_back(cell_name(d, p, c) + ": room " + std::to_string(cd.classroom_no) + " is unavailable there");
                 }
             }
@@ -121,14 +121,14 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
                 day_total += k;
                 const std::string at = "teacher " + std::to_string(t) + " day " + std::to_string(d) + " period " + std::to_string(p);
                 if (k > 1) out.push_back(at + ": double-booked, " + std::to_string(k) + " lessons");
-                const bool busy = k > 0 || disabled_teacher(t, d, p);
-                if (th_using(t, d, p) != busy)
-                    out.push_back(at + ": th_using is " + (th_using(t, d, p) ? "true" : "false") + ", timetable implies " +
+                const bool busy = k > 0 || ws().disabled_teacher(t, d, p);
+                if (ws().th_using(t, d, p) != busy)
+                    out.push_back(at + ": th_using is " + (ws().th_using(t, d, p) ? "true" : "false") + ", timetable implies " +
                                   (busy ? "true" : "false"));
             }
-            if (th_used(t, d) != day_total)
+            if (ws().th_used(t, d) != day_total)
                 out.push_back("teacher " + std::to_string(t) + " day " + std::to_string(d) + ": th_used is " +
-                              std::to_string(th_used(t, d)) + ", timetable implies " + std::to_string(day_total));
+                              std::to_string(ws().th_used(t, d)) + ", timetable implies " + std::to_string(day_total));
         }
 
     for (int r = 1; r <= n.rooms; ++r)
@@ -136,10 +136,10 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
             for (int p = 1; p <= n.periods; ++p) {
                 const int k = room_lessons(r, d, p);
                 const std::string at = "room " + std::to_string(r) + " day " + std::to_string(d) + " period " + std::to_string(p);
-                if (k > limit_count(r))
-                    out.push_back(at + ": " + std::to_string(k) + " classes, capacity " + std::to_string(limit_count(r)));
-                if (classroom_used(r, d, p) != k)
-                    out.push_back(at + ": classroom_used is " + std::to_string(classroom_used(r, d, p)) +
+                if (k > ws().limit_count(r))
+                    out.push_back(at + ": " + std::to_string(k) + " classes, capacity " + std::to_string(ws().limit_count(r)));
+                if (ws().classroom_used(r, d, p) != k)
+                    out.push_back(at + ": classroom_used is " + std::to_string(ws().classroom_used(r, d, p)) +
                                   ", timetable implies " + std::to_string(k));
             }
 
@@ -151,29 +151,29 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
                 const int k = subject_days(c, s, d);
                 week_total += k;
                 if (k >= 2) ++double_days;
-                if (class_days_used(c, s, d) != k)
+                if (ws().class_days_used(c, s, d) != k)
                     out.push_back(at + " day " + std::to_string(d) + ": class_days_used is " +
-                                  std::to_string(class_days_used(c, s, d)) + ", timetable implies " + std::to_string(k));
+                                  std::to_string(ws().class_days_used(c, s, d)) + ", timetable implies " + std::to_string(k));
             }
-            if (week_total > class_subject(c, s))
-                out.push_back(at + ": " + std::to_string(week_total) + " lessons, plan " + std::to_string(class_subject(c, s)));
-            if (class_use(c, s) != week_total)
-                out.push_back(at + ": class_use is " + std::to_string(class_use(c, s)) + ", timetable implies " +
+            if (week_total > ws().class_subject(c, s))
+                out.push_back(at + ": " + std::to_string(week_total) + " lessons, plan " + std::to_string(ws().class_subject(c, s)));
+            if (ws().class_use(c, s) != week_total)
+                out.push_back(at + ": class_use is " + std::to_string(ws().class_use(c, s)) + ", timetable implies " +
                               std::to_string(week_total));
-            if (class_double_used(c, s) != double_days)
-                out.push_back(at + ": class_double_used is " + std::to_string(class_double_used(c, s)) +
+            if (ws().class_double_used(c, s) != double_days)
+                out.push_back(at + ": class_double_used is " + std::to_string(ws().class_double_used(c, s)) +
                               ", timetable implies " + std::to_string(double_days));
         }
 
     if (before) {
         for (const auto& f : before->fixed)
-            if (class_(f.day, f.period, f.cls) != f.text)
+            if (ws().class_(f.day, f.period, f.cls) != f.text)
                 out.push_back(cell_name(f.day, f.period, f.cls) + ": fixed lesson \"" + text(f.text) + "\" now \"" +
-                              text(class_(f.day, f.period, f.cls)) + "\"");
+                              text(ws().class_(f.day, f.period, f.cls)) + "\"");
         for (const auto& f : before->no_lesson)
-            if (class_(f.day, f.period, f.cls) != kNoLesson)
+            if (ws().class_(f.day, f.period, f.cls) != kNoLesson)
                 out.push_back(cell_name(f.day, f.period, f.cls) + ": no-lesson cell now \"" +
-                              text(class_(f.day, f.period, f.cls)) + "\"");
+                              text(ws().class_(f.day, f.period, f.cls)) + "\"");
     }
     return out;
 }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 
 namespace orv::test {
 

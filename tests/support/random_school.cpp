@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 #include "engine/engine.h"
 #include "support/school_builder.h"
 
@@ -42,7 +42,7 @@ void build_random_school(const RandomSchool& spec) {
     for (int c = 1; c <= spec.classes; ++c) {
         int open = 0;
         for (int d = 1; d <= spec.days; ++d)
-            for (int p = 1; p <= spec.periods; ++p) open += class_(d, p, c) != kNoLesson;
+            for (int p = 1; p <= spec.periods; ++p) open += ws().class_(d, p, c) != kNoLesson;
         std::vector<int> count(static_cast<size_t>(spec.subjects + 1), 0);
         const int wanted = spec.lessons > 0 ? std::min(spec.lessons, open) : static_cast<int>(spec.fill * open);
         for (int i = 0, tries = 0; i < wanted && tries < 50 * wanted; ++tries) {
@@ -72,10 +72,10 @@ void build_random_school(const RandomSchool& spec) {
     for (int c = 1; c <= spec.classes; ++c)
         for (int i = 0; i < spec.fixed; ++i) {
             const int d = pick(spec.days), p = pick(spec.periods), s = pick(spec.subjects);
-            if (class_(d, p, c) != kFree || class_use(c, s) >= class_subject(c, s) || !keshi_fix(c, s, d)) continue;
-            if (subject_level(s, p) == QStringLiteral("禁止安排")) continue;
-            const class_data& cd = data_class(c, s);
-            if (cd.th_no >= 1 && cd.th_no <= teach_count && th_using(cd.th_no, d, p)) continue;
+            if (ws().class_(d, p, c) != kFree || ws().class_use(c, s) >= ws().class_subject(c, s) || !keshi_fix(c, s, d)) continue;
+            if (ws().subject_level(s, p) == QStringLiteral("禁止安排")) continue;
+            const class_data& cd = ws().data_class(c, s);
+            if (cd.th_no >= 1 && cd.th_no <= ws().teach_count && ws().th_using(cd.th_no, d, p)) continue;
             if (!classroom_using(cd.classroom_no, d, p)) continue;
             b.fixed(c, d, p, s);
         }

@@ -28,31 +28,31 @@ bool set_immutable(const QString& path, bool on) {
 
 }  // namespace
 
-ReadOnlyFile::ReadOnlyFile(const QString& path) : path_(path) {
-    if (set_immutable(path_, true)) {
-        immutable_ = true;
-        return;
-    }
+NoFileGrows::NoFileGrows() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
     old_limit_ = limit.rlim_cur;
     // A write beyond the limit fails with EFBIG instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
     limit.rlim_cur = 0;
-    size_limited_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    limited_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-ReadOnlyFile::~ReadOnlyFile() { release(); }
+NoFileGrows::~NoFileGrows() {
+    if (!limited_) return;
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = old_limit_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
 
-void ReadOnlyFile::release() {
+ReadOnlyFile::ReadOnlyFile(const QString& path) : path_(path) {
+    immutable_ = set_immutable(path_, true);
+    if (!immutable_) no_growth_ = std::make_unique<NoFileGrows>();
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
     if (immutable_) set_immutable(path_, false);
-    if (size_limited_) {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = old_limit_;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    immutable_ = size_limited_ = false;
 }
 
 }  // namespace orv::test

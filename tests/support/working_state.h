@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/working_state.h"
 
 namespace orv::test {
 
-struct WorkingState {
+struct WorkingCopy {
     Array<QString, kMaxDays, kMaxPeriods, kMaxClasses> cells;
     Array<bool, kMaxTeachers, kMaxDays, kMaxPeriods> teacher_busy;
     Array<int, kMaxTeachers, kMaxDays> teacher_day_lessons;
@@ -21,10 +21,10 @@ struct WorkingState {
 };
 
 // Heap copy of the current working state (it is large).
-std::unique_ptr<WorkingState> capture_working_state();
+std::unique_ptr<WorkingCopy> capture_working_state();
 
 // What differs between the copy and the current state, within the loaded set's ranges, one
 // readable line per element; empty when nothing changed.
-std::vector<std::string> changes_since(const WorkingState& before);
+std::vector<std::string> changes_since(const WorkingCopy& before);
 
 }  // namespace orv::test

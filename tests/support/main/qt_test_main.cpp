@@ -1,10 +1,14 @@
 // The main of every test program: one QApplication for the whole run (on Qt's offscreen platform
 // unless QT_QPA_PLATFORM says otherwise), the test environment, and a script with no expectations
 // as the standing prompter, so that an unplanned message box fails the test instead of waiting.
-// After each test every window still open is closed and the environment is reset.
+// After each test every window still open is closed and the environment is reset. Tests of the
+// engine work on one working state made active for the whole run.
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/working_state.h"
 #include "runtime/window.h"
 #include "support/script.h"
 #include "support/test_environment.h"
@@ -29,6 +33,9 @@ int main(int argc, char** argv) {
 
     orv::set_environment(&orv::test::env());
     orv::test::Script standing;
+    // The working state that engine tests build their schools in; windows use their own.
+    auto state = std::make_unique<orv::WorkingState>();
+    orv::UseWorkingState use_state(*state);
 
     ::testing::UnitTest::GetInstance()->listeners().Append(new orv::test::Cleanup);
     int rc = RUN_ALL_TESTS();

@@ -1,0 +1,170 @@
+// The layering of the source folders, read from the #include lines of every source file: each
+// folder may include only the folders (or single headers) its row of the table allows, and the
+// scheduling engine and its passes may include no Qt header outside Qt Core. The build's targets
+// enforce the same split at link time (orvane_engine links Qt Core only); this test names the
+// file and line that breaks it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Layer {
+    const char* folder;            // a folder or a file, relative to the source root; the longest matching row holds
+    std::vector<const char*> may;  // folders ("app/") or single headers ("runtime/array.h")
+    bool qt_core_only;             // <Q...> headers must come from Qt Core
+};
+
+// Engine-side code uses the platform layer only for its arrays and its random engine.
+const std::vector<Layer> kLayers = {
+    {"runtime", {"runtime/"}, false},
+    {"engine", {"engine/", "runtime/array.h", "runtime/random.h"}, true},
+    {"scheduling/passes", {"scheduling/passes/", "engine/", "runtime/array.h", "runtime/random.h"}, true},
+    {"schema", {"schema/", "runtime/"}, false},
+    {"app", {"app/", "navigation/", "schema/", "engine/", "runtime/"}, false},
+    {"navigation", {"navigation/", "app/", "schema/", "runtime/"}, false},
+    {"scheduling", {"scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"basedata", {"basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"prearrange", {"prearrange/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"views", {"views/", "output/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"output", {"output/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"exams", {"exams/", "output/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"library", {"library/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",
+                 "app/", "schema/", "engine/", "runtime/"}, false},
+    // The registry of every window by name.
+    {"app/windows.cpp", {"app/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/",
+                         "scheduling/", "schema/", "engine/", "runtime/"}, false},
+    {"program", {"program/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",
+                 "app/", "schema/", "engine/", "runtime/"}, false},
+    {"tools", {"tools/", "app/", "schema/", "engine/", "runtime/"}, false},
+};
+
+// Folders that hold no program source (tests and benchmarks may include anything).
+const QStringList kOutsideTheTable = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("build"),
+                                      QStringLiteral("scripts"), QStringLiteral(".ci"), QStringLiteral(".git")};
+
+const Layer* layer_of(const QString& path) {
+    const Layer* best = nullptr;
+    for (const Layer& l : kLayers) {
+        const QString f = QString::fromLatin1(l.folder);
+        const bool in = path == f || path.startsWith(f + QLatin1Char('/'));
+        if (in && (!best || qstrlen(l.folder) > qstrlen(best->folder))) best = &l;
+    }
+    return best;
+}
+
+bool allowed(const Layer& l, const QString& header) {
+    for (const char* m : l.may) {
+        const QString may = QString::fromLatin1(m);
+        if (may.endsWith(QLatin1Char('/')) ? header.startsWith(may) : header == may) return true;
+    }
+    return false;
+}
+
+// The Qt Core include folder of the Qt the tests run on.
+QString qt_core_dir() {
+    const QString dir = QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtCore");
+    return QFileInfo::exists(dir + QStringLiteral("/QString")) ? dir : QString();
+}
+
+struct Include {
+    QString file;
+    int line;
+    bool angle;
+    QString header;
+};
+
+std::vector<Include> includes_under(const QString& root) {
+    std::vector<Include> out;
+    static const QRegularExpression re(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.in")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (kOutsideTheTable.contains(rel.section(QLatin1Char('/'), 0, 0))) continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << rel.toStdString();
+            continue;
+        }
+        QTextStream in(&f);
+        int n = 0;
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            ++n;
+            const auto m = re.match(line);
+            if (m.hasMatch()) out.push_back({rel, n, m.captured(1) == QLatin1String("<"), m.captured(2)});
+        }
+    }
+    return out;
+}
+
+// Every problem of the tree under `root`, one line each; empty when it keeps to the table.
+QStringList layering_faults(const QString& root) {
+    QStringList faults;
+    const QString core = qt_core_dir();
+    if (core.isEmpty()) faults << QStringLiteral("no Qt Core include folder found");
+    for (const Include& inc : includes_under(root)) {
+        const QString where = QStringLiteral("%1:%2 includes %3").arg(inc.file).arg(inc.line).arg(inc.header);
+        const Layer* l = layer_of(inc.file);
+        if (!l) {
+            if (inc.file.contains(QLatin1Char('/'))) faults << where + QStringLiteral(" (folder not in the layer table)");
+            continue;
+        }
+        if (inc.angle) {
+            if (l->qt_core_only && inc.header.startsWith(QLatin1Char('Q')) && !core.isEmpty() &&
+                !QFileInfo::exists(core + QLatin1Char('/') + inc.header))
+                faults << where + QStringLiteral(" (not a Qt Core header)");
+            continue;
+        }
+        if (!allowed(*l, inc.header)) faults << where + QStringLiteral(" (not allowed in %1/)").arg(QString::fromLatin1(l->folder));
+    }
+    return faults;
+}
+
+TEST(Layering, EveryIncludeKeepsToTheLayerTable) {
+    const QStringList faults = layering_faults(QStringLiteral(ORVANE_SOURCE_DIR));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check itself: a small tree with one include of each kind that breaks the table.
+TEST(Layering, WrongWayIncludesAreFound) {
+    const QString root = QDir::tempPath() + QStringLiteral("/orvane_layering_%1").arg(QCoreApplication::applicationPid());
+    QDir(root).removeRecursively();
+    const std::map<QString, QString> files = {
+        {QStringLiteral("engine/a.cpp"), QStringLiteral("#include \"engine/b.h\"\n#include <QString>\n#include <vector>\n")},
+        {QStringLiteral("engine/bad.cpp"), QStringLiteral("#include \"runtime/datastore.h\"\n")},
+        {QStringLiteral("scheduling/passes/p.cpp"), QStringLiteral("#include <QWidget>\n")},
+        {QStringLiteral("runtime/r.cpp"), QStringLiteral("  #  include \"app/current_set.h\"\n")},
+        {QStringLiteral("scheduling/w.cpp"), QStringLiteral("#include \"scheduling/passes/run.h\"\n#include <QWidget>\n")},
+        {QStringLiteral("newfolder/x.cpp"), QStringLiteral("#include <vector>\n")},
+    };
+    for (const auto& [path, text] : files) {
+        QDir().mkpath(QFileInfo(root + QLatin1Char('/') + path).path());
+        QFile f(root + QLatin1Char('/') + path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QStringList faults = layering_faults(root);
+    faults.sort();
+    QDir(root).removeRecursively();
+    EXPECT_EQ(faults, (QStringList{
+                          QStringLiteral("engine/bad.cpp:1 includes runtime/datastore.h (not allowed in engine/)"),
+                          QStringLiteral("newfolder/x.cpp:1 includes vector (folder not in the layer table)"),
+                          QStringLiteral("runtime/r.cpp:1 includes app/current_set.h (not allowed in runtime/)"),
+                          QStringLiteral("scheduling/passes/p.cpp:1 includes QWidget (not a Qt Core header)"),
+                      }));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "support/window_fixture.h"
+
+#include "app/application.h"
+#include "app/current_set.h"
+#include "runtime/environment.h"
+#include "scheduling/w_class_kechengbiao.h"
+#include "support/school_builder.h"
+
+namespace orv::test {
+
+bool click(Window& w, const QString& control) {
+    Control* c = w.control(control);
+    const bool fired = c && c->trigger(QStringLiteral("clicked"));
+    EXPECT_TRUE(fired) << "no clicked handler on " << control.toStdString();
+    return fired;
+}
+
+bool choose(DropDownListBox& list, const QString& item) {
+    const bool found = list.select_item(item) > 0;
+    EXPECT_TRUE(found) << "no item " << item.toStdString();
+    return found && list.trigger(QStringLiteral("selectionchanged"));
+}
+
+bool choose_cell(DataWindow& grid, int row, const QString& column, const QString& value) {
+    grid.scrolltorow(row);
+    grid.setcolumn(column);
+    grid.settext(value);
+    return grid.accepttext() == 1;
+}
+
+void StateWatch::watch(WorkingState& s) {
+    use_.reset();
+    use_ = std::make_unique<UseWorkingState>(s);
+}
+
+void StateWatch::release() { use_.reset(); }
+
+void WindowFixture::SetUp() {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    reset_working_state();
+    register_core_windows();
+    register_scheduling_windows();
+    set_pointer(Pointer::Arrow);
+}
+
+void WindowFixture::TearDown() {
+    close_windows();
+    reset_working_state();
+    set_pointer(Pointer::Arrow);
+    DbTest::TearDown();
+}
+
+void WindowFixture::close_windows() {
+    state.release();
+    close_all_windows();
+}
+
+}  // namespace orv::test
