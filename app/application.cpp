@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "runtime/edition.h"
 #include "runtime/settings.h"
 #include "runtime/startup.h"
 #include "runtime/transaction.h"
@@ -15,6 +16,12 @@ bool screen_too_small(int width, int height) {
 void check_screen() {
     if (screen_too_small(screen_width(), screen_height()))
         messagebox(QStringLiteral("提示"), QString::fromUtf8(kScreenWarning));
+}
+
+DbSettings default_settings() {
+    DbSettings d;
+    if constexpr (kLibraryEdition) d.data_source = QStringLiteral("tesssera");
+    return d;
 }
 
 QString connect_failure_reason(const QString& data_source, const QString& driver_text) {
@@ -47,7 +54,7 @@ bool connect_database() {
     DbSettings settings;
     QString error;
     QString why_unusable;
-    if (!load_settings(settings, &error)) {
+    if (!load_settings(settings, default_settings(), &error)) {
         why_unusable = QStringLiteral("设置文件无法读取:%1").arg(error);
     } else {
         const QString problem = Transaction::setting_problem(settings.data_source, settings.user, settings.password);

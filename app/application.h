@@ -6,6 +6,7 @@
 
 #include "runtime/environment.h"
 #include "runtime/prompter.h"
+#include "runtime/settings.h"
 
 namespace orv {
 
@@ -17,6 +18,10 @@ inline constexpr const char* kScreenWarning = "请将你的屏幕分辨率至少
 bool screen_too_small(int width, int height);
 // Reads the primary screen's size and shows the warning under "提示" when it is too small.
 void check_screen();
+
+// The connection settings that hold where the settings file is silent: the data source "tessera",
+// in the library edition "tesssera"; the user "dba"; no password.
+DbSettings default_settings();
 
 // Connects sqlca to the configured ODBC data source (automatic commit off). A failed connect is
 // reported ("登录数据库失败!", with the reason under it and in the log) and followed by a

@@ -50,8 +50,12 @@ QString settings_path() {
 }
 
 bool load_settings(DbSettings& out, QString* error, const QString& path_in) {
+    return load_settings(out, DbSettings{}, error, path_in);
+}
+
+bool load_settings(DbSettings& out, const DbSettings& defaults, QString* error, const QString& path_in) {
     const QString path = path_or_default(path_in);
-    DbSettings s;
+    DbSettings s = defaults;
     QFile f(path);
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly)) {

@@ -26,6 +26,8 @@ QString settings_path();
 // empty, supplies the password. A file that holds a password and that others may read is made
 // readable by its owner only. Returns false (with error) when an existing file cannot be read.
 bool load_settings(DbSettings& out, QString* error = nullptr, const QString& path = {});
+// The same, with the values the file does not set (and a missing file) taken from defaults.
+bool load_settings(DbSettings& out, const DbSettings& defaults, QString* error = nullptr, const QString& path = {});
 
 // Writes the settings to path (settings_path() when empty), creating the folder (owner only) and
 // the file (readable and writable by its owner only) as needed.

@@ -1,7 +1,8 @@
 // initdb: creates the tables of the Orvane schema that the configured data source lacks. Tables
 // that exist are left exactly as they are, so running it again changes nothing. The connection
 // comes from the settings file in the data folder (created with the defaults when missing); the
-// password is never printed.
+// password is never printed. With --library it creates the library edition's schema instead (the
+// tables of schema/tables_library.sql in place of the program's tables of the same name).
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -19,6 +20,17 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    orv::SchemaKind kind = orv::SchemaKind::Program;
+    const QStringList args = app.arguments().mid(1);
+    for (const QString& a : args) {
+        if (a == QLatin1String("--library")) {
+            kind = orv::SchemaKind::Library;
+        } else {
+            err << "initdb: unknown argument \"" << a << "\" (usage: initdb [--library])" << Qt::endl;
+            return 2;
+        }
+    }
+
     QString error;
     if (!orv::ensure_settings_file(&error)) {
         err << "initdb: " << error << Qt::endl;
@@ -35,7 +47,7 @@ int main(int argc, char** argv) {
             << settings.user << "\": " << orv::sqlca.sqlerrtext << Qt::endl;
         return 1;
     }
-    const orv::SchemaResult r = orv::create_missing_tables(orv::sqlca);
+    const orv::SchemaResult r = orv::create_missing_tables(orv::sqlca, kind);
     orv::sqlca.disconnect();
     if (!r.ok) {
         err << "initdb: " << r.error << Qt::endl;

@@ -81,6 +81,12 @@ TEST(Connection, FailurePaths) {
     }
 }
 
+TEST(Connection, ProgramDefaultsAreTesseraAndDba) {
+    EXPECT_EQ(default_settings().data_source, QStringLiteral("tessera"));
+    EXPECT_EQ(default_settings().user, QStringLiteral("dba"));
+    EXPECT_TRUE(default_settings().password.isEmpty());
+}
+
 TEST(Connection, UnreadableSettingsCountAsAFailedConnect) {
     FakeTransaction tr{true, true};
     Script script;

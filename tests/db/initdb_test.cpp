@@ -53,7 +53,7 @@ protected:
         return db_->password().isEmpty() ? QStringLiteral("Marker-5d0c2a") : db_->password();
     }
 
-    ToolRun run_initdb() {
+    ToolRun run_initdb(const QStringList& args = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ORVANE_HOME"), home_);
@@ -61,7 +61,7 @@ protected:
         env.insert(QStringLiteral("ORVANE_DB_PASSWORD"), password());
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(ORVANE_BINARY_DIR "/initdb"), {});
+        p.start(QStringLiteral(ORVANE_BINARY_DIR "/initdb"), args);
         ToolRun r;
         if (!p.waitForFinished(60000)) return r;
         r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -103,6 +103,52 @@ TEST_P(InitdbTest, CreatesAllTablesOnAnEmptyDatabaseAndASecondRunChangesNothing)
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("语文"));
 
     for (const ToolRun& r : {first, second}) EXPECT_FALSE(r.output.contains(password())) << r.output.toStdString();
+}
+
+// The program's schema keys the fixed lessons by class and set; the library edition's (--library)
+// has no set column and keys them by class name alone. Everything else is the same tables.
+TEST_P(InitdbTest, CreatesTheProgramOrTheLibrarySchema) {
+    struct Case {
+        QStringList args;
+        bool set_column;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{QStringLiteral("--library")}, false}}) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        db_.reset();
+        SetUp();  // a fresh empty database for each case
+        const ToolRun r = run_initdb(c.args);
+        ASSERT_EQ(r.exit_code, 0) << r.output.toStdString();
+        EXPECT_EQ(db_->tables(), kAllTables);
+        Transaction t;
+        db_->configure(t);
+        ASSERT_TRUE(t.connect()) << t.sqlerrtext.toStdString();
+        const QString with_set =
+            QStringLiteral("INSERT INTO class_kecheng_prior (class_name, class_1, term_name) VALUES (?, ?, ?)");
+        const QString without_set = QStringLiteral("INSERT INTO class_kecheng_prior (class_name, class_1) VALUES (?, ?)");
+        if (c.set_column) {
+            // One class in two sets is two rows; a row needs its set.
+            EXPECT_TRUE(t.execute(with_set, {QStringLiteral("一(1)"), QStringLiteral("语文*"), QStringLiteral("甲")}));
+            EXPECT_TRUE(t.execute(with_set, {QStringLiteral("一(1)"), QStringLiteral("数学*"), QStringLiteral("乙")}));
+            EXPECT_TRUE(t.commit());
+            EXPECT_FALSE(t.execute(without_set, {QStringLiteral("一(2)"), QStringLiteral("语文*")}));
+        } else {
+            // No set column at all; the class name alone is the key.
+            EXPECT_FALSE(t.execute(with_set, {QStringLiteral("一(1)"), QStringLiteral("语文*"), QStringLiteral("甲")}));
+            t.rollback();
+            EXPECT_TRUE(t.execute(without_set, {QStringLiteral("一(1)"), QStringLiteral("语文*")}));
+            EXPECT_TRUE(t.commit());
+            EXPECT_FALSE(t.execute(without_set, {QStringLiteral("一(1)"), QStringLiteral("数学*")}));
+        }
+        t.rollback();
+        t.disconnect();
+    }
+}
+
+TEST_P(InitdbTest, UnknownArgumentIsRefusedAndNothingIsCreated) {
+    const ToolRun r = run_initdb({QStringLiteral("--libary")});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("--libary"))) << r.output.toStdString();
+    EXPECT_TRUE(db_->tables().isEmpty());
 }
 
 TEST_P(InitdbTest, FailureIsReportedWithoutThePassword) {

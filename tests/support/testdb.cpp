@@ -81,7 +81,7 @@ TestDatabase::TestDatabase(Backend backend, Options options) : backend_(backend)
         return;
     }
     if (options.schema) {
-        for (const TableDdl& t : schema_tables()) {
+        for (const TableDdl& t : schema_tables(options.schema_kind)) {
             if (!sqlca.execute(t.sql)) {
                 fail(QStringLiteral("creating %1: %2").arg(t.name, sqlca.sqlerrtext));
                 return;

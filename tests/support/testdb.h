@@ -21,7 +21,9 @@
 //   TEST_P(ThingTest, Works) { ... sqlca is connected to a fresh database with the schema ... }
 //   ORVANE_DB_BACKENDS(ThingTest);
 //
-// A PostgreSQL case without a server is reported as skipped.
+// A PostgreSQL case without a server is reported as skipped. The schema applied is the one of the
+// edition the test program is built for (the library edition's tests, under tests/library/, get the
+// library schema); Options::schema_kind chooses another.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "runtime/transaction.h"
+#include "schema/schema.h"
 
 namespace orv::test {
 
@@ -53,6 +56,9 @@ public:
         bool schema = true;          // apply schema/tables.sql
         bool connect_sqlca = true;   // connect sqlca (AutoCommit off) to the new database
         bool pg_own_database = false;  // PostgreSQL: a whole new database instead of a schema
+        // Which schema to apply: by default the one of the edition the test program is built for
+        // (the library edition's tests get the library schema).
+        SchemaKind schema_kind = kOwnSchema;
     };
 
     explicit TestDatabase(Backend backend = Backend::SQLite);
