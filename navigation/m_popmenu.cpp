@@ -47,6 +47,18 @@ void choose_list_color(bool text) {
         nav->wf_setbackcolor(color);
 }
 
+// Where the working windows are arranged: the frame's work area right of the navigation bar, so
+// that the menu bar and the bar stay in sight; the whole screen without a frame.
+QRect arrangement_area() {
+    for (Window* w : open_windows()) {
+        if (w->kind() != WindowKind::MdiFrame) continue;
+        const w_outlook* nav = navigation_bar();
+        const int left = nav ? nav->x() + nav->width() : 0;
+        return QRect(w->map_to_screen(left, 0), w->map_to_screen(w->workspace_width(), w->workspace_height()));
+    }
+    return QRect();
+}
+
 MenuItem* command(MenuItem* parent, const char* name, const char* caption, std::function<void()> action = {}) {
     MenuItem* item = parent->add(QString::fromUtf8(name), QString::fromUtf8(caption));
     if (action) item->on_clicked(std::move(action));
@@ -72,12 +84,18 @@ bool open_manual(const QString& folder) {
     return true;
 }
 
+std::vector<Window*> working_windows() {
+    std::vector<Window*> out;
+    for (Window* w : open_windows())
+        if (w->kind() != WindowKind::MdiFrame && w->kind() != WindowKind::Child && w->is_open()) out.push_back(w);
+    return out;
+}
+
 void list_open_windows(MenuItem& window_menu) {
     std::vector<MenuItem*> old;
     for (size_t i = kWindowMenuItems; i < window_menu.items().size(); ++i) old.push_back(window_menu.items()[i].get());
     for (MenuItem* item : old) window_menu.remove(item);
-    for (Window* w : open_windows()) {
-        if (w->kind() == WindowKind::MdiFrame || w->name() == QStringLiteral("w_outlook") || !w->is_open()) continue;
+    for (Window* w : working_windows()) {
         const QString name = w->name();
         const QString caption = w->title().trimmed().isEmpty() ? name : w->title().trimmed();
         MenuItem* item = window_menu.add(kSheetPrefix + name, caption);
@@ -108,11 +126,13 @@ std::unique_ptr<Menu> make_m_popmenu() {
 
     MenuItem* windows = command(menu.get(), "m_窗口管理", "窗口管理");
     windows->add_separator(QStringLiteral("m_11"));
-    command(windows, "m_6", "重叠显示");
+    command(windows, "m_6", "重叠显示", [] { cascade_windows(working_windows(), arrangement_area()); });
     windows->add_separator(QStringLiteral("m_7"));
-    command(windows, "m_8", "非重叠显示");
+    command(windows, "m_8", "非重叠显示", [] { tile_windows(working_windows(), arrangement_area()); });
     windows->add_separator(QStringLiteral("m_9"));
-    command(windows, "m_10", "全视窗");
+    command(windows, "m_10", "全视窗", [] {
+        for (Window* w : working_windows()) w->maximize();
+    });
     windows->on_opening([windows] { list_open_windows(*windows); });
 
     command(menu.get(), "m_0", "");

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "runtime/menu.h"
+#include "runtime/window.h"
 
 namespace orv {
 
@@ -20,8 +22,14 @@ inline constexpr const char* kManualFile = "Orvane使用手册.html";
 // is missing or that no viewer takes is reported. True when a viewer took it.
 bool open_manual(const QString& folder);
 
-// The entries the window pull-down lists after its own items: one per open window other than the
-// frame and the navigation bar, captioned with the window's title.
+// The windows the user works in: the open windows other than the frame and the windows inside it
+// (the navigation bar), in the order they were opened.
+std::vector<Window*> working_windows();
+
+// The entries the window pull-down lists after its own items: one per working window, captioned
+// with its title. Its own items arrange the working windows: "重叠显示" overlapping and
+// "非重叠显示" side by side, both over the frame's work area right of the navigation bar, and
+// "全视窗" each filling the screen.
 void list_open_windows(MenuItem& window_menu);
 
 }  // namespace orv

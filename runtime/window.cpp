@@ -119,6 +119,12 @@ void Window::set_background_color(long color) {
 
 void Window::set_maximized(bool on) { maximized_ = on; }
 
+void Window::maximize() {
+    if (open_) widget_->showMaximized();
+}
+
+bool Window::is_maximized() const { return widget_->isMaximized(); }
+
 void Window::move(int x, int y) {
     x_ = x;
     y_ = y;
@@ -438,6 +444,54 @@ int open_response_with_parm(const QString& name, const QString& parm, Window* pa
 }
 int open_response_with_parm(const QString& name, double parm, Window* parent) {
     return response(name, parent, Parm{parm});
+}
+
+namespace {
+
+// Puts a window, its title bar and border included, at a place of the screen given in pixels,
+// resizing it to that size when it may.
+void place_window(Window* w, int x, int y, int width, int height, bool resize) {
+    QWidget* q = w->widget();
+    if (w->is_maximized()) q->showNormal();
+    const int border_w = q->frameGeometry().width() - q->width();
+    const int border_h = q->frameGeometry().height() - q->height();
+    w->move(pixels_to_units_x(x), pixels_to_units_y(y));
+    if (resize) w->resize(pixels_to_units_x(std::max(1, width - border_w)), pixels_to_units_y(std::max(1, height - border_h)));
+    q->raise();
+}
+
+bool user_resizable(const Window* w) {
+    const QWidget* q = w->widget();
+    return q->minimumSize() != q->maximumSize();
+}
+
+QRect or_screen(QRect area) { return area.isEmpty() ? QRect(0, 0, screen_width(), screen_height()) : area; }
+
+}  // namespace
+
+void cascade_windows(const std::vector<Window*>& windows, QRect area) {
+    constexpr int kStep = 30;
+    area = or_screen(area);
+    const int n = static_cast<int>(windows.size());
+    // Every window gets the same size, so that each title bar shows below the one before.
+    const int width = std::max(200, area.width() - kStep * (n - 1));
+    const int height = std::max(150, area.height() - kStep * (n - 1));
+    for (int i = 0; i < n; ++i)
+        place_window(windows[size_t(i)], area.x() + kStep * i, area.y() + kStep * i, width, height, user_resizable(windows[size_t(i)]));
+}
+
+void tile_windows(const std::vector<Window*>& windows, QRect area) {
+    area = or_screen(area);
+    const int n = static_cast<int>(windows.size());
+    if (n == 0) return;
+    int columns = 1;
+    while (columns * columns < n) ++columns;
+    const int rows = (n + columns - 1) / columns;
+    const int cw = area.width() / columns, ch = area.height() / rows;
+    for (int i = 0; i < n; ++i) {
+        Window* w = windows[size_t(i)];
+        place_window(w, area.x() + (i % columns) * cw, area.y() + (i / columns) * ch, cw, ch, user_resizable(w));
+    }
 }
 
 Window* find_window(const QString& name) {

@@ -21,6 +21,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ public:
     void set_background_color(long color);
     // Starts maximised when shown (the frame).
     void set_maximized(bool on);
+    // Shows the open window maximised now.
+    void maximize();
+    bool is_maximized() const;
 
     void move(int x, int y);
     void resize(int width, int height);
@@ -170,6 +174,13 @@ Window* open_window_with_parm(const QString& name, double parm, Window* parent =
 int open_response(const QString& name, Window* parent = nullptr);
 int open_response_with_parm(const QString& name, const QString& parm, Window* parent = nullptr);
 int open_response_with_parm(const QString& name, double parm, Window* parent = nullptr);
+
+// Arranges top-level windows over an area of the screen (pixels; an empty area: the whole screen):
+// overlapping, each one step lower and further right than the one before and in front of it
+// (cascade), or side by side in a grid of equal cells without overlapping (tile). A window the
+// user cannot resize keeps its size.
+void cascade_windows(const std::vector<Window*>& windows, QRect area = QRect());
+void tile_windows(const std::vector<Window*>& windows, QRect area = QRect());
 
 // The open window of that name, or nullptr.
 Window* find_window(const QString& name);

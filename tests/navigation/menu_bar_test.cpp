@@ -138,6 +138,36 @@ TEST_F(MenuBarTest, WindowListFollowsTheOpenWindows) {
     EXPECT_EQ(listed(), QStringList{QStringLiteral("窗口 w_kaoshi_data")});
 }
 
+TEST_F(MenuBarTest, WindowCommandsArrangeTheOpenWindows) {
+    std::vector<QWidget*> shown;
+    for (const char* name : {"w_class_query", "w_kaoshi_data", "w_anpai", "w_diaoke", "w_class"})
+        shown.push_back(open_window(QString::fromLatin1(name))->widget());
+    // The frame's work area right of the navigation bar.
+    const QRect screen(frame->map_to_screen(nav->width(), 0), frame->map_to_screen(frame->workspace_width(), frame->workspace_height()));
+    ASSERT_GT(screen.width(), 200);
+
+    ASSERT_TRUE(choose("m_6"));  // overlapping, one step apart, all of one size
+    for (size_t i = 1; i < shown.size(); ++i) {
+        const QRect a = shown[i - 1]->frameGeometry(), b = shown[i]->frameGeometry();
+        EXPECT_GT(b.x(), a.x());
+        EXPECT_GT(b.y(), a.y());
+        EXPECT_EQ(b.size(), a.size());
+        EXPECT_TRUE(a.intersects(b));
+        EXPECT_TRUE(screen.contains(b)) << i;
+    }
+
+    ASSERT_TRUE(choose("m_8"));  // side by side: on the screen, none over another
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(screen.contains(shown[i]->frameGeometry())) << i;
+        for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(shown[i]->frameGeometry().intersects(shown[j]->frameGeometry())) << i << "," << j;
+    }
+
+    ASSERT_TRUE(choose("m_10"));  // each fills the screen
+    for (QWidget* w : shown) EXPECT_TRUE(w->isMaximized());
+    ASSERT_TRUE(choose("m_8"));  // arranging again brings them back from full size
+    for (QWidget* w : shown) EXPECT_FALSE(w->isMaximized());
+}
+
 TEST_F(MenuBarTest, AboutOpensTheAboutBoxOnce) {
     ASSERT_TRUE(choose("m_关于Orvane"));
     Window* about = find_window(QStringLiteral("w_about"));

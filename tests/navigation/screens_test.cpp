@@ -101,6 +101,13 @@ TEST_F(Screens, MenuBarPullDowns) {
         menu->hide();
         settle();
     }
+    open_window(QStringLiteral("w_anpai"));
+    open_window(QStringLiteral("w_class"));
+    for (const char* command : {"m_6", "m_8"}) {
+        frame->menu()->item(QString::fromLatin1(command))->trigger();
+        settle();
+        EXPECT_FALSE(shoot_screen(QStringLiteral("arranged_%1").arg(QString::fromLatin1(command))).isEmpty());
+    }
 }
 
 // The manual beside the program, as a browser shows it (page by page).
