@@ -3,6 +3,7 @@
 #include "app/current_set.h"
 #include "app/read_failure.h"
 #include "runtime/datastore.h"
+#include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
 #include "schema/griddefs.h"
@@ -42,13 +43,19 @@ void w_class_copy::on_open() {
 
 // ------------------------------------------------------------------ w_about
 
-w_about::w_about() : Window(WindowKind::Main) {}
+// The library edition's about box is a pop-up of fixed size.
+w_about::w_about() : Window(kLibraryEdition ? WindowKind::Popup : WindowKind::Main) {}
 
 void w_about::on_create() {
     set_title(QStringLiteral(" 系统信息"));
     set_icon(QStringLiteral("CAB.ICO"));
-    set_style({.title_bar = true, .control_menu = true, .minimize_box = true, .maximize_box = false, .resizable = true});
-    resize(1627, 1188);
+    if constexpr (kLibraryEdition) {
+        set_style({.title_bar = true, .control_menu = true, .minimize_box = true, .maximize_box = false, .resizable = false});
+        resize(1490, 1032);
+    } else {
+        set_style({.title_bar = true, .control_menu = true, .minimize_box = true, .maximize_box = false, .resizable = true});
+        resize(1627, 1188);
+    }
     const QString song = QStringLiteral("宋体"), arial = QStringLiteral("Arial");
     st_1 = add<StaticText>(QStringLiteral("st_1"), QStringLiteral(" 关   于   系   统"));
     st_1->set_geometry(160, 60, 1300, 160);
@@ -56,7 +63,8 @@ void w_about::on_create() {
     st_2 = add<StaticText>(QStringLiteral("st_2"), QStringLiteral(" 软件名称：Orvane（Selvin）"));
     st_2->set_geometry(160, 380, 1300, 80);
     st_2->set_font(song, 10);
-    st_4 = add<StaticText>(QStringLiteral("st_4"), QStringLiteral(" 版本代号：13.04"));
+    st_4 = add<StaticText>(QStringLiteral("st_4"),
+                           kLibraryEdition ? QStringLiteral(" 版本代号：10.01") : QStringLiteral(" 版本代号：13.04"));
     st_4->set_geometry(160, 520, 1300, 80);
     st_4->set_font(song, 10);
     for (StaticText* t : {st_1, st_2, st_4}) t->set_enabled(false);  // shown greyed

@@ -66,6 +66,8 @@ SaveResult save(DataWindow& dw_using) { return save_all({&dw_using}); }
 
 SaveResult save(DataWindow& dw_using, const std::function<bool()>& also) { return save_all({&dw_using}, also); }
 
+#ifndef ORVANE_LIBRARY_EDITION
 SaveResult save_datastore(DataStore& ds_using) { return save_all({&ds_using}); }
+#endif
 
 }  // namespace orv

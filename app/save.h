@@ -34,10 +34,13 @@ inline bool save_ok(SaveResult r) { return r != SaveResult::Failed; }
 SaveResult save_all(const std::vector<DataStore*>& stores, const std::function<bool()>& also = {});
 SaveResult save_all(std::initializer_list<DataStore*> stores);
 
-// The one-store cases: a grid (its pending edit taken over first) and a data store.
+// The one-store cases: a grid (its pending edit taken over first) and a data store. The library
+// edition has no save_datastore.
 SaveResult save(DataWindow& dw_using);
 SaveResult save(DataWindow& dw_using, const std::function<bool()>& also);
+#ifndef ORVANE_LIBRARY_EDITION
 SaveResult save_datastore(DataStore& ds_using);
+#endif
 
 // The message shown when a save fails.
 inline constexpr const char* kSaveFailedText = "发生错误,造成数据无法储存";

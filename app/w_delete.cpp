@@ -6,6 +6,7 @@
 #include "app/read_failure.h"
 #include "app/save.h"
 #include "runtime/datastore.h"
+#include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "schema/griddefs.h"
 
@@ -28,11 +29,20 @@ void w_delete::on_create() {
     gb_1->set_geometry(40, 20, 2480, 1260);
     dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_biaoname")), surface());
     place(dw_1->widget(), 80, 100, 2400, 1140);
+    if constexpr (kLibraryEdition) {
+        // The grid only reads the sets; the list box shows their names.
+        dw_1->widget()->hide();
+        lb_1 = add<ListBox>(QStringLiteral("lb_1"));
+        lb_1->set_geometry(80, 100, 2400, 1140);
+    }
     cb_2 = add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral("确定"));
     cb_2->set_geometry(840, 1340, 320, 112);
     cb_3 = add<CommandButton>(QStringLiteral("cb_3"), QStringLiteral("关闭"));
     cb_3->set_geometry(1400, 1340, 320, 112);
-    cb_2->on(QStringLiteral("clicked"), [this] { delete_set(); });
+    if constexpr (kLibraryEdition)
+        cb_2->on(QStringLiteral("clicked"), [this] { delete_selected(); });
+    else
+        cb_2->on(QStringLiteral("clicked"), [this] { delete_set(); });
     cb_3->on(QStringLiteral("clicked"), [this] { close(); });
     dw_1->doubleclicked = [this](int row, int) { choose(row); };
     dw_1->clicked = [this](int row, int) {
@@ -45,6 +55,8 @@ void w_delete::on_open() {
     for (const char* col : {"biao_name", "week_count", "class_count"}) dw_1->setprotect(QString::fromLatin1(col), Protect::Yes);
     dw_1->settransobject(sqlca);
     retrieve_or_report(*dw_1);
+    if constexpr (kLibraryEdition)
+        for (int row = 1; row <= dw_1->rowcount(); ++row) lb_1->add_item(dw_1->getitemstring(row, QStringLiteral("biao_name")));
 }
 
 void w_delete::choose(int row) {
@@ -108,6 +120,50 @@ bool w_delete::write_deletion() {
     std::vector<DataStore*> all{dw_1.get()};
     for (auto& ds : stores) all.push_back(ds.get());
     return save_all(all) == SaveResult::Saved;
+}
+
+void w_delete::delete_selected() {
+    const long index = lb_1->selected_index();
+    if (index < 1) {
+        messagebox(QStringLiteral("提示"), QStringLiteral("请选择你想删除的课程表!"));
+        return;
+    }
+    const QString name = lb_1->text();
+    if (messagebox(QStringLiteral("提示"), QStringLiteral("你确实想删除") + name, Icon::Question, Buttons::YesNoCancel) != 1)
+        return;
+    // The set's row of biao_name, its special-room timetable and its rows of every per-set table
+    // that has a set column, compared with the name as a value. The fixed lessons of this edition
+    // belong to no set and stay.
+    std::vector<std::pair<const char*, const char*>> tables = {{"dw_biaoname", "biao_name"},
+                                                               {"dw_classroom_subject", "term_name"}};
+    for (const SetTable& t : kSetTables)
+        if (QLatin1String(t.griddef) != QLatin1String("dw_prior_kechengbiao")) tables.emplace_back(t.griddef, t.set_column);
+    std::vector<std::unique_ptr<DataStore>> stores;
+    bool ok = true;
+    for (const auto& [def, column] : tables) {
+        auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(def)));
+        ds->settransobject(sqlca);
+        if (ds->retrieve(eq(QString::fromLatin1(column), name)) < 0) {
+            ok = false;
+            break;
+        }
+        for (int row = ds->rowcount(); row >= 1; --row) ds->deleterow(row);
+        stores.push_back(std::move(ds));
+    }
+    // All of it in one transaction: every update, then one commit; any failure rolls all back.
+    for (auto& ds : stores)
+        if (ok && ds->deletedcount() > 0 && ds->update(true, false) <= 0) ok = false;
+    if (ok && !sqlca.commit()) ok = false;
+    if (!ok) {
+        sqlca.rollback();
+        messagebox(QStringLiteral("提示"), QStringLiteral("请重新启动程序试几次!"));
+        return;
+    }
+    for (auto& ds : stores) ds->resetupdate();
+    messagebox(QStringLiteral("提示"), QStringLiteral("数据成功删除!"));
+    lb_1->delete_item(index);
+    const int row = dw_1->find(eq(QStringLiteral("biao_name"), name), 1, dw_1->rowcount());
+    if (row > 0 && dw_1->deleterow(row) == 1) dw_1->resetupdate();  // the list is read only
 }
 
 }  // namespace orv

@@ -1,7 +1,8 @@
 // "数据处理": deletes one timetable set with everything stored for it: its row of biao_name and
 // its rows of the twelve per-set tables. All of it is written in one transaction: either the whole
 // set is gone, or nothing is deleted and "发生错误,造成数据无法储存" is shown once.
-// The stored special-room timetable (classroom_subject) keeps its rows.
+// The stored special-room timetable (classroom_subject) keeps its rows. The library edition picks
+// the set in a list box, deletes its special-room timetable too and reports the outcome.
 #pragma once
 
 #include <memory>
@@ -29,6 +30,9 @@ public:
     CommandButton* cb_2 = nullptr;     // "确定"
     CommandButton* cb_3 = nullptr;     // "关闭"
     GroupBox* gb_1 = nullptr;
+    // The library edition lists the set names here, in place of the grid, and deletes the
+    // selected one.
+    ListBox* lb_1 = nullptr;
 
     QString biao;          // the set chosen for deletion; "" when none
     int selected_row = 0;  // its row in dw_1 while biao is not empty
@@ -42,6 +46,8 @@ private:
     void delete_set();
     // Writes the deletion of the chosen set; false (nothing written) on any failure.
     bool write_deletion();
+    // The library edition's deletion of the set selected in lb_1.
+    void delete_selected();
 };
 
 }  // namespace orv

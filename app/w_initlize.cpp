@@ -8,6 +8,7 @@
 #include "app/read_failure.h"
 #include "engine/working_state.h"
 #include "app/save.h"
+#include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "runtime/strings.h"
 #include "schema/griddefs.h"
@@ -61,13 +62,22 @@ void w_initlize::on_create() {
     cb_3->on(QStringLiteral("clicked"), [this] { store_sets(); });
     cb_4->on(QStringLiteral("clicked"), [this] { next_step(); });
     cb_5->on(QStringLiteral("clicked"), [this] { close_list(); });
-    dw_2->doubleclicked = [this](int row, int) { choose_set(row); };
+    // The earlier build chooses the set on a single click, the program on a double click.
+    if constexpr (kLibraryEdition)
+        dw_2->clicked = [this](int row, int) { choose_set(row); };
+    else
+        dw_2->doubleclicked = [this](int row, int) { choose_set(row); };
 }
 
 void w_initlize::on_open() {
     center();
     dw_2->settransobject(sqlca);
     retrieve_or_report(*dw_2);
+    if constexpr (kLibraryEdition) {
+        // The earlier build shows the sets as read and keeps only the names of stored sets fixed.
+        dw_2->setprotect(kName, Protect::UnlessNew);
+        return;
+    }
     // Oldest first; sets added on the same day (same date, no time) keep the order of their names.
     dw_2->setsort(QStringLiteral("create_time a, biao_name a"));
     dw_2->sort();
@@ -77,6 +87,11 @@ void w_initlize::on_open() {
 void w_initlize::add_set() {
     const int row = dw_2->insertrow(0);
     if (row < 1) return;
+    if constexpr (kLibraryEdition) {
+        // The earlier build appends an empty row and goes to it; the button stays usable.
+        dw_2->scrolltorow(row);
+        return;
+    }
     dw_2->setitem(row, QStringLiteral("create_time"), QDateTime(QDate::currentDate(), QTime(0, 0)));
     dw_2->scrolltorow(row);
     dw_2->setitem(row, kName, QStringLiteral("课程表%1").arg(row));
@@ -87,7 +102,12 @@ void w_initlize::add_set() {
 
 bool w_initlize::check_new_rows() {
     for (int row = 1; row <= dw_2->rowcount(); ++row) {
-        if (!dw_2->isrownew(row)) continue;
+        // In the library edition the days and periods of stored sets can be changed too, and a row
+        // appended but left empty is not written: the rows to be written are tested.
+        const RowStatus status = dw_2->getitemstatus(row);
+        const bool to_store = kLibraryEdition ? status == RowStatus::NewModified || status == RowStatus::DataModified
+                                              : dw_2->isrownew(row);
+        if (!to_store) continue;
         const QString name = dw_2->getitemstring(row, kName);
         const QVariant days = dw_2->getitem(row, kDays), periods = dw_2->getitem(row, kPeriods);
         const QString problem = set_problem(name, days, periods);
@@ -115,7 +135,10 @@ void w_initlize::choose_set(int row) {
     if (row < 1 || row > dw_2->rowcount()) return;
     const QString name = dw_2->getitemstring(row, kName);
     const QVariant days = dw_2->getitem(row, kDays), periods = dw_2->getitem(row, kPeriods);
-    const QString problem = set_problem(name, days, periods);
+    // A click in the library edition also lands on the row being filled in: a new row is tested
+    // when it is stored, not when it is clicked.
+    const bool test_now = !(kLibraryEdition && dw_2->isrownew(row));
+    const QString problem = test_now ? set_problem(name, days, periods) : QString();
     if (!problem.isEmpty()) {
         messagebox(QStringLiteral("警告"), problem, Icon::Exclamation);
         return;
@@ -135,7 +158,8 @@ void w_initlize::choose_set(int row) {
 
 void w_initlize::next_step() {
     if (!current_set().chosen() && chosen_new_row_ == 0) {
-        messagebox(QStringLiteral("提示"), QStringLiteral("请双击课程表所在的行!"));
+        messagebox(QStringLiteral("提示"), kLibraryEdition ? QStringLiteral("请单击课程表所在的行!")
+                                                          : QStringLiteral("请双击课程表所在的行!"));
         return;
     }
     dw_2->accepttext();

@@ -11,7 +11,7 @@ namespace orv {
 class w_main : public MdiFrame {
 public:
     w_main();
-    StaticText* st_1 = nullptr;  // "欢迎您使用Orvane"
+    StaticText* st_1 = nullptr;  // "欢迎您使用Orvane"; in the library edition the screen-resolution hint
 
 protected:
     void on_create() override;

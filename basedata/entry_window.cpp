@@ -110,6 +110,7 @@ void DataEntryWindow::fill_picker() {
 
 void DataEntryWindow::switch_set() {
     if (!choose_current_set(ddlb_1->text())) return;  // it says why; nothing changes
+    if (!layout_.reload_on_switch) return;
     dw_1->setredraw(false);
     load();
     after_load(true);

@@ -30,6 +30,7 @@
 #include "basedata/set_rows.h"
 #include "runtime/controls.h"
 #include "runtime/datawindow.h"
+#include "runtime/edition.h"
 #include "runtime/window.h"
 
 namespace orv {
@@ -70,6 +71,7 @@ struct EntryLayout {
     const char* next_window = nullptr;
     SetOrder picker_order = SetOrder::Created;
     bool copy_previous_set = true;        // a set without rows starts from the set created before
+    bool reload_on_switch = true;         // the set switch loads the grid again
     bool enter_as_tab = false;
     std::optional<GridMenuVariant> grid_menu = {};  // the grid pop-up menu and its disabled items
     Prompt no_set = {};                   // store and steps without a set

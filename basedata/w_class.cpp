@@ -28,8 +28,9 @@ const EntryLayout kLayout{
     .order_column = kRowOrder,
     .previous_window = "w_subject_name",
     .next_window = "w_teacher_subject",
-    .picker_order = SetOrder::Created,
-    .copy_previous_set = true,
+    // The earlier build lists the sets as read and starts an empty set empty.
+    .picker_order = kLibraryEdition ? SetOrder::AsRead : SetOrder::Created,
+    .copy_previous_set = !kLibraryEdition,
     .enter_as_tab = true,
     .no_set = kStepNoSet,
     .row_limit = kMaxClasses,
@@ -48,7 +49,7 @@ const EntryLayout kLayout{
             {.name = "cb_6", .kind = Kind::Button, .text = "粘贴", .role = Role::Paste, .x = kButtonX, .y = 740, .width = kButtonW, .height = kButtonH},
             {.name = "cb_9", .kind = Kind::Button, .text = "导入", .role = Role::Import, .x = kButtonX, .y = 880, .width = kButtonW, .height = kButtonH},
             {.name = "cb_7", .kind = Kind::Button, .text = "  保存　", .role = Role::Save, .x = kButtonX, .y = 1020, .width = kButtonW, .height = kButtonH},
-            {.name = "cb_10", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = kButtonX, .y = 1160, .width = kButtonW, .height = kButtonH, .visible = false, .no_set = kStepNoSet},
+            {.name = "cb_10", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = kButtonX, .y = 1160, .width = kButtonW, .height = kButtonH, .visible = kLibraryEdition, .no_set = kStepNoSet},
             {.name = "cb_11", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = kButtonX, .y = 1300, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
             {.name = "cb_12", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = kButtonX, .y = 1440, .width = kButtonW, .height = kButtonH},
             {.name = "st_3", .kind = Kind::Label, .text = "说明：复制是从以往的课程表的资料复制，粘贴是从系统的剪贴板中复制，", .x = 60, .y = 1900, .width = 3280, .height = 80},
@@ -110,8 +111,8 @@ int w_class::item_changed(int row, int col, const QString& data) {
             messagebox(QStringLiteral("提示"), QStringLiteral("你还没有输入班级名称!"));
             dw_1->setcolumn(1);
         }
-    } else if (name == kGrade) {
-        // A grade carries down to every row below.
+    } else if (name == kGrade && !kLibraryEdition) {
+        // A grade carries down to every row below (the earlier build changes the edited row only).
         for (int i = row + 1; i <= dw_1->rowcount(); ++i) dw_1->setitem(i, kGrade, data);
     }
     return DataWindow::kAccept;

@@ -33,6 +33,8 @@ const EntryLayout kLayout{
     .next_window = "w_class",
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
+    // The earlier build's switch only makes the set current.
+    .reload_on_switch = !kLibraryEdition,
     .no_set = kStepNoSet,
     .row_limit = kMaxSubjects,
     .limit_text = "课程数目不能超过50门!",
@@ -70,11 +72,17 @@ void w_subject_name::load() {
     if (n == 0) dw_1->scrolltorow(dw_1->insertrow(0));  // a first row to type into
 }
 
+// The earlier build shows the list whether or not a set is chosen.
+void w_subject_name::open_without_set() {
+    if constexpr (kLibraryEdition) load();
+}
+
 void w_subject_name::add_row() {
     if (!room_for(1)) return;
     const int n = dw_1->insertrow(0);
     if (n < 1) return;
     dw_1->setitem(n, kNo, n);
+    if constexpr (kLibraryEdition) return;  // the earlier build numbers the new row only
     dw_1->setitem(n, kName, QStringLiteral("课程%1").arg(n));
     dw_1->selectrow(n, true);
     dw_1->setcolumn(kName);

@@ -13,6 +13,7 @@ public:
 
 protected:
     void load() override;
+    void open_without_set() override;
     void add_row() override;
     void insert_row() override;
     void delete_row() override;

@@ -2,6 +2,7 @@
 // executor and the passes ask many times in a run. All work on the active working state only.
 #include "engine/engine.h"
 #include "engine/limits.h"
+#include "runtime/edition.h"
 
 namespace orv {
 
@@ -23,6 +24,17 @@ int get_subjectno(int week_no, int keshi_no, int banji_no) {
     return n + 1;
 }
 
+int subject_number(const QString& text) {
+    const QString bare = text.trimmed();
+    if (bare.isEmpty()) return 0;
+    const int n = subjects_in_use();
+    for (int s = 1; s <= n; ++s)
+        if (ws().subject(s) == text) return s;
+    for (int s = 1; s <= n; ++s)
+        if (ws().subject(s).trimmed() == bare) return s;
+    return 0;
+}
+
 int unsort(int banji_no, int week_no) {
     if (!valid_class(banji_no) || !valid_day(week_no)) return 0;
     int unsorted_count = 0;
@@ -40,7 +52,15 @@ bool keshi_fix(int banji_no, int subject_no, int week_no) {
 }
 
 bool classroom_using(int classroom_no, int week_no, int keshi_no) {
-    if (!real_room(classroom_no)) return true;  // the class's own room
+    if constexpr (kLibraryEdition) {
+        // The earlier build tests only the upper end. A room number below 1 would read before the
+        // start of the room tables; it names no special room, so it stands for the class's own
+        // room here too.
+        if (classroom_no > ws().classroom_count || classroom_no > kMaxRooms) return true;
+        if (classroom_no < 1) return true;
+    } else {
+        if (!real_room(classroom_no)) return true;  // the class's own room
+    }
     // A special room in a cell outside the tables cannot be vouched for.
     if (!valid_day(week_no) || !in_range(keshi_no, 1, kMaxPeriods + 1)) return false;
     if (ws().disable_classroom(classroom_no, week_no, keshi_no)) return false;

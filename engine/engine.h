@@ -11,6 +11,12 @@ namespace orv {
 QString get_subjectname(int week_no, int keshi_no, int banji_no);
 // Number of the subject in the cell, or subject_count + 1 when it holds no known subject.
 int get_subjectno(int week_no, int keshi_no, int banji_no);
+
+// The number of the subject a text names: the first subject whose name equals the text, else the
+// first whose name without the blanks around it equals the text without them (names stored by
+// other programs may carry blanks; the grid shows them trimmed). 0 for a text that is empty or
+// blanks only, or that names no subject of the loaded set.
+int subject_number(const QString& text);
 // Free cells ("未安排") of the class on the day.
 int unsort(int banji_no, int week_no);
 // True when the class may take one more lesson of the subject on the day.

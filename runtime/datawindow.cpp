@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -223,15 +224,6 @@ protected:
         QTableView::currentChanged(current, previous);
     }
 
-    void keyPressEvent(QKeyEvent* e) override {
-        if (dw_->enter_as_tab_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-            focusNextPrevChild(true);  // the next cell, as Tab moves
-            e->accept();
-            return;
-        }
-        QTableView::keyPressEvent(e);
-    }
-
     void mousePressEvent(QMouseEvent* e) override {
         const auto [row, col] = cell_at(e->position().toPoint());
         if (e->button() == Qt::RightButton) {
@@ -251,6 +243,22 @@ protected:
         in_double_click_ = true;
         QTableView::mouseDoubleClickEvent(e);
         in_double_click_ = false;
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        if (dw_->enter_as_tab_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            focusNextPrevChild(true);  // the next cell, as Tab moves
+            e->accept();
+            return;
+        }
+        const bool clear = (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
+                           (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const QModelIndex i = currentIndex();
+        if (clear && state() != EditingState && i.isValid() && dw_->choose_blank(i.row() + 1, i.column() + 1)) {
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
     }
 
     bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -555,6 +563,27 @@ void DataWindow::toggle_check(int row, int col) {
     // A refused tick leaves the box as it was.
     if (accept_edit(false) == EditResult::RejectKeep) discard_edit();
     model_->cell_changed(row, col);
+}
+
+bool DataWindow::choose_blank(int row, int col) {
+    const ColumnProps* p = props(col);
+    if (!p || p->checkbox || !editable(row, col) || !(p->dropdown || !p->values.isEmpty())) return false;
+    QString blank;
+    for (const QString& v : p->values)
+        if (!v.isEmpty() && v.trimmed().isEmpty()) {
+            blank = v;
+            break;
+        }
+    if (blank.isEmpty()) return false;
+    if ((row != row_ || col != col_) && !move_to(row, col)) return true;
+    text_ = blank;
+    dirty_ = true;
+    refused_ = false;
+    if (editor_) Delegate::set_text(editor_, blank);
+    // A refused blank leaves the cell as it was.
+    if (accept_edit(false) == EditResult::RejectKeep) discard_edit();
+    model_->cell_changed(row, col);
+    return true;
 }
 
 // ---------------------------------------------------------------- column properties

@@ -142,6 +142,10 @@ private:
     EditResult accept_edit(bool from_view);
     void discard_edit();
     void toggle_check(int row, int col);
+    // Delete or Backspace on a cell: a cell edited from a list that offers a blank entry (a text
+    // of blanks only) takes that entry, as if the user had chosen it. False when the cell has no
+    // such entry (the key then does what it does elsewhere).
+    bool choose_blank(int row, int col);
     // The view's current cell moved; false when the pending edit refused the move.
     bool view_moved(int row, int col);
     void fire_clicked(int row, int col) { if (clicked) clicked(row, col); }

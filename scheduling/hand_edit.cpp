@@ -1,5 +1,7 @@
 #include "scheduling/hand_edit.h"
 
+#include <algorithm>
+
 #include "engine/working_state.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
@@ -23,13 +25,6 @@ int week_cell_of(const QString& column) {
     return ok ? k : 0;
 }
 
-// First subject number whose name equals the text, 0 when none does.
-int subject_of(const QString& text) {
-    if (text.isEmpty()) return 0;
-    for (int s = 1; s <= subjects_in_use(); ++s)
-        if (ws().subject(s) == text) return s;
-    return 0;
-}
 
 // The subject of the lesson in a working cell, 0 when it holds none.
 int lesson_in(Cell at, int cls) {
@@ -71,7 +66,7 @@ int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString
     if (is_fixed(held)) return refuse(kFixedLessonText);
 
     const int before = lesson_in(at, row);
-    const int chosen = subject_of(data);
+    const int chosen = subject_number(data);
     if (chosen == before) return DataWindow::kAccept;  // the cell keeps its lesson
 
     // The chosen subject is judged as if the lesson there had gone: its teacher and its room are
@@ -83,6 +78,41 @@ int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString
     }
     if (chosen != 0) place_lesson(row, chosen, at, kHandMarker);
     return DataWindow::kAccept;
+}
+
+int book_shown_timetable(const DataStore& grid) {
+    const int periods = periods_per_day();
+    if (periods < 1 || ws().week_count < 1 || ws().week_count > kMaxDays) return 0;
+    const int cells = std::min(ws().week_count * periods, kMaxWeekCells);
+    const int rows = std::min({grid.rowcount(), ws().ban_shu, kMaxClasses});
+    int booked = 0;
+    for (int row = 1; row <= rows; ++row) {
+        for (int k = 1; k <= cells; ++k) {
+            const int s = subject_number(grid.getitemstring(row, QStringLiteral("class_%1").arg(k)));
+            if (s == 0) continue;
+            const Cell at{cell_day(k, periods), cell_period(k, periods)};
+            // Cells the set's inputs decide (a fixed lesson, no lesson for the class) stay theirs.
+            if (ws().class_(at.day, at.period, row) != kFree) continue;
+            if (!lesson_fits(row, s, at.day, at.period) || ws().class_use(row, s) >= ws().class_subject(row, s)) continue;
+            place_lesson(row, s, at, kHandMarker);
+            ++booked;
+        }
+    }
+    return booked;
+}
+
+void take_out_unfixed_lessons() {
+    const int periods = periods_per_day();
+    const int days = std::clamp(ws().week_count, 0, kMaxDays);
+    const int classes = std::clamp(ws().ban_shu, 0, kMaxClasses);
+    for (int c = 1; c <= classes; ++c)
+        for (int d = 1; d <= days; ++d)
+            for (int p = 1; p <= periods; ++p) {
+                const QString& held = ws().class_(d, p, c);
+                if (held == kFree || held == kNoLesson || is_fixed(held)) continue;
+                const int s = lesson_in({d, p}, c);
+                if (s != 0) remove_lesson(c, s, {d, p});
+            }
 }
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 // The check of a hand edit of the class timetable grid (dw_kechengbiao) in the scheduling window.
-// After a run the working timetable class_ and its usage counts hold the run's lessons; a hand
+// Once a set is loaded the working timetable class_ and its usage counts hold the lessons the grid
+// shows (the stored timetable, then the run's lessons); a hand
 // edit that changes the subject of a week cell is carried into them as the removal of the lesson
 // that stood there and the placement of the chosen one, and an edit that would break a hard rule
 // is refused.
@@ -35,5 +36,17 @@ inline const QString kPlanFullText = QStringLiteral("该课程的课时已排满
 // marker "1", each unbooked and booked in every usage count. Lessons without a teacher of the set
 // book no teacher.
 int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString& data);
+
+// Books the timetable the grid shows (the stored one a load brought) into the working timetable
+// and its usage counts, so that hand edits are checked against it before a run too; row r is
+// class number r. Cells the set's inputs decide (a fixed lesson, no lesson for the class) keep
+// what the inputs put there. A shown lesson that could not stand where it is, given the lessons
+// booked before it (its teacher or room taken or unavailable, its period forbidden, its plan
+// full), stays in the grid but is not booked. Returns the number of lessons booked.
+int book_shown_timetable(const DataStore& grid);
+
+// Takes every lesson but the fixed ones out of the working timetable, unbooking each: what is
+// left are the set's inputs, from which a run starts.
+void take_out_unfixed_lessons();
 
 }  // namespace orv

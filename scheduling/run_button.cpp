@@ -8,6 +8,7 @@
 #include "runtime/environment.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
+#include "scheduling/hand_edit.h"
 #include "scheduling/passes/run.h"
 #include "scheduling/w_class_kechengbiao.h"
 
@@ -51,6 +52,9 @@ void schedule_loaded_set(w_class_kechengbiao& w) {
     std::optional<BusyPointer> busy(std::in_place);  // put back on every way out
     w.cb_11->set_enabled(false);
     messagebox(kRunTitle, kRunStartText);
+    // The run places every lesson anew from the set's inputs: the stored or hand-edited lessons
+    // booked since the load leave the working timetable first.
+    take_out_unfixed_lessons();
 
     if (!fire_passes(w.cbx_1->checked(), hidden_buttons(w))) {
         messagebox(kRunTitle, QStringLiteral("由于你的每周安排课程的天数过于特殊，本软件暂时无法处理，如有需要，"

@@ -36,18 +36,27 @@ bool read(DataStore& ds, const QString& sort, const QString* set_name = nullptr)
     return true;
 }
 
-// Subject number of a text: the first entry of `subject` that equals it, 0 when none does. Null
-// and empty text name no subject, and neither does one blank.
+// Subject number of a text: the first entry of `subject` that equals it, else the first whose name
+// without the blanks around it equals the text without them (the grid shows names trimmed, and
+// other programs may store them with blanks); 0 when none does. Null and empty text name no
+// subject, and neither do blanks only. The same answer as subject_number, by lookup.
 class SubjectIndex {
 public:
     SubjectIndex() {
-        for (int s = subjects_in_use(); s >= 1; --s)
-            if (!ws().subject(s).isEmpty()) index_.insert(ws().subject(s), s);  // lower numbers overwrite
+        for (int s = subjects_in_use(); s >= 1; --s) {  // lower numbers overwrite
+            if (ws().subject(s).trimmed().isEmpty()) continue;
+            exact_.insert(ws().subject(s), s);
+            trimmed_.insert(ws().subject(s).trimmed(), s);
+        }
     }
-    int find(const QString& text) const { return text.isEmpty() ? 0 : index_.value(text, 0); }
+    int find(const QString& text) const {
+        if (const auto it = exact_.constFind(text); it != exact_.constEnd()) return it.value();
+        const QString bare = text.trimmed();
+        return bare.isEmpty() ? 0 : trimmed_.value(bare, 0);
+    }
 
 private:
-    QHash<QString, int> index_;
+    QHash<QString, int> exact_, trimmed_;
 };
 
 // The first lesson record of every class and subject: record number by class row and subject.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/engine.h"
 #include "engine/working_state.h"
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
+#include "runtime/edition.h"
 #include "schema/griddefs.h"
+#include "scheduling/passes/run.h"
 
 namespace orv {
 
@@ -168,7 +171,8 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
             ws().subject_count = n;
             for (int s = 1; s <= n; ++s) ws().subject(s) = ds->getitemstring(s, QStringLiteral("subject_name"));
             if (grid) {
-                QStringList names;
+                // One blank first: no lesson, so that a lesson can be taken out of a cell.
+                QStringList names{kBlankCell};
                 for (int s = 1; s <= n; ++s) names << ws().subject(s);
                 for (int k = 1; k <= cells(); ++k) grid->setvalues(k + 1, names);
             }
@@ -314,7 +318,11 @@ void SetLoad::load_lesson_cells() {
 }
 
 void SetLoad::load_fixed_lessons() {
-    ds_prior = fetch_set_rows(name, "dw_prior_kechengbiao", "hanghao a, class_name a");
+    // The library edition's table has no set column: its rows serve every set, by class name.
+    if constexpr (kLibraryEdition)
+        ds_prior = fetch("dw_prior_kechengbiao", QString(), QVariant(), "hanghao a, class_name a");
+    else
+        ds_prior = fetch_set_rows(name, "dw_prior_kechengbiao", "hanghao a, class_name a");
     const RowsByName rows(*ds_prior, kClassName);
     for (int c = 1; c <= ws().ban_shu; ++c) {
         const int r = rows.row(class_names_[c - 1]);
@@ -323,15 +331,12 @@ void SetLoad::load_fixed_lessons() {
             const QString t = ds_prior->getitemstring(r, k + 1);
             if (t.isEmpty()) continue;
             const int d = cell_day(k, periods()), p = cell_period(k, periods());
-            // The cell holds the subject without the blanks around it, then the fixed marker: the
-            // subject booked is the one the cell shows (its text less the marker), also when the
-            // stored text ends in a blank. A text that names no subject of the list still blocks
-            // the cell but books nothing.
-            const QString name = t.trimmed();
-            ws().class_(d, p, c) = name + kFixedMarker;
-            int s = 0;
-            for (int i = 1; i <= subjects() && s == 0; ++i)
-                if (ws().subject(i) == name) s = i;
+            // The cell holds the subject's name as the subject list has it, then the fixed marker,
+            // so that the cell's subject is the one booked, also when the stored text or the
+            // subject's name carries blanks around it. A text that names no subject of the list
+            // still blocks the cell (without those blanks) but books nothing.
+            const int s = subject_number(t);
+            ws().class_(d, p, c) = (s != 0 ? ws().subject(s) : t.trimmed()) + kFixedMarker;
             if (s == 0) continue;
             ++ws().class_use(c, s);
             if (++ws().class_days_used(c, s, d) == 2) ++ws().class_double_used(c, s);

@@ -11,10 +11,12 @@ namespace orv {
 
 void wire_timetable_commands(w_class_kechengbiao& w) {
     w_class_kechengbiao* win = &w;
-    // The check applies once the run has disabled the run button: then the working timetable and
-    // its usage counts hold the run's lessons, which the edits keep in step.
+    // Every edit of a loaded set is checked: from the load on, the working timetable and its usage
+    // counts hold the lessons the grid shows (the stored timetable, later the run's), which the
+    // edits keep in step.
     w.dw_1->itemchanged = [win](int row, int col, const QString& data) {
-        if (win->cb_11->enabled()) return DataWindow::kAccept;
+        const SetLoad* load = win->loaded();
+        if (!load || !load->complete()) return DataWindow::kAccept;
         UseWorkingState use(win->state());
         return hand_edit_itemchanged(*win->dw_1, row, col, data);
     };

@@ -5,6 +5,7 @@
 #include "app/current_set.h"
 #include "app/read_failure.h"
 #include "runtime/transaction.h"
+#include "scheduling/hand_edit.h"
 #include "scheduling/run_button.h"
 #include "schema/griddefs.h"
 #include "scheduling/timetable_commands.h"
@@ -220,6 +221,9 @@ void w_class_kechengbiao::load_picked() {
     // rows, or a half-loaded one's, under the chosen set's name.
     cb_11->set_enabled(load->complete());
     cb_2->set_enabled(load->complete());
+    // The stored timetable the grid now shows is booked, so that hand edits are checked against it
+    // before a run too; the run takes it out again and starts from the set's inputs.
+    if (load->complete()) book_shown_timetable(*dw_1);
     load_ = std::move(load);
 }
 

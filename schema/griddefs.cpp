@@ -1,5 +1,7 @@
 #include "schema/griddefs.h"
 
+#include "runtime/edition.h"
+
 #include <QtGlobal>
 #include <functional>
 #include <map>
@@ -78,10 +80,19 @@ std::vector<GridDef> build() {
 
     {  // timetable sets
         GridDef g = make(QStringLiteral("dw_biaoname"), QStringLiteral("biao_name"), {QStringLiteral("biao_name")});
-        g.columns = {text(QStringLiteral("biao_name"), 30, QStringLiteral("课程表名称")),
-                     integer(QStringLiteral("week_count"), QStringLiteral("安排天数")).initial(5),
-                     integer(QStringLiteral("class_count"), QStringLiteral("日最大课时数")).initial(7),
-                     datetime(QStringLiteral("create_time"), QStringLiteral(" 创建时间")).readonly()};
+        if constexpr (kLibraryEdition) {
+            // The earlier build: a new row starts with no days and periods; the days column has its
+            // own heading.
+            g.columns = {text(QStringLiteral("biao_name"), 30, QStringLiteral("课程表名称")),
+                         integer(QStringLiteral("week_count"), QStringLiteral("周天数")),
+                         integer(QStringLiteral("class_count"), QStringLiteral("日最大课时数")),
+                         datetime(QStringLiteral("create_time"), QStringLiteral(" 创建时间")).readonly()};
+        } else {
+            g.columns = {text(QStringLiteral("biao_name"), 30, QStringLiteral("课程表名称")),
+                         integer(QStringLiteral("week_count"), QStringLiteral("安排天数")).initial(5),
+                         integer(QStringLiteral("class_count"), QStringLiteral("日最大课时数")).initial(7),
+                         datetime(QStringLiteral("create_time"), QStringLiteral(" 创建时间")).readonly()};
+        }
         all.push_back(g);
     }
     {  // subject list, shared by all sets
@@ -109,6 +120,10 @@ std::vector<GridDef> build() {
                      text(QStringLiteral("sixth_subject"), 10, QStringLiteral(" 第六任教科目")).dropdown(),
                      set_column().readonly(),
                      integer(hanghao).readonly()};
+        all.push_back(g);
+        // The earlier build's teacher grid (the shared library's teacher list): three subjects.
+        g.name = QStringLiteral("dw_teacher_early");
+        g.columns.erase(g.columns.begin() + 4, g.columns.begin() + 7);
         all.push_back(g);
     }
     {  // special rooms, shared by all sets; the room name is "class_room" in the grid
@@ -180,11 +195,13 @@ std::vector<GridDef> build() {
         all.push_back(g);
     }
     {  // lessons fixed in advance; the set column is term_name in the table too
-        GridDef g = make(QStringLiteral("dw_prior_kechengbiao"), QStringLiteral("class_kecheng_prior"), {class_name, term_name});
+        // The library edition's table has no set column: one row per class name.
+        GridDef g = make(QStringLiteral("dw_prior_kechengbiao"), QStringLiteral("class_kecheng_prior"),
+                         kLibraryEdition ? QStringList{class_name} : QStringList{class_name, term_name});
         g.columns.push_back(text(class_name, 10, QStringLiteral(" 班   级")).readonly());
         add_numbered(g, 100, [](int k) { return text(num(QStringLiteral("class_"), k), 10).dropdown(); });
         g.columns.push_back(integer(hanghao));
-        g.columns.push_back(text(term_name, 30));
+        if constexpr (!kLibraryEdition) g.columns.push_back(text(term_name, 30));
         all.push_back(g);
     }
     // Unavailable cells of teachers and special rooms: ticked means "禁止".

@@ -67,7 +67,7 @@ QString unplaced_text(const QString& class_name, const Unplaced& item) {
 }
 
 QString shown_subject(const QString& cell) {
-    if (cell.isEmpty() || cell == kFree || cell == kNoLesson) return QStringLiteral(" ");
+    if (cell.isEmpty() || cell == kFree || cell == kNoLesson) return kBlankCell;
     return cell.chopped(1).trimmed();
 }
 

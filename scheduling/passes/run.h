@@ -42,6 +42,9 @@ std::vector<Unplaced> unplaced_lessons();
 // The line of the unplaced list: class name, seven blanks, subject name, nine blanks, the count.
 QString unplaced_text(const QString& class_name, const Unplaced& item);
 
+// The grid's text of a week cell without a lesson: one blank.
+inline const QString kBlankCell = QStringLiteral(" ");
+
 // What the grid shows for a cell of the working timetable: its text without the marker (its last
 // character), trimmed; one blank for a free cell or a cell without lesson.
 QString shown_subject(const QString& cell);

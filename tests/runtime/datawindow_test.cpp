@@ -353,6 +353,35 @@ TEST_F(DataWindowTest, TypingIntoTheCellAndLeavingItGoesThroughItemChanged) {
     EXPECT_EQ(changed.size(), 2u);
 }
 
+// Delete and Backspace on a cell chosen from a list that offers the blank take the blank, through
+// itemchanged as a choice does; a refusal keeps the cell; a list without the blank ignores them.
+TEST_F(DataWindowTest, DeleteAndBackspaceChooseTheListsBlank) {
+    QTableView* v = dw->view();
+    dw->setvalues("name", {QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b")});
+    v->setFocus();
+    v->setCurrentIndex(model()->index(1, 0));
+    ASSERT_EQ(dw->getrow(), 2);
+    key(v, Qt::Key_Delete);
+    EXPECT_EQ(changed, std::vector<Call>({{2, 1, " "}}));
+    EXPECT_EQ(dw->getitemstring(2, "name"), " ");
+
+    v->setCurrentIndex(model()->index(0, 0));
+    answer = DataWindow::kRejectRestore;
+    key(v, Qt::Key_Backspace);
+    EXPECT_EQ(changed.back(), (Call{1, 1, " "}));
+    EXPECT_EQ(dw->getitemstring(1, "name"), "a");
+    answer = DataWindow::kAccept;
+    key(v, Qt::Key_Backspace);
+    EXPECT_EQ(dw->getitemstring(1, "name"), " ");
+    EXPECT_EQ(changed.size(), 3u);
+
+    dw->setvalues("name", {QStringLiteral("a"), QStringLiteral("b")});
+    v->setCurrentIndex(model()->index(2, 0));
+    key(v, Qt::Key_Delete);
+    EXPECT_EQ(dw->getitemstring(3, "name"), "c");
+    EXPECT_EQ(changed.size(), 3u);
+}
+
 TEST_F(DataWindowTest, TickingACheckBoxGoesThroughItemChanged) {
     const QModelIndex cell = model()->index(1, 2);
     answer = DataWindow::kRejectKeepFocus;

@@ -478,7 +478,7 @@ TEST_P(LoadTest, ResultGridShowsTheSetsWeekWithHeadingsAndSubjectChoices) {
     EXPECT_TRUE(grid.visible(QStringLiteral("class_40")));
     EXPECT_FALSE(grid.visible(QStringLiteral("class_41")));
     EXPECT_FALSE(grid.visible(QStringLiteral("class_100")));
-    EXPECT_EQ(grid.values(QStringLiteral("class_40")), (QStringList{QStringLiteral("语文"), QStringLiteral("数学")}));
+    EXPECT_EQ(grid.values(QStringLiteral("class_40")), (QStringList{QStringLiteral(" "), QStringLiteral("语文"), QStringLiteral("数学")}));
 
     // No stored timetable: one new row per class in class order, numbered 1, 2, 3.
     ASSERT_EQ(grid.rowcount(), 3);

@@ -6,6 +6,8 @@
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "runtime/transaction.h"
+#include "support/script.h"
+#include "runtime/random.h"
 #include "schema/griddefs.h"
 #include "support/school_builder.h"
 
@@ -118,6 +120,15 @@ w_class_kechengbiao* SchedulingWindowTest::open_and_pick(const QString& set) {
 
 bool SchedulingWindowTest::choose(w_class_kechengbiao* w, int row, int cell, const QString& value) {
     return choose_cell(*w->dw_1, row, QStringLiteral("class_%1").arg(cell), value);
+}
+
+bool SchedulingWindowTest::run_seeded(w_class_kechengbiao* w, unsigned seed) {
+    Script script;
+    script.expect_box(QStringLiteral("提示"), QStringLiteral("排课过程正式开始"))
+        .expect_box(QStringLiteral("提示"),
+                    QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!"));
+    seed_random(seed);
+    return w->cb_11->trigger(QStringLiteral("clicked"));
 }
 
 }  // namespace orv::test

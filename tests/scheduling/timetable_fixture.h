@@ -71,6 +71,9 @@ protected:
     w_class_kechengbiao* open_and_pick(const QString& set);
     // Chooses a value in a week cell of the result grid as the user does; true when the grid took it.
     static bool choose(w_class_kechengbiao* w, int row, int cell, const QString& value);
+    // Presses " 正式排课" with the random engine seeded, expecting the run's two messages; true
+    // when the button fired.
+    static bool run_seeded(w_class_kechengbiao* w, unsigned seed);
 };
 
 }  // namespace orv::test

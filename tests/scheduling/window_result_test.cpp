@@ -56,12 +56,20 @@ protected:
 const std::vector<QStringList> kRun = {{kZh, kMa, B, kEn, kPe, kZh}, {kMa, kZh, kEn, B, kZh, kPe}};
 
 TEST_P(WindowResultTest, HandEditAfterTheRunIsCheckedAndSaved) {
-    // Before the run no edit is checked: 李 is marked busy in cell 1, yet 二班 may take 数学 there.
+    // Before the run edits are checked too: while 李 is busy in cell 1, 一班 may not take 数学
+    // there; once 李 is free it may, and the blank takes the lesson out again.
     ws().th_using(2, 1, 1) = true;
+    {
+        Script script;
+        script.expect_box(kConflictTitle, kConflictText);
+        EXPECT_FALSE(choose(1, 1, kMa));
+    }
+    ws().th_using(2, 1, 1) = false;
     EXPECT_TRUE(choose(1, 1, kMa));
     EXPECT_TRUE(ws().th_using(2, 1, 1));
-    EXPECT_FALSE(ws().th_using(1, 1, 1));
-    ws().th_using(2, 1, 1) = false;
+    EXPECT_TRUE(choose(1, 1, B));
+    EXPECT_FALSE(ws().th_using(2, 1, 1));
+    EXPECT_EQ(ws().class_(1, 1, 1), kFree);
 
     run_with_result(kRun);
     {
