@@ -6,6 +6,7 @@
 #include "basedata/w_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
+#include "support/unknown_names.h"
 
 namespace orv::test {
 namespace {
@@ -69,7 +70,10 @@ TEST_P(EarlierBuild, TheTeacherGridHasThreeSubjectColumnsAndAnEmptySetStartsEmpt
     EXPECT_EQ(w->dw_1->rowcount(), 0);
     EXPECT_EQ(w->st_2->text(), QStringLiteral("现共有0名教师"));
     EXPECT_EQ(w->dw_1->columncount(), 6);
-    EXPECT_EQ(w->dw_1->column_no(QStringLiteral("forth_subject")), 0);
+    {
+        orv::test::ExpectUnknownName unknown({"column forth_subject"});
+        EXPECT_EQ(w->dw_1->column_no(QStringLiteral("forth_subject")), 0);
+    }
     for (const char* col : {"first_subject", "second_subject", "third_subject"})
         EXPECT_EQ(w->dw_1->values(QString::fromLatin1(col)), QStringList({"语文", "数学"})) << col;
     w->dw_1->setrow(0);
