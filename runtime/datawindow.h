@@ -69,6 +69,9 @@ public:
     int scrollpriorrow();
     int scrollnextrow();
     void setredraw(bool on);
+    // Height of every row in pixels (room for the lines of a cell); false for a height below 1.
+    bool setrowheight(int pixels);
+    int rowheight() const;
     // Highlight of rows (row 0: every row).
     int selectrow(int row, bool select);
     bool isselected(int row) const;
