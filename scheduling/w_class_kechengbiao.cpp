@@ -4,8 +4,11 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "runtime/edition.h"
+#include "runtime/prompter.h"
 #include "runtime/transaction.h"
 #include "scheduling/hand_edit.h"
+#include "scheduling/passes/difficult.h"
 #include "scheduling/run_button.h"
 #include "schema/griddefs.h"
 #include "scheduling/timetable_commands.h"
@@ -24,31 +27,32 @@ struct Item {
     const char* name;
     Kind kind;
     const char* caption;  // pass buttons only
+    bool program_only = false;  // the library edition's earlier window has no such button
 };
 
 const Item kCreationOrder[] = {
-    {"cb_5other", Kind::Pass, "none"},
-    {"cb_78", Kind::Pass, "cb_78"},
-    {"cb_unsortkeshi", Kind::Pass, "cb_unsortkeshi"},
-    {"cb_week510", Kind::Pass, "cb_week510"},
-    {"cb_week59", Kind::Pass, "cb_week59"},
+    {"cb_5other", Kind::Pass, "none", true},
+    {"cb_78", Kind::Pass, "cb_78", true},
+    {"cb_unsortkeshi", Kind::Pass, "cb_unsortkeshi", true},
+    {"cb_week510", Kind::Pass, "cb_week510", true},
+    {"cb_week59", Kind::Pass, "cb_week59", true},
     {"cb_week58", Kind::Pass, " cb_week58"},
-    {"cb_week46", Kind::Pass, "4_6"},
-    {"cb_week45", Kind::Pass, "4_5"},
-    {"cb_week44", Kind::Pass, "4_4"},
-    {"cb_diffcult_keshi", Kind::Pass, "一般困难课时"},
-    {"cb_3adjust", Kind::Pass, "3节课调整"},
-    {"cb_check", Kind::Pass, "检验"},
-    {"cb_end", Kind::Pass, "两节课调整"},
-    {"cb_keshi", Kind::Pass, "特殊课时安排"},
-    {"cb_week77", Kind::Pass, "7_7"},
-    {"cb_week67", Kind::Pass, "6_7"},
-    {"cb_week66", Kind::Pass, "6_6"},
-    {"cb_classroom", Kind::Pass, "classroom_disscult"},
-    {"cb_teach", Kind::Pass, "teach_disscult"},
+    {"cb_week46", Kind::Pass, "4_6", true},
+    {"cb_week45", Kind::Pass, "4_5", true},
+    {"cb_week44", Kind::Pass, "4_4", true},
+    {"cb_diffcult_keshi", Kind::Pass, "一般困难课时", true},
+    {"cb_3adjust", Kind::Pass, "3节课调整", true},
+    {"cb_check", Kind::Pass, "检验", true},
+    {"cb_end", Kind::Pass, "两节课调整", true},
+    {"cb_keshi", Kind::Pass, "特殊课时安排", true},
+    {"cb_week77", Kind::Pass, "7_7", true},
+    {"cb_week67", Kind::Pass, "6_7", true},
+    {"cb_week66", Kind::Pass, "6_6", true},
+    {"cb_classroom", Kind::Pass, "classroom_disscult", true},
+    {"cb_teach", Kind::Pass, "teach_disscult", true},
     {"cb_3", Kind::Visible, nullptr},
     {"cb_2", Kind::Visible, nullptr},
-    {"cb_last", Kind::Pass, "一节课调整"},
+    {"cb_last", Kind::Pass, "一节课调整", true},
     {"cb_week57", Kind::Pass, "5_7"},
     {"cb_week32", Kind::Pass, "3_2"},
     {"cb_week43", Kind::Pass, "4_3"},
@@ -107,12 +111,18 @@ void w_class_kechengbiao::on_create() {
         b->set_font(kSong, 10);
         return b;
     };
+    // The consistency check ("检验") reports through the window's message boxes.
+    set_pass_message_sink([](const QString& title, const QString& text) { messagebox(title, text); });
     int hidden = 0;
     for (const Item& item : kCreationOrder) {
+        if (kLibraryEdition && item.program_only) continue;
         const QString name = QString::fromLatin1(item.name);
         switch (item.kind) {
         case Kind::Pass: {
-            CommandButton* b = button(name, QString::fromUtf8(item.caption));
+            // The earlier window's 5-day pass of 8 periods has a caption of its own.
+            const QString caption = kLibraryEdition && name == QLatin1String("cb_week58") ? QStringLiteral("5_8")
+                                                                                          : QString::fromUtf8(item.caption);
+            CommandButton* b = button(name, caption);
             b->set_geometry(100 + (hidden % 11) * 360, 2700 + (hidden / 11) * 40, 340, 108);
             b->set_visible(false);
             ++hidden;
@@ -147,12 +157,17 @@ void w_class_kechengbiao::on_create() {
             } else if (name == QLatin1String("cb_11")) {
                 cb_11 = button(name, QStringLiteral(" 正式排课"));
                 cb_11->set_geometry(1065, 2532, 325, 108);
-                cb_11->set_enabled(false);
+                cb_11->set_enabled(kLibraryEdition);  // the earlier window offers the run from the start
                 cb_11->on(kClicked, [this] { run_scheduling(); });
             } else if (name == QLatin1String("cbx_1")) {
                 cbx_1 = add<CheckBox>(name, QStringLiteral("连堂模式"));
                 cbx_1->set_font(kSong, 10);
                 cbx_1->set_geometry(1207, 100, 658, 96);
+                if constexpr (kLibraryEdition) {
+                    // The earlier window always schedules double lessons and does not offer the choice.
+                    cbx_1->set_checked(true);
+                    cbx_1->set_visible(false);
+                }
             } else if (name == QLatin1String("st_1")) {
                 st_1 = add<StaticText>(name, QStringLiteral("选择课程表"));
                 st_1->set_font(kSong, 10);
@@ -204,7 +219,7 @@ void w_class_kechengbiao::load_picked() {
     lb_1->reset();
     lb_1->set_visible(false);
     show_grid(true);
-    cb_11->set_enabled(true);
+    if constexpr (!kLibraryEdition) cb_11->set_enabled(true);
 
     // The stores of the set loaded before are replaced by this load's.
     UseWorkingState use(*state_);
@@ -219,7 +234,8 @@ void w_class_kechengbiao::load_picked() {
     }
     // Only a complete load may be scheduled or saved: anything else would write another set's
     // rows, or a half-loaded one's, under the chosen set's name.
-    cb_11->set_enabled(load->complete());
+    // The earlier window leaves its run button as it is; its run refuses an incomplete set itself.
+    if constexpr (!kLibraryEdition) cb_11->set_enabled(load->complete());
     cb_2->set_enabled(load->complete());
     // The stored timetable the grid now shows is booked, so that hand edits are checked against it
     // before a run too; the run takes it out again and starts from the set's inputs.
@@ -227,7 +243,16 @@ void w_class_kechengbiao::load_picked() {
     load_ = std::move(load);
 }
 
-void w_class_kechengbiao::run_scheduling() { schedule_loaded_set(*this); }
+void w_class_kechengbiao::run_scheduling() {
+    if constexpr (kLibraryEdition) {
+        // The run button is enabled before any set is loaded: a run needs a whole set.
+        if (!load_ || !load_->complete()) {
+            messagebox(QStringLiteral("提示"), kRunNeedsASetText);
+            return;
+        }
+    }
+    schedule_loaded_set(*this);
+}
 
 void register_scheduling_windows() {
     register_window(QStringLiteral("w_class_kechengbiao"), [] { return std::make_unique<w_class_kechengbiao>(); });

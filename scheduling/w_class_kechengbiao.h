@@ -16,6 +16,9 @@
 
 namespace orv {
 
+// The library edition's run, offered before a set is loaded, refuses without a whole set.
+inline const QString kRunNeedsASetText = QStringLiteral("请先选择资料齐全的课程表!");
+
 class w_class_kechengbiao : public Window {
 public:
     w_class_kechengbiao();

@@ -32,6 +32,10 @@ void cb_78();
 void cb_unsortkeshi();
 // (single-lesson adjustment)
 void cb_last();
+// (not fired by the run: swaps, difficult lessons and the check, earlier passes)
+void cb_end(); void cb_3adjust();
+void cb_teach(); void cb_classroom(); void cb_keshi(); void cb_diffcult_keshi(); void cb_check();
+void cb_week21(); void cb_week31(); void cb_week32(); void cb_week46();
 
 namespace {
 
@@ -78,6 +82,18 @@ const Entry kPasses[] = {
     {"cb_unsortkeshi", cb_unsortkeshi},
     // (single-lesson adjustment)
     {"cb_last", cb_last},
+    // (not fired by the run: swaps, difficult lessons and the check, earlier passes)
+    {"cb_end", cb_end},
+    {"cb_3adjust", cb_3adjust},
+    {"cb_teach", cb_teach},
+    {"cb_classroom", cb_classroom},
+    {"cb_keshi", cb_keshi},
+    {"cb_diffcult_keshi", cb_diffcult_keshi},
+    {"cb_check", cb_check},
+    {"cb_week21", cb_week21},
+    {"cb_week31", cb_week31},
+    {"cb_week32", cb_week32},
+    {"cb_week46", cb_week46},
     {nullptr, nullptr},
 };
 

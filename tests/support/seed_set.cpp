@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include "runtime/edition.h"
 #include "runtime/transaction.h"
 
 namespace orv::test {
@@ -202,12 +203,19 @@ bool SetSeed::write() {
                 cols << num("class_", k);
                 vals << text_or_null(it == values.end() ? dflt : it->second);
             }
-            cols << set_column << QStringLiteral("hanghao");
-            vals << name_ << c.hanghao;
+            if (!set_column.isEmpty()) {
+                cols << set_column;
+                vals << name_;
+            }
+            cols << QStringLiteral("hanghao");
+            vals << c.hanghao;
             return seed_insert(table, cols, vals);
         };
         if (ok && part(SeedPart::LessonCells)) ok = per_cell(QStringLiteral("class_classes"), set, cells_, QStringLiteral("安排"));
-        if (ok && part(SeedPart::Fixed)) ok = per_cell(QStringLiteral("class_kecheng_prior"), QStringLiteral("term_name"), fixed_, QVariant());
+        // The library edition's fixed lessons have no set column.
+        if (ok && part(SeedPart::Fixed))
+            ok = per_cell(QStringLiteral("class_kecheng_prior"), kLibraryEdition ? QString() : QStringLiteral("term_name"),
+                          fixed_, QVariant());
     }
 
     const auto unavailability = [&](const QString& table, const QString& name_column, const std::vector<Named>& rows,
