@@ -33,7 +33,7 @@ QString save_failure_reason(const QString& text) {
     return t.isEmpty() ? QStringLiteral("数据库没有说明原因。") : t;
 }
 
-SaveResult save_all(const std::vector<DataStore*>& stores) {
+SaveResult save_all(const std::vector<DataStore*>& stores, const std::function<bool()>& also) {
     if (stores.empty()) return SaveResult::Unchanged;
     // A refused edit stays in its edit field; the update below then fails for that grid.
     for (DataStore* ds : stores) ds->accepttext();
@@ -52,6 +52,7 @@ SaveResult save_all(const std::vector<DataStore*>& stores) {
     // next save sends the same changes again.
     for (DataStore* ds : stores)
         if (pending(*ds) > 0 && ds->update(true, false) <= 0) return fail(tr);
+    if (also && !also()) return fail(tr);
     if (!tr.commit()) return fail(tr);
     for (DataStore* ds : stores) ds->resetupdate();
     return SaveResult::Saved;
@@ -62,6 +63,8 @@ SaveResult save_all(std::initializer_list<DataStore*> stores) {
 }
 
 SaveResult save(DataWindow& dw_using) { return save_all({&dw_using}); }
+
+SaveResult save(DataWindow& dw_using, const std::function<bool()>& also) { return save_all({&dw_using}, also); }
 
 #ifndef ORVANE_LIBRARY_EDITION
 SaveResult save_datastore(DataStore& ds_using) { return save_all({&ds_using}); }

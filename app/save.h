@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -28,12 +29,15 @@ inline bool save_ok(SaveResult r) { return r != SaveResult::Failed; }
 // them holds changed, filled-in or deleted rows, writes them all in the order given and commits
 // once. The stores must share one transaction object. The marks of every store are cleared only
 // after the commit succeeded; on any failure nothing of any store is stored.
-SaveResult save_all(const std::vector<DataStore*>& stores);
+// `also`, when given, makes more writes in the same transaction after the stores' rows (statements
+// that must change together with them) and answers whether they succeeded; false fails the save.
+SaveResult save_all(const std::vector<DataStore*>& stores, const std::function<bool()>& also = {});
 SaveResult save_all(std::initializer_list<DataStore*> stores);
 
 // The one-store cases: a grid (its pending edit taken over first) and a data store. The library
 // edition has no save_datastore.
 SaveResult save(DataWindow& dw_using);
+SaveResult save(DataWindow& dw_using, const std::function<bool()>& also);
 #ifndef ORVANE_LIBRARY_EDITION
 SaveResult save_datastore(DataStore& ds_using);
 #endif

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "basedata/entry_window.h"
 #include "runtime/startup.h"
 #include "scheduling/w_class_kechengbiao.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     orv::install_chinese_translations();
     orv::register_core_windows();
     orv::register_scheduling_windows();
+    orv::register_basedata_windows();
     orv::application_open();
     return QApplication::exec();
 }

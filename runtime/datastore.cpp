@@ -1,7 +1,7 @@
 #include "runtime/datastore.h"
 
 #include "runtime/dblog.h"
-
+#include "runtime/sheetfile.h"
 #include "runtime/strings.h"
 #include "runtime/textcodec.h"
 #include "runtime/unknown_name.h"
@@ -687,13 +687,11 @@ void DataStore::resetupdate() {
 
 // ---------------------------------------------------------------- import, save as
 
-int DataStore::importstring(const QString& text) {
+int DataStore::importstring(const QString& text) { return importrows(split_table_text(text, false)); }
+
+int DataStore::importrows(const std::vector<QStringList>& rows) {
     std::vector<Row> added;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line.isEmpty()) continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
+    for (const QStringList& fields : rows) {
         Row r = new_row();
         for (qsizetype i = 0; i < fields.size() && i < columncount(); ++i) {
             const ColumnDef& c = def_.columns[static_cast<size_t>(i)];
@@ -720,23 +718,14 @@ int DataStore::importstring(const QString& text) {
 }
 
 int DataStore::importfile(const QString& path) {
-    if (path.isEmpty()) return -1;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    return importstring(decode_text(f.readAll()));
+    std::vector<QStringList> rows;
+    if (!read_table_file(path, rows)) return -1;
+    return importrows(rows);
 }
 
 int DataStore::importclipboard() {
-    const QClipboard* cb = QGuiApplication::clipboard();
-    if (!cb) return -1;
-    // Plain text that another program put there carries no code page: its bytes may be GBK as well
-    // as UTF-8, which the clipboard's own text() would read as UTF-8 only.
-    const QMimeData* mime = cb->mimeData();
-    if (mime && mime->hasFormat(QStringLiteral("text/plain"))) {
-        const QByteArray bytes = mime->data(QStringLiteral("text/plain"));
-        if (!bytes.isEmpty()) return importstring(decode_text(bytes));
-    }
-    return importstring(cb->text());
+    if (!QGuiApplication::clipboard()) return -1;
+    return importrows(clipboard_rows());
 }
 
 int DataStore::saveas(const QString& path, bool headings) const {

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -193,9 +194,12 @@ public:
     void resetupdate();
 
     // Tab-separated text: every line is appended as a new row, its fields filling the columns in
-    // order. Files and clipboard bytes may be UTF-8 or GBK. Returns the number of rows added; -1 when
-    // the file cannot be read, -2 when a field does not fit its column's type or width (nothing added).
+    // order. Files and clipboard bytes may be UTF-8 or GBK; a file may also hold comma-separated
+    // text or be an .xlsx or .xls workbook (first sheet, cells in column order; runtime/sheetfile.h).
+    // Returns the number of rows added; -1 when the file cannot be read, -2 when a field does not
+    // fit its column's type or width (nothing added). Fields past the last column are left out.
     int importstring(const QString& text);
+    int importrows(const std::vector<QStringList>& rows);
     int importfile(const QString& path);
     int importclipboard();
     // Writes the primary rows as tab-separated UTF-8 text, one line per row, optionally headed by the

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
 #include <QTableView>
 
 #include <algorithm>
@@ -148,6 +149,18 @@ public:
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
+    // With Enter acting as Tab, Enter in a cell editor ends the edit and moves on as Tab does.
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (dw_->enter_as_tab_ && ev->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(ev);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::AltModifier)) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                return QStyledItemDelegate::eventFilter(obj, &tab);
+            }
+        }
+        return QStyledItemDelegate::eventFilter(obj, ev);
+    }
+
     static void set_text(QWidget* editor, const QString& text) {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setText(text);
@@ -233,6 +246,11 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* e) override {
+        if (dw_->enter_as_tab_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            focusNextPrevChild(true);  // the next cell, as Tab moves
+            e->accept();
+            return;
+        }
         const bool clear = (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
                            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         const QModelIndex i = currentIndex();

@@ -69,6 +69,9 @@ public:
     int scrollpriorrow();
     int scrollnextrow();
     void setredraw(bool on);
+    // The Enter key moves on to the next cell as the Tab key does (off: the view's own Enter).
+    void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
+    bool enter_as_tab() const { return enter_as_tab_; }
     // Highlight of rows (row 0: every row).
     int selectrow(int row, bool select);
     bool isselected(int row) const;
@@ -170,6 +173,7 @@ private:
     bool refused_ = false;  // the pending text was refused and not changed since
     bool accepting_ = false;
     bool syncing_ = false;
+    bool enter_as_tab_ = false;
     std::unique_ptr<Model> model_;
     QPointer<View> view_;
     QPointer<QWidget> editor_;  // the open cell editor, if any

@@ -16,10 +16,12 @@ std::vector<FileFilter> parse_filters(const QString& text) {
     return out;
 }
 
-int FileDialogs::save_name(const SaveRequest& request, QString& path, QString& file_name) {
+namespace {
+
+int run_dialog(const SaveRequest& request, bool save, QString& path, QString& file_name) {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.default_extension);
     QStringList filters;
     for (const FileFilter& f : request.filters) {
@@ -32,6 +34,16 @@ int FileDialogs::save_name(const SaveRequest& request, QString& path, QString& f
     path = dialog.selectedFiles().first();
     file_name = QFileInfo(path).fileName();
     return 1;
+}
+
+}  // namespace
+
+int FileDialogs::save_name(const SaveRequest& request, QString& path, QString& file_name) {
+    return run_dialog(request, true, path, file_name);
+}
+
+int FileDialogs::open_name(const SaveRequest& request, QString& path, QString& file_name) {
+    return run_dialog(request, false, path, file_name);
 }
 
 namespace {
@@ -54,6 +66,12 @@ int getfilesavename(const QString& title, QString& path, QString& file_name, con
                     const QString& filters) {
     SaveRequest r{title, default_extension, parse_filters(filters)};
     return file_dialogs().save_name(r, path, file_name);
+}
+
+int getfileopenname(const QString& title, QString& path, QString& file_name, const QString& default_extension,
+                    const QString& filters) {
+    SaveRequest r{title, default_extension, parse_filters(filters)};
+    return file_dialogs().open_name(r, path, file_name);
 }
 
 }  // namespace orv

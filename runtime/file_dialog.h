@@ -1,4 +1,4 @@
-// The file-save dialog. The program shows Qt's dialog; tests install their own FileDialogs that
+// The file-save and file-open dialogs. The program shows Qt's dialogs; tests install their own FileDialogs that
 // answers with a path (or a cancel) without showing anything.
 #pragma once
 
@@ -31,6 +31,8 @@ public:
     // Asks for the name of a file to write: 1 with the full path and the bare file name, 0 when
     // the user cancelled, -1 when the dialog could not be shown.
     virtual int save_name(const SaveRequest& request, QString& path, QString& file_name);
+    // Asks for an existing file to read, with the same answers.
+    virtual int open_name(const SaveRequest& request, QString& path, QString& file_name);
 };
 
 FileDialogs& file_dialogs();
@@ -39,6 +41,9 @@ FileDialogs* set_file_dialogs(FileDialogs* dialogs);
 
 // Shows the save dialog through the FileDialogs in use.
 int getfilesavename(const QString& title, QString& path, QString& file_name, const QString& default_extension,
+                    const QString& filters);
+// Shows the open dialog through the FileDialogs in use.
+int getfileopenname(const QString& title, QString& path, QString& file_name, const QString& default_extension,
                     const QString& filters);
 
 }  // namespace orv

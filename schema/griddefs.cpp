@@ -121,6 +121,10 @@ std::vector<GridDef> build() {
                      set_column().readonly(),
                      integer(hanghao).readonly()};
         all.push_back(g);
+        // The earlier build's teacher grid (the shared library's teacher list): three subjects.
+        g.name = QStringLiteral("dw_teacher_early");
+        g.columns.erase(g.columns.begin() + 4, g.columns.begin() + 7);
+        all.push_back(g);
     }
     {  // special rooms, shared by all sets; the room name is "class_room" in the grid
         GridDef g = make(QStringLiteral("class_room"), QStringLiteral("class_room"), {QStringLiteral("class_room")});

@@ -70,8 +70,18 @@ TEST(GridDefs, MatchTheirTablesColumnForColumn) {
         }
         const auto it = tables.find(g.table);
         ASSERT_NE(it, tables.end()) << "no table " << g.table.toStdString();
-        ++defs_per_table[g.table];
         const SqlTable& t = it->second;
+        if (name.endsWith(QLatin1String("_early"))) {
+            // The earlier build's grid over the same table: some of its columns, in the table's order.
+            size_t at = 0;
+            for (const ColumnDef& c : g.columns) {
+                while (at < t.columns.size() && t.columns[at].name != c.column()) ++at;
+                ASSERT_LT(at, t.columns.size()) << c.name.toStdString();
+                EXPECT_EQ(sql_type(c), t.columns[at].type) << c.name.toStdString();
+            }
+            continue;
+        }
+        ++defs_per_table[g.table];
         ASSERT_EQ(g.columns.size(), t.columns.size());
         for (size_t i = 0; i < g.columns.size(); ++i) {
             EXPECT_EQ(g.columns[i].column(), t.columns[i].name) << "column " << i + 1;

@@ -22,6 +22,10 @@ FileAnswers& FileAnswers::cancel() {
     return *this;
 }
 
+int FileAnswers::open_name(const SaveRequest& request, QString& path, QString& file_name) {
+    return save_name(request, path, file_name);
+}
+
 int FileAnswers::save_name(const SaveRequest& request, QString& path, QString& file_name) {
     asked_.push_back(request);
     if (answers_.empty()) {

@@ -1,4 +1,4 @@
-// Answers the file-save dialog in tests: while a FileAnswers lives, every save dialog takes the
+// Answers the file dialogs in tests: while a FileAnswers lives, every save or open dialog takes the
 // next answer from its queue (a path, or a cancel) and is recorded. A dialog that no answer was
 // queued for fails the running test, and so does an answer left over at the end.
 #pragma once
@@ -21,6 +21,7 @@ public:
     FileAnswers& cancel();
 
     int save_name(const SaveRequest& request, QString& path, QString& file_name) override;
+    int open_name(const SaveRequest& request, QString& path, QString& file_name) override;
     const std::vector<SaveRequest>& asked() const { return asked_; }
 
 private:

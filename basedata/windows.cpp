@@ -1,0 +1,40 @@
+#include "basedata/entry_window.h"
+#include "basedata/w_class.h"
+#include "basedata/w_subject_name.h"
+#include "basedata/w_teacher_subject.h"
+
+namespace orv {
+
+namespace {
+
+struct Entry {
+    const char* name;
+    WindowFactory make;
+};
+
+// The data-entry windows of a set, in the order of the data-entry sequence.
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = {
+        {"w_subject_name", [] { return std::make_unique<w_subject_name>(); }},
+        {"w_class", [] { return std::make_unique<w_class>(); }},
+        {"w_teacher_subject", [] { return std::make_unique<w_teacher_subject>(); }},
+    };
+    return all;
+}
+
+}  // namespace
+
+const std::vector<QString>& data_entry_windows() {
+    static const std::vector<QString> names = [] {
+        std::vector<QString> n;
+        for (const Entry& e : entries()) n.push_back(QString::fromLatin1(e.name));
+        return n;
+    }();
+    return names;
+}
+
+void register_basedata_windows() {
+    for (const Entry& e : entries()) register_window(QString::fromLatin1(e.name), e.make);
+}
+
+}  // namespace orv

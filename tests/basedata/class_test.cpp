@@ -1,0 +1,303 @@
+// The class list "班级资料管理": loading a set's classes (and starting an empty set from the set
+// created before it), the switch, row editing, the entry checks, storing with row order and set
+// name, and bringing classes in by copy, paste and import.
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+
+#include "basedata/w_class.h"
+#include "entry_fixture.h"
+#include "support/file_answers.h"
+
+namespace orv::test {
+namespace {
+
+const QString kClass = QStringLiteral("class_name");
+const QString kGrade = QStringLiteral("grade_name");
+const QString kTerm = QStringLiteral("term");
+const QString kHint = QStringLiteral("提示");
+const QString kFixtures = QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/");
+
+class ClassList : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
+        add_set(QStringLiteral("乙"), 5, 7, QStringLiteral("2024-02-01 00:00:00"));
+        add_set(QStringLiteral("丙"), 5, 7, QStringLiteral("2024-03-01 00:00:00"));
+    }
+    w_class* open_list(const QString& set) {
+        EXPECT_TRUE(choose_current_set(set));
+        return open_entry<w_class>(QStringLiteral("w_class"));
+    }
+    // Five classes of 甲 over three grades.
+    static void seed_five() {
+        const char* grades[] = {"初一", "初一", "初二", "初二", "初三"};
+        for (int i = 1; i <= 5; ++i)
+            seed_class(QStringLiteral("甲"), QStringLiteral("%1班").arg(i), QString::fromUtf8(grades[i - 1]), i);
+    }
+    static void type(w_class* w, int row, const QString& col, const QString& text) {
+        w->dw_1->setrow(row);
+        w->dw_1->setcolumn(col);
+        w->dw_1->settext(text);
+        w->dw_1->accepttext();
+    }
+    QString write_file(const QString& name, const QByteArray& bytes) {
+        const QString path = db().dir() + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+};
+
+TEST_P(ClassList, LoadsTheSetsClassesAndStartsAnEmptySetFromThePreviousOne) {
+    seed_class(QStringLiteral("甲"), QStringLiteral("一班"), QStringLiteral("初一"), 2);
+    seed_class(QStringLiteral("甲"), QStringLiteral("二班"), QStringLiteral("初二"), 3);
+    seed_class(QStringLiteral("甲"), QStringLiteral("三班"), QStringLiteral("初一"), 1);
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"三班", "一班", "二班"}));
+    w->close();
+
+    // 乙 has none: it starts, unsaved, from 甲, the set created just before it.
+    w = open_list(QStringLiteral("乙"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"三班", "一班", "二班"}));
+    EXPECT_EQ(column(*w->dw_1, kGrade), QStringList({"初一", "初一", "初二"}));
+    EXPECT_EQ(column(*w->dw_1, kTerm), QStringList({"乙", "乙", "乙"}));
+    EXPECT_EQ(count_rows(QStringLiteral("data_class"), kTerm, QStringLiteral("乙")), 0);
+    click(w, "cb_7");
+    EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("乙")), QStringList({"三班", "一班", "二班"}));
+    EXPECT_EQ(stored(QStringLiteral("data_class"), kRowOrder, kTerm, QStringLiteral("乙")), QStringList({"1", "2", "3"}));
+    w->close();
+
+    // Only the set just before is asked: 丙 follows 乙 (now stored), and 甲, the oldest, has its own.
+    exec(QStringLiteral("DELETE FROM data_class WHERE term = ?"), {QStringLiteral("乙")});
+    w = open_list(QStringLiteral("丙"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1->rowcount(), 0);
+}
+
+TEST_P(ClassList, TheSwitchDropsUnsavedEditsWithoutAQuestion) {
+    seed_five();
+    auto* w = open_entry<w_class>(QStringLiteral("w_class"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(picker_items(w), QStringList({"甲", "乙", "丙"}));  // oldest first
+    choose(w, QStringLiteral("甲"));
+    w->dw_1->setitem(1, kClass, QStringLiteral("改"));
+    choose(w, QStringLiteral("丙"));  // 乙, just before it, has no classes
+    EXPECT_EQ(w->dw_1->rowcount(), 0);
+    choose(w, QStringLiteral("乙"));
+    EXPECT_EQ(column(*w->dw_1, kClass).first(), "1班");
+    choose(w, QStringLiteral("甲"));
+    EXPECT_EQ(column(*w->dw_1, kClass).first(), "1班");
+    EXPECT_EQ(count_rows(QStringLiteral("data_class"), kClass, QStringLiteral("改")), 0);
+}
+
+TEST_P(ClassList, RowButtonsStampTheSetCarryTheGradeAndRenumber) {
+    seed_five();
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    click(w, "cb_2");  // add
+    EXPECT_EQ(w->dw_1->getitemstring(6, kGrade), "初三");
+    EXPECT_EQ(w->dw_1->getitemstring(6, kTerm), "甲");
+    w->dw_1->setrow(3);
+    click(w, "cb_3");  // insert before row 3: the grade of row 2
+    EXPECT_TRUE(w->dw_1->isnull(3, kClass));
+    EXPECT_EQ(w->dw_1->getitemstring(3, kGrade), "初一");
+    EXPECT_EQ(column(*w->dw_1, kRowOrder), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
+    w->dw_1->setrow(1);
+    click(w, "cb_3");  // before the first row: no grade to carry
+    EXPECT_TRUE(w->dw_1->isnull(1, kGrade));
+    w->dw_1->setrow(3);
+    click(w, "cb_4");  // delete 2班
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"<null>", "1班", "<null>", "3班", "4班", "5班", "<null>"}));
+    EXPECT_EQ(column(*w->dw_1, kRowOrder), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(count_rows(QStringLiteral("data_class"), kClass, QStringLiteral("2班")), 1);  // until stored
+
+    // Name the new rows, store: the order shown is the order stored.
+    w->dw_1->setitem(1, kClass, QStringLiteral("零班"));
+    w->dw_1->setitem(3, kClass, QStringLiteral("插班"));
+    w->dw_1->setitem(7, kClass, QStringLiteral("6班"));
+    click(w, "cb_7");
+    EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("甲")),
+              QStringList({"零班", "1班", "插班", "3班", "4班", "5班", "6班"}));
+}
+
+TEST_P(ClassList, RowButtonsWithoutASetOrARow) {
+    auto* w = open_entry<w_class>(QStringLiteral("w_class"));
+    ASSERT_NE(w, nullptr);
+    {
+        Script script;
+        script.expect_box(kHint, QStringLiteral("请选择课程表!"));
+        script.expect_box(kHint, QStringLiteral("请选择课程表!"));
+        script.expect_box(QStringLiteral("友情提示"), QStringLiteral("请选择课程表!"));
+        click(w, "cb_2");
+        click(w, "cb_3");
+        click(w, "cb_5");  // copy asks nothing before it
+    }
+    click(w, "cb_4");  // delete on an empty grid: nothing, no message
+    choose(w, QStringLiteral("甲"));
+    click(w, "cb_3");  // insert without a current row: nothing
+    EXPECT_EQ(w->dw_1->rowcount(), 0);
+}
+
+TEST_P(ClassList, EntryChecksWarnButKeepTheValueAndGradesCarryDown) {
+    int h = 0;
+    for (const char* name : {"a", "b", "c", "d", "e"}) seed_class(QStringLiteral("甲"), QString::fromUtf8(name), QStringLiteral("初一"), ++h);
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setitem(3, kClass, QStringLiteral("b "));  // a trailing blank makes another name
+    w->dw_1->setitem(5, kClass, QStringLiteral("b"));
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("输入有误,你输入的班级名称与2行的名称重复"));
+        script.expect_box(kWarn, QStringLiteral("输入有误,你输入的班级名称与5行的名称重复"));
+        type(w, 4, kClass, QStringLiteral("b"));
+    }
+    EXPECT_EQ(w->dw_1->getitemstring(4, kClass), "b");
+    EXPECT_EQ(w->dw_1->getrow(), 4);
+    EXPECT_EQ(w->dw_1->getcolumn(), 1);
+    {
+        Script script;
+        script.expect_box(kHint, QStringLiteral("你还没有输入班级名称!"));
+        type(w, 3, kClass, QString());
+    }
+    type(w, 2, kGrade, QStringLiteral("初二"));
+    EXPECT_EQ(column(*w->dw_1, kGrade), QStringList({"初一", "初二", "初二", "初二", "初二"}));
+    {
+        Script script;
+        script.expect_box(kHint, QStringLiteral("输入有误,请检查是否有输入班级名称!"));
+        type(w, 1, kClass, QStringLiteral("一二三四五六七八九十一"));  // wider than the column
+    }
+    EXPECT_EQ(w->dw_1->getitemstring(1, kClass), "a");
+}
+
+TEST_P(ClassList, CopiesAnotherSetsClassesBehindTheCurrentRow) {
+    seed_five();
+    for (int i = 1; i <= 3; ++i) seed_class(QStringLiteral("丙"), QStringLiteral("丙%1").arg(i), QStringLiteral("高一"), i);
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setrow(2);
+    {
+        Script script;
+        script.expect_box(kHint, QStringLiteral("你确定是从这儿开始插入吗?"), 1);
+        script.expect_response(QStringLiteral("w_class_copy"), QStringLiteral("丙"));
+        click(w, "cb_5");
+    }
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"1班", "2班", "丙1", "丙2", "丙3", "3班", "4班", "5班"}));
+    EXPECT_EQ(w->dw_1->getitemstring(3, kTerm), "甲");
+
+    struct Refusal {
+        int answer;
+        const char* source;  // nullptr: no dialog
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {2, nullptr, nullptr},                          // "No": nothing at all
+        {1, "", "你没有选择任何复制的数据源!"},         // the dialog closed without a choice
+        {1, "乙", "没有导入任何数据!"},                  // a set without stored classes
+    };
+    for (const Refusal& r : refusals) {
+        Script script;
+        script.expect_box(kHint, QStringLiteral("你确定是从这儿开始插入吗?"), r.answer);
+        if (r.source) script.expect_response(QStringLiteral("w_class_copy"), QString::fromUtf8(r.source));
+        if (r.message) script.expect_box(kHint, QString::fromUtf8(r.message));
+        click(w, "cb_5");
+    }
+    EXPECT_EQ(w->dw_1->rowcount(), 8);
+}
+
+TEST_P(ClassList, PastesRowsCopiedFromASpreadsheet) {
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("七班\t初三\r\n八班\t初三\r\n"));
+    click(w, "cb_6");
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"七班", "八班"}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("九班\t初三\n一二三四五六七八九十一\t初三\n"));
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("有数据超出了所在列的宽度或类型,没有导入任何数据!"));
+        click(w, "cb_6");
+    }
+    EXPECT_EQ(w->dw_1->rowcount(), 2);
+    click(w, "cb_7");
+    EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("甲")), QStringList({"七班", "八班"}));
+}
+
+TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
+    struct Case {
+        const char* what;
+        QString path;  // "" : the dialog is cancelled
+        QStringList added;
+        const char* message;
+    };
+    const QStringList four = {"一班", "二班", "三班", "四班"};
+    const Case cases[] = {
+        {"TSV UTF-8", write_file("u.txt", QStringLiteral("一班\t初一\n二班\t初一\n").toUtf8()), {"一班", "二班"}, nullptr},
+        {"TSV GBK", write_file("g.txt", QByteArray("\xd2\xbb\xb0\xe0\t\xb3\xf5\xd2\xbb\r\n")), {"一班"}, nullptr},
+        {"CSV", write_file("c.csv", QStringLiteral("一班,初一\n\"二班\",初二\n").toUtf8()), {"一班", "二班"}, nullptr},
+        {".xlsx", kFixtures + "classes.xlsx", four, nullptr},
+        {".xls", kFixtures + "classes.xls", four, nullptr},
+        {"unreadable", write_file("x.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken")), {},
+         "无法读取该文件,请选择制表符或逗号分隔的文本文件,或者Excel文件(*.xlsx、*.xls)!"},
+        {"over-wide field", write_file("w.txt", QStringLiteral("一班\t初一\n一二三四五六七八九十一\t初一\n").toUtf8()), {},
+         "有数据超出了所在列的宽度或类型,没有导入任何数据!"},
+        {"cancelled", QString(), {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w_class* w = open_list(QStringLiteral("甲"));
+        ASSERT_NE(w, nullptr);
+        FileAnswers files;
+        if (c.path.isEmpty()) files.cancel();
+        else files.path(c.path);
+        {
+            Script script;
+            if (c.message) script.expect_box(kWarn, QString::fromUtf8(c.message));
+            click(w, "cb_9");
+        }
+        ASSERT_EQ(files.asked().size(), 1u);
+        EXPECT_EQ(files.asked().back().title, QStringLiteral("Select File"));
+        EXPECT_EQ(column(*w->dw_1, kClass), c.added);
+        w->close();
+    }
+}
+
+TEST_P(ClassList, ASetNameWithQuotesAndCommentMarksIsJustAName) {
+    const QString odd = QStringLiteral("高一'班;--DROP TABLE x一二三四五六七八九十甲");
+    ASSERT_EQ(odd.size(), 30);
+    add_set(odd, 5, 7, QStringLiteral("2024-04-01 00:00:00"));
+    seed_class(QStringLiteral("丙"), QStringLiteral("丙班"), QStringLiteral("高一"), 1);
+    seed_class(QStringLiteral("高一"), QStringLiteral("别班"), QStringLiteral("高一"), 1);
+    w_class* w = open_list(odd);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"丙班"}));  // from 丙, created just before
+    click(w, "cb_2");
+    w->dw_1->setitem(2, kClass, QStringLiteral("新班"));
+    click(w, "cb_7");
+    w->close();
+    w = open_list(odd);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"丙班", "新班"}));
+    EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("丙")), QStringList({"丙班"}));
+    EXPECT_EQ(count_all(QStringLiteral("data_class")), 4);  // 丙班 twice, 别班, 新班
+}
+
+TEST_P(ClassList, NextStoresAndOpensTheTeacherList) {
+    seed_five();
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setitem(1, kClass, QStringLiteral("  初一1班 "));
+    click(w, "cb_11");
+    EXPECT_EQ(find_window(QStringLiteral("w_class")), nullptr);
+    EXPECT_NE(find_window(QStringLiteral("w_teacher_subject")), nullptr);
+    EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("甲")).first(), "初一1班");  // trimmed
+}
+
+ORVANE_DB_BACKENDS(ClassList);
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,91 @@
+// The earlier build of the subject, class and teacher lists that the shared library carries: the
+// subject list shows itself without a set and its switch leaves the grid alone, the class and
+// teacher lists list the sets as read and start an empty set empty, the class list steps back to
+// the subjects and carries no grade down, and the teacher grid has three subject columns.
+#include "basedata/entry_fixture.h"
+#include "basedata/w_class.h"
+#include "basedata/w_subject_name.h"
+#include "basedata/w_teacher_subject.h"
+
+namespace orv::test {
+namespace {
+
+static_assert(kLibraryEdition);
+
+class EarlierBuild : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Stored newest first: the earlier build lists them as read.
+        add_set(QStringLiteral("乙"), 5, 7, QStringLiteral("2024-02-01 00:00:00"));
+        add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
+        seed_subjects({QStringLiteral("语文"), QStringLiteral("数学")});
+        seed_class(QStringLiteral("甲"), QStringLiteral("一班"), QStringLiteral("初一"), 1);
+        seed_class(QStringLiteral("甲"), QStringLiteral("二班"), QStringLiteral("初一"), 2);
+        seed_teacher(QStringLiteral("甲"), QStringLiteral("张"), QStringLiteral("语文"), 1);
+    }
+};
+
+TEST_P(EarlierBuild, TheSubjectListShowsWithoutASetAndItsSwitchLeavesTheGridAlone) {
+    auto* w = open_entry<w_subject_name>(QStringLiteral("w_subject_name"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->choosing());
+    EXPECT_EQ(column(*w->dw_1, QStringLiteral("subject_name")), QStringList({"语文", "数学"}));
+    w->dw_1->setitem(1, QStringLiteral("subject_name"), QStringLiteral("国文"));
+    choose(w, QStringLiteral("甲"));
+    EXPECT_EQ(current_set().name, QStringLiteral("甲"));
+    EXPECT_EQ(w->dw_1->getitemstring(1, QStringLiteral("subject_name")), "国文");  // not read again
+    click(w, "cb_2");  // add: a number, no name
+    EXPECT_EQ(w->dw_1->getitemnumber(3, QStringLiteral("subject_no")), 3);
+    EXPECT_TRUE(w->dw_1->isnull(3, QStringLiteral("subject_name")));
+    EXPECT_FALSE(w->dw_1->isselected(3));
+}
+
+TEST_P(EarlierBuild, TheClassListStartsEmptyStepsBackAndCarriesNoGradeDown) {
+    auto* w = open_entry<w_class>(QStringLiteral("w_class"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(picker_items(w), QStringList({"乙", "甲"}));
+    choose(w, QStringLiteral("乙"));  // created after 甲, yet nothing is copied
+    EXPECT_EQ(w->dw_1->rowcount(), 0);
+    choose(w, QStringLiteral("甲"));
+    w->dw_1->setrow(1);
+    w->dw_1->setcolumn(QStringLiteral("grade_name"));
+    w->dw_1->settext(QStringLiteral("初二"));
+    w->dw_1->accepttext();
+    EXPECT_EQ(column(*w->dw_1, QStringLiteral("grade_name")), QStringList({"初二", "初一"}));
+    EXPECT_TRUE(w->button(Role::Previous)->visible());
+    click(w, "cb_10");
+    EXPECT_EQ(find_window(QStringLiteral("w_class")), nullptr);
+    EXPECT_NE(find_window(QStringLiteral("w_subject_name")), nullptr);
+    EXPECT_EQ(stored(QStringLiteral("data_class"), QStringLiteral("grade_name"), QStringLiteral("term"), QStringLiteral("甲")),
+              QStringList({"初二", "初一"}));
+}
+
+TEST_P(EarlierBuild, TheTeacherGridHasThreeSubjectColumnsAndAnEmptySetStartsEmpty) {
+    ASSERT_TRUE(choose_current_set(QStringLiteral("乙")));
+    auto* w = open_entry<w_teacher_subject>(QStringLiteral("w_teacher_subject"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1->rowcount(), 0);
+    EXPECT_EQ(w->st_2->text(), QStringLiteral("现共有0名教师"));
+    EXPECT_EQ(w->dw_1->columncount(), 6);
+    EXPECT_EQ(w->dw_1->column_no(QStringLiteral("forth_subject")), 0);
+    for (const char* col : {"first_subject", "second_subject", "third_subject"})
+        EXPECT_EQ(w->dw_1->values(QString::fromLatin1(col)), QStringList({"语文", "数学"})) << col;
+    w->dw_1->setrow(0);
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), QStringLiteral("你确定是从这儿开始插入吗?"), 1);
+        script.expect_response(QStringLiteral("w_class_copy"), QStringLiteral("甲"));
+        click(w, "cb_6");
+    }
+    EXPECT_EQ(column(*w->dw_1, QStringLiteral("th_name")), QStringList({"张"}));
+    click(w, "cb_9");
+    EXPECT_EQ(stored(QStringLiteral("th_subject"), QStringLiteral("first_subject"), QStringLiteral("biao_name"), QStringLiteral("乙")),
+              QStringList({"语文"}));
+}
+
+ORVANE_DB_BACKENDS(EarlierBuild);
+
+}  // namespace
+}  // namespace orv::test
