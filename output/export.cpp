@@ -5,6 +5,7 @@
 
 #include "output/text_helpers.h"
 #include "runtime/datawindow.h"
+#include "runtime/edition.h"
 #include "runtime/file_dialog.h"
 #include "runtime/prompter.h"
 #include "runtime/textcodec.h"
@@ -55,9 +56,11 @@ void day_headers(Worksheet& sheet, int days, int width) {
     }
 }
 
-// Runs a layout into a new workbook and saves it under a name the user picks.
+// Runs a layout into a new workbook and saves it under a name the user picks. The library
+// edition's timetable views save their grid as tab-separated text instead.
 template <class Layout>
-int export_workbook(Layout&& layout) {
+int export_workbook(const DataWindow& grid, Layout&& layout) {
+    if constexpr (kLibraryEdition) return export_file(grid);
     QString path, fname;
     if (getfilesavename(kDialogTitle, path, fname, QStringLiteral("xlsx"), QStringLiteral("Excel文件(*.xlsx),*.xlsx")) != 1)
         return 0;
@@ -145,7 +148,7 @@ bool write_week_sheet(Worksheet& sheet, const QString& set_name, const QString& 
 }
 
 int export_class_overview(const DataWindow& grid, const QString& set_name, int days, int periods, int classes) {
-    return export_workbook([&](Workbook& book) {
+    return export_workbook(grid, [&](Workbook& book) {
         if (!write_vertical_sheet(*book.active(), set_name, days, periods, grid.rowcount(),
                                   QStringLiteral("班级 课时"), grid))
             return false;
@@ -155,18 +158,18 @@ int export_class_overview(const DataWindow& grid, const QString& set_name, int d
 }
 
 int export_teacher_overview(const DataWindow& grid, const QString& set_name, int days, int periods, int teachers) {
-    return export_workbook([&](Workbook& book) {
+    return export_workbook(grid, [&](Workbook& book) {
         return write_vertical_sheet(*book.active(), set_name, days, periods, teachers, QStringLiteral("教师 课时"), grid);
     });
 }
 
 int export_class_week(const DataWindow& grid, const QString& set_name, const QString& name, int days, int periods) {
     return export_workbook(
-        [&](Workbook& book) { return write_week_sheet(*book.active(), set_name, name, days, periods, grid); });
+        grid, [&](Workbook& book) { return write_week_sheet(*book.active(), set_name, name, days, periods, grid); });
 }
 
 int export_teacher_week(const DataWindow& grid, const QString& set_name, const QString& name, int days, int periods) {
-    return export_workbook([&](Workbook& book) {
+    return export_workbook(grid, [&](Workbook& book) {
         return write_week_sheet(*book.active(), set_name, name + QStringLiteral("老师"), days, periods, grid);
     });
 }

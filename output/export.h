@@ -38,7 +38,8 @@ bool write_horizontal_sheet(Worksheet& sheet, const QString& set_name, int days,
 bool write_week_sheet(Worksheet& sheet, const QString& set_name, const QString& second_title, int days,
                       int periods, const DataStore& grid);
 
-// ---- the exports of the view windows' "另存为" buttons
+// ---- the exports of the view windows' "另存为" buttons (in the library edition each of them
+// is the text export of the grid instead, with its dialog and messages)
 
 // Class overview: the vertical sheet on "sheet1" and the horizontal one on "sheet2".
 int export_class_overview(const DataWindow& grid, const QString& set_name, int days, int periods, int classes);

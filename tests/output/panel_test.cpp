@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/application.h"
@@ -13,17 +12,11 @@
 #include "output/print_panel.h"
 #include "output/w_print_setup.h"
 #include "runtime/message.h"
+#include "support/printing.h"
 #include "support/script.h"
 
 namespace orv {
 namespace {
-
-int pdf_page_count(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page\\b(?!s)"));
-    return static_cast<int>(QString::fromLatin1(f.readAll()).count(page));
-}
 
 // ---------------------------------------------------------------- the dialog
 
@@ -222,7 +215,7 @@ protected:
         const QString path = dir.filePath(QString("p%1.pdf").arg(++n));
         print_to_pdf(path);
         panel().cb_5->trigger("clicked");
-        return QFile::exists(path) ? pdf_page_count(path) : 0;
+        return static_cast<int>(test::pdf_pages(path).size());
     }
     GridHost* win = nullptr;
     QTemporaryDir dir;
@@ -290,22 +283,8 @@ TEST_F(PanelTest, CheckBoxesSwitchPreviewRulersAndOrientation) {
     EXPECT_TRUE(surface().rulers());
 }
 
-class FakeSetup : public PrintService {
-public:
-    FakeSetup() : previous_(set_print_service(this)) {}
-    ~FakeSetup() override { set_print_service(previous_); }
-    bool setup(QPrinter&) override {
-        ++shown;
-        return false;  // cancelled: the panel goes on all the same
-    }
-    int shown = 0;
-
-private:
-    PrintService* previous_;
-};
-
 TEST_F(PanelTest, PrinterButtonShowsTheSetupAndAppliesTheListAgain) {
-    FakeSetup setup;
+    test::PrintSetupAnswer setup;  // cancelled: the panel goes on all the same
     panel().ddlb_pre->select_item(QString("75%"));
     surface().set_preview_zoom(30);
     panel().cb_printer->trigger("clicked");

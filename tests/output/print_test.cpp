@@ -7,29 +7,16 @@
 #include <QFile>
 #include <QScrollArea>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "grids.h"
 #include "runtime/print_surface.h"
+#include "support/printing.h"
 
 namespace orv {
 namespace {
 
-// Pages of a PDF file as Qt writes them, with the size of each (points).
-std::vector<QSizeF> pdf_pages(const QString& path) {
-    QFile f(path);
-    std::vector<QSizeF> out;
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    const QString text = QString::fromLatin1(f.readAll());
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page\\b(?!s)[^>]*?/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    for (auto it = page.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        out.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
-    }
-    return out;
-}
+using test::pdf_pages;
 
 TEST(PageRange, TextsAndThePagesTheyName) {
     const std::vector<std::pair<const char*, std::vector<int>>> cases = {
