@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "runtime/edition.h"
+
 namespace orv::nav {
 namespace {
 
@@ -48,13 +50,56 @@ const std::array<NavGroup, 4> kGroups{{
     {"系统", kSystem},
 }};
 
+// The library's earlier build: other captions, the lesson change at the end of the first group,
+// the special-room timetables among the queries, and its own exam teachers' window.
+constexpr NavItem kLibraryMaking[] = {
+    {"总控制台", 1, "w_initlize"},
+    {"学科设置", 2, "w_subject_name"},
+    {"班级信息", 3, "w_class"},
+    {"教师信息", 4, "w_teacher_subject"},
+    {"功能室信息", 5, "w_classroom"},
+    {"优先关系设置", 6, "w_subject_class"},
+    {"课时设置", 7, "w_classes"},
+    {"课程周时数设置", 8, "w_class_keshishu"},
+    {"科任教师设置", 9, "w_class_teacher"},
+    {"功能室设置", 10, "w_class_classroom"},
+    {"特殊安排", 11, "w_prior_step"},
+    {"制作课程表", 12, "w_class_kechengbiao"},
+    {"临时调课", 13, "w_diaoke"},
+};
+
+constexpr NavItem kLibraryQueries[] = {
+    {"班级课程表", 14, "w_class_query"},
+    {"教师课程表", 15, "w_teacher_kechengbiao"},
+    {"功能室课程表", 16, "w_classroom_kechengbiao"},
+    {"科任教师", 17, "w_kerenjiao_query"},
+};
+
+constexpr NavItem kLibraryExams[] = {
+    {"考试数据设置", 18, "w_kaoshi_data"},
+    {"考室数据", 19, "w_kaoshi_name"},
+    {"考室数据设置", 20, "w_kaoshi_anpai"},
+    {"监考教师数据设置", 21, "w_teacher_anpai"},
+    {"监考安排生成", 22, "w_anpai"},
+};
+
+const std::array<NavGroup, 4> kLibraryGroups{{
+    {"课程表制作", kLibraryMaking},
+    {"课程表查询", kLibraryQueries},
+    {"考试安排", kLibraryExams},
+    {"系统", kSystem},
+}};
+
 QString numbered(const char* folder, int n) {
     return QStringLiteral(":/navigation/%1/%2.png").arg(QLatin1String(folder)).arg(n, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
 
-std::span<const NavGroup> groups() { return kGroups; }
+std::span<const NavGroup> groups() {
+    if constexpr (kLibraryEdition) return kLibraryGroups;
+    return kGroups;
+}
 
 const NavGroup* group(const QString& title) {
     for (const NavGroup& g : groups())

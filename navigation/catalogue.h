@@ -24,7 +24,7 @@ struct NavGroup {
 
 inline constexpr int kPictureCount = 25;
 
-// The four groups, from the top.
+// The four groups, from the top (the library edition's items in the library).
 std::span<const NavGroup> groups();
 
 // The group of that title; nullptr when no group bears it.

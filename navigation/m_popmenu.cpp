@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "navigation/w_outlook.h"
+#include "runtime/edition.h"
 #include "runtime/environment.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
@@ -120,9 +121,12 @@ std::unique_ptr<Menu> make_m_popmenu() {
     command(colors, "m_14", "改变背景颜色", [] { choose_list_color(false); });
     colors->add_separator(QStringLiteral("m_-6"));
 
-    MenuItem* help = command(menu.get(), "m_帮助", "帮助  ");
-    command(help, "m_帮助文档", "帮助文档", [] { open_manual(QCoreApplication::applicationDirPath()); });
-    command(help, "m_关于Orvane", "关于Orvane", [] { open_window(QStringLiteral("w_about")); });
+    // The library's earlier bar has no help pull-down and ends with the window pull-down.
+    if constexpr (!kLibraryEdition) {
+        MenuItem* help = command(menu.get(), "m_帮助", "帮助  ");
+        command(help, "m_帮助文档", "帮助文档", [] { open_manual(QCoreApplication::applicationDirPath()); });
+        command(help, "m_关于Orvane", "关于Orvane", [] { open_window(QStringLiteral("w_about")); });
+    }
 
     MenuItem* windows = command(menu.get(), "m_窗口管理", "窗口管理");
     windows->add_separator(QStringLiteral("m_11"));
@@ -135,8 +139,10 @@ std::unique_ptr<Menu> make_m_popmenu() {
     });
     windows->on_opening([windows] { list_open_windows(*windows); });
 
-    command(menu.get(), "m_0", "");
-    command(menu.get(), "m_12", "");
+    if constexpr (!kLibraryEdition) {
+        command(menu.get(), "m_0", "");
+        command(menu.get(), "m_12", "");
+    }
     return menu;
 }
 

@@ -1,7 +1,8 @@
 // The frame's menu bar: "图标管理    " switches the navigation list between large and small
 // icons, "颜色管理     " sets its text and background colours through the colour dialog,
 // "帮助  " opens the user manual and the about box, "窗口管理" lists the open windows (choosing
-// one brings it to the front), and two entries without caption end the bar.
+// one brings it to the front), and two entries without caption end the bar. The library's earlier
+// bar has the icon, colour and window pull-downs only.
 #pragma once
 
 #include <QString>

@@ -17,17 +17,7 @@ const QString kQueries = QStringLiteral("课程表查询");
 const QString kExams = QStringLiteral("考试安排");
 const QString kSystem = QStringLiteral("系统");
 
-// What every item of the bar is, by group and position: caption, picture and the window opened
-// ("" ends the program).
-struct Row {
-    int group;
-    long index;
-    const char* caption;
-    int picture;
-    const char* window;
-};
-
-const Row kDispatch[] = {
+const NavRow kDispatch[] = {
     {1, 1, "初始数据设置", 1, "w_initlize"},
     {1, 2, "课程管理", 2, "w_subject_name"},
     {1, 3, "班级管理", 3, "w_class"},
@@ -55,28 +45,7 @@ const Row kDispatch[] = {
 };
 
 TEST(NavCatalogue, GroupsItemsAndPictures) {
-    const QStringList group_titles{kMaking, kQueries, kExams, kSystem};
-    ASSERT_EQ(nav::groups().size(), 4u);
-    std::multiset<int> pictures_used;
-    size_t rows_seen = 0;
-    for (int g = 1; g <= 4; ++g) {
-        const nav::NavGroup& group = nav::groups()[size_t(g - 1)];
-        EXPECT_EQ(QString::fromUtf8(group.title), group_titles[g - 1]);
-        EXPECT_EQ(nav::group(group_titles[g - 1]), &group);
-        for (long i = 1; i <= long(group.items.size()); ++i) {
-            const nav::NavItem* it = nav::item(g, i);
-            ASSERT_NE(it, nullptr);
-            const Row& row = kDispatch[rows_seen++];
-            SCOPED_TRACE(row.caption);
-            EXPECT_EQ(row.group, g);
-            EXPECT_EQ(row.index, i);
-            EXPECT_STREQ(it->caption, row.caption);
-            EXPECT_EQ(it->picture, row.picture);
-            EXPECT_EQ(QString::fromLatin1(it->window ? it->window : ""), QString::fromLatin1(row.window));
-            pictures_used.insert(it->picture);
-        }
-    }
-    EXPECT_EQ(rows_seen, std::size(kDispatch));
+    const std::multiset<int> pictures_used = expect_catalogue(kDispatch);
     EXPECT_EQ(nav::group(QStringLiteral("系统 ")), nullptr);
     EXPECT_EQ(nav::group(QString()), nullptr);
     for (auto [g, i] : {std::pair{0L, 1L}, {5L, 1L}, {1L, 0L}, {1L, 13L}, {2L, 5L}, {4L, 4L}, {-1L, -1L}})
@@ -217,27 +186,7 @@ TEST_F(NavTest, GroupFunctions) {
 TEST_F(NavTest, EveryItemOpensItsWindowOnceAndTheLastEndsTheProgram) {
     w_outlook* nav = open_bar();
     ASSERT_NE(nav, nullptr);
-    const QStringList group_titles{kMaking, kQueries, kExams, kSystem};
-    int windows = 0;
-    for (const Row& row : kDispatch) {
-        SCOPED_TRACE(row.caption);
-        show_group(nav, group_titles[row.group - 1]);
-        ASSERT_EQ(nav->lv_1->item_label(row.index), QString::fromUtf8(row.caption));
-        EXPECT_EQ(nav->lv_1->item_picture(row.index), row.picture);
-        if (!*row.window) continue;
-        const QString name = QString::fromLatin1(row.window);
-        ASSERT_EQ(find_window(name), nullptr);
-        nav->lv_1->trigger(QStringLiteral("doubleclicked"), row.index);
-        Window* w = find_window(name);
-        ASSERT_NE(w, nullptr);
-        ++windows;
-        EXPECT_EQ(w->kind(), WindowKind::Main);  // a window of its own, not inside the frame
-        EXPECT_EQ(w->parent_window(), nullptr);
-        // A second double-click brings the same window forward; its open event does not run again.
-        nav->lv_1->trigger(QStringLiteral("doubleclicked"), row.index);
-        EXPECT_EQ(find_window(name), w);
-        EXPECT_EQ(StandIn::opened, windows);
-    }
+    expect_dispatch(nav, kDispatch);
     EXPECT_EQ(env().halts, 0);
 
     // A double-click beside the items opens nothing.

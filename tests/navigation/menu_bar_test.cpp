@@ -14,13 +14,6 @@
 namespace orv::test {
 namespace {
 
-// An item's children as "name caption" ("-" for a separator's caption).
-QStringList children(const MenuItem& item) {
-    QStringList out;
-    for (const auto& c : item.items()) out << c->name() + QLatin1Char(' ') + (c->separator() ? QStringLiteral("-") : c->text());
-    return out;
-}
-
 TEST(MenuBar, TreeOfEntriesAndItems) {
     auto menu = make_m_popmenu();
     EXPECT_EQ(children(*menu), (QStringList{QStringLiteral("m_rightclicked 图标管理    "),

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <set>
+#include <span>
 
 #include "app/application.h"
 #include "navigation/catalogue.h"
 #include "navigation/w_outlook.h"
+#include "runtime/menu.h"
 #include "runtime/window.h"
 #include "support/script.h"
 #include "support/test_environment.h"
@@ -74,5 +77,81 @@ protected:
         return out;
     }
 };
+
+// A menu item's children as "name caption" ("-" for a separator's caption).
+inline QStringList children(const MenuItem& item) {
+    QStringList out;
+    for (const auto& c : item.items()) out << c->name() + QLatin1Char(' ') + (c->separator() ? QStringLiteral("-") : c->text());
+    return out;
+}
+
+// What an item of the bar is, by group and position: caption, picture and the window opened
+// ("" ends the program).
+struct NavRow {
+    int group;
+    long index;
+    const char* caption;
+    int picture;
+    const char* window;
+};
+
+inline const QStringList kGroupTitles{QStringLiteral("课程表制作"), QStringLiteral("课程表查询"), QStringLiteral("考试安排"),
+                                      QStringLiteral("系统")};
+
+// The catalogue holds the four groups and exactly these items, in this order; answers the pictures
+// the items use.
+inline std::multiset<int> expect_catalogue(std::span<const NavRow> rows) {
+    std::multiset<int> pictures_used;
+    size_t rows_seen = 0;
+    EXPECT_EQ(nav::groups().size(), 4u);
+    for (int g = 1; g <= 4 && size_t(g) <= nav::groups().size(); ++g) {
+        const nav::NavGroup& group = nav::groups()[size_t(g - 1)];
+        EXPECT_EQ(QString::fromUtf8(group.title), kGroupTitles[g - 1]);
+        EXPECT_EQ(nav::group(kGroupTitles[g - 1]), &group);
+        for (long i = 1; i <= long(group.items.size()) && rows_seen < rows.size(); ++i) {
+            const nav::NavItem* it = nav::item(g, i);
+            EXPECT_NE(it, nullptr);
+            if (!it) continue;
+            const NavRow& row = rows[rows_seen++];
+            SCOPED_TRACE(row.caption);
+            EXPECT_EQ(row.group, g);
+            EXPECT_EQ(row.index, i);
+            EXPECT_STREQ(it->caption, row.caption);
+            EXPECT_EQ(it->picture, row.picture);
+            EXPECT_EQ(QString::fromLatin1(it->window ? it->window : ""), QString::fromLatin1(row.window));
+            pictures_used.insert(it->picture);
+        }
+    }
+    size_t items = 0;
+    for (const nav::NavGroup& group : nav::groups()) items += group.items.size();
+    EXPECT_EQ(items, rows.size());
+    return pictures_used;
+}
+
+// Double-clicking each item of the bar shows it with its picture and opens its window as a window
+// of its own; a second double-click brings the same window forward without opening it again.
+inline void expect_dispatch(w_outlook* nav, std::span<const NavRow> rows) {
+    int windows = 0;
+    for (const NavRow& row : rows) {
+        SCOPED_TRACE(row.caption);
+        const int g = nav->wf_findlanmu(kGroupTitles[row.group - 1]);
+        ASSERT_GT(g, 0);
+        nav->lanmu()[size_t(g - 1)]->trigger(QStringLiteral("clicked"));
+        ASSERT_EQ(nav->lv_1->item_label(row.index), QString::fromUtf8(row.caption));
+        EXPECT_EQ(nav->lv_1->item_picture(row.index), row.picture);
+        if (!*row.window) continue;
+        const QString name = QString::fromLatin1(row.window);
+        ASSERT_EQ(find_window(name), nullptr);
+        nav->lv_1->trigger(QStringLiteral("doubleclicked"), row.index);
+        Window* w = find_window(name);
+        ASSERT_NE(w, nullptr);
+        ++windows;
+        EXPECT_EQ(w->kind(), WindowKind::Main);  // a window of its own, not inside the frame
+        EXPECT_EQ(w->parent_window(), nullptr);
+        nav->lv_1->trigger(QStringLiteral("doubleclicked"), row.index);
+        EXPECT_EQ(find_window(name), w);
+        EXPECT_EQ(StandIn::opened, windows);
+    }
+}
 
 }  // namespace orv::test
