@@ -6,6 +6,10 @@
 // Each school is run `repeats` times from the same state and seed; the fastest run is shown, so that
 // other work on the machine disturbs the figures less.
 //
+// Then the passes the run does not fire, each on the 5-day school of 200 classes: the placement
+// passes on the school as loaded, the swap passes and the check on what a whole run left. For each:
+// its time, the lessons it placed, and the hard rules afterwards.
+//
 //   bench_run_bench [seed [repeats]]
 #include <QString>
 #include <algorithm>
@@ -104,6 +108,43 @@ int main(int argc, char** argv) {
         std::printf("%-5d %-8d %-8d %-8d %-8d %-8d %-6d %-9.1f %-22s %016llx  %zu\n", k.days, k.classes,
                     ws().total_th_subject, planned, fixed, placed, planned - fixed - placed, best,
                     pass.toUtf8().constData(), static_cast<unsigned long long>(fingerprint()), violations.size());
+        for (size_t i = 0; i < violations.size() && i < 5; ++i) std::printf("  %s\n", violations[i].c_str());
+    }
+
+    std::printf("\n%-18s %-10s %-8s %s\n", "pass (200 classes)", "time ms", "placed", "violations");
+    struct Extra {
+        const char* name;
+        bool after_run;
+    };
+    const Extra extras[] = {{"cb_teach", false},   {"cb_classroom", false}, {"cb_keshi", false}, {"cb_diffcult_keshi", false},
+                            {"cb_week21", false},  {"cb_week31", false},    {"cb_week32", false}, {"cb_week46", false},
+                            {"cb_end", true},      {"cb_3adjust", true},    {"cb_check", true}};
+    test::RandomSchool spec = test::benchmark_school(5, 8, 200);
+    spec.subjects = 9;
+    spec.teachers = 400;
+    spec.rooms = 6;
+    spec.seed = seed + 5200;
+    for (const Extra& e : extras) {
+        double best = 0;
+        int placed = 0;
+        test::FixedSnapshot snapshot;
+        for (int run = 1; run <= repeats; ++run) {
+            test::build_random_school(spec);
+            snapshot = test::take_snapshot();
+            seed_random(spec.seed);
+            if (e.after_run) fire_passes(false);
+            const int before = test::total_lessons(ws().class_use);
+            const PassFn fn = pass_by_name(QString::fromLatin1(e.name));
+            if (!fn) break;
+            const auto t0 = Clock::now();
+            fn();
+            const double took = ms(Clock::now() - t0);
+            if (run == 1 || took < best) best = took;
+            placed = test::total_lessons(ws().class_use) - before;
+        }
+        const auto violations = test::hard_rule_violations(&snapshot);
+        failures += violations.empty() ? 0 : 1;
+        std::printf("%-18s %-10.1f %-8d %zu\n", e.name, best, placed, violations.size());
         for (size_t i = 0; i < violations.size() && i < 5; ++i) std::printf("  %s\n", violations[i].c_str());
     }
     return failures == 0 ? 0 : 1;

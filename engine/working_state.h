@@ -82,6 +82,12 @@ struct WorkingState {
 
     Array<class_data, kMaxClasses, kMaxSubjects> data_class;  // [class, subject]
     Array<th_data_rec, kMaxRecords> th_data;
+
+    // Marks that nothing in the system sets (every element stays 0): a cell (class, day, period) is
+    // special at 2 or more, a period of the day is difficult at 3 or more. The special-lesson and
+    // general difficult-lesson passes read them.
+    Array<int, kMaxClasses, kMaxDays, kMaxPeriods> dis_bankeshi;
+    Array<int, kMaxPeriods> dis_subject;
 };
 
 // ---- The active state ----

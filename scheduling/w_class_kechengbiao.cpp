@@ -8,6 +8,7 @@
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
 #include "scheduling/hand_edit.h"
+#include "scheduling/passes/difficult.h"
 #include "scheduling/run_button.h"
 #include "schema/griddefs.h"
 #include "scheduling/timetable_commands.h"
@@ -67,6 +68,8 @@ void w_class_kechengbiao::on_create() {
         b->set_font(kSong, 10);
         return b;
     };
+    // The consistency check ("检验") reports through the window's message boxes.
+    set_pass_message_sink([](const QString& title, const QString& text) { messagebox(title, text); });
     const auto passes = pass_table();
     size_t next_pass = 0;
     int hidden = 0;

@@ -11,26 +11,34 @@ namespace orv {
 void run_placement_pass(const std::function<bool(int)>& accepts,
                         const std::function<void(const PassRecord&)>& place) {
     reseed_random();
-    const int n = ws().total_th_subject;
+    visit_records_in_random_order([&](int r) {
+        th_data_rec& rec = ws().th_data(r);
+        if (rec.has_sort || !accepts(rec.week_count)) return;
+        rec.has_sort = true;
+        const PassRecord pr = record_at(r);
+        if (pr.class_no < 1 || pr.class_no > kMaxClasses || pr.subject_no < 1 || pr.subject_no > kMaxSubjects) return;
+        place(pr);
+    });
+}
+
+void visit_records_in_random_order(const std::function<void(int)>& visit) {
+    const int n = std::clamp(ws().total_th_subject, 0, kMaxRecords);
     // Every record is drawn exactly once: draw among those not drawn yet until none is left.
     std::vector<int> left;
-    left.reserve(static_cast<size_t>(n > 0 ? n : 0));
+    left.reserve(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i) left.push_back(i);
     while (!left.empty()) {
-        int pick = orv::rand(static_cast<int>(left.size())) - 1;
-        int r = left[static_cast<size_t>(pick)];
-        left[static_cast<size_t>(pick)] = left.back();
+        const size_t pick = static_cast<size_t>(orv::rand(static_cast<int>(left.size())) - 1);
+        const int r = left[pick];
+        left[pick] = left.back();
         left.pop_back();
-
-        th_data_rec& rec = ws().th_data(r);
-        if (rec.has_sort) continue;
-        if (!accepts(rec.week_count)) continue;
-        rec.has_sort = true;
-        PassRecord pr{r, rec.th_no, rec.subject_no, rec.class_count, rec.week_count, rec.classroom_no};
-        if (pr.class_no < 1 || pr.class_no > kMaxClasses || pr.subject_no < 1 || pr.subject_no > kMaxSubjects)
-            continue;
-        place(pr);
+        visit(r);
     }
+}
+
+PassRecord record_at(int index) {
+    const th_data_rec& rec = ws().th_data(index);
+    return {index, rec.th_no, rec.subject_no, rec.class_count, rec.week_count, rec.classroom_no};
 }
 
 bool place_on_day(const PassRecord& r, int day) {

@@ -26,6 +26,13 @@ struct PassRecord {
 void run_placement_pass(const std::function<bool(int lessons_per_week)>& accepts,
                         const std::function<void(const PassRecord&)>& place);
 
+// Calls `visit` with every record number 1..total_th_subject once, in a fresh random order (the
+// random engine as it stands; callers reseed it first when they should).
+void visit_records_in_random_order(const std::function<void(int record)>& visit);
+
+// A copy of record `index` of th_data.
+PassRecord record_at(int index);
+
 // The standard day step: when the class has no lesson of the subject on the day and fewer than
 // `limit` lessons of it in the week, asks the slot search for a plan and carries it out.
 // Returns true when a lesson was placed.

@@ -32,6 +32,10 @@ void cb_78();
 void cb_unsortkeshi();
 // (single-lesson adjustment)
 void cb_last();
+// (not fired by the run: swaps, difficult lessons and the check, earlier passes)
+void cb_end(); void cb_3adjust();
+void cb_teach(); void cb_classroom(); void cb_keshi(); void cb_diffcult_keshi(); void cb_check();
+void cb_week21(); void cb_week31(); void cb_week32(); void cb_week46();
 
 namespace {
 
@@ -60,23 +64,23 @@ const PassInfo kPasses[] = {
     program_only(pass("cb_week510", "cb_week510", cb_week510, 5, 2)),
     program_only(pass("cb_week59", "cb_week59", cb_week59, 5, 3)),
     with_library_caption(pass("cb_week58", " cb_week58", cb_week58, 5, 4), "5_8"),
-    program_only(pass("cb_week46", "4_6", nullptr)),
+    program_only(pass("cb_week46", "4_6", cb_week46)),
     program_only(pass("cb_week45", "4_5", cb_week45, 4, 5)),
     program_only(pass("cb_week44", "4_4", cb_week44, 4, 4)),
-    program_only(pass("cb_diffcult_keshi", "一般困难课时", nullptr)),
-    program_only(pass("cb_3adjust", "3节课调整", nullptr)),
-    program_only(pass("cb_check", "检验", nullptr)),
-    program_only(pass("cb_end", "两节课调整", nullptr)),
-    program_only(pass("cb_keshi", "特殊课时安排", nullptr)),
+    program_only(pass("cb_diffcult_keshi", "一般困难课时", cb_diffcult_keshi)),
+    program_only(pass("cb_3adjust", "3节课调整", cb_3adjust)),
+    program_only(pass("cb_check", "检验", cb_check)),
+    program_only(pass("cb_end", "两节课调整", cb_end)),
+    program_only(pass("cb_keshi", "特殊课时安排", cb_keshi)),
     program_only(pass("cb_week77", "7_7", cb_week77, 7, 7)),
     program_only(pass("cb_week67", "6_7", cb_week67, 6, 3)),
     program_only(pass("cb_week66", "6_6", cb_week66, 6, 4)),
-    program_only(pass("cb_classroom", "classroom_disscult", nullptr)),
-    program_only(pass("cb_teach", "teach_disscult", nullptr)),
+    program_only(pass("cb_classroom", "classroom_disscult", cb_classroom)),
+    program_only(pass("cb_teach", "teach_disscult", cb_teach)),
     // (the window's close and save buttons come here)
     program_only(pass("cb_last", "一节课调整", cb_last, kRepair, 2)),
     pass("cb_week57", "5_7", cb_week57, 5, 5),
-    pass("cb_week32", "3_2", nullptr),
+    pass("cb_week32", "3_2", cb_week32),
     pass("cb_week43", "4_3", cb_week43, 4, 3),
     pass("cb_week42", "4_2", cb_week42, 4, 2),
     pass("cb_week76", "7_6", cb_week76, 7, 6),
@@ -93,8 +97,8 @@ const PassInfo kPasses[] = {
     pass("cb_week54", "5_4", cb_week54, 5, 8),
     pass("cb_week53", "5_3", cb_week53, 5, 9),
     pass("cb_week52", "5_2", cb_week52, 5, 10),
-    pass("cb_week21", " 2_1", nullptr),
-    pass("cb_week31", " 3_1", nullptr),
+    pass("cb_week21", " 2_1", cb_week21),
+    pass("cb_week31", " 3_1", cb_week31),
     pass("cb_week41", "4_1", cb_week41, 4, 1),
     pass("cb_week71", " 7_1", cb_week71, 7, 4),
     pass("cb_week61", "6_1", cb_week61, 6, 7),

@@ -8,6 +8,7 @@
 
 #include "engine/working_state.h"
 #include "runtime/random.h"
+#include "scheduling/passes/passes.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"
 
@@ -28,6 +29,13 @@ protected:
     void expect_rules_hold() {
         ASSERT_TRUE(snapshot_.has_value());
         EXPECT_TRUE(hard_rules_hold(&*snapshot_));
+    }
+
+    // Fires the pass registered under a hidden button's name, as the button does.
+    static void fire(const char* name) {
+        const PassFn pass = pass_by_name(QString::fromLatin1(name));
+        ASSERT_NE(pass, nullptr) << name;
+        pass();
     }
 
     // Lessons of the subject on each day 1..week_count of the class.

@@ -7,6 +7,7 @@
 #include "support/window_fixture.h"
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
+#include "support/script.h"
 #include "support/snapshot.h"
 
 namespace orv::test {
@@ -146,9 +147,13 @@ TEST_P(WindowTest, HiddenButtonsFireThePassRegisteredUnderTheirName) {
     ASSERT_TRUE(w->trigger(QStringLiteral("cb_week41"), QStringLiteral("clicked")));
     EXPECT_EQ(ws().class_use(1, 1), 1);
 
-    // A button whose pass this build lacks does nothing.
-    ASSERT_TRUE(w->trigger(QStringLiteral("cb_week21"), QStringLiteral("clicked")));
-    EXPECT_EQ(ws().class_use(1, 1), 1);
+    // "检验" compares each class's free cells with its lessons still to place: one box under
+    // "错误提示" for the class, whose 23 free cells exceed its 0 lessons to place.
+    {
+        Script script;
+        script.expect_box(QStringLiteral("错误提示"), QStringLiteral("未安排的课时数多于未安排的课程数，即某些课程重复安排"));
+        ASSERT_TRUE(w->trigger(QStringLiteral("cb_check"), QStringLiteral("clicked")));
+    }
 
     // The lookup is by the button's own name.
     g_fired = 0;

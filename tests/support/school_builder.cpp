@@ -14,6 +14,8 @@ void reset_working_state() {
     ws().subject_count = ws().week_count = ws().class_count = 0;
     ws().ban_shu = ws().teach_count = ws().classroom_count = ws().total_th_subject = 0;
     ws().class_.fill(kFree);
+    ws().dis_bankeshi.fill(0);
+    ws().dis_subject.fill(0);
     ws().subject.fill(QString());
     ws().subject_level.fill(QStringLiteral("允许安排"));
     ws().class_subject.fill(0);

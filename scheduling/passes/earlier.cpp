@@ -1,0 +1,173 @@
+#include "scheduling/passes/earlier.h"
+
+#include <QString>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/limits.h"
+#include "runtime/random.h"
+#include "scheduling/passes/frame.h"
+#include "scheduling/passes/lesson_moves.h"
+#include "scheduling/passes/week4.h"
+#include "scheduling/passes/week56_steps.h"
+
+namespace orv {
+namespace {
+
+bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+bool lacks(int c, int s) { return ws().class_use(c, s) < ws().class_subject(c, s); }
+
+// The first free period of the day where the lesson may stand, among the preferred periods or
+// among all periods its rule allows.
+int first_free_period(int c, int s, int day, bool preferred_only) {
+    for (int p = 1; p <= periods_per_day(); ++p)
+        if (ws().class_(day, p, c) == kFree && (!preferred_only || ws().subject_level(s, p) == kPreferred) &&
+            lesson_fits(c, s, day, p))
+            return p;
+    return 0;
+}
+
+// The plans of two days asked for before either is carried out.
+struct PairPlans {
+    int day[2] = {0, 0};
+    QString plan[2];
+};
+
+// Two lessons of the record on two different days that `qualifies` accepts (each with a free cell
+// of the class): each of up to `tries` tries draws a pair not tried yet, neither of whose days is
+// known to have no plan, and asks the slot search for a plan on each day; the tries stop at the
+// first pair with both plans. The plans of the last try are then carried out, each only while the
+// class still lacks lessons of the subject, so a try with one plan still places that lesson.
+void pair_search(const PassRecord& r, int tries, const DayTest& qualifies) {
+    std::vector<std::pair<int, int>> left;
+    const int days = std::clamp(ws().week_count, 0, kMaxDays);
+    for (int a = 1; a <= days; ++a)
+        for (int b = a + 1; b <= days; ++b)
+            if (unsort(r.class_no, a) > 0 && unsort(r.class_no, b) > 0 && qualifies(a) && qualifies(b))
+                left.emplace_back(a, b);
+    std::vector<int> failed;  // days whose search found nothing
+    PairPlans last;
+    for (int t = 1; t <= tries; ++t) {
+        std::erase_if(left, [&](const auto& pr) { return contains(failed, pr.first) || contains(failed, pr.second); });
+        if (left.empty()) break;
+        const size_t i = static_cast<size_t>(orv::rand(static_cast<int>(left.size())) - 1);
+        const auto [a, b] = left[i];
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+        // Either day may take the first lesson.
+        const bool swap = orv::rand(2) == 2;
+        last.day[0] = swap ? b : a;
+        last.day[1] = swap ? a : b;
+        for (int k = 0; k < 2; ++k) {
+            last.plan[k] = plan_for(r, last.day[k]);
+            if (last.plan[k].isEmpty()) failed.push_back(last.day[k]);
+        }
+        if (!last.plan[0].isEmpty() && !last.plan[1].isEmpty()) break;
+    }
+    for (int k = 0; k < 2; ++k)
+        if (lacks(r.class_no, r.subject_no)) carry_out(r, last.day[k], last.plan[k]);
+}
+
+// The day of the class's first lesson of the subject (lowest day, then period); -1 when none.
+int first_lesson_day(int c, int s) {
+    for (int d = 1; d <= std::min(ws().week_count, kMaxDays); ++d)
+        for (int p = 1; p <= periods_per_day(); ++p)
+            if (get_subjectname(d, p, c) == ws().subject(s)) return d;
+    return -1;
+}
+
+}  // namespace
+
+Spot find_spot(int c, int s, int day) {
+    Spot spot;
+    if (!valid_class(c) || !valid_subject(s) || !valid_day(day) || !lacks(c, s)) return spot;
+    spot.period = first_free_period(c, s, day, true);
+    if (spot.period == 0) spot.period = first_free_period(c, s, day, false);
+    if (spot.period != 0) return spot;
+    spot.move = adjust_kebiao(c, day, s);
+    if (!spot.move.found()) spot.move = second_find(c, day, s);
+    return spot;
+}
+
+bool take_spot(int c, int s, int day, const Spot& spot, QChar marker) {
+    if (spot.period > 0) {
+        // Looked for on the state as it stands now, as the moves are.
+        if (ws().class_(day, spot.period, c) != kFree || !lacks(c, s) || !lesson_fits(c, s, day, spot.period)) return false;
+        ws().class_(day, spot.period, c) = ws().subject(s) + marker;
+        paike(c, day, spot.period, s);
+        return true;
+    }
+    if (spot.move.kind == Move::Kind::one_step) return diao_ke(c, s, day, spot.move) == 1;
+    if (spot.move.kind == Move::Kind::two_step) return second_diaoke(c, s, day, spot.move) == 1;
+    return false;
+}
+
+void cb_week21() {
+    reseed_random();
+    const int records = std::clamp(ws().total_th_subject, 0, kMaxRecords);
+    for (long k = 1; k <= 100L * records; ++k) {
+        th_data_rec& rec = ws().th_data(orv::rand(records));
+        if (rec.has_sort || rec.week_count != 1) continue;
+        const int c = rec.class_count, s = rec.subject_no;
+        if (valid_class(c) && in_range(s, 1, subjects_in_use()) && ws().class_use(c, s) == 0) {
+            // Up to 501 drawn days; a day on which nothing was found offers nothing on a later
+            // draw either (nothing changes meanwhile), so only days not tried yet are drawn.
+            std::vector<int> tried;
+            for (int attempt = 1; attempt <= 501; ++attempt) {
+                const int day = draw_day([&](int d) { return unsort(c, d) > 0 && !contains(tried, d); });
+                if (day == 0) break;
+                const Spot spot = find_spot(c, s, day);
+                if (spot.found()) {
+                    take_spot(c, s, day, spot, QLatin1Char('1'));
+                    break;
+                }
+                tried.push_back(day);
+            }
+        }
+        rec.has_sort = true;
+    }
+}
+
+void cb_week31() {
+    // The single-lesson pass of 4-day weeks does exactly this, for any number of days.
+    cb_week41();
+}
+
+void cb_week32() {
+    reseed_random();
+    visit_records_in_random_order([](int m) {
+        th_data_rec& rec = ws().th_data(m);
+        if (rec.has_sort || rec.week_count != 2) return;
+        const PassRecord r = record_at(m);
+        if (!valid_class(r.class_no) || !in_range(r.subject_no, 1, subjects_in_use())) return;
+        const int placed = lessons_placed(r);
+        if (placed == 0) {
+            pair_search(r, 1001, any_day(r));
+        } else if (placed == 1) {
+            const int first = first_lesson_day(r.class_no, r.subject_no);
+            place_on_random_day(r, 1001, [&](int d) {
+                return ws().class_days_used(r.class_no, r.subject_no, d) == 0 && (first < 0 || std::abs(d - first) >= 2);
+            });
+        } else {
+            return;  // two or more placed: the record stays untaken
+        }
+        rec.has_sort = true;
+    });
+}
+
+void cb_week46() {
+    run_placement_pass(lessons_exactly(6), [](const PassRecord& r) {
+        for (int d = 1; d <= std::min(4, ws().week_count); ++d) day_step(r, d, r.week_count);
+        const DayTest one_that_day = [&](int d) { return ws().class_days_used(r.class_no, r.subject_no, d) == 1; };
+        const int doubles = ws().class_double_used(r.class_no, r.subject_no);
+        if (doubles == 1) {
+            if (lacks(r.class_no, r.subject_no)) place_on_random_day(r, 1001, one_that_day);
+        } else if (doubles == 0) {
+            pair_search(r, 1001, one_that_day);
+        }
+    });
+}
+
+}  // namespace orv

@@ -1,0 +1,43 @@
+// The earlier placement passes that the scheduling window still carries as hidden buttons and the
+// program's run does not fire: single lessons placed with one- and two-step moves (" 2_1"), single
+// lessons through the slot search (" 3_1"), two lessons a week on drawn days ("3_2") and six lessons
+// in a four-day week ("4_6").
+#pragma once
+
+#include <QChar>
+
+#include "engine/moves.h"
+
+namespace orv {
+
+// Records of one lesson a week whose class has none of the subject: a drawn day's first free
+// preferred period, else its first free allowed one, else a one-step or a two-step move, up to 501
+// days drawn. Records are drawn 100 times their number, at random; each drawn one-lesson record is
+// marked taken, placed or not.
+void cb_week21();
+// Records of one lesson a week, in random order, each placed through the slot search on a drawn
+// day with a free cell of the class (up to 101 tries); the same pass as the 4-day week's.
+void cb_week31();
+// Records of two lessons a week, in random order: with none placed, both lessons on two different
+// drawn days (up to 1001 tries; the plans of the last try are carried out); with one placed, the
+// other on a day at least two days away from it and without a lesson of the subject.
+void cb_week32();
+// Records of six lessons a week: one lesson on each of days 1..4 that has none of the subject,
+// then the second lessons on days holding exactly one: two on two days when no day holds two yet,
+// one when one day does.
+void cb_week46();
+
+// Where one lesson of class c and subject s can go on a day: a free period as it stands (preferred
+// periods first, then allowed ones), else a one-step move, else a two-step move.
+struct Spot {
+    int period = 0;  // a free period; 0 when the lesson needs a move (or nothing was found)
+    Move move;
+    bool found() const { return period > 0 || move.found(); }
+};
+Spot find_spot(int c, int s, int day);
+
+// Writes the lesson where the spot says: into the free period with `marker`, or by the move.
+// True when the lesson was placed.
+bool take_spot(int c, int s, int day, const Spot& spot, QChar marker);
+
+}  // namespace orv
