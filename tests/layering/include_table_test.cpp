@@ -93,7 +93,9 @@ std::vector<Include> includes_under(const QString& root) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = QDir(root).relativeFilePath(path);
-        if (kOutsideTheTable.contains(rel.section(QLatin1Char('/'), 0, 0))) continue;
+        // Build folders (build/, the sanitizer build's build-asan/, any build-*/) hold generated files.
+        const QString top = rel.section(QLatin1Char('/'), 0, 0);
+        if (kOutsideTheTable.contains(top) || top.startsWith(QLatin1String("build-"))) continue;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "cannot read " << rel.toStdString();
