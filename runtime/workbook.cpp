@@ -166,7 +166,13 @@ const Lxw& lxw() {
         Lxw l;
         void* lib = nullptr;
         for (const char* name : {"libxlsxwriter.so.4", "libxlsxwriter.so.5", "libxlsxwriter.so.3", "libxlsxwriter.so"}) {
+#if defined(__SANITIZE_ADDRESS__)
+            // The address sanitizer refuses RTLD_DEEPBIND; a link-map namespace of the library's
+            // own keeps the two zip libraries apart just as well.
+            lib = dlmopen(LM_ID_NEWLM, name, RTLD_NOW | RTLD_LOCAL);
+#else
             lib = dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+#endif
             if (lib) break;
         }
         if (!lib) return l;

@@ -25,12 +25,14 @@ struct Layer {
     bool qt_core_only;             // <Q...> headers must come from Qt Core
 };
 
-// Engine-side code uses the platform layer only for its arrays, its random engine and the edition
-// it is compiled for.
+// Engine-side code uses the platform layer only for its arrays, its random engine, the report of
+// unknown names and the edition it is compiled for.
 const std::vector<Layer> kLayers = {
     {"runtime", {"runtime/"}, false},
-    {"engine", {"engine/", "runtime/array.h", "runtime/random.h", "runtime/edition.h"}, true},
-    {"scheduling/passes", {"scheduling/passes/", "engine/", "runtime/array.h", "runtime/random.h", "runtime/edition.h"}, true},
+    {"engine", {"engine/", "runtime/array.h", "runtime/random.h", "runtime/unknown_name.h", "runtime/edition.h"}, true},
+    {"scheduling/passes",
+     {"scheduling/passes/", "engine/", "runtime/array.h", "runtime/random.h", "runtime/unknown_name.h", "runtime/edition.h"},
+     true},
     {"schema", {"schema/", "runtime/"}, false},
     {"app", {"app/", "navigation/", "schema/", "engine/", "runtime/"}, false},
     {"navigation", {"navigation/", "app/", "schema/", "runtime/"}, false},
@@ -93,7 +95,9 @@ std::vector<Include> includes_under(const QString& root) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = QDir(root).relativeFilePath(path);
-        if (kOutsideTheTable.contains(rel.section(QLatin1Char('/'), 0, 0))) continue;
+        // Build folders (build/, the sanitizer build's build-asan/, any build-*/) hold generated files.
+        const QString top = rel.section(QLatin1Char('/'), 0, 0);
+        if (kOutsideTheTable.contains(top) || top.startsWith(QLatin1String("build-"))) continue;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "cannot read " << rel.toStdString();
