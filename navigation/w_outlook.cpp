@@ -148,8 +148,9 @@ void w_outlook::open_item(long index) {
         return;
     }
     // Every window of the bar is a window of its own, open at most once: opening an open one
-    // brings it to the front.
-    open_window(QString::fromLatin1(it->window));
+    // brings it to the front. An item whose window this build does not have yet does nothing.
+    const QString name = QString::fromLatin1(it->window);
+    if (window_registered(name)) open_window(name);
 }
 
 // ---- layout ----

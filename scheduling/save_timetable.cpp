@@ -7,6 +7,7 @@
 
 #include "engine/working_state.h"
 #include "app/save.h"
+#include "runtime/edition.h"
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
@@ -141,7 +142,35 @@ void lay_out_teacher_rows(DataStore& dw_2, const DataStore& ds_teacher, const QS
     }
 }
 
+// Replaces the set's special-room rows in view by one new row per special room, in room order.
+void lay_out_room_rows(DataStore& dw_3, const DataStore& rooms, const QString& set_name) {
+    for (int i = dw_3.rowcount(); i >= 1; --i) dw_3.deleterow(i);
+    const QString name = QStringLiteral("class_room");
+    for (int r = 1; r <= std::min(rooms.rowcount(), ws().classroom_count); ++r) {
+        const int j = dw_3.insertrow(0);
+        dw_3.setitem(j, name, rooms.getitem(r, name));
+        dw_3.setitem(j, kTermName, set_name);
+        dw_3.setitem(j, kHanghao, rooms.getitem(r, kHanghao));
+    }
+}
+
 }  // namespace
+
+void fill_room_timetable(const DataStore& classes, DataStore& room_rows) {
+    const int cells = cells_in_use();
+    const SubjectIndex subjects;
+    const int class_rows = std::min({classes.rowcount(), ws().ban_shu, kMaxClasses});
+    const int rooms = std::min(room_rows.rowcount(), ws().classroom_count);
+    for (int i = 1; i <= class_rows; ++i) {
+        const QString class_name = classes.getitemstring(i, 1);
+        for (int j = 2; j <= cells + 1; ++j) {
+            const int s = subjects.find(classes.getitemstring(i, j));
+            if (s < 1) continue;
+            const int room = ws().data_class(i, s).classroom_no;  // outside 1..rooms: the class's own room
+            if (room >= 1 && room <= rooms) room_rows.setitem(room, j, class_name);
+        }
+    }
+}
 
 QStringList column_texts(const DataStore& ds, const QString& column) {
     QStringList out;
@@ -167,7 +196,7 @@ void fill_teacher_timetable(const DataStore& classes, DataStore& teachers) {
 }
 
 TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name,
-                              const QStringList& loaded_teachers) {
+                              const QStringList& loaded_teachers, DataWindow* dw_3, const DataStore* rooms) {
     dw_1.accepttext();
     if (pending_changes(dw_1) + pending_changes(dw_2) == 0) return TimetableSave::Unchanged;
 
@@ -191,7 +220,17 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     // Both timetables in one transaction: a failure (or a crash) between them leaves the old pair.
     lay_out_teacher_rows(dw_2, ds_teacher, set_name);
     fill_teacher_timetable(dw_1, dw_2);
-    if (save_all({&dw_1, &dw_2}) == SaveResult::Failed) return TimetableSave::Failed;
+    std::vector<DataStore*> stores{&dw_1, &dw_2};
+    if constexpr (kLibraryEdition) {
+        // The earlier build stores the special-room timetable too, in the same transaction.
+        if (dw_3 && rooms) {
+            if (!read(*dw_3, QStringLiteral("hanghao a, class_room a"), &set_name)) return read_failed();
+            lay_out_room_rows(*dw_3, *rooms, set_name);
+            fill_room_timetable(dw_1, *dw_3);
+            stores.push_back(dw_3);
+        }
+    }
+    if (save_all(stores) == SaveResult::Failed) return TimetableSave::Failed;
 
     messagebox(kSavedTitle, kSavedText);
     return TimetableSave::Saved;

@@ -51,8 +51,15 @@ inline const QString kListsChangedText =
 //   4. store dw_1 and dw_2 through `save_all`, in one transaction: either both timetables are
 //      stored or neither is (a failure shows save's message and keeps both grids' changes);
 //   5. show "数据保存完毕!" only when both were stored.
+// The library edition also rebuilds the special-room timetable dw_3 (one row per special room of
+// `rooms`, the load's room store, with the class name in every week cell where a lesson of the
+// class is taught in that room) and stores it in the same transaction.
 TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString& set_name,
-                              const QStringList& loaded_teachers);
+                              const QStringList& loaded_teachers, DataWindow* dw_3 = nullptr,
+                              const DataStore* rooms = nullptr);
+
+// The library edition's fill of the special-room timetable: row r of `room_rows` is special room r.
+void fill_room_timetable(const DataStore& classes, DataStore& room_rows);
 
 // The texts of one column of a store, row by row (the loaded teachers' names from the load's store).
 QStringList column_texts(const DataStore& ds, const QString& column);

@@ -2,6 +2,7 @@
 
 #include "app/current_set.h"
 #include "app/grid_menu.h"
+#include "runtime/edition.h"
 #include "runtime/environment.h"
 #include "scheduling/hand_edit.h"
 #include "scheduling/save_timetable.h"
@@ -31,7 +32,11 @@ void save_clicked(w_class_kechengbiao& w) {
     const SetLoad* load = w.loaded();
     if (!load || !load->complete()) return;  // no set whose result could be stored
     UseWorkingState use(w.state());
-    save_timetables(*w.dw_1, *w.dw_2, load->name, column_texts(*load->ds_teach, QStringLiteral("th_name")));
+    const QStringList teachers = column_texts(*load->ds_teach, QStringLiteral("th_name"));
+    if constexpr (kLibraryEdition)
+        save_timetables(*w.dw_1, *w.dw_2, load->name, teachers, w.dw_3.get(), load->ds_classroom.get());
+    else
+        save_timetables(*w.dw_1, *w.dw_2, load->name, teachers);
 }
 
 void close_clicked(w_class_kechengbiao& w) {

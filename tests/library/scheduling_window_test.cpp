@@ -3,10 +3,13 @@
 // and fixed lessons read from the set-less table by class name.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/current_set.h"
 #include "runtime/window.h"
-#include "scheduling/load_fixture.h"
+#include "scheduling/scheduling_window_fixture.h"
 #include "scheduling/run_button.h"
+#include "scheduling/save_timetable.h"
 #include "support/hard_rules.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/script.h"
@@ -15,26 +18,7 @@
 namespace orv::test {
 namespace {
 
-class LibrarySchedulingWindowTest : public LoadDbTest {
-protected:
-    void SetUp() override {
-        LoadDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        register_scheduling_windows();
-    }
-    void TearDown() override {
-        state.release();
-        close_all_windows();
-        clear_current_set();
-        LoadDbTest::TearDown();
-    }
-    w_class_kechengbiao* open() {
-        auto* w = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
-        if (w) state.watch(w->state());
-        return w;
-    }
-    StateWatch state;
-};
+class LibrarySchedulingWindowTest : public SchedulingWindowTest {};
 
 TEST_P(LibrarySchedulingWindowTest, OpensWithTheEarlierWindowsControls) {
     ASSERT_TRUE(small_set().write());
@@ -118,6 +102,53 @@ TEST_P(LibrarySchedulingWindowTest, TheRunFiresThePassesItHasAndKeepsTheHardRule
     }
     EXPECT_TRUE(hard_rule_violations(&before).empty());
     EXPECT_EQ(w->dw_1->getitemstring(1, QStringLiteral("class_1")), QStringLiteral("语文"));  // shown without its marker
+}
+
+// "保存" also rebuilds the special-room timetable: one row per special room, the class's name in
+// every cell where one of its lessons is taught in that room; a lesson in the class's own room
+// ("固定") goes to no room.
+TEST_P(LibrarySchedulingWindowTest, SaveStoresTheSpecialRoomTimetableInTheSameTransaction) {
+    ASSERT_TRUE(small_set().write());
+    w_class_kechengbiao* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(choose(*w->ddlb_1, kSet));
+    // A timetable as the grid holds it: 一班's 物理 is taught in 实验室, 二班's in its own room.
+    for (const auto& [row, cell, subject] : {std::tuple{1, 5, "物理"}, {1, 12, "物理"}, {1, 13, "数学"}, {2, 6, "物理"}})
+        w->dw_1->setitem(row, QStringLiteral("class_%1").arg(cell), QString::fromUtf8(subject));
+    {
+        Script script;
+        script.expect_box(kSavedTitle, kSavedText);
+        w->cb_2->trigger(QStringLiteral("clicked"));
+    }
+    std::vector<QVariantList> rows;
+    QString cols;
+    for (int k = 1; k <= 35; ++k) cols += QStringLiteral(", class_%1").arg(k);
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT class_room%1 FROM classroom_subject WHERE biao_name = ? ORDER BY hanghao").arg(cols),
+                             {kSet}, rows))
+        << sqlca.sqlerrtext.toStdString();
+    ASSERT_EQ(rows.size(), 2u);
+    struct Expect {
+        QString room;
+        int cells_of_class_1;  // 一班's 物理 lessons are taught in 实验室
+    };
+    const Expect expected[] = {{QStringLiteral("实验室"), 2}, {QStringLiteral("机房"), 0}};
+    for (std::size_t r = 0; r < 2; ++r) {
+        SCOPED_TRACE(expected[r].room.toStdString());
+        EXPECT_EQ(rows[r][0].toString(), expected[r].room);
+        int ones = 0, others = 0;
+        for (int k = 1; k <= 35; ++k) {
+            const QString cell = rows[r][k].toString();
+            if (cell == QStringLiteral("一班")) ++ones;
+            else if (!cell.isEmpty()) ++others;
+        }
+        EXPECT_EQ(ones, expected[r].cells_of_class_1);
+        EXPECT_EQ(others, 0);
+    }
+    // The classroom cells match the grid: each 物理 lesson of 一班 stands in the room's same cell.
+    for (int k = 1; k <= 35; ++k)
+        EXPECT_EQ(rows[0][k].toString() == QStringLiteral("一班"),
+                  w->dw_1->getitemstring(1, QStringLiteral("class_%1").arg(k)) == QStringLiteral("物理"))
+            << k;
 }
 
 ORVANE_DB_BACKENDS(LibrarySchedulingWindowTest);

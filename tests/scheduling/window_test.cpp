@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/current_set.h"
-#include "load_fixture.h"
+#include "scheduling_window_fixture.h"
 #include "support/window_fixture.h"
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
@@ -13,37 +13,7 @@
 namespace orv::test {
 namespace {
 
-class WindowTest : public LoadDbTest {
-protected:
-    void SetUp() override {
-        LoadDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        register_scheduling_windows();
-    }
-    void TearDown() override {
-        state.release();
-        close_all_windows();
-        LoadDbTest::TearDown();
-    }
-
-    // Opens the scheduling window; its working state is then the one ws() shows.
-    w_class_kechengbiao* open() {
-        auto* w = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
-        if (w) state.watch(w->state());
-        return w;
-    }
-
-    StateWatch state;
-
-    // Picks a set as the user does: the item is selected and the selection-changed event fires.
-    static void pick(w_class_kechengbiao* w, const QString& name) { ASSERT_TRUE(choose(*w->ddlb_1, name)); }
-
-    static QStringList list_items(const ListBox* lb) {
-        QStringList out;
-        for (long i = 1; i <= lb->total_items(); ++i) out << lb->item_text(i);
-        return out;
-    }
-};
+class WindowTest : public SchedulingWindowTest {};
 
 TEST_P(WindowTest, OpensWithItsControlsAndTheStoredSetsInTheirStoredOrder) {
     for (const char* name : {"乙", "甲 ", "丙"}) {
