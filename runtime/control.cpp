@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QStringList>
 #include <algorithm>
 
 #include "runtime/units.h"
+#include "runtime/unknown_name.h"
 
 namespace orv {
 
@@ -98,7 +100,27 @@ void Control::bring_to_top() {
 
 bool Control::has_focus() const { return widget_ && widget_->hasFocus(); }
 
+namespace {
+
+// Every event a control fires; a handler set or an event triggered under any other name is a fault.
+bool known_event(const QString& event) {
+    static const QStringList kEvents = {QStringLiteral("clicked"),       QStringLiteral("doubleclicked"),
+                                        QStringLiteral("rightclicked"),  QStringLiteral("modified"),
+                                        QStringLiteral("losefocus"),     QStringLiteral("selectionchanged"),
+                                        QStringLiteral("itemchanged"),   QStringLiteral("endlabeledit")};
+    return kEvents.contains(event);
+}
+
+bool check_event(const QString& event, const QString& control) {
+    if (known_event(event)) return true;
+    report_unknown_name("event", event, control);
+    return false;
+}
+
+}  // namespace
+
 void Control::on(const QString& event, std::function<void()> handler) {
+    if (!check_event(event, name_)) return;
     if (!handler) {
         handlers_.erase(event);
         return;
@@ -107,6 +129,7 @@ void Control::on(const QString& event, std::function<void()> handler) {
 }
 
 void Control::on(const QString& event, std::function<void(long)> handler) {
+    if (!check_event(event, name_)) return;
     if (!handler) {
         handlers_.erase(event);
         return;
@@ -119,6 +142,7 @@ bool Control::has_handler(const QString& event) const { return handlers_.count(e
 bool Control::trigger(const QString& event) { return trigger(event, current_argument(event)); }
 
 bool Control::trigger(const QString& event, long argument) {
+    if (!check_event(event, name_)) return false;
     auto it = handlers_.find(event);
     if (it == handlers_.end()) return false;
     // Copy first: a handler may replace itself or close the window that owns this control.
@@ -188,6 +212,7 @@ bool ControlHost::destroy_control(Control* control) {
 
 bool ControlHost::trigger(const QString& control_name, const QString& event) {
     Control* c = control(control_name);
+    if (!c) report_unknown_name("control", control_name);
     return c && c->trigger(event);
 }
 

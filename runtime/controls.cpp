@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <functional>
 
 #include "runtime/strings.h"
 
@@ -123,18 +124,21 @@ QString SingleLineEdit::selected_text() const { return edit_->selectedText(); }
 
 // ---- EditMask ----
 
+// The field of an EditMask. It keeps the mask's settings itself and tells its owner of events
+// through `fire`, which the owner sets once it is whole: Qt calls the box's virtual functions
+// (stepEnabled, validate) while the box is still being set up, before the owner exists.
 class MaskSpinBox : public QAbstractSpinBox {
 public:
-    explicit MaskSpinBox(EditMask* owner) : owner_(owner) {
+    explicit MaskSpinBox(int digits) : digits_(digits) {
         setButtonSymbols(QAbstractSpinBox::NoButtons);
         QObject::connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
             edited_ = true;
-            if (owner_->auto_skip_ && t.size() >= owner_->digits_) focusNextChild();
+            if (auto_skip_ && t.size() >= digits_) focusNextChild();
         });
         QObject::connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
             if (edited_) {
                 edited_ = false;
-                owner_->fire(QStringLiteral("modified"));
+                if (fire) fire(QStringLiteral("modified"));
             }
         });
     }
@@ -144,25 +148,50 @@ public:
     void fixup(QString&) const override {}
     void focusOutEvent(QFocusEvent* e) override {
         QAbstractSpinBox::focusOutEvent(e);
-        owner_->fire(QStringLiteral("losefocus"));
+        if (fire) fire(QStringLiteral("losefocus"));
     }
     void stepBy(int steps) override {
-        lineEdit()->setText(owner_->step_from(lineEdit()->text(), steps));
+        lineEdit()->setText(step_from(lineEdit()->text(), steps));
         edited_ = true;
     }
-    StepEnabled stepEnabled() const override {
-        return owner_->spin_ ? (StepUpEnabled | StepDownEnabled) : StepNone;
-    }
+    StepEnabled stepEnabled() const override { return spin_ ? (StepUpEnabled | StepDownEnabled) : StepNone; }
     bool fits(const QString& t) const {
-        if (t.size() > owner_->digits_) return false;
+        if (t.size() > digits_) return false;
         for (QChar c : t)
             if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
         return true;
     }
     void set(const QString& t) { lineEdit()->setText(t); }
 
+    void set_spin(int increment, int minimum, int maximum) {
+        spin_ = true;
+        increment_ = increment;
+        minimum_ = minimum;
+        maximum_ = maximum;
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    }
+    bool spins() const { return spin_; }
+    void set_auto_skip(bool on) { auto_skip_ = on; }
+    int digits() const { return digits_; }
+
+    std::function<void(const QString& event)> fire;
+
 private:
-    EditMask* owner_;
+    QString step_from(const QString& text, int steps) const {
+        // The mask's largest number bounds the range too, so a spun value always fits the field.
+        long top = 1;
+        for (int i = 0; i < digits_; ++i) top *= 10;
+        long hi = std::min<long>(maximum_, top - 1);
+        long lo = std::min<long>(minimum_, hi);
+        long v = static_cast<long>(integer(text)) + static_cast<long>(steps) * increment_;
+        v = std::clamp(v, lo, hi);
+        return QString::number(v);
+    }
+
+    const int digits_;
+    int increment_ = 0, minimum_ = 0, maximum_ = 0;
+    bool spin_ = false;
+    bool auto_skip_ = false;
     bool edited_ = false;
 };
 
@@ -175,44 +204,29 @@ int count_places(const QString& mask) {
 }
 }  // namespace
 
-// The box keeps a pointer to its owner for its checks; it reads the owner only after construction.
-EditMask::EditMask(const QString& mask) : Control(new MaskSpinBox(this)), digits_(count_places(mask)) {
-    box_ = static_cast<QAbstractSpinBox*>(widget());
+EditMask::EditMask(const QString& mask) : EditMask(new MaskSpinBox(count_places(mask))) {}
+
+EditMask::EditMask(MaskSpinBox* box) : Control(box), box_(box) {
+    box_->fire = [this](const QString& event) { fire(event); };
 }
 
 QString EditMask::text() const { return box_->text(); }
 
+int EditMask::digits() const { return box_->digits(); }
+
 void EditMask::set_text(const QString& text) {
-    auto* box = static_cast<MaskSpinBox*>(box_);
-    if (box->fits(text)) box->set(text);
+    if (box_->fits(text)) box_->set(text);
 }
 
-void EditMask::set_spin(int increment, int minimum, int maximum) {
-    spin_ = true;
-    increment_ = increment;
-    minimum_ = minimum;
-    maximum_ = maximum;
-    box_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-}
+void EditMask::set_spin(int increment, int minimum, int maximum) { box_->set_spin(increment, minimum, maximum); }
 
 void EditMask::spin(int steps) {
-    if (!spin_ || steps == 0) return;
+    if (!box_->spins() || steps == 0) return;
     box_->stepBy(steps);
 }
 
-void EditMask::set_auto_skip(bool on) { auto_skip_ = on; }
+void EditMask::set_auto_skip(bool on) { box_->set_auto_skip(on); }
 void EditMask::set_alignment(Qt::Alignment alignment) { box_->setAlignment(alignment); }
-
-QString EditMask::step_from(const QString& text, int steps) const {
-    // The mask's largest number bounds the range too, so a spun value always fits the field.
-    long top = 1;
-    for (int i = 0; i < digits_; ++i) top *= 10;
-    long hi = std::min<long>(maximum_, top - 1);
-    long lo = std::min<long>(minimum_, hi);
-    long v = static_cast<long>(integer(text)) + static_cast<long>(steps) * increment_;
-    v = std::clamp(v, lo, hi);
-    return QString::number(v);
-}
 
 // ---- ItemList ----
 

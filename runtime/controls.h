@@ -38,6 +38,8 @@ class QTreeWidgetItem;
 
 namespace orv {
 
+class MaskSpinBox;
+
 // A control over one of Qt's buttons: its caption, and "clicked" when the user presses it.
 class Button : public Control {
 public:
@@ -100,7 +102,7 @@ public:
     QString text() const override;
     // Takes the text when it fits the mask; otherwise the field keeps what it had.
     void set_text(const QString& text) override;
-    int digits() const { return digits_; }
+    int digits() const;
 
     void set_spin(int increment, int minimum, int maximum);
     // Moves the value as that many presses of the spin buttons would (negative: down).
@@ -110,14 +112,8 @@ public:
     void set_alignment(Qt::Alignment alignment);
 
 private:
-    friend class MaskSpinBox;
-    QString step_from(const QString& text, int steps) const;
-
-    int digits_;
-    int increment_ = 0, minimum_ = 0, maximum_ = 0;
-    bool spin_ = false;
-    bool auto_skip_ = false;
-    QAbstractSpinBox* box_;
+    explicit EditMask(MaskSpinBox* box);
+    MaskSpinBox* box_;
 };
 
 // What the drop-down list and the list box share: a list of text items, optionally kept sorted.

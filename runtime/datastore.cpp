@@ -4,6 +4,7 @@
 #include "runtime/sheetfile.h"
 #include "runtime/strings.h"
 #include "runtime/textcodec.h"
+#include "runtime/unknown_name.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -252,6 +253,12 @@ void DataStore::fail(const QString& text) const {
 }
 
 // ---------------------------------------------------------------- retrieve, reset
+
+int DataStore::column_no(const QString& name) const {
+    const int n = def_.column_no(name);
+    if (n == 0) report_unknown_name("column", name, def_.name);
+    return n;
+}
 
 int DataStore::retrieve(const Criteria& where) {
     notify_reset_begin();

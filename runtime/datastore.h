@@ -111,7 +111,8 @@ public:
 
     int columncount() const { return static_cast<int>(def_.columns.size()); }
     // Column number of a name, 0 when there is none.
-    int column_no(const QString& name) const { return def_.column_no(name); }
+    // Column number of a column name; a name the grid has not is reported as an unknown name (0).
+    int column_no(const QString& name) const;
     QString columnname(int col) const;
     ColType columntype(int col) const;
 

@@ -19,6 +19,7 @@
 #include "runtime/message.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
+#include "runtime/unknown_name.h"
 
 namespace orv {
 
@@ -352,7 +353,10 @@ public:
             return existing;
         }
         auto it = registry().find(name);
-        if (it == registry().end()) return nullptr;
+        if (it == registry().end()) {
+            report_unknown_name("window", name);
+            return nullptr;
+        }
         std::unique_ptr<Window> w = it->second();
         if (!w) return nullptr;
         if (w->kind() == WindowKind::Response) {
@@ -430,7 +434,10 @@ Window* open_window_with_parm(const QString& name, double parm, Window* parent) 
 namespace {
 int response(const QString& name, Window* parent, const Parm& parm) {
     auto it = registry().find(name);
-    if (it == registry().end()) return -1;
+    if (it == registry().end()) {
+        report_unknown_name("window", name);
+        return -1;
+    }
     std::unique_ptr<Window> w = it->second();
     if (!w) return -1;
     WindowOpener::run_response(std::move(w), name, parent, parm);

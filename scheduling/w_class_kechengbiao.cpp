@@ -20,72 +20,29 @@ namespace {
 const QString kSong = QStringLiteral("宋体");
 const QString kClicked = QStringLiteral("clicked");
 
-// What the window creates, in creation order: a hidden pass button (its caption), a visible
-// control, or one of the three grids (placed, not owned by the control list).
-enum class Kind { Pass, Visible, Grid };
+// What the window creates, in creation order: the next `count` hidden pass buttons of the pass
+// table, a visible control, or one of the three grids (placed, not owned by the control list).
+enum class Kind { Passes, Visible, Grid };
 struct Item {
-    const char* name;
     Kind kind;
-    const char* caption;  // pass buttons only
-    bool program_only = false;  // the library edition's earlier window has no such button
+    const char* name;  // visible controls and grids
+    int count;         // pass buttons
 };
 
 const Item kCreationOrder[] = {
-    {"cb_5other", Kind::Pass, "none", true},
-    {"cb_78", Kind::Pass, "cb_78", true},
-    {"cb_unsortkeshi", Kind::Pass, "cb_unsortkeshi", true},
-    {"cb_week510", Kind::Pass, "cb_week510", true},
-    {"cb_week59", Kind::Pass, "cb_week59", true},
-    {"cb_week58", Kind::Pass, " cb_week58"},
-    {"cb_week46", Kind::Pass, "4_6", true},
-    {"cb_week45", Kind::Pass, "4_5", true},
-    {"cb_week44", Kind::Pass, "4_4", true},
-    {"cb_diffcult_keshi", Kind::Pass, "一般困难课时", true},
-    {"cb_3adjust", Kind::Pass, "3节课调整", true},
-    {"cb_check", Kind::Pass, "检验", true},
-    {"cb_end", Kind::Pass, "两节课调整", true},
-    {"cb_keshi", Kind::Pass, "特殊课时安排", true},
-    {"cb_week77", Kind::Pass, "7_7", true},
-    {"cb_week67", Kind::Pass, "6_7", true},
-    {"cb_week66", Kind::Pass, "6_6", true},
-    {"cb_classroom", Kind::Pass, "classroom_disscult", true},
-    {"cb_teach", Kind::Pass, "teach_disscult", true},
-    {"cb_3", Kind::Visible, nullptr},
-    {"cb_2", Kind::Visible, nullptr},
-    {"cb_last", Kind::Pass, "一节课调整", true},
-    {"cb_week57", Kind::Pass, "5_7"},
-    {"cb_week32", Kind::Pass, "3_2"},
-    {"cb_week43", Kind::Pass, "4_3"},
-    {"cb_week42", Kind::Pass, "4_2"},
-    {"cb_week76", Kind::Pass, "7_6"},
-    {"cb_week75", Kind::Pass, "7_5"},
-    {"cb_week74", Kind::Pass, "7_4"},
-    {"cb_week73", Kind::Pass, "7_3"},
-    {"cb_week72", Kind::Pass, "7_2"},
-    {"cb_week65", Kind::Pass, "6_5"},
-    {"cb_week64", Kind::Pass, "6_4"},
-    {"cb_week63", Kind::Pass, "6_3"},
-    {"cb_week62", Kind::Pass, "6_2"},
-    {"cb_week56", Kind::Pass, "5_6"},
-    {"cb_week55", Kind::Pass, "5_5"},
-    {"cb_week54", Kind::Pass, "5_4"},
-    {"cb_week53", Kind::Pass, "5_3"},
-    {"cb_week52", Kind::Pass, "5_2"},
-    {"cb_week21", Kind::Pass, " 2_1"},
-    {"cb_week31", Kind::Pass, " 3_1"},
-    {"cb_week41", Kind::Pass, "4_1"},
-    {"cb_week71", Kind::Pass, " 7_1"},
-    {"cb_week61", Kind::Pass, "6_1"},
-    {"cb_week51", Kind::Pass, " 5_1"},
-    {"cb_11", Kind::Visible, nullptr},
-    {"cbx_1", Kind::Visible, nullptr},
-    {"st_1", Kind::Visible, nullptr},
-    {"ddlb_1", Kind::Visible, nullptr},
-    {"dw_2", Kind::Grid, nullptr},
-    {"dw_3", Kind::Grid, nullptr},
-    {"lb_1", Kind::Visible, nullptr},
-    {"dw_1", Kind::Grid, nullptr},
-    {"gb_1", Kind::Visible, nullptr},
+    {Kind::Passes, nullptr, 19},
+    {Kind::Visible, "cb_3", 0},
+    {Kind::Visible, "cb_2", 0},
+    {Kind::Passes, nullptr, 25},
+    {Kind::Visible, "cb_11", 0},
+    {Kind::Visible, "cbx_1", 0},
+    {Kind::Visible, "st_1", 0},
+    {Kind::Visible, "ddlb_1", 0},
+    {Kind::Grid, "dw_2", 0},
+    {Kind::Grid, "dw_3", 0},
+    {Kind::Visible, "lb_1", 0},
+    {Kind::Grid, "dw_1", 0},
+    {Kind::Visible, "gb_1", 0},
 };
 
 }  // namespace
@@ -113,26 +70,29 @@ void w_class_kechengbiao::on_create() {
     };
     // The consistency check ("检验") reports through the window's message boxes.
     set_pass_message_sink([](const QString& title, const QString& text) { messagebox(title, text); });
+    const auto passes = pass_table();
+    size_t next_pass = 0;
     int hidden = 0;
     for (const Item& item : kCreationOrder) {
-        if (kLibraryEdition && item.program_only) continue;
         const QString name = QString::fromLatin1(item.name);
         switch (item.kind) {
-        case Kind::Pass: {
-            // The earlier window's 5-day pass of 8 periods has a caption of its own.
-            const QString caption = kLibraryEdition && name == QLatin1String("cb_week58") ? QStringLiteral("5_8")
-                                                                                          : QString::fromUtf8(item.caption);
-            CommandButton* b = button(name, caption);
-            b->set_geometry(100 + (hidden % 11) * 360, 2700 + (hidden / 11) * 40, 340, 108);
-            b->set_visible(false);
-            ++hidden;
-            // The pass is looked up when it is fired; a build without it does nothing.
-            b->on(kClicked, [this, name] {
-                UseWorkingState use(*state_);
-                if (PassFn pass = find_pass ? find_pass(name) : nullptr) pass();
-            });
+        case Kind::Passes:
+            for (int i = 0; i < item.count && next_pass < passes.size(); ++i, ++next_pass) {
+                const PassInfo& p = passes[next_pass];
+                if (kLibraryEdition && p.program_only) continue;
+                const QString pass_name = QString::fromLatin1(p.name);
+                const char* caption = kLibraryEdition && p.library_caption ? p.library_caption : p.caption;
+                CommandButton* b = button(pass_name, QString::fromUtf8(caption));
+                b->set_geometry(100 + (hidden % 11) * 360, 2700 + (hidden / 11) * 40, 340, 108);
+                b->set_visible(false);
+                ++hidden;
+                // The pass is looked up when it is fired; a build without it does nothing.
+                b->on(kClicked, [this, pass_name] {
+                    UseWorkingState use(*state_);
+                    if (PassFn pass = find_pass ? find_pass(pass_name) : nullptr) pass();
+                });
+            }
             break;
-        }
         case Kind::Grid:
             if (name == QLatin1String("dw_1")) {
                 dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_kechengbiao")), surface());

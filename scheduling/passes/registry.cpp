@@ -1,6 +1,6 @@
 #include "scheduling/passes/passes.h"
 
-#include <utility>
+#include "runtime/unknown_name.h"
 
 namespace orv {
 
@@ -39,70 +39,80 @@ void cb_week21(); void cb_week31(); void cb_week32(); void cb_week46();
 
 namespace {
 
-struct Entry {
-    const char* name;
-    PassFn fn;
-};
+constexpr PassInfo pass(const char* name, const char* caption, PassFn fn, int run_days = kNotRun, int run_step = 0) {
+    return PassInfo{name, caption, fn, run_days, run_step, false, nullptr};
+}
+// A button whose caption in the library edition's earlier window is its own.
+constexpr PassInfo with_library_caption(PassInfo p, const char* caption) {
+    p.library_caption = caption;
+    return p;
+}
+// A button the library edition's earlier window does not have.
+constexpr PassInfo program_only(PassInfo p) {
+    p.program_only = true;
+    return p;
+}
 
-const Entry kPasses[] = {
-    // (4-day, double lessons, 5-day above 6 lessons)
-    {"cb_week41", cb_week41},
-    {"cb_week42", cb_week42},
-    {"cb_week43", cb_week43},
-    {"cb_week44", cb_week44},
-    {"cb_week45", cb_week45},
-    {"cb_5other", cb_5other},
-    {"cb_week510", cb_week510},
-    {"cb_week59", cb_week59},
-    {"cb_week58", cb_week58},
-    {"cb_week57", cb_week57},
-    // (5-day up to 6 lessons, 6-day)
-    {"cb_week56", cb_week56},
-    {"cb_week55", cb_week55},
-    {"cb_week54", cb_week54},
-    {"cb_week53", cb_week53},
-    {"cb_week52", cb_week52},
-    {"cb_week51", cb_week51},
-    {"cb_week63", cb_week63},
-    {"cb_week62", cb_week62},
-    {"cb_week67", cb_week67},
-    {"cb_week66", cb_week66},
-    {"cb_week65", cb_week65},
-    {"cb_week64", cb_week64},
-    {"cb_week61", cb_week61},
-    // (7-day, leftover repair)
-    {"cb_week71", cb_week71},
-    {"cb_week72", cb_week72},
-    {"cb_week73", cb_week73},
-    {"cb_week74", cb_week74},
-    {"cb_week75", cb_week75},
-    {"cb_week76", cb_week76},
-    {"cb_week77", cb_week77},
-    {"cb_78", cb_78},
-    {"cb_unsortkeshi", cb_unsortkeshi},
-    // (single-lesson adjustment)
-    {"cb_last", cb_last},
-    // (not fired by the run: swaps, difficult lessons and the check, earlier passes)
-    {"cb_end", cb_end},
-    {"cb_3adjust", cb_3adjust},
-    {"cb_teach", cb_teach},
-    {"cb_classroom", cb_classroom},
-    {"cb_keshi", cb_keshi},
-    {"cb_diffcult_keshi", cb_diffcult_keshi},
-    {"cb_check", cb_check},
-    {"cb_week21", cb_week21},
-    {"cb_week31", cb_week31},
-    {"cb_week32", cb_week32},
-    {"cb_week46", cb_week46},
-    {nullptr, nullptr},
+// In the window's creation order (the library edition's window leaves out the program-only ones).
+// The run fires the passes of the set's number of days by run_step, then the repair passes by
+// run_step. The 6-day passes are not fired in the order of their names: an earlier pass finds more
+// free cells.
+const PassInfo kPasses[] = {
+    program_only(pass("cb_5other", "none", cb_5other, 5, 1)),
+    program_only(pass("cb_78", "cb_78", cb_78, 7, 8)),
+    program_only(pass("cb_unsortkeshi", "cb_unsortkeshi", cb_unsortkeshi, kRepair, 1)),
+    program_only(pass("cb_week510", "cb_week510", cb_week510, 5, 2)),
+    program_only(pass("cb_week59", "cb_week59", cb_week59, 5, 3)),
+    with_library_caption(pass("cb_week58", " cb_week58", cb_week58, 5, 4), "5_8"),
+    program_only(pass("cb_week46", "4_6", cb_week46)),
+    program_only(pass("cb_week45", "4_5", cb_week45, 4, 5)),
+    program_only(pass("cb_week44", "4_4", cb_week44, 4, 4)),
+    program_only(pass("cb_diffcult_keshi", "一般困难课时", cb_diffcult_keshi)),
+    program_only(pass("cb_3adjust", "3节课调整", cb_3adjust)),
+    program_only(pass("cb_check", "检验", cb_check)),
+    program_only(pass("cb_end", "两节课调整", cb_end)),
+    program_only(pass("cb_keshi", "特殊课时安排", cb_keshi)),
+    program_only(pass("cb_week77", "7_7", cb_week77, 7, 7)),
+    program_only(pass("cb_week67", "6_7", cb_week67, 6, 3)),
+    program_only(pass("cb_week66", "6_6", cb_week66, 6, 4)),
+    program_only(pass("cb_classroom", "classroom_disscult", cb_classroom)),
+    program_only(pass("cb_teach", "teach_disscult", cb_teach)),
+    // (the window's close and save buttons come here)
+    program_only(pass("cb_last", "一节课调整", cb_last, kRepair, 2)),
+    pass("cb_week57", "5_7", cb_week57, 5, 5),
+    pass("cb_week32", "3_2", cb_week32),
+    pass("cb_week43", "4_3", cb_week43, 4, 3),
+    pass("cb_week42", "4_2", cb_week42, 4, 2),
+    pass("cb_week76", "7_6", cb_week76, 7, 6),
+    pass("cb_week75", "7_5", cb_week75, 7, 5),
+    pass("cb_week74", "7_4", cb_week74, 7, 3),
+    pass("cb_week73", "7_3", cb_week73, 7, 2),
+    pass("cb_week72", "7_2", cb_week72, 7, 1),
+    pass("cb_week65", "6_5", cb_week65, 6, 5),
+    pass("cb_week64", "6_4", cb_week64, 6, 6),
+    pass("cb_week63", "6_3", cb_week63, 6, 1),
+    pass("cb_week62", "6_2", cb_week62, 6, 2),
+    pass("cb_week56", "5_6", cb_week56, 5, 6),
+    pass("cb_week55", "5_5", cb_week55, 5, 7),
+    pass("cb_week54", "5_4", cb_week54, 5, 8),
+    pass("cb_week53", "5_3", cb_week53, 5, 9),
+    pass("cb_week52", "5_2", cb_week52, 5, 10),
+    pass("cb_week21", " 2_1", cb_week21),
+    pass("cb_week31", " 3_1", cb_week31),
+    pass("cb_week41", "4_1", cb_week41, 4, 1),
+    pass("cb_week71", " 7_1", cb_week71, 7, 4),
+    pass("cb_week61", "6_1", cb_week61, 6, 7),
+    pass("cb_week51", " 5_1", cb_week51, 5, 11),
 };
 
 }  // namespace
 
+std::span<const PassInfo> pass_table() { return kPasses; }
+
 PassFn pass_by_name(const QString& name) {
-    for (const Entry& e : kPasses) {
-        if (e.name && name == QLatin1String(e.name)) return e.fn;
-    }
+    for (const PassInfo& p : kPasses)
+        if (name == QLatin1String(p.name)) return p.fn;
+    report_unknown_name("pass", name);
     return nullptr;
 }
 

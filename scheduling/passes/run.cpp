@@ -9,23 +9,22 @@
 
 namespace orv {
 
-QStringList pass_sequence(int days) {
-    switch (days) {
-        case 4:
-            return {"cb_week41", "cb_week42", "cb_week43", "cb_week44", "cb_week45"};
-        case 5:
-            return {"cb_5other", "cb_week510", "cb_week59", "cb_week58", "cb_week57", "cb_week56",
-                    "cb_week55", "cb_week54", "cb_week53", "cb_week52", "cb_week51"};
-        case 6:
-            // Not in the order of the names: an earlier pass finds more free cells.
-            return {"cb_week63", "cb_week62", "cb_week67", "cb_week66", "cb_week65", "cb_week64", "cb_week61"};
-        case 7:
-            return {"cb_week72", "cb_week73", "cb_week74", "cb_week71",
-                    "cb_week75", "cb_week76", "cb_week77", "cb_78"};
-        default:
-            return {};
-    }
+namespace {
+
+// The passes of one run group (a number of days, or the repair), by their step.
+QStringList passes_of(int run_days) {
+    std::vector<const PassInfo*> group;
+    for (const PassInfo& p : pass_table())
+        if (p.run_days == run_days) group.push_back(&p);
+    std::sort(group.begin(), group.end(), [](const PassInfo* a, const PassInfo* b) { return a->run_step < b->run_step; });
+    QStringList names;
+    for (const PassInfo* p : group) names << QString::fromLatin1(p->name);
+    return names;
 }
+
+}  // namespace
+
+QStringList pass_sequence(int days) { return days >= 1 ? passes_of(days) : QStringList(); }
 
 bool run_supported(int days) { return !pass_sequence(days).isEmpty(); }
 
@@ -42,7 +41,7 @@ bool fire_passes(bool consecutive, const PassLookup& lookup) {
     if (consecutive) place_double_lessons();
     if (!run_supported(ws().week_count)) return false;
     QStringList names = pass_sequence(ws().week_count);
-    names << QStringLiteral("cb_unsortkeshi") << QStringLiteral("cb_last");
+    names << passes_of(kRepair);
     for (const QString& name : names) {
         if (std::function<void()> pass = lookup(name)) pass();
     }

@@ -25,12 +25,14 @@ struct Layer {
     bool qt_core_only;             // <Q...> headers must come from Qt Core
 };
 
-// Engine-side code uses the platform layer only for its arrays, its random engine and the edition
-// it is compiled for.
+// Engine-side code uses the platform layer only for its arrays, its random engine, the report of
+// unknown names and the edition it is compiled for.
 const std::vector<Layer> kLayers = {
     {"runtime", {"runtime/"}, false},
-    {"engine", {"engine/", "runtime/array.h", "runtime/random.h", "runtime/edition.h"}, true},
-    {"scheduling/passes", {"scheduling/passes/", "engine/", "runtime/array.h", "runtime/random.h", "runtime/edition.h"}, true},
+    {"engine", {"engine/", "runtime/array.h", "runtime/random.h", "runtime/unknown_name.h", "runtime/edition.h"}, true},
+    {"scheduling/passes",
+     {"scheduling/passes/", "engine/", "runtime/array.h", "runtime/random.h", "runtime/unknown_name.h", "runtime/edition.h"},
+     true},
     {"schema", {"schema/", "runtime/"}, false},
     {"app", {"app/", "navigation/", "schema/", "engine/", "runtime/"}, false},
     {"navigation", {"navigation/", "app/", "schema/", "runtime/"}, false},

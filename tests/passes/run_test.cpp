@@ -1,11 +1,15 @@
 // The core of the scheduling run: passes fired by days per week, consecutive mode, the unplaced
 // list and the subjects the grid shows.
 #include <QStringList>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 #include "passes/run_fixture.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/run.h"
 #include "scheduling/passes/week4.h"
+#include "support/unknown_names.h"
 
 namespace orv::test {
 namespace {
@@ -58,6 +62,29 @@ TEST_F(RunCore, PassesMissingFromTheBuildAreSkipped) {
     EXPECT_TRUE(fire_passes(false, recorder({"cb_week56", "cb_week55", "cb_week54", "cb_week53", "cb_week52",
                                              "cb_week51", "cb_unsortkeshi"})));
     EXPECT_EQ(fired, (QStringList{"cb_5other", "cb_week510", "cb_week59", "cb_week58", "cb_week57", "cb_last"}));
+}
+
+// The one table of passes: every name once, and each run (4 to 7 days, the repair) numbered 1..n
+// with a pass this build has behind every step.
+TEST(PassTable, NamesAreUniqueAndEveryRunStepHasItsPass) {
+    QStringList names;
+    std::map<int, std::vector<int>> steps;
+    for (const PassInfo& p : pass_table()) {
+        names << QString::fromLatin1(p.name);
+        if (p.run_days == kNotRun) continue;
+        steps[p.run_days].push_back(p.run_step);
+        EXPECT_NE(p.fn, nullptr) << p.name;
+        EXPECT_EQ(pass_by_name(QString::fromLatin1(p.name)), p.fn) << p.name;
+    }
+    EXPECT_EQ(names.size(), 44);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    EXPECT_EQ(steps.size(), 5u);  // 4, 5, 6 and 7 days, and the repair
+    for (auto& [days, numbers] : steps) {
+        std::sort(numbers.begin(), numbers.end());
+        for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i) + 1) << days;
+    }
+    ExpectUnknownName unknown({"pass cb_week99"});
+    EXPECT_EQ(pass_by_name(QStringLiteral("cb_week99")), nullptr);
 }
 
 TEST_F(RunCore, OtherNumbersOfDaysFireNothing) {

@@ -13,6 +13,7 @@
 #include "schema/griddefs.h"
 #include "support/testdb.h"
 #include "test_columns.h"
+#include "support/unknown_names.h"
 
 namespace orv {
 namespace {
@@ -78,7 +79,10 @@ TEST(DataStoreRows, InsertPositionsAndBadRows) {
     EXPECT_EQ(ds.deleterow(5), -1);
     EXPECT_EQ(ds.setitem(5, 1, "x"), -1);
     EXPECT_EQ(ds.setitem(1, 6, "x"), -1);
-    EXPECT_EQ(ds.setitem(1, "nosuch", "x"), -1);
+    {
+        test::ExpectUnknownName unknown({"column nosuch"});
+        EXPECT_EQ(ds.setitem(1, "nosuch", "x"), -1);
+    }
     EXPECT_TRUE(ds.isnull(9, 1));
 }
 
@@ -177,7 +181,10 @@ TEST(DataStoreFilter, ConjunctionAndHeldRowsAreNotCounted) {
     EXPECT_EQ(column_texts(ds, "name"), QStringList({"d", "a", "c"}));
 
     // A bad filter is refused and the one in force stays.
-    EXPECT_EQ(ds.setfilter(eq("nosuch", "x")), -1);
+    {
+        test::ExpectUnknownName unknown({"column nosuch"});
+        EXPECT_EQ(ds.setfilter(eq("nosuch", "x")), -1);
+    }
     EXPECT_EQ(ds.setfilter(eq("age", "nine")), -1);
     ds.filter();
     EXPECT_EQ(ds.rowcount(), 3);
@@ -196,7 +203,10 @@ TEST(DataStoreFind, RangesDirectionAndTypes) {
     EXPECT_EQ(ds.find(eq("hanghao", "04"), 1, 5), 4);  // integer column compares numbers
     EXPECT_EQ(ds.find(eq(5, 5), 1, 5), 5);
     EXPECT_EQ(ds.find(eq("name", "x") && eq("hanghao", 3), 1, 5), 3);
-    EXPECT_EQ(ds.find(eq("nosuch", "x"), 1, 5), -1);
+    {
+        test::ExpectUnknownName unknown({"column nosuch"});
+        EXPECT_EQ(ds.find(eq("nosuch", "x"), 1, 5), -1);
+    }
     EXPECT_EQ(ds.find(eq("hanghao", "three"), 1, 5), -1);
     DataStore empty(people());
     EXPECT_EQ(empty.find(eq("name", "x"), 1, 5), 0);

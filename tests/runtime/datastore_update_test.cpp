@@ -5,6 +5,7 @@
 #include "runtime/datastore.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
+#include "support/unknown_names.h"
 
 namespace orv {
 namespace {
@@ -233,7 +234,10 @@ TEST_P(DataStoreDb, NamesWithQuotesSelectOnlyTheirOwnRows) {
     DataStore ds(classes());
     EXPECT_EQ(ds.retrieve(eq("term", "a") && eq("hanghao", 1)), 0);
     EXPECT_EQ(ds.retrieve(eq("term", "x") && eq("hanghao", 5)), 1);
-    EXPECT_EQ(ds.retrieve(eq("nosuch", "x")), -1);
+    {
+        test::ExpectUnknownName unknown({"column nosuch"});
+        EXPECT_EQ(ds.retrieve(eq("nosuch", "x")), -1);
+    }
 }
 
 ORVANE_DB_BACKENDS(DataStoreDb);

@@ -14,6 +14,7 @@
 #include "schema/griddefs.h"
 #include "support/testdb.h"
 #include "test_columns.h"
+#include "support/unknown_names.h"
 
 namespace orv {
 namespace {
@@ -212,6 +213,7 @@ TEST_F(DataWindowTest, ColumnPropertiesByNameAndNumber) {
     EXPECT_EQ(dw->setcheckbox(3, false), 1);
     EXPECT_FALSE(dw->checkbox(3));
 
+    test::ExpectUnknownName unknown(QStringList(6, QStringLiteral("column nosuch")));  // once per setter below
     for (ColRef bad : {ColRef(0), ColRef(4), ColRef("nosuch")}) {
         EXPECT_EQ(dw->setwidth(bad, 10), -1);
         EXPECT_EQ(dw->setvisible(bad, false), -1);

@@ -13,6 +13,7 @@
 #include "runtime/controls.h"
 #include "runtime/startup.h"
 #include "runtime/window.h"
+#include "support/unknown_names.h"
 
 namespace orv {
 namespace {
@@ -47,8 +48,17 @@ TEST_F(ControlsTest, HiddenAndDisabledButtonsFireByName) {
     EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("cb_week42"), QStringLiteral("cb_week41"), QStringLiteral("cb_11")}));
 
     // A missing control or event fires nothing.
-    EXPECT_FALSE(w->trigger(QStringLiteral("cb_none"), QStringLiteral("clicked")));
+    {
+        test::ExpectUnknownName unknown({"control cb_none"});
+        EXPECT_FALSE(w->trigger(QStringLiteral("cb_none"), QStringLiteral("clicked")));
+    }
     EXPECT_FALSE(w->trigger(QStringLiteral("cb_11"), QStringLiteral("doubleclicked")));
+    // A misspelt event name is a fault, whether a handler is set under it or it is fired.
+    {
+        test::ExpectUnknownName unknown({"event clicekd", "event clicekd"});
+        w->control(QStringLiteral("cb_11"))->on(QStringLiteral("clicekd"), [] {});
+        EXPECT_FALSE(w->trigger(QStringLiteral("cb_11"), QStringLiteral("clicekd")));
+    }
 
     // The user cannot press the disabled button, but can press an enabled one.
     ran.clear();

@@ -12,6 +12,7 @@
 #include "runtime/window.h"
 #include "support/script.h"
 #include "support/test_environment.h"
+#include "support/unknown_names.h"
 
 namespace orv {
 namespace {
@@ -123,6 +124,7 @@ TEST_F(WindowTest, OpenByNameRunsCreateThenOpenAndShowsTheWindow) {
 }
 
 TEST_F(WindowTest, UnknownNameOpensNothing) {
+    test::ExpectUnknownName unknown({"window w_missing", "window w_missing"});
     EXPECT_EQ(open_window(QStringLiteral("w_missing")), nullptr);
     EXPECT_EQ(open_response(QStringLiteral("w_missing")), -1);
     EXPECT_TRUE(open_windows().empty());

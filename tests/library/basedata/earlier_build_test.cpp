@@ -2,6 +2,7 @@
 // subject list shows itself without a set and its switch leaves the grid alone, the class and
 // teacher lists list the sets as read and start an empty set empty, the class list steps back to
 // the subjects and carries no grade down, and the teacher grid has three subject columns.
+#include "support/unknown_names.h"
 #include "basedata/entry_fixture.h"
 #include "basedata/w_class.h"
 #include "basedata/w_subject_name.h"
@@ -69,7 +70,10 @@ TEST_P(EarlierBuild, TheTeacherGridHasThreeSubjectColumnsAndAnEmptySetStartsEmpt
     EXPECT_EQ(w->dw_1->rowcount(), 0);
     EXPECT_EQ(w->st_2->text(), QStringLiteral("现共有0名教师"));
     EXPECT_EQ(w->dw_1->columncount(), 6);
-    EXPECT_EQ(w->dw_1->column_no(QStringLiteral("forth_subject")), 0);
+    {
+        ExpectUnknownName unknown({QStringLiteral("column forth_subject")});
+        EXPECT_EQ(w->dw_1->column_no(QStringLiteral("forth_subject")), 0);
+    }
     for (const char* col : {"first_subject", "second_subject", "third_subject"})
         EXPECT_EQ(w->dw_1->values(QString::fromLatin1(col)), QStringList({"语文", "数学"})) << col;
     w->dw_1->setrow(0);

@@ -11,6 +11,7 @@
 #include "engine/working_state.h"
 #include "runtime/window.h"
 #include "support/script.h"
+#include "support/unknown_names.h"
 #include "support/test_environment.h"
 
 namespace orv::test {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
     orv::set_environment(&orv::test::env());
     orv::test::Script standing;
+    orv::test::fail_on_unknown_names();
     // The working state that engine tests build their schools in; windows use their own.
     auto state = std::make_unique<orv::WorkingState>();
     orv::UseWorkingState use_state(*state);
