@@ -7,6 +7,7 @@
 #include "navigation/w_outlook.h"
 #include "output/w_print_setup.h"
 #include "runtime/window.h"
+#include "views/class_views.h"
 
 namespace orv {
 
@@ -19,6 +20,7 @@ void register_core_windows() {
     register_window(QStringLiteral("w_delete"), [] { return std::make_unique<w_delete>(); });
     register_window(QStringLiteral("w_defination"), [] { return std::make_unique<w_defination>(); });
     register_window(QStringLiteral("w_print_setup"), [] { return std::make_unique<w_print_setup>(); });
+    register_view_windows();
 }
 
 }  // namespace orv

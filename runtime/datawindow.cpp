@@ -454,6 +454,15 @@ void DataWindow::setredraw(bool on) {
     if (on) view_->viewport()->update();
 }
 
+bool DataWindow::setrowheight(int pixels) {
+    if (!view_ || pixels < 1) return false;
+    view_->verticalHeader()->setMinimumSectionSize(1);
+    view_->verticalHeader()->setDefaultSectionSize(pixels);
+    return true;
+}
+
+int DataWindow::rowheight() const { return view_ ? view_->verticalHeader()->defaultSectionSize() : 0; }
+
 int DataWindow::selectrow(int row, bool select) {
     if (row < 0 || row > rowcount()) return -1;
     if (row == 0) {

@@ -69,6 +69,9 @@ public:
     int scrollpriorrow();
     int scrollnextrow();
     void setredraw(bool on);
+    // Height of every row in pixels (room for the lines of a cell); false for a height below 1.
+    bool setrowheight(int pixels);
+    int rowheight() const;
     // The Enter key moves on to the next cell as the Tab key does (off: the view's own Enter).
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
     bool enter_as_tab() const { return enter_as_tab_; }

@@ -2,11 +2,11 @@
 // subject list shows itself without a set and its switch leaves the grid alone, the class and
 // teacher lists list the sets as read and start an empty set empty, the class list steps back to
 // the subjects and carries no grade down, and the teacher grid has three subject columns.
+#include "support/unknown_names.h"
 #include "basedata/entry_fixture.h"
 #include "basedata/w_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
-#include "support/unknown_names.h"
 
 namespace orv::test {
 namespace {
@@ -71,7 +71,7 @@ TEST_P(EarlierBuild, TheTeacherGridHasThreeSubjectColumnsAndAnEmptySetStartsEmpt
     EXPECT_EQ(w->st_2->text(), QStringLiteral("现共有0名教师"));
     EXPECT_EQ(w->dw_1->columncount(), 6);
     {
-        orv::test::ExpectUnknownName unknown({"column forth_subject"});
+        ExpectUnknownName unknown({QStringLiteral("column forth_subject")});
         EXPECT_EQ(w->dw_1->column_no(QStringLiteral("forth_subject")), 0);
     }
     for (const char* col : {"first_subject", "second_subject", "third_subject"})
