@@ -7,10 +7,12 @@
 
 namespace orv {
 
-QString decode_gb18030_iconv(const QByteArray& bytes) {
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLocal8Bit(bytes);
-    QByteArray out;
+// Converts bytes between two encodings through iconv; an invalid or truncated input sequence is
+// replaced by `replacement` and skipped. Returns false when iconv cannot convert between the two.
+static bool iconv_convert(const char* to, const char* from, const QByteArray& bytes, const char* replacement,
+                   QByteArray& out) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     QByteArray in = bytes;
     char* inp = in.data();
     size_t inleft = static_cast<size_t>(in.size());
@@ -21,13 +23,18 @@ QString decode_gb18030_iconv(const QByteArray& bytes) {
         size_t r = iconv(cd, &inp, &inleft, &outp, &outleft);
         out.append(buf, static_cast<qsizetype>(sizeof buf - outleft));
         if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            // An invalid or truncated sequence: replace one byte and go on.
-            out.append("\xEF\xBF\xBD");
+            out.append(replacement);
             ++inp;
             --inleft;
         }
     }
     iconv_close(cd);
+    return true;
+}
+
+QString decode_gb18030_iconv(const QByteArray& bytes) {
+    QByteArray out;
+    if (!iconv_convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD", out)) return QString::fromLocal8Bit(bytes);
     return QString::fromUtf8(out);
 }
 
@@ -54,25 +61,8 @@ QByteArray encode_gbk(const QString& text) {
     QStringEncoder enc("GB18030", QStringEncoder::Flag::Stateless);
     if (enc.isValid()) return enc(text);
     // Qt without ICU: through iconv.
-    iconv_t cd = iconv_open("GB18030", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text.toLocal8Bit();
-    QByteArray in = text.toUtf8();
-    char* inp = in.data();
-    size_t inleft = static_cast<size_t>(in.size());
     QByteArray out;
-    char buf[4096];
-    while (inleft > 0) {
-        char* outp = buf;
-        size_t outleft = sizeof buf;
-        size_t r = iconv(cd, &inp, &inleft, &outp, &outleft);
-        out.append(buf, static_cast<qsizetype>(sizeof buf - outleft));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            out.append('?');
-            ++inp;
-            --inleft;
-        }
-    }
-    iconv_close(cd);
+    if (!iconv_convert("GB18030", "UTF-8", text.toUtf8(), "?", out)) return text.toLocal8Bit();
     return out;
 }
 
