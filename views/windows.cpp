@@ -1,5 +1,6 @@
 #include "views/class_views.h"
 #include "views/teacher_views.h"
+#include "views/w_diaoke.h"
 
 namespace orv {
 
@@ -9,6 +10,7 @@ void register_view_windows() {
     register_window(QStringLiteral("w_teacher_kechengbiao"), [] { return std::make_unique<w_teacher_kechengbiao>(); });
     register_window(QStringLiteral("w_single_teacher"), [] { return std::make_unique<w_single_teacher>(); });
     register_window(QStringLiteral("w_kerenjiao_query"), [] { return std::make_unique<w_kerenjiao_query>(); });
+    register_window(QStringLiteral("w_diaoke"), [] { return std::make_unique<w_diaoke>(); });
 }
 
 }  // namespace orv
