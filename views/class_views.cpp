@@ -73,8 +73,8 @@ void w_class_query::on_create() {
     tv_1->set_text_color(rgb(0, 0, 255));
     st_2 = add<StaticText>(QStringLiteral("st_2"), QStringLiteral("如需查询班级具体课程表，请双击查询的班级所在行"));
     st_2->set_geometry(658, 40, 2980, 80);
-    dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_kechengbiao")));
-    place(dw_1->widget(), 658, 128, 2980, 2176);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_kechengbiao")));
+    dw_1->set_geometry(658, 128, 2980, 2176);
     cb_4 = add<CommandButton>(QStringLiteral("cb_4"), QStringLiteral(" 查询"));
     cb_4->set_geometry(1906, 2384, 325, 108);
     cb_6 = add<CommandButton>(QStringLiteral("cb_6"), QStringLiteral("另存为"));
@@ -196,8 +196,8 @@ void w_single_class::on_create() {
     t_6 = add<StaticText>(QStringLiteral("t_6"));
     t_6->set_geometry(2309, 120, 1102, 132);
     t_6->set_font(QStringLiteral("Arial"), 20);
-    dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_single_kechengbiao")));
-    place(dw_1->widget(), 20, 272, 3600, 2060);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_single_kechengbiao")));
+    dw_1->set_geometry(20, 272, 3600, 2060);
     // Rows high enough for a subject over its teacher, and columns wide enough for either.
     dw_1->setwidth(1, units_to_pixels_x(520));
     for (int d = 1; d <= kMaxDays; ++d) dw_1->setwidth(d + 1, units_to_pixels_x(430));

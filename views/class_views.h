@@ -41,7 +41,7 @@ public:
     StaticText* st_2 = nullptr;
     CommandButton* cb_4 = nullptr;  // " 查询"
     CommandButton* cb_6 = nullptr;  // "另存为"
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     std::unique_ptr<PrintPanel> panel;
 
     QString ls_select_term;  // the set whose week the grid's headings show
@@ -71,7 +71,7 @@ public:
     StaticText* t_3 = nullptr;  // the set's name
     StaticText* t_6 = nullptr;  // the class's name
     CommandButton* cb_4 = nullptr;  // "另存为"
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     std::unique_ptr<PrintPanel> panel;
 
     QString biao;
