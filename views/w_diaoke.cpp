@@ -73,8 +73,8 @@ void w_diaoke::on_create() {
     lv_1->set_font(QStringLiteral("宋体"), 10);
     lv_1->set_text_color(rgb(0, 0, 255));
     lv_1->set_view(ListViewMode::SmallIcon);
-    dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_kechengbiao")));
-    place(dw_1->widget(), 960, 64, 2990, 2176);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_kechengbiao")));
+    dw_1->set_geometry(960, 64, 2990, 2176);
     // Only the lessons change here: the class's name, order and grade pair it with the set's
     // other tables.
     for (const char* column : {"class_name", "term_name", "hanghao", "grade_name"})
@@ -197,7 +197,7 @@ void w_diaoke::save_changes() {
         }
     }
 
-    if (save_all({dw_1.get(), &dw_2, &dw_3}) == SaveResult::Failed) return;
+    if (save_all({dw_1, &dw_2, &dw_3}) == SaveResult::Failed) return;
     messagebox(QStringLiteral("提示"), kSavedDone);
 }
 

@@ -44,7 +44,7 @@ public:
     ListView* lv_1 = nullptr;
     CommandButton* cb_2 = nullptr;  // "保存"
     CommandButton* cb_3 = nullptr;  // "关闭"
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     DataStore dw_2;  // the teacher timetable the save rebuilds
     DataStore dw_3;  // the special-room timetable the save rebuilds
 
