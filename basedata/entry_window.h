@@ -118,6 +118,9 @@ protected:
     virtual void add_row() {}
     virtual void insert_row() {}
     virtual void delete_row() {}
+    // Before "保存" or a step stores (the no-set message of the button has passed): a window's own
+    // check of its rows; false ends the click without storing.
+    virtual bool may_store(Role role) { return true; }
     // After a step's store, before it opens the neighbour: false keeps the window open.
     virtual bool ready_for(Role step) { return true; }
     // The close button: closes without storing by default.
@@ -134,6 +137,9 @@ protected:
     // The step (Next or Previous): stores, opens the neighbour and closes this window.
     void step(Role role);
     void show(const Prompt& p);
+    // Data of an earlier step are missing: says so (under "提示"), opens the window that enters
+    // them and closes this one without storing.
+    void leave_for(const QString& text, const char* window);
 
 private:
     void run_role(const Item& item);
