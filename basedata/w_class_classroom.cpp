@@ -29,6 +29,7 @@ const EntryLayout kLayout{
     .next_window = "w_prior_step",
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
+    .close_clears_set = false,
     .grid_menu = GridMenuVariant::A,
     .no_set = kStepNoSet,
     .items =
@@ -67,34 +68,37 @@ void w_class_classroom::on_create() {
 void w_class_classroom::load() {
     const QString set = current_set().name;
     const bool switched = choosing();
-    SetClasses classes;
+    std::vector<SetClass> classes;
     QStringList subjects;
     // The opening asks for classes, then subjects; the switch for subjects, then classes.
     if (switched) {
-        if (!read_subject_names(subjects)) return;
-        if (subjects.isEmpty()) return leave_for(QStringLiteral("你须先输入课程名称"), "w_subject_name");
+        if (!read_subject_names(subjects)) return report_read_failure();
+        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("你须先输入课程名称"));
     }
-    if (!read_set_classes(set, classes)) return;
-    if (classes.empty()) return leave_for(QStringLiteral("你须先输入%1班级资料!").arg(set), "w_class");
+    if (!read_set_classes(set, classes)) {
+        report_read_failure();
+        return;
+    }
+    if (classes.empty()) return give_way_to("w_class", QStringLiteral("你须先输入%1班级资料!").arg(set));
     if (!switched) {
-        if (!read_subject_names(subjects)) return;
-        if (subjects.isEmpty()) return leave_for(QStringLiteral("你须先输入%1课程名称").arg(set), "w_subject_name");
+        if (!read_subject_names(subjects)) return report_read_failure();
+        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("你须先输入%1课程名称").arg(set));
     }
-    lay_out_subject_columns(*dw_1, subjects);
+    const int used = lay_out_subject_columns(*dw_1, subjects);
     QStringList rooms;
     if (!read_rooms(rooms)) return;
-    if (rooms.isEmpty()) return leave_for(QStringLiteral("你须先输入功能室的资料!"), "w_classroom");
+    if (rooms.isEmpty()) return give_way_to("w_classroom", QStringLiteral("你须先输入功能室的资料!"));
     // Each used column offers the rooms and "固定": after the rooms at opening, before them after a
     // switch; the earlier build's opening offers the rooms only. Lists are made anew each time.
     QStringList list = rooms;
     if (switched) list.prepend(kOwnRoom);
     else if (!kLibraryEdition) list.append(kOwnRoom);
-    for (int n = 1; n <= subjects.size(); ++n) dw_1->setvalues(subject_column(n), list);
+    for (int n = 1; n <= used; ++n) dw_1->setvalues(subject_column(n), list);
     if (load_set_rows(*dw_1, layout().set_column, set) < 0) {
         report_read_failure();
         return;
     }
-    sync_rows_with_classes(*dw_1, classes, set);
+    sync_rows_with_classes(*dw_1, classes, layout().set_column, set);
 }
 
 // Until the pre-arrangement window is part of the program, "下一步" stores and stays.
@@ -103,8 +107,11 @@ bool w_class_classroom::ready_for(Role step) { return step != Role::Next || wind
 // A room chosen for the first class of a grade goes to every later class of the grade.
 int w_class_classroom::item_changed(int row, int col, const QString& data) {
     if (subject_of_column(dw_1->columnname(col)) == 0) return DataWindow::kAccept;
-    SetClasses classes;
-    if (!read_set_classes(current_set().name, classes)) return DataWindow::kAccept;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(current_set().name, classes)) {
+        report_read_failure();
+        return DataWindow::kAccept;
+    }
     copy_to_later_classes_of_grade(*dw_1, row, col, data, classes);
     return DataWindow::kAccept;
 }

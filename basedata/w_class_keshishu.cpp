@@ -35,6 +35,7 @@ const EntryLayout kLayout{
     .next_window = "w_class_teacher",
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
+    .close_clears_set = true,
     .grid_menu = GridMenuVariant::B,
     .no_set = kStepNoSet,
     .items =
@@ -68,16 +69,19 @@ void w_class_keshishu::on_create() {
 void w_class_keshishu::load() {
     const QString set = current_set().name;
     const bool switched = choosing();
-    SetClasses classes;
-    if (!read_set_classes(set, classes)) return;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(set, classes)) {
+        report_read_failure();
+        return;
+    }
     if (classes.empty()) {
-        leave_for(switched ? QStringLiteral("你须先输入%1班级资料!").arg(set) : QStringLiteral("你须先输入班级资料!"), "w_class");
+        give_way_to("w_class", switched ? QStringLiteral("你须先输入%1班级资料!").arg(set) : QStringLiteral("你须先输入班级资料!"));
         return;
     }
     QStringList subjects;
-    if (!read_subject_names(subjects)) return;
+    if (!read_subject_names(subjects)) return report_read_failure();
     if (subjects.isEmpty()) {
-        leave_for(switched ? QStringLiteral("请输入%1课程资料!").arg(set) : QStringLiteral("请输入课程资料!"), "w_subject_name");
+        give_way_to("w_subject_name", switched ? QStringLiteral("请输入%1课程资料!").arg(set) : QStringLiteral("请输入课程资料!"));
         return;
     }
     lay_out_subject_columns(*dw_1, subjects);
@@ -85,20 +89,23 @@ void w_class_keshishu::load() {
         report_read_failure();
         return;
     }
-    sync_rows_with_classes(*dw_1, classes, set);
+    sync_rows_with_classes(*dw_1, classes, layout().set_column, set);
 }
 
 bool w_class_keshishu::may_store(Role role) {
     if (!current_set().chosen()) return true;  // nothing of a set to check; the store says what is missing
     const Check check = role == Role::Save ? Check::Save : Check::Step;
     const QString set = current_set().name;
-    SetClasses classes;
-    if (!read_set_classes(set, classes)) return false;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(set, classes)) {
+        report_read_failure();
+        return false;
+    }
     // Missing data of an earlier step: the counts typed so far are stored first, and a failed store
     // keeps the user here.
     if (classes.empty()) {
         if (store())
-            leave_for(check == Check::Save ? QStringLiteral("请输入班级资料!") : QStringLiteral("请输入%1班级资料!").arg(set), "w_class");
+            give_way_to("w_class", check == Check::Save ? QStringLiteral("请输入班级资料!") : QStringLiteral("请输入%1班级资料!").arg(set));
         return false;
     }
     DataStore cells(griddef(QStringLiteral("dw_class_classes")));
@@ -118,11 +125,11 @@ bool w_class_keshishu::may_store(Role role) {
         }
         expected.emplace(cells.getitemstring(r, kClass), n);
     }
-    bool paired = static_cast<int>(expected.size()) == classes.size() && cells.rowcount() == classes.size();
-    for (const SetClass& c : classes.list) paired = paired && expected.count(c.name) != 0;
+    bool paired = static_cast<int>(expected.size()) == static_cast<int>(classes.size()) && cells.rowcount() == static_cast<int>(classes.size());
+    for (const SetClass& c : classes) paired = paired && expected.count(c.name) != 0;
     if (!paired) {
         if (store())
-            leave_for(check == Check::Save ? QStringLiteral("请安排课时!") : QStringLiteral("请安排%1课时!").arg(set), "w_classes");
+            give_way_to("w_classes", check == Check::Save ? QStringLiteral("请安排课时!") : QStringLiteral("请安排%1课时!").arg(set));
         return false;
     }
     dw_1->accepttext();
@@ -147,16 +154,14 @@ bool w_class_keshishu::may_store(Role role) {
     return true;
 }
 
-void w_class_keshishu::close_button() {
-    close();
-    clear_current_set();
-}
-
 // A count set for the first class of a grade goes to every later class of the grade.
 int w_class_keshishu::item_changed(int row, int col, const QString& data) {
     if (subject_of_column(dw_1->columnname(col)) == 0) return DataWindow::kAccept;
-    SetClasses classes;
-    if (!read_set_classes(current_set().name, classes)) return DataWindow::kAccept;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(current_set().name, classes)) {
+        report_read_failure();
+        return DataWindow::kAccept;
+    }
     copy_to_later_classes_of_grade(*dw_1, row, col, data.trimmed().isEmpty() ? QVariant() : QVariant(data), classes);
     return DataWindow::kAccept;
 }

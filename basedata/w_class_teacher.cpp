@@ -39,6 +39,7 @@ const EntryLayout kLayout{
     .next_window = "w_class_classroom",
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
+    .close_clears_set = true,
     .grid_menu = GridMenuVariant::B,
     .no_set = kStepNoSet,
     .trim_columns = subject_columns(),  // a cell emptied through the blank entry is stored empty
@@ -111,33 +112,35 @@ void w_class_teacher::on_create() {
 void w_class_teacher::load() {
     const QString set = current_set().name;
     const bool switched = choosing();
-    SetClasses classes;
+    std::vector<SetClass> classes;
     Teachers teachers;
     QStringList subjects;
     // The opening asks for classes, teachers, subjects; the switch for subjects, classes, teachers.
     if (switched) {
-        if (!read_subject_names(subjects)) return;
-        if (subjects.isEmpty()) return leave_for(QStringLiteral("请先设置%1课程名称!").arg(set), "w_subject_name");
+        if (!read_subject_names(subjects)) return report_read_failure();
+        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("请先设置%1课程名称!").arg(set));
     }
-    if (!read_set_classes(set, classes)) return;
+    if (!read_set_classes(set, classes)) {
+        report_read_failure();
+        return;
+    }
     if (classes.empty())
-        return leave_for((switched ? QStringLiteral("请先输入%1班级资料!") : QStringLiteral("请输入%1班级资料!")).arg(set), "w_class");
+        return give_way_to("w_class", (switched ? QStringLiteral("请先输入%1班级资料!") : QStringLiteral("请输入%1班级资料!")).arg(set));
     if (!read_teachers(set, teachers)) return;
     if (teachers.list.empty())
-        return leave_for((switched ? QStringLiteral("请输入%1教师资料!") : QStringLiteral("你须先输入%1任课教师资料!")).arg(set),
-                         "w_teacher_subject");
+        return give_way_to("w_teacher_subject", (switched ? QStringLiteral("请输入%1教师资料!") : QStringLiteral("你须先输入%1任课教师资料!")).arg(set));
     if (!switched) {
-        if (!read_subject_names(subjects)) return;
-        if (subjects.isEmpty()) return leave_for(QStringLiteral("请先输入%1课程名称!").arg(set), "w_subject_name");
+        if (!read_subject_names(subjects)) return report_read_failure();
+        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("请先输入%1课程名称!").arg(set));
     }
-    lay_out_subject_columns(*dw_1, subjects);
+    const int used = lay_out_subject_columns(*dw_1, subjects);
     // Each used column offers the teachers of its subject (the list is made anew each time).
-    for (int n = 1; n <= subjects.size(); ++n) dw_1->setvalues(subject_column(n), QStringList{kNoTeacher} + teachers.of(subjects[n - 1]));
+    for (int n = 1; n <= used; ++n) dw_1->setvalues(subject_column(n), QStringList{kNoTeacher} + teachers.of(subjects[n - 1]));
     if (load_set_rows(*dw_1, kSet, set) < 0) {
         report_read_failure();
         return;
     }
-    sync_rows_with_classes(*dw_1, classes, set, [this](int row, const SetClass& c) { dw_1->setitem(row, kGrade, c.grade); });
+    sync_rows_with_classes(*dw_1, classes, kSet, set, [this](int row, const SetClass& c) { dw_1->setitem(row, kGrade, c.grade); });
 }
 
 // The missing-teacher check: a cell left without a teacher (the empty text; a cell never given a
@@ -150,13 +153,18 @@ bool w_class_teacher::may_store(Role role) {
     QHash<QString, int> plan_row;
     Teachers teachers;
     QStringList subjects;
-    if (!read_plan(set, plan, plan_row) || !read_teachers(set, teachers) || !read_subject_names(subjects)) return false;
+    if (!read_plan(set, plan, plan_row) || !read_teachers(set, teachers)) return false;
+    if (!read_subject_names(subjects)) {
+        report_read_failure();
+        return false;
+    }
+    const int used = std::min(static_cast<int>(subjects.size()), kMaxSubjects);
     dw_1->accepttext();
     const Buttons buttons = role == Role::Next ? Buttons::YesNoCancel : Buttons::YesNo;
     for (int row = 1; row <= dw_1->rowcount(); ++row) {
         const QString name = dw_1->getitemstring(row, kClass);
         const int p = plan_row.value(name, 0);  // a class without a plan row has no lessons
-        for (int n = 1; n <= subjects.size(); ++n) {
+        for (int n = 1; n <= used; ++n) {
             const QString col = subject_column(n);
             if (dw_1->isnull(row, col) || !dw_1->getitemstring(row, col).trimmed().isEmpty()) continue;
             if (p == 0 || plan.isnull(p, col) || plan.getitemnumber(p, col) <= 0) continue;
@@ -174,11 +182,6 @@ bool w_class_teacher::may_store(Role role) {
         }
     }
     return true;
-}
-
-void w_class_teacher::close_button() {
-    close();
-    clear_current_set();
 }
 
 // A teacher for a subject the class has no lessons of is refused, and the cell is left empty.

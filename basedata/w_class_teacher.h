@@ -17,7 +17,6 @@ protected:
     void on_create() override;
     void load() override;
     bool may_store(Role role) override;
-    void close_button() override;
 
 private:
     int item_changed(int row, int col, const QString& data);

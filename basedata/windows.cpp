@@ -3,6 +3,9 @@
 #include "basedata/w_class_classroom.h"
 #include "basedata/w_class_keshishu.h"
 #include "basedata/w_class_teacher.h"
+#include "basedata/w_classes.h"
+#include "basedata/w_classroom.h"
+#include "basedata/w_subject_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
 
@@ -24,6 +27,9 @@ const std::vector<Entry>& entries() {
         {"w_class_keshishu", [] { return std::make_unique<w_class_keshishu>(); }},
         {"w_class_teacher", [] { return std::make_unique<w_class_teacher>(); }},
         {"w_class_classroom", [] { return std::make_unique<w_class_classroom>(); }},
+        {"w_classroom", [] { return std::make_unique<w_classroom>(); }},
+        {"w_subject_class", [] { return std::make_unique<w_subject_class>(); }},
+        {"w_classes", [] { return std::make_unique<w_classes>(); }},
     };
     return all;
 }
