@@ -39,6 +39,8 @@ public:
             return dw_->getitemstring(row, col);
         case Qt::CheckStateRole:
             if (!p->checkbox) return QVariant();
+            // A cell that holds nothing yet is neither ticked nor unticked.
+            if (dw_->isnull(row, col)) return Qt::PartiallyChecked;
             return dw_->getitemstring(row, col) == p->on_value ? Qt::Checked : Qt::Unchecked;
         case Qt::BackgroundRole:
             if (dw_->isselected(row)) return QApplication::palette().brush(QPalette::Highlight);
