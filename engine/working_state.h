@@ -77,6 +77,33 @@ struct EarlierRecords {
     Array<int, kMaxRecords, kMaxRecordClasses> th_class;  // [record, position]: a class number
 };
 
+// A part of the state that exists only once made; a copy of the state copies it too.
+template <typename T>
+class Optional {
+public:
+    Optional() = default;
+    Optional(const Optional& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Optional& operator=(const Optional& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Optional(Optional&&) noexcept = default;
+    Optional& operator=(Optional&&) noexcept = default;
+
+    explicit operator bool() const { return p_ != nullptr; }
+    T& operator*() const { return *p_; }
+    T* operator->() const { return p_.get(); }
+    // The part, made (value-initialised) when it did not exist.
+    T& make() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    void reset() { p_.reset(); }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
 struct WorkingState {
     // The loaded set's geometry, copied by the load from what it read.
     int subject_count = 0;  // subjects of the loaded set's subject list
@@ -109,7 +136,7 @@ struct WorkingState {
     Array<class_data, kMaxClasses, kMaxSubjects> data_class;  // [class, subject]
     Array<th_data_rec, kMaxRecords> th_data;
     // The library edition's window records (see EarlierRecords); made by its load, null otherwise.
-    std::unique_ptr<EarlierRecords> earlier;
+    Optional<EarlierRecords> earlier;
 
     // Marks that nothing in the system sets (every element stays 0): a cell (class, day, period) is
     // special at 2 or more, a period of the day is difficult at 3 or more. The special-lesson and

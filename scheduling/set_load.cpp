@@ -318,8 +318,7 @@ void SetLoad::load_records() {
 }
 
 void SetLoad::build_window_records(const RowsByName& teacher_rows) {
-    if (!ws().earlier) ws().earlier = std::make_unique<EarlierRecords>();
-    EarlierRecords& er = *ws().earlier;
+    EarlierRecords& er = ws().earlier.make();
     er.total_th_subject = 0;
 
     // Every class and subject with lessons, keyed by its teacher, the subject and the class's grade

@@ -23,6 +23,7 @@
 #include "support/school_builder.h"
 #include "support/script.h"
 #include "support/seed_set.h"
+#include "support/snapshot.h"
 
 namespace orv::test {
 namespace {
@@ -33,8 +34,7 @@ static_assert(std::remove_reference_t<decltype(ws().subject_level)>::Inner::boun
 
 // A window record of the earlier build, appended after those there are.
 void window_record(int teacher, int subject_no, int per_week, const std::vector<int>& classes) {
-    if (!ws().earlier) ws().earlier = std::make_unique<EarlierRecords>();
-    EarlierRecords& er = *ws().earlier;
+    EarlierRecords& er = ws().earlier.make();
     const int m = ++er.total_th_subject;
     er.th_data(m) = earlier_record{};
     er.th_data(m).th_no = teacher;
@@ -364,6 +364,7 @@ TEST_P(EarlierWindowTest, TheRunSchedulesSetsOfTwoToSevenDays) {
             const earlier_record& r = ws().earlier->th_data(m);
             EXPECT_EQ(r.has_sort, r.week_count == 1 || (days == 3 && r.week_count == 2)) << m;
         }
+        if (days == 5) save_png(*w, QStringLiteral("library_scheduling_run"));
         state.release();
         close_all_windows();
     }
