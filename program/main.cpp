@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "basedata/entry_window.h"
+#include "prearrange/w_prior_step.h"
 #include "runtime/startup.h"
 #include "scheduling/w_class_kechengbiao.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     orv::register_core_windows();
     orv::register_scheduling_windows();
     orv::register_basedata_windows();
+    orv::register_prearrange_windows();
     orv::application_open();
     return QApplication::exec();
 }
