@@ -197,7 +197,7 @@ void w_prior_step::show_nothing() {
     class_names_.clear();
     room_names_.clear();
     ll_teacher_count = ll_classroom_count = 0;
-    for (DataWindow* dw : {dw_1.get(), dw_2.get(), dw_3.get()}) dw->reset();
+    for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->reset();
     for (const char* l : {"ddlb_7", "ddlb_8", "ddlb_9", "ddlb_10", "ddlb_11", "ddlb_17", "ddlb_18", "ddlb_19",
                           "ddlb_20", "ddlb_21", "ddlb_22", "ddlb_23", "ddlb_24"})
         list(QString::fromLatin1(l))->reset();
@@ -206,7 +206,7 @@ void w_prior_step::show_nothing() {
 }
 
 void w_prior_step::show_set(const QString& set, int days, int periods, const PriorStores& st, bool opening) {
-    for (DataWindow* dw : {dw_1.get(), dw_2.get(), dw_3.get()}) dw->setredraw(false);
+    for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->setredraw(false);
     shown_ = set;
     // The window's own state describes the set shown, from a clean start.
     clear_state(*state_);
@@ -233,7 +233,7 @@ void w_prior_step::show_set(const QString& set, int days, int periods, const Pri
     number_assignments(st);
     align_rows(set, st);
     book_fixed_lessons();
-    for (DataWindow* dw : {dw_3.get(), dw_1.get(), dw_2.get()}) dw->setredraw(true);
+    for (DataWindow* dw : {dw_3, dw_1, dw_2}) dw->setredraw(true);
 }
 
 void w_prior_step::fill_grade_lists(const DataStore& ds_class) {
@@ -297,7 +297,7 @@ void w_prior_step::fill_subject_lists(const PriorStores& st) {
 
 void w_prior_step::lay_out_columns(int days, int periods) {
     const int cells = days >= 1 && days <= kMaxDays && periods >= 1 && periods <= kMaxPeriods ? days * periods : 0;
-    for (DataWindow* dw : {dw_1.get(), dw_2.get(), dw_3.get()}) {
+    for (DataWindow* dw : {dw_1, dw_2, dw_3}) {
         for (int k = 1; k <= kMaxWeekCells; ++k) dw->setvisible(k + 1, k <= cells);
         // The set's name and the row order follow the cells and are never shown.
         for (int col = kMaxWeekCells + 2; col <= dw->columncount(); ++col) dw->setvisible(col, false);
@@ -343,7 +343,7 @@ void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
     if (!ok) {
         // Nothing half-read stays where a save could write it.
         report_read_failure();
-        for (DataWindow* dw : {dw_1.get(), dw_2.get(), dw_3.get()}) dw->reset();
+        for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->reset();
         shown_.clear();
         return;
     }

@@ -129,10 +129,10 @@ const Ctl kPage4[] = {
 w_prior_step::w_prior_step() : Window(WindowKind::Main) {}
 w_prior_step::~w_prior_step() = default;
 
-std::unique_ptr<DataWindow> w_prior_step::make_grid(TabPage* page, const QString& def, int x, int y, int width,
-                                                    int height) {
-    auto dw = std::make_unique<DataWindow>(griddef(def), page->surface());
-    page->place(dw->widget(), x, y, width, height);
+DataWindow* w_prior_step::make_grid(TabPage* page, const QString& name, const QString& def, int x, int y, int width,
+                                    int height) {
+    DataWindow* dw = page->add<DataWindow>(name, griddef(def));
+    dw->set_geometry(x, y, width, height);
     attach_grid_menu(*dw, GridMenuVariant::B);
     return dw;
 }
@@ -233,7 +233,7 @@ void w_prior_step::on_create() {
 
 void w_prior_step::create_page_5() {
     make_controls(tabpage_5, std::begin(kPage5), std::end(kPage5), [this](const Ctl& c) {
-        dw_3 = make_grid(tabpage_5, QString::fromLatin1(c.text), c.x, c.y, c.width, c.height);
+        dw_3 = make_grid(tabpage_5, QString::fromLatin1(c.name), QString::fromLatin1(c.text), c.x, c.y, c.width, c.height);
     });
     // The earlier build letters the lab tool's button larger.
     if constexpr (kLibraryEdition) button(QStringLiteral("cb_3"))->set_font(QStringLiteral("Arial"), 12);
@@ -254,13 +254,13 @@ void w_prior_step::create_page_3() {
 
 void w_prior_step::create_page_2() {
     make_controls(tabpage_2, std::begin(kPage2), std::end(kPage2), [this](const Ctl& c) {
-        dw_1 = make_grid(tabpage_2, QString::fromLatin1(c.text), c.x, c.y, c.width, c.height);
+        dw_1 = make_grid(tabpage_2, QString::fromLatin1(c.name), QString::fromLatin1(c.text), c.x, c.y, c.width, c.height);
     });
 }
 
 void w_prior_step::create_page_4() {
     make_controls(tabpage_4, std::begin(kPage4), std::end(kPage4), [this](const Ctl& c) {
-        dw_2 = make_grid(tabpage_4, QString::fromLatin1(c.text), c.x, c.y, c.width, c.height);
+        dw_2 = make_grid(tabpage_4, QString::fromLatin1(c.name), QString::fromLatin1(c.text), c.x, c.y, c.width, c.height);
     });
 }
 
@@ -288,7 +288,7 @@ EditMask* w_prior_step::mask(const QString& name) const {
 
 bool w_prior_step::save_grids() {
     if (shown_.isEmpty()) return true;
-    return save_ok(save_all({dw_2.get(), dw_1.get(), dw_3.get()}));
+    return save_ok(save_all({dw_2, dw_1, dw_3}));
 }
 
 void w_prior_step::save_button() { save_grids(); }
@@ -317,7 +317,7 @@ void w_prior_step::clear_button(DataWindow& dw) {
         for (int row = 1; row <= dw.rowcount(); ++row) dw.setitem(row, k + 1, QString());
     dw.setredraw(true);
     // The cleared lessons no longer hold their cells.
-    if (&dw == dw_3.get()) book_fixed_lessons();
+    if (&dw == dw_3) book_fixed_lessons();
 }
 
 void register_prearrange_windows() {

@@ -58,7 +58,9 @@ public:
     TabPage* tabpage_4 = nullptr;  // "功能室安排"
 
     // The three grids: teachers, rooms, fixed lessons.
-    std::unique_ptr<DataWindow> dw_1, dw_2, dw_3;
+    DataWindow* dw_1 = nullptr;
+    DataWindow* dw_2 = nullptr;
+    DataWindow* dw_3 = nullptr;
 
     // A list or button of any page by name (nullptr when the window has none of that name).
     DropDownListBox* list(const QString& name) const;
@@ -94,7 +96,7 @@ private:
     void create_page_3();
     void create_page_2();
     void create_page_4();
-    std::unique_ptr<DataWindow> make_grid(TabPage* page, const QString& def, int x, int y, int width, int height);
+    DataWindow* make_grid(TabPage* page, const QString& name, const QString& def, int x, int y, int width, int height);
 
     // Reads the set's data; false when a read failed (reported).
     bool read_stores(const QString& set, PriorStores& st);

@@ -82,7 +82,7 @@ TEST_P(Opening, WithoutACurrentSetThePickerListsEverySetAndTheGridsStayEmpty) {
     EXPECT_TRUE(w->ddlb_1->enabled());
     EXPECT_EQ(items(w->ddlb_1), QStringList({"乙", "甲"}));
     EXPECT_EQ(w->shown_set(), QString());
-    for (DataWindow* dw : {w->dw_1.get(), w->dw_2.get(), w->dw_3.get()}) EXPECT_EQ(dw->rowcount(), 0);
+    for (DataWindow* dw : {w->dw_1, w->dw_2, w->dw_3}) EXPECT_EQ(dw->rowcount(), 0);
     EXPECT_TRUE(items(w->list(QStringLiteral("ddlb_8"))).isEmpty());
     // Nothing to store and no set to step back to.
     Script script;
@@ -128,7 +128,7 @@ TEST_P(Opening, WeekLayoutAndListsFollowTheSetsDaysAndPeriods) {
         auto* w = open_on(set);
         ASSERT_NE(w, nullptr);
         const int n = c.days * c.periods;
-        for (DataWindow* dw : {w->dw_1.get(), w->dw_2.get(), w->dw_3.get()}) {
+        for (DataWindow* dw : {w->dw_1, w->dw_2, w->dw_3}) {
             for (int k = 1; k <= kMaxWeekCells; ++k) EXPECT_EQ(dw->visible(k + 1), k <= n) << k;
             EXPECT_FALSE(dw->visible(102));
             EXPECT_FALSE(dw->visible(103));
