@@ -1,6 +1,9 @@
 #include "app/window_names.h"
 #include "basedata/entry_window.h"
 #include "basedata/w_class.h"
+#include "basedata/w_class_classroom.h"
+#include "basedata/w_class_keshishu.h"
+#include "basedata/w_class_teacher.h"
 #include "basedata/w_classes.h"
 #include "basedata/w_classroom.h"
 #include "basedata/w_subject_class.h"
@@ -22,6 +25,9 @@ const std::vector<Entry>& entries() {
         {win::w_subject_name, [] { return std::make_unique<w_subject_name>(); }},
         {win::w_class, [] { return std::make_unique<w_class>(); }},
         {win::w_teacher_subject, [] { return std::make_unique<w_teacher_subject>(); }},
+        {win::w_class_keshishu, [] { return std::make_unique<w_class_keshishu>(); }},
+        {win::w_class_teacher, [] { return std::make_unique<w_class_teacher>(); }},
+        {win::w_class_classroom, [] { return std::make_unique<w_class_classroom>(); }},
         {win::w_classroom, [] { return std::make_unique<w_classroom>(); }},
         {win::w_subject_class, [] { return std::make_unique<w_subject_class>(); }},
         {win::w_classes, [] { return std::make_unique<w_classes>(); }},
