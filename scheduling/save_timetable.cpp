@@ -11,16 +11,17 @@
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kTermName = QStringLiteral("term_name");
-const QString kHanghao = QStringLiteral("hanghao");
-const QString kThName = QStringLiteral("th_name");
-const QString kClassName = QStringLiteral("class_name");
+const QString kTermName = col::term_name;
+const QString kHanghao = col::hanghao;
+const QString kThName = col::th_name;
+const QString kClassName = col::class_name;
 
 int pending_changes(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount(); }
 
@@ -92,7 +93,7 @@ int cells_in_use() {
 bool subjects_unchanged(const DataStore& ds_subject) {
     if (ws().subject_count < 0 || ws().subject_count > kMaxSubjects || ds_subject.rowcount() != ws().subject_count) return false;
     for (int s = 1; s <= ws().subject_count; ++s)
-        if (ds_subject.getitemstring(s, QStringLiteral("subject_name")) != ws().subject(s)) return false;
+        if (ds_subject.getitemstring(s, col::subject_name) != ws().subject(s)) return false;
     return true;
 }
 
@@ -213,7 +214,7 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
         // The earlier build stores the special-room timetable too, in the same transaction.
         if (dw_3 && rooms) {
             if (!read(*dw_3, QStringLiteral("hanghao a, class_room a"), &set_name)) return read_failed();
-            lay_out_rows(*dw_3, *rooms, QStringLiteral("class_room"), ws().classroom_count, set_name);
+            lay_out_rows(*dw_3, *rooms, col::class_room, ws().classroom_count, set_name);
             fill_room_timetable(dw_1, *dw_3);
             stores.push_back(dw_3);
         }

@@ -14,6 +14,7 @@
 #include "scheduling/hand_edit.h"
 #include "scheduling/save_timetable.h"
 #include "scheduling/set_load.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "views/timetable_view.h"
 
@@ -21,8 +22,8 @@ namespace orv {
 
 namespace {
 
-const QString kTermName = QStringLiteral("term_name");
-const QString kClassName = QStringLiteral("class_name");
+const QString kTermName = col::term_name;
+const QString kClassName = col::class_name;
 const QString kSavedDone = QStringLiteral("数据保存完毕!");
 
 // Week cell number of a column named class_k, 0 for any other column.
@@ -77,7 +78,7 @@ void w_diaoke::on_create() {
     dw_1->set_geometry(960, 64, 2990, 2176);
     // Only the lessons change here: the class's name, order and grade pair it with the set's
     // other tables.
-    for (const char* column : {"class_name", "term_name", "hanghao", "grade_name"})
+    for (const char* column : {col::class_name, col::term_name, col::hanghao, col::grade_name})
         dw_1->setprotect(QString::fromLatin1(column), Protect::Yes);
 
     // The list reports the item that gains the selection.
@@ -91,14 +92,14 @@ void w_diaoke::on_create() {
 void w_diaoke::on_open() {
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
     sets.retrieve();
-    for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, QStringLiteral("biao_name")), 1);
+    for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, col::biao_name), 1);
     // Every cell offers the subjects in number order.
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
     subjects.retrieve();
     subjects.setsort(QStringLiteral("subject_no a"));
     subjects.sort();
     QStringList names;
-    for (int i = 1; i <= subjects.rowcount(); ++i) names << subjects.getitemstring(i, QStringLiteral("subject_name"));
+    for (int i = 1; i <= subjects.rowcount(); ++i) names << subjects.getitemstring(i, col::subject_name);
     for (int k = 1; k < kMaxWeekCells; ++k) dw_1->setvalues(k + 1, names);
 }
 
@@ -156,7 +157,7 @@ void w_diaoke::save_changes() {
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
     DataStore teachers(griddef(QStringLiteral("dw_teacher")));
     DataStore assigned(griddef(QStringLiteral("dw_class_teacher")));
-    DataStore rooms(griddef(QStringLiteral("class_room")));
+    DataStore rooms(griddef(col::class_room));
     DataStore room_of(griddef(QStringLiteral("dw_class_classroom")));
     const Criteria of_set = eq(kTermName, term);
     if (!read_sorted(subjects, {}, QStringLiteral("subject_no a")) ||
@@ -170,18 +171,18 @@ void w_diaoke::save_changes() {
     curren_subject = std::min(subjects.rowcount(), kMaxSubjects);
 
     // One new row per teacher of the set and per special room, in their order.
-    lay_out_rows(dw_2, teachers, QStringLiteral("th_name"), std::min(teachers.rowcount(), kMaxTeachers), term);
-    lay_out_rows(dw_3, rooms, QStringLiteral("class_room"), std::min(rooms.rowcount(), kMaxRooms), term);
+    lay_out_rows(dw_2, teachers, col::th_name, std::min(teachers.rowcount(), kMaxTeachers), term);
+    lay_out_rows(dw_3, rooms, col::class_room, std::min(rooms.rowcount(), kMaxRooms), term);
 
     // Every lesson goes into the row of its teacher and of its special room. Assignments are found
     // by the class's name; subjects, teachers and rooms by the first row of their name. A later
     // class overwrites an earlier one in the same cell.
     QHash<QString, int> subject_no;
     for (int s = curren_subject; s >= 1; --s)
-        subject_no.insert(subjects.getitemstring(s, QStringLiteral("subject_name")),
-                          static_cast<int>(subjects.getitemnumber(s, QStringLiteral("subject_no"))));
-    const QHash<QString, int> teacher_row = first_rows(dw_2, QStringLiteral("th_name"));
-    const QHash<QString, int> room_row = first_rows(dw_3, QStringLiteral("class_room"));
+        subject_no.insert(subjects.getitemstring(s, col::subject_name),
+                          static_cast<int>(subjects.getitemnumber(s, col::subject_no)));
+    const QHash<QString, int> teacher_row = first_rows(dw_2, col::th_name);
+    const QHash<QString, int> room_row = first_rows(dw_3, col::class_room);
     const QHash<QString, int> assigned_row = first_rows(assigned, kClassName);
     const QHash<QString, int> room_of_row = first_rows(room_of, kClassName);
     const int cells = std::min(curren_week * curren_class, kMaxWeekCells);
