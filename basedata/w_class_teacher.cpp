@@ -196,7 +196,7 @@ int w_class_teacher::item_changed(int row, int col, const QString& data) {
     const QString column = subject_column(n);
     if (p == 0 || plan.isnull(p, column) || plan.getitemnumber(p, column) != 0) return DataWindow::kAccept;
     messagebox(QStringLiteral("警告"), name + QStringLiteral("该门课程的课时数为零,因此不需要科任教师!"));
-    dw_1->setitem(row, col, QString());
+    dw_1->setitem(row, col, QStringLiteral(""));  // the empty text, not "no value"
     return DataWindow::kRejectRestore;
 }
 
