@@ -19,6 +19,7 @@ protected:
     }
     // Stored out of row order: the lists follow hanghao.
     static void seed_rooms() {
+        exec(QStringLiteral("DELETE FROM class_room"));
         const QStringList cols = {QStringLiteral("name"), QStringLiteral("limit_count"), QStringLiteral("hanghao")};
         seed_insert(QStringLiteral("class_room"), cols, {QStringLiteral("实验室"), 1, 2});
         seed_insert(QStringLiteral("class_room"), cols, {QStringLiteral("机房"), 2, 1});
@@ -27,45 +28,14 @@ protected:
 };
 
 TEST_P(Rooms, OpeningAndSwitchSendTheUserToTheMissingDataInTheirOwnOrder) {
-    const struct {
-        const char* what;
-        std::vector<const char*> emptied;
-        const char* opening;
-        const char* opening_to;
-        const char* switched;
-        const char* switched_to;
-    } cases[] = {
-        {"no classes", {"data_class"}, "你须先输入甲班级资料!", "w_class", "你须先输入甲班级资料!", "w_class"},
-        {"no subjects", {"subject_new"}, "你须先输入甲课程名称", "w_subject_name", "你须先输入课程名称", "w_subject_name"},
-        {"no rooms", {"class_room"}, "你须先输入功能室的资料!", "w_classroom", "你须先输入功能室的资料!", "w_classroom"},
-        {"no subjects and no classes", {"subject_new", "data_class"}, "你须先输入甲班级资料!", "w_class", "你须先输入课程名称", "w_subject_name"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const char* table : c.emptied) exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-        for (bool switched : {false, true}) {
-            close_all_windows();
-            clear_current_set();
-            {
-                Script script;
-                if (switched) {
-                    auto* w = open_entry<w_class_classroom>(QStringLiteral("w_class_classroom"));
-                    ASSERT_NE(w, nullptr);
-                    script.expect_box(kHint, QString::fromUtf8(c.switched));
-                    choose(w, kSet);
-                } else {
-                    script.expect_box(kHint, QString::fromUtf8(c.opening));
-                    ASSERT_TRUE(choose_current_set(kSet));
-                    EXPECT_EQ(open_window(QStringLiteral("w_class_classroom")), nullptr);  // it closed itself
-                }
-            }
-            EXPECT_EQ(find_window(QStringLiteral("w_class_classroom")), nullptr);
-            EXPECT_NE(find_window(QString::fromLatin1(switched ? c.switched_to : c.opening_to)), nullptr);
-        }
-        for (const char* table : {"data_class", "subject_new", "class_room"}) exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-        seed_base();
-        seed_rooms();
-    }
+    expect_missing(QStringLiteral("w_class_classroom"),
+                   {
+                       {"no classes", {"data_class"}, "你须先输入甲班级资料!", "w_class", "你须先输入甲班级资料!", "w_class"},
+                       {"no subjects", {"subject_new"}, "你须先输入甲课程名称", "w_subject_name", "你须先输入课程名称", "w_subject_name"},
+                       {"no rooms", {"class_room"}, "你须先输入功能室的资料!", "w_classroom", "你须先输入功能室的资料!", "w_classroom"},
+                       {"no subjects and no classes", {"subject_new", "data_class"}, "你须先输入甲班级资料!", "w_class", "你须先输入课程名称", "w_subject_name"},
+                   },
+                   [] { seed_base(); seed_rooms(); });
 }
 
 TEST_P(Rooms, RoomListsAndRowsThatFollowTheClasses) {

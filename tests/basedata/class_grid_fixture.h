@@ -3,6 +3,9 @@
 // grade 初一 and one of 初二 between them.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "entry_fixture.h"
 
 namespace orv::test {
@@ -16,8 +19,10 @@ protected:
         seed_base();
     }
 
-    // The subjects and the classes, into empty tables.
+    // The subjects and the classes, in place of what the tables hold.
     static void seed_base() {
+        exec(QStringLiteral("DELETE FROM subject_new"));
+        exec(QStringLiteral("DELETE FROM data_class"));
         seed_subjects({QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语")});
         seed_class(kSet, QStringLiteral("一班"), QStringLiteral("初一"), 1);
         seed_class(kSet, QStringLiteral("二班"), QStringLiteral("初一"), 2);
@@ -50,6 +55,50 @@ protected:
             values << (k < subjects.size() ? subjects[k] : QVariant(0));
         }
         seed_insert(table, cols, values);
+    }
+
+    // Opens `window` on the set (switched: chooses the set in its picker) and expects it to say
+    // `text` under "提示", close itself and open `sent_to`, with the set current.
+    void expect_sent_away(const QString& window, bool switched, const char* text, const char* sent_to) {
+        close_all_windows();
+        clear_current_set();
+        {
+            Script script;
+            if (switched) {
+                DataEntryWindow* w = open_entry(window);
+                ASSERT_NE(w, nullptr);
+                script.expect_box(QStringLiteral("提示"), QString::fromUtf8(text));
+                choose(w, kSet);
+            } else {
+                ASSERT_TRUE(choose_current_set(kSet));
+                script.expect_box(QStringLiteral("提示"), QString::fromUtf8(text));
+                EXPECT_EQ(open_window(window), nullptr);  // it closed itself
+            }
+        }
+        EXPECT_EQ(find_window(window), nullptr);
+        EXPECT_NE(find_window(QString::fromLatin1(sent_to)), nullptr) << sent_to;
+        EXPECT_EQ(current_set().name, kSet);
+    }
+
+    // Data of an earlier step missing: the tables emptied, and what the window says and opens at
+    // opening and after a switch.
+    struct Missing {
+        const char* what;
+        std::vector<const char*> emptied;
+        const char* opening;
+        const char* opening_to;
+        const char* switched;
+        const char* switched_to;
+    };
+    // Runs each case with its tables emptied; `restore` fills them again (in place of what they hold).
+    void expect_missing(const QString& window, const std::vector<Missing>& cases, const std::function<void()>& restore) {
+        for (const Missing& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const char* table : c.emptied) exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+            expect_sent_away(window, false, c.opening, c.opening_to);
+            expect_sent_away(window, true, c.switched, c.switched_to);
+            restore();
+        }
     }
 
     static inline const QString kSet = QStringLiteral("甲");

@@ -21,6 +21,7 @@ protected:
     }
     // 张 teaches 语文; 王 数学 and, in his fifth column, 语文; 李 英语 in his fourth; 赵 语文 twice.
     static void seed_teachers() {
+        exec(QStringLiteral("DELETE FROM th_subject"));
         const QStringList cols = {QStringLiteral("th_name"),      QStringLiteral("first_subject"), QStringLiteral("second_subject"),
                                   QStringLiteral("third_subject"), QStringLiteral("forth_subject"), QStringLiteral("fifth_subject"),
                                   QStringLiteral("biao_name"),     QStringLiteral("hanghao")};
@@ -39,48 +40,16 @@ protected:
 };
 
 TEST_P(Assignment, OpeningAndSwitchSendTheUserToTheMissingDataInTheirOwnOrder) {
-    const struct {
-        const char* what;
-        std::vector<const char*> emptied;
-        const char* opening;
-        const char* opening_to;
-        const char* switched;
-        const char* switched_to;
-    } cases[] = {
-        {"no classes", {"data_class"}, "请输入甲班级资料!", "w_class", "请先输入甲班级资料!", "w_class"},
-        {"no teachers", {"th_subject"}, "你须先输入甲任课教师资料!", "w_teacher_subject", "请输入甲教师资料!", "w_teacher_subject"},
-        {"no subjects", {"subject_new"}, "请先输入甲课程名称!", "w_subject_name", "请先设置甲课程名称!", "w_subject_name"},
-        // The opening asks for classes first, the switch for subjects first.
-        {"no subjects and no classes", {"subject_new", "data_class"}, "请输入甲班级资料!", "w_class", "请先设置甲课程名称!", "w_subject_name"},
-        {"no classes and no teachers", {"th_subject", "data_class"}, "请输入甲班级资料!", "w_class", "请先输入甲班级资料!", "w_class"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const char* table : c.emptied) exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-        for (bool switched : {false, true}) {
-            close_all_windows();
-            clear_current_set();
-            {
-                Script script;
-                if (switched) {
-                    auto* w = open_entry<w_class_teacher>(QStringLiteral("w_class_teacher"));
-                    ASSERT_NE(w, nullptr);
-                    script.expect_box(kHint, QString::fromUtf8(c.switched));
-                    choose(w, kSet);
-                } else {
-                    script.expect_box(kHint, QString::fromUtf8(c.opening));
-                    ASSERT_TRUE(choose_current_set(kSet));
-                    EXPECT_EQ(open_window(QStringLiteral("w_class_teacher")), nullptr);  // it closed itself
-                }
-            }
-            EXPECT_EQ(find_window(QStringLiteral("w_class_teacher")), nullptr);
-            EXPECT_NE(find_window(QString::fromLatin1(switched ? c.switched_to : c.opening_to)), nullptr);
-            EXPECT_EQ(current_set().name, kSet);
-        }
-        for (const char* table : {"data_class", "th_subject", "subject_new"}) exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-        seed_base();
-        seed_teachers();
-    }
+    expect_missing(QStringLiteral("w_class_teacher"),
+                   {
+                       {"no classes", {"data_class"}, "请输入甲班级资料!", "w_class", "请先输入甲班级资料!", "w_class"},
+                       {"no teachers", {"th_subject"}, "你须先输入甲任课教师资料!", "w_teacher_subject", "请输入甲教师资料!", "w_teacher_subject"},
+                       {"no subjects", {"subject_new"}, "请先输入甲课程名称!", "w_subject_name", "请先设置甲课程名称!", "w_subject_name"},
+                       // The opening asks for classes first, the switch for subjects first.
+                       {"no subjects and no classes", {"subject_new", "data_class"}, "请输入甲班级资料!", "w_class", "请先设置甲课程名称!", "w_subject_name"},
+                       {"no classes and no teachers", {"th_subject", "data_class"}, "请输入甲班级资料!", "w_class", "请先输入甲班级资料!", "w_class"},
+                   },
+                   [] { seed_base(); seed_teachers(); });
 }
 
 TEST_P(Assignment, EachSubjectColumnOffersTheTeachersOfItsSubject) {
@@ -158,12 +127,12 @@ TEST_P(Assignment, TheMissingTeacherQuestionWithEachAnswer) {
         bool stored;
         const char* window;  // the window open afterwards
     } cases[] = {
-        {"save, every answer yes", "cb_2", {{q1, 1}, {q2, 1}, {q3, 1}}, true, "w_class_teacher"},
-        {"save, no at the second", "cb_2", {{q1, 1}, {q2, 2}}, false, "w_class_teacher"},
-        {"next, cancel at the second", "cb_4", {{q1, 1}, {q2, 3}}, false, "w_class_teacher"},
-        {"next, no at the third", "cb_4", {{q1, 1}, {q2, 1}, {q3, 2}}, false, "w_class_teacher"},
-        {"next, every answer yes", "cb_4", {{q1, 1}, {q2, 1}, {q3, 1}}, true, "w_class_classroom"},
-        {"previous, every answer yes", "cb_3", {{q1, 1}, {q2, 1}, {q3, 1}}, true, "w_class_keshishu"},
+                       {"save, every answer yes", "cb_2", {{q1, 1}, {q2, 1}, {q3, 1}}, true, "w_class_teacher"},
+                       {"save, no at the second", "cb_2", {{q1, 1}, {q2, 2}}, false, "w_class_teacher"},
+                       {"next, cancel at the second", "cb_4", {{q1, 1}, {q2, 3}}, false, "w_class_teacher"},
+                       {"next, no at the third", "cb_4", {{q1, 1}, {q2, 1}, {q3, 2}}, false, "w_class_teacher"},
+                       {"next, every answer yes", "cb_4", {{q1, 1}, {q2, 1}, {q3, 1}}, true, "w_class_classroom"},
+                       {"previous, every answer yes", "cb_3", {{q1, 1}, {q2, 1}, {q3, 1}}, true, "w_class_keshishu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

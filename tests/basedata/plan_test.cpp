@@ -37,44 +37,12 @@ protected:
 };
 
 TEST_P(Plan, OpeningAndSwitchSendTheUserToTheMissingDataWithTheirOwnWords) {
-    const struct {
-        const char* what;
-        const char* table;
-        const char* opening;  // the message at opening on the current set
-        const char* switched;  // the message after choosing the set in the picker
-        const char* sent_to;
-    } cases[] = {
-        {"no classes", "data_class", "你须先输入班级资料!", "你须先输入甲班级资料!", "w_class"},
-        {"no subjects", "subject_new", "请输入课程资料!", "请输入甲课程资料!", "w_subject_name"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(c.table)));
-        for (bool switched : {false, true}) {
-            close_all_windows();
-            clear_current_set();
-            w_class_keshishu* w = nullptr;
-            {
-                Script script;
-                if (switched) {
-                    w = open_entry<w_class_keshishu>(QStringLiteral("w_class_keshishu"));
-                    ASSERT_NE(w, nullptr);
-                    script.expect_box(kHint, QString::fromUtf8(c.switched));
-                    choose(w, kSet);
-                } else {
-                    script.expect_box(kHint, QString::fromUtf8(c.opening));
-                    ASSERT_TRUE(choose_current_set(kSet));
-                    EXPECT_EQ(open_window(QStringLiteral("w_class_keshishu")), nullptr);  // it closed itself
-                }
-            }
-            EXPECT_EQ(find_window(QStringLiteral("w_class_keshishu")), nullptr);
-            EXPECT_NE(find_window(QString::fromLatin1(c.sent_to)), nullptr);
-            EXPECT_EQ(current_set().name, kSet);
-        }
-        exec(QStringLiteral("DELETE FROM data_class"));
-        exec(QStringLiteral("DELETE FROM subject_new"));
-        seed_base();  // the data back for the next case
-    }
+    expect_missing(QStringLiteral("w_class_keshishu"),
+                   {
+                       {"no classes", {"data_class"}, "你须先输入班级资料!", "w_class", "你须先输入甲班级资料!", "w_class"},
+                       {"no subjects", {"subject_new"}, "请输入课程资料!", "w_subject_name", "请输入甲课程资料!", "w_subject_name"},
+                   },
+                   [] { seed_base(); });
 }
 
 TEST_P(Plan, RowsFollowTheClassesByNameAndColumnsTheSubjectList) {
