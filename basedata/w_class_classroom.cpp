@@ -11,7 +11,6 @@ namespace orv {
 namespace {
 
 const QString kOwnRoom = QStringLiteral("固定");
-const QString kPrior = QStringLiteral("w_prior_step");
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表名称"};
 
@@ -100,9 +99,6 @@ void w_class_classroom::load() {
     }
     sync_rows_with_classes(*dw_1, classes, layout().set_column, set);
 }
-
-// Until the pre-arrangement window is part of the program, "下一步" stores and stays.
-bool w_class_classroom::ready_for(Role step) { return step != Role::Next || window_registered(kPrior); }
 
 // A room chosen for the first class of a grade goes to every later class of the grade.
 int w_class_classroom::item_changed(int row, int col, const QString& data) {

@@ -79,22 +79,19 @@ TEST_P(Rooms, ARoomOfAGradesFirstClassGoesToItsLaterClasses) {
 }
 
 TEST_P(Rooms, StepsStoreFirst) {
-    w_class_classroom* w = open_rooms();
-    ASSERT_NE(w, nullptr);
-    // Until the pre-arrangement window is part of the program, "下一步" stores and stays.
-    if (!window_registered(QStringLiteral("w_prior_step"))) {
-        click(w, "cb_4");
-        EXPECT_EQ(find_window(QStringLiteral("w_class_classroom")), w);
-        EXPECT_EQ(count_rows(QStringLiteral("class_classroom"), QStringLiteral("biao_name"), kSet), 4);
-        exec(QStringLiteral("DELETE FROM class_classroom"));
+    if (!window_registered(QStringLiteral("w_prior_step")))
+        register_window(QStringLiteral("w_prior_step"), [] { return std::make_unique<Window>(WindowKind::Main); });
+    for (const auto& [button, target] : {std::pair{"cb_4", "w_prior_step"}, std::pair{"cb_3", "w_class_teacher"}}) {
+        SCOPED_TRACE(button);
         close_all_windows();
-        w = open_rooms();
+        exec(QStringLiteral("DELETE FROM class_classroom"));
+        w_class_classroom* w = open_rooms();
         ASSERT_NE(w, nullptr);
+        click(w, button);
+        EXPECT_EQ(find_window(QStringLiteral("w_class_classroom")), nullptr);
+        EXPECT_NE(find_window(QString::fromLatin1(target)), nullptr);
+        EXPECT_EQ(count_rows(QStringLiteral("class_classroom"), QStringLiteral("biao_name"), kSet), 4);
     }
-    click(w, "cb_3");
-    EXPECT_EQ(find_window(QStringLiteral("w_class_classroom")), nullptr);
-    EXPECT_NE(find_window(QStringLiteral("w_class_teacher")), nullptr);
-    EXPECT_EQ(count_rows(QStringLiteral("class_classroom"), QStringLiteral("biao_name"), kSet), 4);
 }
 
 ORVANE_DB_BACKENDS(Rooms);

@@ -1,8 +1,8 @@
 // The data-entry road as a user walks it: a new set in "初始数据", its subjects, classes (one pair
 // pasted from a spreadsheet copy, the rest imported from an .xlsx workbook), teachers, special
 // rooms, period rules, lesson cells, the teaching plan and the teacher and room of every class and
-// subject, stepping on with "下一步" each time. The set so entered (with the pre-arrangement, which has
-// no window yet, written in SQL) loads in the scheduling window into the same working state as the
+// subject, stepping on with "下一步" each time up to the pre-arrangement window. The set so entered
+// (with its unavailable cells and fixed lessons written in SQL) loads in the scheduling window into the same working state as the
 // same set written wholly in SQL, and is scheduled there within the hard rules. With
 // ORVANE_SNAPSHOT_DIR set, every window is saved as a picture.
 #include <QClipboard>
@@ -19,6 +19,7 @@
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
 #include "entry_fixture.h"
+#include "prearrange/w_prior_step.h"
 #include "support/file_answers.h"
 #include "runtime/random.h"
 #include "support/hard_rules.h"
@@ -193,7 +194,11 @@ TEST_P(EntryRoad, FromANewSetToItsRoomsLoadingAsTheSameSetInSqlAndScheduled) {
     EXPECT_EQ(room_of->dw_1->values(QStringLiteral("subject_4")), QStringList({"物理实验室", "语音室", "固定"}));
     type_down(*room_of->dw_1, QStringLiteral("subject_4"), QStringLiteral("物理实验室"));
     picture(room_of, "road_9_rooms_of_classes");
-    click(room_of, "cb_2");
+    register_prearrange_windows();
+    click(room_of, "cb_4");
+    auto* prior = find_window(QStringLiteral("w_prior_step"));
+    ASSERT_NE(prior, nullptr);  // it found everything the earlier steps enter
+    picture(prior, "road_10_prior_step");
     EXPECT_EQ(stored(QStringLiteral("class_subject"), QStringLiteral("subject_2"), QStringLiteral("biao_name"), QStringLiteral("高一上学期")),
               QStringList({"13", "13", "13", "13", "13", "13"}));
     EXPECT_EQ(count_rows(QStringLiteral("class_teacher"), QStringLiteral("subject_1"), QStringLiteral("张明")), 6);
@@ -267,7 +272,7 @@ TEST_P(EntryRoad, FromANewSetToItsRoomsLoadingAsTheSameSetInSqlAndScheduled) {
     }
     EXPECT_TRUE(hard_rules_hold(&before));
     EXPECT_EQ(w->lb_1->total_items(), 0);
-    picture(w, "road_10_scheduled");
+    picture(w, "road_11_scheduled");
 }
 
 ORVANE_DB_BACKENDS(EntryRoad);
