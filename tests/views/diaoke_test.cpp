@@ -30,13 +30,6 @@ const QString kRoomFull = QStringLiteral("专用教室已满或不可用,请重�
 // Teachers by number: 张 1, 李 2, 王 3, 赵 4.
 enum Teacher { Zhang = 1, Li, Wang, Zhao };
 
-int item_named(const ListView& lv, const QString& label) {
-    for (long i = 1; i <= lv.total_items(); ++i)
-        if (lv.item_label(i) == label) return static_cast<int>(i);
-    ADD_FAILURE() << "no list item " << label.toStdString();
-    return 0;
-}
-
 class DiaokeTest : public WindowFixture {
 protected:
     void SetUp() override {
