@@ -64,7 +64,9 @@ void w_classes::on_create() {
 // The set's cells show, each headed by its period above its weekday; the cells past the set's
 // week are hidden. Cells stop at the table's 100 and days at the week's seven.
 void w_classes::show_cells(int days, int periods) {
-    const int n = std::clamp(std::clamp(days, 0, kMaxDays) * std::clamp(periods, 0, kMaxPeriods), 0, kMaxWeekCells);
+    days = std::clamp(days, 0, kMaxDays);
+    periods = std::clamp(periods, 0, kMaxPeriods);
+    const int n = std::min(days * periods, kMaxWeekCells);
     for (int k = 1; k <= kMaxWeekCells; ++k) {
         dw_1->setvisible(cell_column(k), k <= n);
         if (k <= n) dw_1->setheading(cell_column(k), QStringLiteral("%1\n%2").arg(cell_period(k, periods)).arg(kWeekName[cell_day(k, periods) - 1]));
