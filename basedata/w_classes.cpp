@@ -19,13 +19,13 @@ const QStringList kWeekName = {QStringLiteral("星期一"), QStringLiteral("星�
                                QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
                                QStringLiteral("星期七")};
 
-constexpr int kButtonY = 2400, kButtonW = 420, kButtonH = 112;
+constexpr int kWidth = 4400, kHeight = 2570;
 
 const EntryLayout kLayout{
     .window = "w_classes",
     .title = "班级课时安排",
-    .width = 4400,
-    .height = 2570,
+    .width = kWidth,
+    .height = kHeight,
     .griddef = "dw_class_classes",
     .set_column = kSet,
     // Each row keeps the row order of its class in the class list, not its position.
@@ -36,16 +36,8 @@ const EntryLayout kLayout{
     .close_clears_set = true,
     .grid_menu = GridMenuVariant::A,
     .no_set = kStepNoSet,
-    .items =
-        {
-            {.name = "cb_5", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2900, .y = kButtonY, .width = kButtonW, .height = kButtonH},
-            {.name = "cb_4", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = 2200, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
-            {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = 1500, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
-            {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = 800, .y = kButtonY, .width = kButtonW, .height = kButtonH},
-            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 60, .y = 56, .width = 400, .height = 80, .enabled = false},
-            {.name = "ddlb_1", .kind = Kind::Picker, .x = 470, .y = 40, .width = 1000, .height = 100},
-            {.name = "dw_1", .kind = Kind::Grid, .x = 60, .y = 180, .width = 4280, .height = 2160},
-        },
+    .hidden_columns = {kSet, kRowOrder},
+    .items = grid_with_buttons_below(kWidth, kHeight, "选择课程表", "下一步", kStepNoSet),
 };
 
 QString cell_column(int k) { return QStringLiteral("class_%1").arg(k); }
@@ -56,8 +48,6 @@ w_classes::w_classes() : DataEntryWindow(kLayout) {}
 
 void w_classes::on_create() {
     DataEntryWindow::on_create();
-    dw_1->setvisible(kSet, false);
-    dw_1->setvisible(kRowOrder, false);
     dw_1->itemchanged = [this](int row, int col, const QString& data) { return item_changed(row, col, data); };
 }
 
@@ -86,10 +76,6 @@ void w_classes::load() {
         return;
     }
     show_cells(current_set().days, current_set().periods);
-    if (load_set_rows(*dw_1, kSet, set) < 0) {
-        report_read_failure();
-        return;
-    }
     // One row per class, by name: a class that left the list (or was renamed) loses its row, a new
     // one gets a row whose cells hold nothing yet, and every row takes its class's row order.
     QStringList names;
@@ -98,7 +84,7 @@ void w_classes::load() {
         names << c.name;
         orders << c.order;
     }
-    sync_rows_by_name(*dw_1, kClass, names, orders, kRowOrder, [&](int row) { dw_1->setitem(row, kSet, set); });
+    load_following(kClass, names, orders);
 }
 
 // The first class of a grade (in class-list order) is the grade's template: a cell changed there is
