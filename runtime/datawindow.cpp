@@ -290,10 +290,11 @@ private:
 // ---------------------------------------------------------------- data window
 
 DataWindow::DataWindow(const GridDef& def, QWidget* parent, Transaction& tr)
-    : DataStore(def, tr), model_(std::make_unique<Model>(this)) {
+    : DataStore(def, tr), Control(nullptr), model_(std::make_unique<Model>(this)) {
     setlistener(model_.get());
     view_ = new View(this, parent);
     view_->setModel(model_.get());
+    set_widget(view_);
     build_props();
 }
 
@@ -302,7 +303,17 @@ DataWindow::~DataWindow() {
     delete view_.data();
 }
 
-QWidget* DataWindow::widget() const { return view_; }
+
+void DataWindow::shutdown() {
+    itemchanged = nullptr;
+    itemerror = nullptr;
+    clicked = nullptr;
+    doubleclicked = nullptr;
+    rbuttondown = nullptr;
+    rowfocuschanged = nullptr;
+    events_.clear();
+    Control::shutdown();
+}
 QTableView* DataWindow::view() const { return view_; }
 
 void DataWindow::setdataobject(const GridDef& def) {
