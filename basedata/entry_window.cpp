@@ -108,7 +108,7 @@ void DataEntryWindow::on_open() {
         ddlb_1->set_allow_edit(true);
         ddlb_1->set_text(current_set().name);
         load();
-        after_load(false);
+        if (is_open()) after_load(false);  // unless the load sent the user to an earlier step
         return;
     }
     choosing_ = true;
@@ -129,6 +129,7 @@ void DataEntryWindow::switch_set() {
     if (!layout_.reload_on_switch) return;
     dw_1->setredraw(false);
     load();
+    if (!is_open()) return;  // the load sent the user to an earlier step
     after_load(true);
     dw_1->setredraw(true);
 }
@@ -213,24 +214,26 @@ void DataEntryWindow::give_way_to(const char* window, const QString& text) {
     close();
 }
 
-bool DataEntryWindow::load_following(const QString& name_column, const QStringList& names, const QList<int>& orders) {
+bool DataEntryWindow::load_following(const QString& name_column, const QStringList& names) {
     const QString set = current_set().name;
     if (load_set_rows(*dw_1, layout_.set_column, set) < 0) {
         report_read_failure();
         return false;
     }
-    QList<int> order = orders;
-    for (int i = static_cast<int>(order.size()) + 1; i <= names.size(); ++i) order << i;
-    sync_rows_by_name(*dw_1, name_column, names, order, kRowOrder, [&](int row) { dw_1->setitem(row, layout_.set_column, set); });
+    sync_rows_by_name(*dw_1, name_column, names, kRowOrder, [&](int row) { dw_1->setitem(row, layout_.set_column, set); });
     return true;
 }
 
 void DataEntryWindow::run_role(const Item& item) {
     if (!item.no_set.empty() && !require_set(item.no_set)) return;
     switch (item.role) {
-    case Role::Save: store(); break;
+    case Role::Save:
+        if (may_store(item.role)) store();
+        break;
     case Role::Next:
-    case Role::Previous: step(item.role); break;
+    case Role::Previous:
+        if (may_store(item.role)) step(item.role);
+        break;
     case Role::Close: close_button(); break;
     case Role::Add: add_row(); break;
     case Role::Insert: insert_row(); break;

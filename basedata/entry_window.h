@@ -128,6 +128,9 @@ protected:
     virtual void add_row() {}
     virtual void insert_row() {}
     virtual void delete_row() {}
+    // Before "保存" or a step stores (the no-set message of the button has passed): a window's own
+    // check of its rows; false ends the click without storing.
+    virtual bool may_store(Role role) { return true; }
     // After a step's store, before it opens the neighbour: false keeps the window open.
     virtual bool ready_for(Role step) { return true; }
     // The close button: closes without storing by default (and leaves no set current when the
@@ -153,10 +156,9 @@ protected:
     // entered and closes this one, storing nothing.
     void give_way_to(const char* window, const QString& text);
     // Loads the current set's rows and keeps them in step with a list by name (one row per name,
-    // new rows holding the set's name, each row taking its name's row order in hanghao, in that
-    // order). `orders` as in sync_rows_by_name; empty: the positions 1..n. False when the read
-    // failed (said already).
-    bool load_following(const QString& name_column, const QStringList& names, const QList<int>& orders = {});
+    // new rows holding the set's name, each row taking its name's position in hanghao, in that
+    // order). False when the read failed (said already).
+    bool load_following(const QString& name_column, const QStringList& names);
 
 private:
     void run_role(const Item& item);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -27,6 +28,10 @@ struct ColumnDef {
     // Value of a newly inserted row: null for none; for a DateTime column the text "today" means
     // the current date at 00:00:00.
     QVariant initial;
+    // A computed column: its value is worked out from the row's other values (the stored values,
+    // by column number 1..n) whenever it is read; it is neither read from nor written to the table,
+    // and takes no input.
+    std::function<QVariant(const std::vector<QVariant>& row)> compute;
 
     QString column() const { return dbname.isEmpty() ? name : dbname; }
 };
