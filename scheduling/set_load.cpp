@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/working_state.h"
@@ -198,7 +200,8 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
         } else {
             for (int s = 1; s <= subjects(); ++s) {
                 const int r = rows.row(ws().subject(s));
-                for (int p = 1; p <= periods(); ++p) ws().subject_level(s, p) = ds->getitemstring(r, p + 1);
+                // The rules are kept for the periods the build keeps them for; a later one reads as allowed.
+                for (int p = 1; p <= std::min(periods(), kRulePeriods); ++p) ws().subject_level(s, p) = ds->getitemstring(r, p + 1);
             }
         }
     }
@@ -273,6 +276,11 @@ void SetLoad::load_lesson_counts() {
             ws().class_double_used(i, s) = 0;
         }
     }
+    // The library edition's earlier build reads the room assignments after its records.
+    if constexpr (!kLibraryEdition) load_room_assignments();
+}
+
+void SetLoad::load_room_assignments() {
     ds_subject_classroom = fetch_set_rows(name, "dw_class_classroom", "hanghao a, class_name a");
     per_class(*ds_subject_classroom, missing::kRooms);
 }
@@ -280,6 +288,10 @@ void SetLoad::load_lesson_counts() {
 void SetLoad::load_records() {
     ds_class_teacher = fetch_set_rows(name, "dw_class_teacher", "hanghao a, class_name a");
     const RowsByName teacher_rows = per_class(*ds_class_teacher, missing::kAssignments);
+    if constexpr (kLibraryEdition) {
+        build_window_records(teacher_rows);
+        load_room_assignments();
+    }
     const RowsByName room_rows(*ds_subject_classroom, kClassName);
 
     ws().total_th_subject = 0;
@@ -302,6 +314,60 @@ void SetLoad::load_records() {
             rec.th_no = cd.th_no;
             rec.classroom_no = cd.classroom_no;
         }
+    }
+}
+
+void SetLoad::build_window_records(const RowsByName& teacher_rows) {
+    EarlierRecords& er = ws().earlier.make();
+    er.total_th_subject = 0;
+
+    // Every class and subject with lessons, keyed by its teacher, the subject and the class's grade
+    // (grades numbered in the order the class list first names them), in class order within a key.
+    struct Lesson {
+        int teacher, subject, grade, cls;
+    };
+    std::vector<Lesson> lessons;
+    QStringList grades;
+    for (int i = 1; i <= ws().ban_shu; ++i) {
+        const QString grade = ds_class->getitemstring(i, kGradeName);
+        if (!grades.contains(grade)) grades << grade;
+        const int grade_no = static_cast<int>(grades.indexOf(grade));
+        const int tr = teacher_rows.row(class_names_[i - 1]);
+        for (int j = 1; j <= subjects(); ++j) {
+            if (ws().class_subject(i, j) <= 0) continue;
+            // Lessons without a teacher of the set go with the number that stands for none.
+            lessons.push_back({teacher_no(tr > 0 ? ds_class_teacher->getitemstring(tr, j + 1) : QString()), j, grade_no, i});
+        }
+    }
+    std::stable_sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) {
+        return std::tie(a.teacher, a.subject, a.grade) < std::tie(b.teacher, b.subject, b.grade);
+    });
+
+    // A class joins the record begun last for its teacher, subject and grade while that record has
+    // the same lessons per week and fewer than 30 classes; otherwise it begins a new record.
+    int current = 0;
+    for (std::size_t k = 0; k < lessons.size(); ++k) {
+        const Lesson& l = lessons[k];
+        const int per_week = ws().class_subject(l.cls, l.subject);
+        const bool same_key = k > 0 && std::tie(l.teacher, l.subject, l.grade) ==
+                                           std::tie(lessons[k - 1].teacher, lessons[k - 1].subject, lessons[k - 1].grade);
+        if (!same_key) current = 0;
+        if (current > 0) {
+            earlier_record& rec = er.th_data(current);
+            if (rec.week_count == per_week && rec.class_count < kMaxRecordClasses) {
+                er.th_class(current, ++rec.class_count) = l.cls;
+                continue;
+            }
+        }
+        if (er.total_th_subject >= kMaxRecords) break;  // never with 200 classes of 50 subjects
+        current = ++er.total_th_subject;
+        earlier_record& rec = er.th_data(current);
+        rec = earlier_record{};
+        rec.th_no = l.teacher;
+        rec.subject_no = l.subject;
+        rec.week_count = per_week;
+        rec.class_count = 1;
+        er.th_class(current, 1) = l.cls;
     }
 }
 
