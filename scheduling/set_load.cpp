@@ -10,6 +10,7 @@
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "scheduling/passes/run.h"
 
@@ -17,10 +18,10 @@ namespace orv {
 
 namespace {
 
-const QString kTermName = QStringLiteral("term_name");
-const QString kClassName = QStringLiteral("class_name");
-const QString kHanghao = QStringLiteral("hanghao");
-const QString kGradeName = QStringLiteral("grade_name");
+const QString kTermName = col::term_name;
+const QString kClassName = col::class_name;
+const QString kHanghao = col::hanghao;
+const QString kGradeName = col::grade_name;
 const QString kUnavailable = QStringLiteral("禁止");
 const QString kOwnRoom = QStringLiteral("固定");
 
@@ -146,12 +147,12 @@ void SetLoad::load(const QString& picked, DataWindow* grid) {
 void SetLoad::load_set_parameters(DataWindow* grid) {
     // Days and periods of the set.
     {
-        auto ds = fetch("dw_biaoname", QStringLiteral("biao_name"), name, "biao_name a");
+        auto ds = fetch("dw_biaoname", col::biao_name, name, "biao_name a");
         if (ds->rowcount() != 1) {
             note(missing::kSetRow);
         } else {
-            const QVariant d = ds->getitem(1, QStringLiteral("week_count"));
-            const QVariant p = ds->getitem(1, QStringLiteral("class_count"));
+            const QVariant d = ds->getitem(1, col::week_count);
+            const QVariant p = ds->getitem(1, col::class_count);
             const bool days_ok = whole_in(d, 1, kMaxDays), periods_ok = whole_in(p, 1, kMaxPeriods);
             if (!days_ok) note(missing::kDaysLimit);
             if (!periods_ok) note(missing::kPeriodsLimit);
@@ -171,7 +172,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
             note(missing::kSubjectsLimit);
         } else {
             ws().subject_count = n;
-            for (int s = 1; s <= n; ++s) ws().subject(s) = ds->getitemstring(s, QStringLiteral("subject_name"));
+            for (int s = 1; s <= n; ++s) ws().subject(s) = ds->getitemstring(s, col::subject_name);
             if (grid) {
                 // One blank first: no lesson, so that a lesson can be taken out of a cell.
                 QStringList names{kBlankCell};
@@ -192,7 +193,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
     // Period rules: one row per subject, found by the subject's name.
     {
         auto ds = fetch_set_rows(name, "dw_subject_class", "hanghao a, subject_name a");
-        const RowsByName rows(*ds, QStringLiteral("subject_name"));
+        const RowsByName rows(*ds, col::subject_name);
         bool one_each = ds->rowcount() > 0 && ds->rowcount() == subjects();
         for (int s = 1; s <= subjects(); ++s) one_each = one_each && rows.row(ws().subject(s)) > 0;
         if (!one_each) {
@@ -208,7 +209,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
 }
 
 void SetLoad::load_classes() {
-    ds_class = fetch("dw_class", QStringLiteral("term"), name, "hanghao a, class_name a");
+    ds_class = fetch("dw_class", col::term, name, "hanghao a, class_name a");
     const int n = ds_class->rowcount();
     if (n == 0) note(missing::kClasses);
     if (n > kMaxClasses) note(missing::kClassesLimit);
@@ -224,12 +225,12 @@ void SetLoad::load_teachers() {
     if (n == 0) note(missing::kTeachers);
     if (n > kMaxTeachers) note(missing::kTeachersLimit);
     ws().teach_count = std::min(n, kMaxTeachers);
-    teachers_ = RowsByName(*ds_teach, QStringLiteral("th_name"));
+    teachers_ = RowsByName(*ds_teach, col::th_name);
     for (int t = 1; t <= ws().teach_count; ++t) ws().disable_teacher(t) = 0;
 
     // Unavailable cells: the cell counts as busy for the teacher as well as unavailable.
-    const bool one_each = mark_unavailable(*ds_teach, QStringLiteral("th_name"), ws().teach_count, *dis_teach,
-                                           QStringLiteral("th_name"), [](int t, int d, int p) {
+    const bool one_each = mark_unavailable(*ds_teach, col::th_name, ws().teach_count, *dis_teach,
+                                           col::th_name, [](int t, int d, int p) {
                                                ws().th_using(t, d, p) = true;
                                                ws().disabled_teacher(t, d, p) = true;
                                            });
@@ -241,7 +242,7 @@ void SetLoad::load_rooms() {
     const int n = ds_classroom->rowcount();
     if (n > kMaxRooms) note(missing::kRoomsLimit);
     ws().classroom_count = std::min(n, kMaxRooms);
-    rooms_ = RowsByName(*ds_classroom, QStringLiteral("class_room"));
+    rooms_ = RowsByName(*ds_classroom, col::class_room);
     if (n == 0) note(missing::kRooms);
     for (int r = 1; r <= ws().classroom_count; ++r) {
         // A capacity never entered counts as the table's default for a new room.
@@ -252,7 +253,7 @@ void SetLoad::load_rooms() {
     // Unavailable cells of the set, one row per room found by the room's name.
     dis_classroom = fetch_set_rows(name, "dis_classroom", "hanghao a, classroom_name a");
     ws().disable_room.fill(0);
-    const bool one_each = mark_unavailable(*ds_classroom, QStringLiteral("class_room"), ws().classroom_count, *dis_classroom,
+    const bool one_each = mark_unavailable(*ds_classroom, col::class_room, ws().classroom_count, *dis_classroom,
                                            QStringLiteral("classroom_name"), [](int r, int d, int p) {
                                                ws().disable_classroom(r, d, p) = true;
                                                ++ws().disable_room(r);
