@@ -5,9 +5,12 @@
 #include "app/w_initlize.h"
 #include "app/w_main.h"
 #include "app/window_names.h"
+#include "basedata/entry_window.h"
 #include "navigation/w_outlook.h"
 #include "output/w_print_setup.h"
+#include "prearrange/w_prior_step.h"
 #include "runtime/window.h"
+#include "scheduling/w_class_kechengbiao.h"
 #include "views/class_views.h"
 
 namespace orv {
@@ -22,6 +25,13 @@ void register_core_windows() {
     register_window(win::w_defination, [] { return std::make_unique<w_defination>(); });
     register_window(win::w_print_setup, [] { return std::make_unique<w_print_setup>(); });
     register_view_windows();
+}
+
+void register_all_windows() {
+    register_core_windows();
+    register_scheduling_windows();
+    register_basedata_windows();
+    register_prearrange_windows();
 }
 
 }  // namespace orv
