@@ -19,6 +19,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QAbstractItemDelegate>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -688,12 +689,33 @@ long TreeView::current_argument(const QString&) const { return selected_item(); 
 
 // ---- ListView ----
 
+namespace {
+
+// Rows of the list and small-icon views are sized from the label's own font, which for a label
+// holding Latin letters or digits is the Latin face: Chinese glyphs in it come from a taller fallback
+// face and would be drawn over the next row. Every row is at least as tall as a line of Chinese.
+class ListRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics fm(option.font);
+        const int line = std::max(fm.height(), fm.boundingRect(QStringLiteral("国")).height()) + 4;
+        size.setHeight(std::max(size.height(), line));
+        return size;
+    }
+};
+
+}  // namespace
+
+
 ListView::ListView() : Control(new QListWidget) {
     list_ = static_cast<QListWidget*>(widget());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMovement(QListView::Static);
     list_->setWordWrap(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setItemDelegate(new ListRowDelegate(list_));
     set_view(ListViewMode::LargeIcon);
     new ResizeHook(list_->viewport(), [this] {
         const QSize before = list_->gridSize();
