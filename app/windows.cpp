@@ -4,6 +4,7 @@
 #include "app/w_delete.h"
 #include "app/w_initlize.h"
 #include "app/w_main.h"
+#include "exams/setup_windows.h"
 #include "navigation/w_outlook.h"
 #include "output/w_print_setup.h"
 #include "runtime/window.h"
@@ -21,6 +22,7 @@ void register_core_windows() {
     register_window(QStringLiteral("w_defination"), [] { return std::make_unique<w_defination>(); });
     register_window(QStringLiteral("w_print_setup"), [] { return std::make_unique<w_print_setup>(); });
     register_view_windows();
+    register_exam_windows();
 }
 
 }  // namespace orv

@@ -80,7 +80,8 @@ bool stamp_rows(DataStore& ds, const QString& order_column, const QString& set_c
                 const QStringList& trim_columns) {
     if (ds.modifiedcount() + ds.deletedcount() == 0) return false;
     for (int row = 1; row <= ds.rowcount(); ++row) {
-        if (ds.getitemnumber(row, order_column) != row || ds.isnull(row, order_column)) ds.setitem(row, order_column, row);
+        if (!order_column.isEmpty() && (ds.getitemnumber(row, order_column) != row || ds.isnull(row, order_column)))
+            ds.setitem(row, order_column, row);
         if (!set_column.isEmpty() && (ds.isnull(row, set_column) || ds.getitemstring(row, set_column) != set))
             ds.setitem(row, set_column, set);
         for (const QString& c : trim_columns) {
