@@ -124,6 +124,14 @@ void DataEntryWindow::switch_set() {
 }
 
 void DataEntryWindow::load() {
+    if (layout_.set_column.isEmpty()) {
+        // A list shared by every set: all of it, in its row order.
+        const int n = dw_1->retrieve();
+        dw_1->setsort(layout_.order_column + QStringLiteral(" a"));
+        dw_1->sort();
+        if (n < 0) report_read_failure();
+        return;
+    }
     const int n = load_set_rows(*dw_1, layout_.set_column, current_set().name);
     if (n < 0) {
         report_read_failure();
@@ -160,6 +168,7 @@ bool DataEntryWindow::store() {
     before_store();
     drop_blank_new_rows(*dw_1);
     if (dw_1->modifiedcount() + dw_1->deletedcount() == 0) return true;
+    if (!rows_ok()) return false;
     // Rows are never stored under an empty set name.
     if (!layout_.set_column.isEmpty() && !require_set(layout_.no_set)) return false;
     stamp_rows(*dw_1, layout_.order_column, layout_.set_column, current_set().name, layout_.trim_columns);
@@ -171,6 +180,26 @@ void DataEntryWindow::step(Role role) {
     if (!ready_for(role)) return;
     const char* target = role == Role::Next ? layout_.next_window : layout_.previous_window;
     if (target == nullptr || open_window(QString::fromLatin1(target)) == nullptr) return;
+    close();
+}
+
+void DataEntryWindow::close_button() {
+    close();
+    if (layout_.close_clears_set) clear_current_set();
+}
+
+void DataEntryWindow::warn_repeated_name(int row, const QString& column, const QString& data, const char* text) {
+    for (int i = 1; i <= dw_1->rowcount(); ++i) {
+        if (i == row || dw_1->isnull(i, column) || dw_1->getitemstring(i, column) != data) continue;
+        messagebox(kWarn, QString::fromUtf8(text).arg(i));
+        dw_1->setrow(row);
+        dw_1->setcolumn(column);
+    }
+}
+
+void DataEntryWindow::give_way_to(const char* window, const QString& text) {
+    messagebox(kHint, text);
+    open_window(QString::fromLatin1(window));
     close();
 }
 

@@ -73,6 +73,7 @@ struct EntryLayout {
     SetOrder picker_order = SetOrder::Created;
     bool copy_previous_set = true;        // a set without rows starts from the set created before
     bool reload_on_switch = true;         // the set switch loads the grid again
+    bool close_clears_set = false;        // "关闭" (without storing) leaves no set current
     bool enter_as_tab = false;
     std::optional<GridMenuVariant> grid_menu = {};  // the grid pop-up menu and its disabled items
     Prompt no_set = {};                   // store and steps without a set
@@ -115,14 +116,18 @@ protected:
     virtual SaveResult write();
     // Before the rows are stamped and written (the pending edit is accepted already).
     virtual void before_store() {}
+    // The rows about to be stored (blank new rows dropped already): false refuses the store, after
+    // the window has said why; nothing is written then.
+    virtual bool rows_ok() { return true; }
     // The row buttons.
     virtual void add_row() {}
     virtual void insert_row() {}
     virtual void delete_row() {}
     // After a step's store, before it opens the neighbour: false keeps the window open.
     virtual bool ready_for(Role step) { return true; }
-    // The close button: closes without storing by default.
-    virtual void close_button() { close(); }
+    // The close button: closes without storing by default (and leaves no set current when the
+    // layout says so).
+    virtual void close_button();
     // After copy (rows copied or not), paste or import changed or tried to change the rows.
     virtual void after_copy() {}
     virtual void after_import() {}
@@ -135,6 +140,13 @@ protected:
     // The step (Next or Previous): stores, opens the neighbour and closes this window.
     void step(Role role);
     void show(const Prompt& p);
+    // The name check of a name column as it is typed: one warning (`text`, "%1" the row) for every
+    // other row that holds `data` exactly, the cursor back on the edited name after each. A name
+    // never entered matches nothing; the value is taken all the same.
+    void warn_repeated_name(int row, const QString& column, const QString& data, const char* text);
+    // Without the list this window follows: says so under "提示", opens the window where the list is
+    // entered and closes this one, storing nothing.
+    void give_way_to(const char* window, const QString& text);
 
 private:
     void run_role(const Item& item);

@@ -69,9 +69,12 @@ int insert_set_rows(DataStore& into, int at, const DataStore& from, const QStrin
 void drop_blank_new_rows(DataStore& ds) {
     for (int row = ds.rowcount(); row >= 1; --row) {
         if (!ds.isrownew(row)) continue;
+        // A row nobody has set anything in holds only the definition's initial values: it is blank
+        // too, whatever those values are.
         bool blank = true;
-        for (int col = 1; col <= ds.columncount() && blank; ++col)
-            if (ds.definition().columns[static_cast<size_t>(col - 1)].editable && !empty_cell(ds, row, col)) blank = false;
+        if (ds.getitemstatus(row) != RowStatus::New)
+            for (int col = 1; col <= ds.columncount() && blank; ++col)
+                if (ds.definition().columns[static_cast<size_t>(col - 1)].editable && !empty_cell(ds, row, col)) blank = false;
         if (blank) ds.deleterow(row);
     }
 }
@@ -79,9 +82,8 @@ void drop_blank_new_rows(DataStore& ds) {
 bool stamp_rows(DataStore& ds, const QString& order_column, const QString& set_column, const QString& set,
                 const QStringList& trim_columns) {
     if (ds.modifiedcount() + ds.deletedcount() == 0) return false;
+    if (!order_column.isEmpty()) renumber(ds, order_column);
     for (int row = 1; row <= ds.rowcount(); ++row) {
-        if (!order_column.isEmpty() && (ds.getitemnumber(row, order_column) != row || ds.isnull(row, order_column)))
-            ds.setitem(row, order_column, row);
         if (!set_column.isEmpty() && (ds.isnull(row, set_column) || ds.getitemstring(row, set_column) != set))
             ds.setitem(row, set_column, set);
         for (const QString& c : trim_columns) {
@@ -100,9 +102,16 @@ void renumber(DataStore& ds, const QString& order_column) {
 
 bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringList& names,
                        const QString& order_column, const std::function<void(int row)>& init) {
+    QList<int> positions;
+    for (int i = 1; i <= names.size(); ++i) positions << i;
+    return sync_rows_by_name(ds, name_column, names, positions, order_column, init);
+}
+
+bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringList& names, const QList<int>& orders,
+                       const QString& order_column, const std::function<void(int row)>& init) {
     bool changed = false;
-    std::map<QString, int> wanted;  // name -> position in the list (first occurrence)
-    for (int i = 0; i < names.size(); ++i) wanted.emplace(names[i], i + 1);
+    std::map<QString, int> wanted;  // name -> its row order (first occurrence)
+    for (int i = 0; i < names.size(); ++i) wanted.emplace(names[i], i < orders.size() ? orders[i] : i + 1);
     std::map<QString, bool> kept;
     for (int row = ds.rowcount(); row >= 1; --row) {
         // From the bottom, so that a name held twice keeps its first row.
@@ -120,8 +129,9 @@ bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringL
             kept[name] = true;
         }
     }
-    for (const auto& [name, pos] : wanted) {
+    for (const QString& name : names) {
         if (kept.count(name)) continue;
+        kept[name] = true;
         const int row = ds.insertrow(0);
         if (row < 1) continue;
         ds.setitem(row, name_column, name);
@@ -140,6 +150,26 @@ bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringL
     ds.setsort(order_column + QStringLiteral(" a"));
     ds.sort();
     return changed;
+}
+
+bool read_subject_names(QStringList& names) {
+    names.clear();
+    DataStore ds(griddef(QStringLiteral("dw_subject_name")));
+    if (ds.retrieve() < 0) return false;
+    ds.setsort(QStringLiteral("subject_no a"));
+    ds.sort();
+    for (int row = 1; row <= ds.rowcount(); ++row) names << ds.getitemstring(row, QStringLiteral("subject_name"));
+    return true;
+}
+
+bool read_set_classes(const QString& set, std::vector<SetClass>& classes) {
+    classes.clear();
+    DataStore ds(griddef(QStringLiteral("dw_class")));
+    if (load_set_rows(ds, QStringLiteral("term"), set) < 0) return false;
+    for (int row = 1; row <= ds.rowcount(); ++row)
+        classes.push_back({ds.getitemstring(row, QStringLiteral("class_name")), ds.getitemstring(row, QStringLiteral("grade_name")),
+                           static_cast<int>(ds.getitemnumber(row, kRowOrder))});
+    return true;
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace orv {
 
@@ -61,5 +62,22 @@ void renumber(DataStore& ds, const QString& order_column);
 // positions in `order_column` (when not empty). Returns whether any row changed.
 bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringList& names,
                        const QString& order_column, const std::function<void(int row)>& init = {});
+// The same, with the row order each name takes given in `orders` (one per name, in the order of
+// `names`) instead of its position.
+bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringList& names, const QList<int>& orders,
+                       const QString& order_column, const std::function<void(int row)>& init = {});
+
+// The subject list shared by every set, in subject-number order. False when the read failed.
+bool read_subject_names(QStringList& names);
+
+// One class of a set as the class list holds it.
+struct SetClass {
+    QString name;
+    QString grade;  // empty when the class has none
+    int order = 0;  // its hanghao in the class list
+};
+
+// The classes of `set` in class-list order. False when the read failed (classes then empty).
+bool read_set_classes(const QString& set, std::vector<SetClass>& classes);
 
 }  // namespace orv

@@ -101,12 +101,7 @@ int w_class::item_changed(int row, int col, const QString& data) {
     if (name == kClass) {
         // Warns about every other row of the same name (a name never entered is no name), then
         // about an empty name; the value is taken all the same.
-        for (int i = 1; i <= dw_1->rowcount(); ++i) {
-            if (i == row || dw_1->isnull(i, kClass) || dw_1->getitemstring(i, kClass) != data) continue;
-            messagebox(QStringLiteral("警告"), QStringLiteral("输入有误,你输入的班级名称与%1行的名称重复").arg(i));
-            dw_1->setrow(row);
-            dw_1->setcolumn(1);
-        }
+        warn_repeated_name(row, kClass, data, "输入有误,你输入的班级名称与%1行的名称重复");
         if (data.isEmpty()) {
             messagebox(QStringLiteral("提示"), QStringLiteral("你还没有输入班级名称!"));
             dw_1->setcolumn(1);

@@ -4,7 +4,6 @@
 #include "app/read_failure.h"
 #include "engine/working_state.h"
 #include "runtime/prompter.h"
-#include "schema/griddefs.h"
 
 namespace orv {
 
@@ -94,15 +93,11 @@ void w_teacher_subject::after_load(bool switched) {
 
 // Every subject column offers the subjects read now, in number order; lists are emptied first.
 void w_teacher_subject::fill_subject_lists() {
-    DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
-    if (subjects.retrieve() < 0) {
+    QStringList names;
+    if (!read_subject_names(names)) {
         report_read_failure();
         return;
     }
-    subjects.setsort(QStringLiteral("subject_no a"));
-    subjects.sort();
-    QStringList names;
-    for (int row = 1; row <= subjects.rowcount(); ++row) names << subjects.getitemstring(row, QStringLiteral("subject_name"));
     for (int col = 1; col <= dw_1->columncount(); ++col)
         if (dw_1->definition().columns[static_cast<size_t>(col - 1)].dropdown) dw_1->setvalues(col, names);
 }
@@ -141,13 +136,7 @@ void w_teacher_subject::close_button() {
 }
 
 int w_teacher_subject::item_changed(int row, int col, const QString& data) {
-    if (dw_1->columnname(col) != kName) return DataWindow::kAccept;
-    for (int i = 1; i <= dw_1->rowcount(); ++i) {
-        if (i == row || dw_1->isnull(i, kName) || dw_1->getitemstring(i, kName) != data) continue;
-        messagebox(QStringLiteral("警告"), QStringLiteral("输入有误,你输入的教师名称与%1行的名称重复").arg(i));
-        dw_1->setrow(row);
-        dw_1->setcolumn(1);
-    }
+    if (dw_1->columnname(col) == kName) warn_repeated_name(row, kName, data, "输入有误,你输入的教师名称与%1行的名称重复");
     return DataWindow::kAccept;
 }
 

@@ -1,5 +1,8 @@
 #include "basedata/entry_window.h"
 #include "basedata/w_class.h"
+#include "basedata/w_classes.h"
+#include "basedata/w_classroom.h"
+#include "basedata/w_subject_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
 
@@ -18,6 +21,9 @@ const std::vector<Entry>& entries() {
         {"w_subject_name", [] { return std::make_unique<w_subject_name>(); }},
         {"w_class", [] { return std::make_unique<w_class>(); }},
         {"w_teacher_subject", [] { return std::make_unique<w_teacher_subject>(); }},
+        {"w_classroom", [] { return std::make_unique<w_classroom>(); }},
+        {"w_subject_class", [] { return std::make_unique<w_subject_class>(); }},
+        {"w_classes", [] { return std::make_unique<w_classes>(); }},
     };
     return all;
 }

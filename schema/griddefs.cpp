@@ -148,6 +148,10 @@ std::vector<GridDef> build() {
         g.columns.push_back(integer(hanghao).readonly());
         g.columns.push_back(set_column().readonly());
         all.push_back(g);
+        // The earlier build's rules grid (the shared library's): the set column before the row order.
+        g.name = QStringLiteral("dw_subject_class_early");
+        std::swap(g.columns[15], g.columns[16]);
+        all.push_back(g);
     }
     {  // lesson cells of the week per class of a set: ticked means no lesson
         GridDef g = make(QStringLiteral("dw_class_classes"), QStringLiteral("class_classes"), {class_name, term_name});

@@ -5,61 +5,33 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <memory>
 
-#include "runtime/window.h"
+#include "views/timetable_view.h"
 
 namespace orv {
 
-class CommandButton;
-class DataWindow;
-class PrintPanel;
-class StaticText;
 class TreeView;
 
-// Days per week and periods per day of a stored set; false (both left unchanged) when the set has
-// no row or the read fails.
-bool read_set_week(const QString& set_name, int& days, int& periods);
-
-// The two-line heading of week cell k in a set of `periods` periods a day: the period number, a
-// line feed, the weekday name.
-QString week_cell_heading(int k, int periods);
-
-class w_class_query : public Window {
+class w_class_query : public OverviewWindow {
 public:
     w_class_query();
     ~w_class_query() override;
 
     // What the tree's double-click shows: the set (level 2) or the grade (level 3) of `handle`.
     void show_item(long handle);
-    // Drill-down on a row of the grid: highlights it and opens the week of its class. Nothing
-    // happens for a row outside the grid. `make_current` moves the grid's current row too.
-    void drill_down(int row, bool make_current);
 
     TreeView* tv_1 = nullptr;
-    StaticText* st_2 = nullptr;
-    CommandButton* cb_4 = nullptr;  // " 查询"
-    CommandButton* cb_6 = nullptr;  // "另存为"
-    std::unique_ptr<DataWindow> dw_1;
-    std::unique_ptr<PrintPanel> panel;
-
-    QString ls_select_term;  // the set whose week the grid's headings show
-    int curren_week = 0;
-    int curren_class = 0;
-    int curren_banji = 0;
+    QString& ls_select_term = term;  // the set whose week the grid's headings show
+    int curren_banji = 0;            // classes shown
 
 protected:
     void on_create() override;
     void on_open() override;
-
-private:
-    void switch_to_set(const QString& set_name);
-    void load_rows(const QString& set_name, const QString* grade);
-    int chosen_row() const;
+    void open_row(int row) override;
+    void export_grid() override;
 };
 
-class w_single_class : public Window {
+class w_single_class : public WeekWindow {
 public:
     w_single_class();
     ~w_single_class() override;
@@ -68,19 +40,11 @@ public:
     // the class's teachers. A set or class that matches nothing gives an empty week.
     void show_week(const QString& set_name, const QString& class_name);
 
-    StaticText* t_3 = nullptr;  // the set's name
-    StaticText* t_6 = nullptr;  // the class's name
-    CommandButton* cb_4 = nullptr;  // "另存为"
-    std::unique_ptr<DataWindow> dw_1;
-    std::unique_ptr<PrintPanel> panel;
-
-    QString biao;
+    CommandButton*& cb_4 = export_button;  // "另存为"
     QString class_query;
-    int curren_week = 0;
-    int curren_class = 0;
 
 protected:
-    void on_create() override;
+    void export_week() override;
 };
 
 // Opens the week of one class (or shows it in the open week window), set and class given apart.

@@ -16,14 +16,17 @@ protected:
         EntryTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // Neighbours not built yet open as empty windows, so that every step can be followed.
-        for (const char* name : {"w_classroom"})
+        for (const char* name : {"w_class_keshishu"})
             if (!window_registered(QString::fromLatin1(name)))
                 register_window(QString::fromLatin1(name), [] { return std::make_unique<Window>(WindowKind::Main); });
         add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
         add_set(QStringLiteral("乙"), 6, 8, QStringLiteral("2024-02-01 00:00:00"));
         seed_subjects({QStringLiteral("语文")});
         seed_class(QStringLiteral("甲"), QStringLiteral("一班"), QStringLiteral("初一"), 1);
+        seed_class(QStringLiteral("乙"), QStringLiteral("一班"), QStringLiteral("初一"), 1);
         seed_teacher(QStringLiteral("甲"), QStringLiteral("张"), QStringLiteral("语文"), 1);
+        seed_insert(QStringLiteral("class_room"), {QStringLiteral("name"), QStringLiteral("limit_count"), QStringLiteral("hanghao")},
+                    {QStringLiteral("实验室"), 1, 1});
     }
 
     static const Item* item(const EntryLayout& l, Role role) {

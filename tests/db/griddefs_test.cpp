@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <map>
+#include <set>
 
 #include "schema/griddefs.h"
 #include "schema/schema.h"
@@ -72,11 +73,14 @@ TEST(GridDefs, MatchTheirTablesColumnForColumn) {
         ASSERT_NE(it, tables.end()) << "no table " << g.table.toStdString();
         const SqlTable& t = it->second;
         if (name.endsWith(QLatin1String("_early"))) {
-            // The earlier build's grid over the same table: some of its columns, in the table's order.
-            size_t at = 0;
+            // The earlier build's grid over the same table: some of its columns, each once, in any
+            // order.
+            std::set<QString> seen;
             for (const ColumnDef& c : g.columns) {
+                size_t at = 0;
                 while (at < t.columns.size() && t.columns[at].name != c.column()) ++at;
                 ASSERT_LT(at, t.columns.size()) << c.name.toStdString();
+                EXPECT_TRUE(seen.insert(c.column()).second) << c.name.toStdString();
                 EXPECT_EQ(sql_type(c), t.columns[at].type) << c.name.toStdString();
             }
             continue;

@@ -256,4 +256,20 @@ bool seed_timetable_row(const QString& set, const QString& cls, const QVariant& 
     return seed_insert(QStringLiteral("class_kecheng"), cols, vals);
 }
 
+bool seed_created(const QString& set, int day) {
+    return seed_exec(QStringLiteral("UPDATE biao_name SET create_time = ? WHERE biao_name = ?"),
+                     {QDateTime(QDate(2024, 1, day), QTime(8, 0)), set});
+}
+
+bool seed_teacher_timetable_row(const QString& set, const QString& teacher, const QVariant& hanghao,
+                                const std::map<int, QString>& cells) {
+    QStringList cols{QStringLiteral("th_name"), QStringLiteral("biao_name"), QStringLiteral("hanghao")};
+    QVariantList vals{teacher, set, hanghao};
+    for (const auto& [k, text] : cells) {
+        cols << num("class_", k);
+        vals << text;
+    }
+    return seed_insert(QStringLiteral("teacher_subject"), cols, vals);
+}
+
 }  // namespace orv::test

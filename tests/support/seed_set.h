@@ -110,4 +110,11 @@ private:
 bool seed_timetable_row(const QString& set, const QString& cls, const QVariant& hanghao, const QString& grade,
                         const std::map<int, QString>& cells = {});
 
+// Sets the creation time of a set to 8:00 on day `day` of January 2024 (lists sort on it).
+bool seed_created(const QString& set, int day);
+
+// One row of the stored teacher timetable (teacher_subject): the class in each cell by number.
+bool seed_teacher_timetable_row(const QString& set, const QString& teacher, const QVariant& hanghao,
+                                const std::map<int, QString>& cells = {});
+
 }  // namespace orv::test

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,7 +15,10 @@ QString save_png(QWidget* widget, const QString& stem) {
     QString dir = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
     if (dir.isEmpty()) dir = QDir::current().filePath(QStringLiteral("snapshots"));
     if (!QDir().mkpath(dir)) return QString();
-    QCoreApplication::processEvents();
+    // Let delayed layouts (item views lay out their items on a zero timer) settle first.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     widget->ensurePolished();
     if (widget->size().isEmpty()) widget->adjustSize();
     QPixmap picture = widget->grab();

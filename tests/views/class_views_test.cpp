@@ -13,6 +13,7 @@
 #include "support/file_answers.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"
+#include "support/view_output.h"
 #include "support/window_fixture.h"
 #include "support/xlsx_reader.h"
 #include "views/class_views.h"
@@ -24,10 +25,7 @@ namespace {
 const QString kSetA = QStringLiteral("O'Neil, \"甲\"");
 const QString kSetB = QStringLiteral("乙");
 
-void set_created(const QString& set, int day) {
-    ASSERT_TRUE(seed_exec(QStringLiteral("UPDATE biao_name SET create_time = ? WHERE biao_name = ?"),
-                          {QDateTime(QDate(2024, 1, day), QTime(8, 0)), set}));
-}
+void set_created(const QString& set, int day) { ASSERT_TRUE(seed_created(set, day)); }
 
 void add_class(const QString& set, const QString& cls, const QVariant& grade, int hanghao) {
     ASSERT_TRUE(seed_insert(QStringLiteral("data_class"),
@@ -244,45 +242,26 @@ TEST_P(ClassViewsTest, WeekOfAnUnknownSetOrClassIsEmpty) {
 
 TEST_P(ClassViewsTest, ExportsAndPrintOfBothViews) {
     QTemporaryDir dir;
+    FileAnswers files;
     w_class_query* w = open_query();
     ASSERT_NE(w, nullptr);
     const long root = w->tv_1->children(0).front();
     w->tv_1->trigger("doubleclicked", child_named(*w->tv_1, root, kSetA));
-    FileAnswers files;
-    const QString overview = dir.filePath("overview.xlsx");
-    files.path(overview);
-    click(*w, "cb_6");
-    XlsxBook book = read_xlsx(overview);
+    XlsxBook book = export_workbook(*w, "cb_6", files, dir.filePath("overview.xlsx"));
     ASSERT_TRUE(book.ok) << book.error.toStdString();
     ASSERT_NE(book.sheet("sheet1"), nullptr);
     EXPECT_EQ(book.sheet("sheet1")->value("A4"), QVariant("1,班'\"x"));
     EXPECT_EQ(book.sheet("sheet1")->value("B4"), QVariant("语文"));
     EXPECT_EQ(book.sheet("sheet1")->value("A6"), QVariant("三班"));
-
-    const QString pdf = dir.filePath("overview.pdf");
-    print_to_pdf(pdf);
-    click(*w, "cb_5");
-    print_to_pdf(QString());
-    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(prints_to_pdf(*w, "cb_5", dir.filePath("overview.pdf")));
 
     w->dw_1->doubleclicked(1, 1);
     auto* v = dynamic_cast<w_single_class*>(open_window(QStringLiteral("w_single_class")));
     ASSERT_NE(v, nullptr);
-    const QString week = dir.filePath("week.xlsx");
-    files.path(week);
-    click(*v, "cb_4");
-    book = read_xlsx(week);
+    book = export_workbook(*v, "cb_4", files, dir.filePath("week.xlsx"));
     ASSERT_TRUE(book.ok) << book.error.toStdString();
-    ASSERT_NE(book.sheet("sheet1"), nullptr);
-    bool found = false;
-    for (const QString& ref : book.sheet("sheet1")->filled())
-        found = found || book.sheet("sheet1")->value(ref) == QVariant("语文\n\r张, \"老\"");
-    EXPECT_TRUE(found) << "the first lesson is not in the week's workbook";
-    const QString week_pdf = dir.filePath("week.pdf");
-    print_to_pdf(week_pdf);
-    click(*v, "cb_5");
-    print_to_pdf(QString());
-    EXPECT_TRUE(QFile::exists(week_pdf));
+    EXPECT_TRUE(sheet_holds(book, "sheet1", QVariant("语文\n\r张, \"老\""))) << "the first lesson is not in the workbook";
+    EXPECT_TRUE(prints_to_pdf(*v, "cb_5", dir.filePath("week.pdf")));
 }
 
 // Pictures for looking at under a real X display: run with ORVANE_SNAPSHOT_DIR set (skipped

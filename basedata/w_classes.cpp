@@ -1,0 +1,129 @@
+#include "basedata/w_classes.h"
+
+#include <algorithm>
+
+#include "app/current_set.h"
+#include "app/read_failure.h"
+#include "engine/working_state.h"
+
+namespace orv {
+
+namespace {
+
+const QString kClass = QStringLiteral("class_name");
+const QString kSet = QStringLiteral("term_name");
+
+constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
+
+const QStringList kWeekName = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+                               QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
+                               QStringLiteral("星期七")};
+
+constexpr int kButtonY = 2400, kButtonW = 420, kButtonH = 112;
+
+const EntryLayout kLayout{
+    .window = "w_classes",
+    .title = "班级课时安排",
+    .width = 4400,
+    .height = 2570,
+    .griddef = "dw_class_classes",
+    .set_column = kSet,
+    // Each row keeps the row order of its class in the class list, not its position.
+    .order_column = QString(),
+    .previous_window = "w_subject_class",
+    .next_window = "w_class_keshishu",
+    .copy_previous_set = false,
+    .close_clears_set = true,
+    .grid_menu = GridMenuVariant::A,
+    .no_set = kStepNoSet,
+    .items =
+        {
+            {.name = "cb_5", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2900, .y = kButtonY, .width = kButtonW, .height = kButtonH},
+            {.name = "cb_4", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = 2200, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
+            {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = 1500, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
+            {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = 800, .y = kButtonY, .width = kButtonW, .height = kButtonH},
+            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 60, .y = 56, .width = 400, .height = 80, .enabled = false},
+            {.name = "ddlb_1", .kind = Kind::Picker, .x = 470, .y = 40, .width = 1000, .height = 100},
+            {.name = "dw_1", .kind = Kind::Grid, .x = 60, .y = 180, .width = 4280, .height = 2160},
+        },
+};
+
+QString cell_column(int k) { return QStringLiteral("class_%1").arg(k); }
+
+}  // namespace
+
+w_classes::w_classes() : DataEntryWindow(kLayout) {}
+
+void w_classes::on_create() {
+    DataEntryWindow::on_create();
+    dw_1->setvisible(kSet, false);
+    dw_1->setvisible(kRowOrder, false);
+    dw_1->itemchanged = [this](int row, int col, const QString& data) { return item_changed(row, col, data); };
+}
+
+// The set's cells show, each headed by its period above its weekday; the cells past the set's
+// week are hidden. Cells stop at the table's 100 and days at the week's seven.
+void w_classes::show_cells(int days, int periods) {
+    const int n = std::clamp(std::clamp(days, 0, kMaxDays) * std::clamp(periods, 0, kMaxPeriods), 0, kMaxWeekCells);
+    for (int k = 1; k <= kMaxWeekCells; ++k) {
+        dw_1->setvisible(cell_column(k), k <= n);
+        if (k <= n) dw_1->setheading(cell_column(k), QStringLiteral("%1\n%2").arg(cell_period(k, periods)).arg(kWeekName[cell_day(k, periods) - 1]));
+    }
+}
+
+void w_classes::load() {
+    const QString set = current_set().name;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(set, classes)) {
+        report_read_failure();
+        return;
+    }
+    if (classes.empty()) {
+        // Opened on a current set, or a set chosen in the picker.
+        give_way_to("w_class", choosing() ? QStringLiteral("请输入班级资料") : QStringLiteral("你须先输入%1班级资料!").arg(set));
+        return;
+    }
+    show_cells(current_set().days, current_set().periods);
+    if (load_set_rows(*dw_1, kSet, set) < 0) {
+        report_read_failure();
+        return;
+    }
+    // One row per class, by name: a class that left the list (or was renamed) loses its row, a new
+    // one gets a row whose cells hold nothing yet, and every row takes its class's row order.
+    QStringList names;
+    QList<int> orders;
+    for (const SetClass& c : classes) {
+        names << c.name;
+        orders << c.order;
+    }
+    sync_rows_by_name(*dw_1, kClass, names, orders, kRowOrder, [&](int row) { dw_1->setitem(row, kSet, set); });
+}
+
+// The first class of a grade (in class-list order) is the grade's template: a cell changed there is
+// written into the same cell of every later row whose class has that grade. Any other change stays
+// with its class. Rows are paired with classes by name.
+int w_classes::item_changed(int row, int col, const QString& data) {
+    if (row < 1 || dw_1->columnname(col) == kClass) return DataWindow::kAccept;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(current_set().name, classes)) {
+        report_read_failure();
+        return DataWindow::kAccept;
+    }
+    const auto class_named = [&](const QString& name) -> const SetClass* {
+        for (const SetClass& c : classes)
+            if (c.name == name) return &c;
+        return nullptr;
+    };
+    const QString name = dw_1->getitemstring(row, kClass);
+    const SetClass* changed = class_named(name);
+    if (changed == nullptr || changed->grade.isEmpty()) return DataWindow::kAccept;
+    const auto first = std::find_if(classes.begin(), classes.end(), [&](const SetClass& c) { return c.grade == changed->grade; });
+    if (first->name != name) return DataWindow::kAccept;
+    for (int k = row + 1; k <= dw_1->rowcount(); ++k) {
+        const SetClass* other = class_named(dw_1->getitemstring(k, kClass));
+        if (other != nullptr && other->grade == changed->grade) dw_1->setitem(k, col, data);
+    }
+    return DataWindow::kAccept;
+}
+
+}  // namespace orv

@@ -1,0 +1,164 @@
+// The special rooms "功能室管理": one list for every set, shown with or without a set and left alone
+// by a set switch; the count after add and delete; the room-name check; stores that leave untouched
+// new rows out, refuse a room without a name and renumber the rest; "关闭" ends the current set.
+#include "basedata/w_classroom.h"
+#include "entry_fixture.h"
+
+namespace orv::test {
+namespace {
+
+const QString kRoom = QStringLiteral("class_room");
+
+class RoomList : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
+        add_set(QStringLiteral("乙"), 6, 8, QStringLiteral("2024-02-01 00:00:00"));
+        // Stored out of row order: the grid follows hanghao.
+        seed_room(QStringLiteral("机房"), 2, 2);
+        seed_room(QStringLiteral("实验室"), 1, 1);
+        seed_room(QStringLiteral("音乐室"), 3, 3);
+    }
+    static void seed_room(const QString& name, int limit, int hanghao) {
+        seed_insert(QStringLiteral("class_room"), {QStringLiteral("name"), QStringLiteral("limit_count"), QStringLiteral("hanghao")},
+                    {name, limit, hanghao});
+    }
+    static QStringList rooms_stored() { return stored(QStringLiteral("class_room"), QStringLiteral("name"), {}, {}); }
+    w_classroom* open_rooms() { return open_entry<w_classroom>(QStringLiteral("w_classroom")); }
+};
+
+TEST_P(RoomList, ShowsEveryRoomWithOrWithoutASetAndTheSwitchLeavesThemAlone) {
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->title(), QStringLiteral("功能室管理"));
+    EXPECT_TRUE(w->choosing());
+    EXPECT_EQ(column(*w->dw_1, kRoom), QStringList({"实验室", "机房", "音乐室"}));
+    EXPECT_EQ(w->st_2->text(), QStringLiteral(" "));  // the count shows after the first add or delete
+    w->dw_1->setitem(1, QStringLiteral("limit_count"), 4);
+    choose(w, QStringLiteral("乙"));
+    EXPECT_EQ(current_set().name, QStringLiteral("乙"));
+    EXPECT_EQ(current_set().periods, 8);
+    EXPECT_EQ(w->dw_1->getitemnumber(1, QStringLiteral("limit_count")), 4);  // not read again
+    w->close();
+
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
+    w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->choosing());
+    EXPECT_EQ(column(*w->dw_1, kRoom), QStringList({"实验室", "机房", "音乐室"}));
+}
+
+TEST_P(RoomList, AddAndDeleteCountTheRooms) {
+    exec(QStringLiteral("DELETE FROM class_room"));
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setrow(0);
+    click(w, "cb_3");  // delete on an empty list: nothing to remove
+    EXPECT_EQ(w->st_2->text(), QStringLiteral("现共有0间功能室"));
+    click(w, "cb_2");
+    EXPECT_EQ(w->dw_1->rowcount(), 1);
+    EXPECT_EQ(w->dw_1->getitemnumber(1, QStringLiteral("limit_count")), 1);
+    EXPECT_EQ(w->st_2->text(), QStringLiteral("现共有1间功能室"));
+    click(w, "cb_2");
+    w->dw_1->setrow(1);
+    click(w, "cb_3");
+    EXPECT_EQ(w->dw_1->rowcount(), 1);
+    EXPECT_EQ(w->st_2->text(), QStringLiteral("现共有1间功能室"));
+}
+
+TEST_P(RoomList, TheNameCheckWarnsAboutEveryOtherRowOfTheNameExactly) {
+    seed_room(QStringLiteral("机房 "), 1, 4);
+    seed_room(QStringLiteral("美术室"), 1, 5);
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    click(w, "cb_2");
+    click(w, "cb_2");
+    ASSERT_EQ(w->dw_1->rowcount(), 7);
+    w->dw_1->setitem(6, kRoom, QStringLiteral("美术室"));
+    {
+        // Row 4 differs by a trailing blank: no match.
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("输入有误,你输入的教室名称与5行的名称重复"));
+        script.expect_box(kWarn, QStringLiteral("输入有误,你输入的教室名称与6行的名称重复"));
+        w->dw_1->setrow(7);
+        w->dw_1->setcolumn(kRoom);
+        w->dw_1->settext(QStringLiteral("美术室"));
+        w->dw_1->accepttext();
+    }
+    EXPECT_EQ(w->dw_1->getitemstring(7, kRoom), QStringLiteral("美术室"));  // kept all the same
+    EXPECT_EQ(w->dw_1->getrow(), 7);
+    // Another column never warns, whatever it holds.
+    w->dw_1->setcolumn(QStringLiteral("limit_count"));
+    w->dw_1->settext(QStringLiteral("1"));
+    EXPECT_EQ(w->dw_1->accepttext(), 1);
+}
+
+TEST_P(RoomList, StoresLeaveUntouchedRowsOutRefuseANamelessRoomAndRenumber) {
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    // An untouched new row alone: nothing is sent, nothing said.
+    click(w, "cb_2");
+    click(w, "cb_4");
+    EXPECT_EQ(count_all(QStringLiteral("class_room")), 3);
+
+    // A room whose name was never typed but whose capacity was: refused, nothing written.
+    click(w, "cb_2");
+    w->dw_1->setitem(w->dw_1->rowcount(), QStringLiteral("limit_count"), 2);
+    w->dw_1->setitem(1, QStringLiteral("subject"), QStringLiteral("物理"));
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("第4行没有输入教室名称,请输入后再保存!"));
+        click(w, "cb_6");  // a step stays where it is
+    }
+    EXPECT_EQ(find_window(QStringLiteral("w_classroom")), w);
+    EXPECT_EQ(w->dw_1->getrow(), 4);
+    EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("subject"), {}, {}), QStringList({"<null>", "<null>", "<null>"}));
+
+    // Named and one room deleted: the rest are numbered 1..n, the untouched row is left out.
+    w->dw_1->setitem(4, kRoom, QStringLiteral(" 舞蹈室 "));
+    w->dw_1->setrow(2);
+    click(w, "cb_3");
+    click(w, "cb_4");
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "音乐室", "舞蹈室"}));
+    EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("hanghao"), {}, {}), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("limit_count"), {}, {}), QStringList({"1", "3", "2"}));
+}
+
+TEST_P(RoomList, AFailedStoreSaysSoAndKeepsTheRowsForTheNextTry) {
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setitem(3, kRoom, QStringLiteral("实验室"));
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        click(w, "cb_4");
+    }
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "音乐室"}));
+    w->dw_1->setitem(3, kRoom, QStringLiteral("化学室"));
+    click(w, "cb_4");
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "化学室"}));
+}
+
+TEST_P(RoomList, CloseDropsEditsAndEndsTheSetTheTitleBarKeepsIt) {
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    w->close();  // the title bar
+    EXPECT_EQ(current_set().name, QStringLiteral("甲"));
+    w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setitem(1, kRoom, QStringLiteral("改名"));
+    click(w, "cb_7");
+    EXPECT_EQ(find_window(QStringLiteral("w_classroom")), nullptr);
+    EXPECT_EQ(current_set(), CurrentSet{});
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "音乐室"}));
+}
+
+ORVANE_DB_BACKENDS(RoomList);
+
+}  // namespace
+}  // namespace orv::test

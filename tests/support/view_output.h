@@ -1,0 +1,24 @@
+// Pressing the output buttons of a view window in tests: "另存为" answered with a file name and
+// the workbook read back, "打印" with printing sent to a PDF file.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "support/file_answers.h"
+#include "support/xlsx_reader.h"
+
+namespace orv {
+class Window;
+}
+
+namespace orv::test {
+
+// Clicks `button` of `w`, answers its save dialog with `path` and reads the workbook written there.
+XlsxBook export_workbook(Window& w, const QString& button, FileAnswers& files, const QString& path);
+// True when a filled cell of sheet `sheet` holds `value`.
+bool sheet_holds(const XlsxBook& book, const QString& sheet, const QVariant& value);
+// Clicks `button` of `w` with printing going to the PDF file `path`; true when the file was written.
+bool prints_to_pdf(Window& w, const QString& button, const QString& path);
+
+}  // namespace orv::test
