@@ -1,6 +1,5 @@
 #include "app/w_delete.h"
 
-#include <QTableView>
 #include <vector>
 
 #include "app/read_failure.h"
@@ -27,11 +26,11 @@ void w_delete::on_create() {
     resize(2560, 1560);
     gb_1 = add<GroupBox>(QStringLiteral("gb_1"), QStringLiteral("用鼠标双击需删除的课程表"));
     gb_1->set_geometry(40, 20, 2480, 1260);
-    dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_biaoname")), surface());
-    place(dw_1->widget(), 80, 100, 2400, 1140);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_biaoname")));
+    dw_1->set_geometry(80, 100, 2400, 1140);
     if constexpr (kLibraryEdition) {
         // The grid only reads the sets; the list box shows their names.
-        dw_1->widget()->hide();
+        dw_1->set_visible(false);
         lb_1 = add<ListBox>(QStringLiteral("lb_1"));
         lb_1->set_geometry(80, 100, 2400, 1140);
     }
@@ -70,7 +69,7 @@ void w_delete::choose(int row) {
 void w_delete::delete_set() {
     if (biao.isEmpty()) {
         messagebox(QStringLiteral("提示"), QStringLiteral("请双击你想删除的课程表所在的行!"));
-        dw_1->view()->setFocus();
+        dw_1->set_focus();
         return;
     }
     const int answer = messagebox(QStringLiteral("提示"), QStringLiteral("你确实想删除") + biao + QStringLiteral("的所有资料吗？"),
@@ -117,7 +116,7 @@ bool w_delete::write_deletion() {
     const int row = dw_1->find(eq(QStringLiteral("biao_name"), biao), 1, dw_1->rowcount());
     if (row < 1 || dw_1->deleterow(row) != 1) return refuse();
     // The set's row and all its rows go in one transaction, or nothing does.
-    std::vector<DataStore*> all{dw_1.get()};
+    std::vector<DataStore*> all{dw_1};
     for (auto& ds : stores) all.push_back(ds.get());
     return save_all(all) == SaveResult::Saved;
 }

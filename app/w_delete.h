@@ -26,7 +26,7 @@ public:
     w_delete();
     ~w_delete() override;
 
-    std::unique_ptr<DataWindow> dw_1;  // every set, read-only
+    DataWindow* dw_1 = nullptr;  // every set, read-only
     CommandButton* cb_2 = nullptr;     // "确定"
     CommandButton* cb_3 = nullptr;     // "关闭"
     GroupBox* gb_1 = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QTableView>
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
@@ -47,8 +46,8 @@ w_initlize::~w_initlize() = default;
 void w_initlize::on_create() {
     set_title(QStringLiteral("初始数据"));
     resize(2560, 1500);
-    dw_2 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_biaoname")), surface());
-    place(dw_2->widget(), 40, 40, 2480, 1200);
+    dw_2 = add<DataWindow>(QStringLiteral("dw_2"), griddef(QStringLiteral("dw_biaoname")));
+    dw_2->set_geometry(40, 40, 2480, 1200);
     cb_2 = add<CommandButton>(QStringLiteral("cb_2"), QStringLiteral("增加"));
     cb_3 = add<CommandButton>(QStringLiteral("cb_3"), QStringLiteral("保存"));
     cb_4 = add<CommandButton>(QStringLiteral("cb_4"), QStringLiteral("下一步"));
@@ -96,7 +95,7 @@ void w_initlize::add_set() {
     dw_2->scrolltorow(row);
     dw_2->setitem(row, kName, QStringLiteral("课程表%1").arg(row));
     dw_2->setcolumn(kName);
-    dw_2->view()->setFocus();  // typing overwrites the proposed name at once
+    dw_2->set_focus();  // typing overwrites the proposed name at once
     cb_2->set_enabled(false);  // one new set per opening
 }
 

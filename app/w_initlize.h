@@ -20,7 +20,7 @@ public:
     w_initlize();
     ~w_initlize() override;
 
-    std::unique_ptr<DataWindow> dw_2;  // the sets
+    DataWindow* dw_2 = nullptr;  // the sets
     CommandButton* cb_2 = nullptr;     // "增加"
     CommandButton* cb_3 = nullptr;     // "保存"
     CommandButton* cb_4 = nullptr;     // "下一步"

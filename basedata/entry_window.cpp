@@ -47,8 +47,8 @@ void DataEntryWindow::on_create() {
         const QString text = QString::fromUtf8(item.text);
         switch (item.kind) {
         case Kind::Grid:
-            dw_1 = std::make_unique<DataWindow>(griddef(QString::fromLatin1(layout_.griddef)), surface());
-            place(dw_1->widget(), item.x, item.y, item.width, item.height);
+            dw_1 = add<DataWindow>(name, griddef(QString::fromLatin1(layout_.griddef)));
+            dw_1->set_geometry(item.x, item.y, item.width, item.height);
             dw_1->set_enter_as_tab(layout_.enter_as_tab);
             // Columns the definition heads with nothing (the set's name, the row order) stay unheaded.
             for (int col = 1; col <= dw_1->columncount(); ++col)

@@ -89,7 +89,7 @@ public:
     ~DataEntryWindow() override;
 
     const EntryLayout& layout() const { return layout_; }
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     DropDownListBox* ddlb_1 = nullptr;  // the set picker
     // The button that plays a role (nullptr when the window has none).
     CommandButton* button(Role role) const;

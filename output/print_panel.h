@@ -2,8 +2,8 @@
 // window beside the host's grid and keeps the host's print state.
 //
 //   class w_class_query : public Window {
-//       std::unique_ptr<DataWindow> dw_1;
-//       std::unique_ptr<PrintPanel> panel;  // after the grid: it goes first
+//       DataWindow* dw_1 = nullptr;
+//       std::unique_ptr<PrintPanel> panel;  // goes before the grid, which the window owns
 //       void on_create() override {
 //           ...
 //           panel = std::make_unique<PrintPanel>(*this, *dw_1, PrintPanel::Host{"cb_7", "关闭"});

@@ -1,6 +1,4 @@
 // The program Orvane: the application object's start-up, then the event loop.
-#include <QApplication>
-
 #include "app/application.h"
 #include "basedata/entry_window.h"
 #include "runtime/startup.h"
@@ -10,13 +8,10 @@ int main(int argc, char** argv) {
     // Before anything can create a file or open a data source.
     orv::use_private_umask();
     orv::use_data_folder_odbc_ini();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(orv::kAppName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(orv::kDisplayName));
-    orv::install_chinese_translations();
-    orv::register_core_windows();
-    orv::register_scheduling_windows();
-    orv::register_basedata_windows();
-    orv::application_open();
-    return QApplication::exec();
+    return orv::run_application(argc, argv, QString::fromLatin1(orv::kAppName), QString::fromLatin1(orv::kDisplayName), [] {
+        orv::register_core_windows();
+        orv::register_scheduling_windows();
+        orv::register_basedata_windows();
+        orv::application_open();
+    });
 }

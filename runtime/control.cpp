@@ -179,14 +179,6 @@ void ControlHost::adopt(const QString& name, std::unique_ptr<Control> control) {
     controls_.push_back(std::move(control));
 }
 
-void ControlHost::place(QWidget* widget, int x, int y, int width, int height) {
-    if (!widget) return;
-    widget->setParent(surface());
-    widget->setGeometry(units_to_pixels_x(x), units_to_pixels_y(y), units_to_pixels_x(width),
-                        units_to_pixels_y(height));
-    widget->show();
-}
-
 Control* ControlHost::control(const QString& name) const {
     for (const auto& c : controls_)
         if (c->name() == name) return c.get();

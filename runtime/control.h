@@ -5,7 +5,7 @@
 // buttons that way.
 //
 // A control host (a window or a tab page) owns its controls in creation order and places them on
-// its surface. It can also place a widget it does not own, such as a grid's.
+// its surface.
 #pragma once
 
 #include <QPointer>
@@ -75,6 +75,9 @@ public:
 
 protected:
     explicit Control(QWidget* widget);
+    // For a control whose widget needs the finished object (a grid's view): it passes nullptr to
+    // the constructor and hands the widget over here, before the control is added to a host.
+    void set_widget(QWidget* widget) { widget_ = widget; }
     // The argument an event carries when it is triggered by name without one.
     virtual long current_argument(const QString& event) const { return 0; }
     // Runs a handler for an event the user caused.
@@ -116,9 +119,6 @@ public:
         adopt(name, std::move(control));
         return raw;
     }
-
-    // Places a widget that the host does not own (a grid's) at a position in layout units.
-    void place(QWidget* widget, int x, int y, int width, int height);
 
     // The control of that name on this host (not on its tab pages), or nullptr.
     Control* control(const QString& name) const;

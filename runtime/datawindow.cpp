@@ -44,6 +44,8 @@ public:
             return dw_->getitemstring(row, col);
         case Qt::CheckStateRole:
             if (!p->checkbox) return QVariant();
+            // A cell that holds nothing yet is neither ticked nor unticked.
+            if (dw_->isnull(row, col)) return Qt::PartiallyChecked;
             return dw_->getitemstring(row, col) == p->on_value ? Qt::Checked : Qt::Unchecked;
         case Qt::BackgroundRole:
             if (dw_->isselected(row)) return QApplication::palette().brush(QPalette::Highlight);
@@ -293,10 +295,11 @@ private:
 // ---------------------------------------------------------------- data window
 
 DataWindow::DataWindow(const GridDef& def, QWidget* parent, Transaction& tr)
-    : DataStore(def, tr), model_(std::make_unique<Model>(this)) {
+    : DataStore(def, tr), Control(nullptr), model_(std::make_unique<Model>(this)) {
     setlistener(model_.get());
     view_ = new View(this, parent);
     view_->setModel(model_.get());
+    set_widget(view_);
     build_props();
 }
 
@@ -305,7 +308,17 @@ DataWindow::~DataWindow() {
     delete view_.data();
 }
 
-QWidget* DataWindow::widget() const { return view_; }
+
+void DataWindow::shutdown() {
+    itemchanged = nullptr;
+    itemerror = nullptr;
+    clicked = nullptr;
+    doubleclicked = nullptr;
+    rbuttondown = nullptr;
+    rowfocuschanged = nullptr;
+    events_.clear();
+    Control::shutdown();
+}
 QTableView* DataWindow::view() const { return view_; }
 
 void DataWindow::setdataobject(const GridDef& def) {

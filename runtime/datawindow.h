@@ -2,11 +2,16 @@
 // edit field (the text being typed into the current cell, pending until accepted), the column
 // properties that windows change at run time, and the grid events.
 //
+// It is a control like the others: a window creates it with `add<DataWindow>(name, griddef)` and
+// places, shows, hides and focuses it through the control's calls, in layout units. A grid made
+// on its own (for printing or exporting, or in a test) works the same without a host.
+//
 // Accepting the pending edit (accepttext, or the user leaving the cell) checks the text against the
 // column's type and width, fires itemerror when it does not fit, and otherwise fires itemchanged
 // before the value is stored; setitem from code fires neither.
 #pragma once
 
+#include "runtime/control.h"
 #include "runtime/datastore.h"
 
 #include <QPointer>
@@ -42,7 +47,7 @@ enum class Protect {
     UnlessNew,  // editable on rows inserted and not yet stored only
 };
 
-class DataWindow : public DataStore {
+class DataWindow : public DataStore, public Control {
 public:
     // Answers of itemchanged and itemerror.
     static constexpr int kAccept = 0;            // itemchanged: take the value
@@ -52,9 +57,15 @@ public:
     explicit DataWindow(const GridDef& def = GridDef(), QWidget* parent = nullptr, Transaction& tr = sqlca);
     ~DataWindow() override;
 
-    // The widget that windows place.
-    QWidget* widget() const;
+    // The table view (for the print surface and for tests that inspect the grid).
     QTableView* view() const;
+
+    // Column properties and the control share names: both stay usable.
+    using Control::visible;
+    using Control::width;
+
+    // Drops the grid's event handlers with the control's (see Control::shutdown).
+    void shutdown() override;
 
     void setdataobject(const GridDef& def) override;
 

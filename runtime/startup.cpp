@@ -1,5 +1,6 @@
 #include "runtime/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +71,16 @@ QString missing_sqlite_file(const QString& data_source) {
     // The in-memory database is no file.
     if (e.database == QLatin1String(":memory:")) return {};
     return QFileInfo::exists(e.database) ? QString() : e.database;
+}
+
+int run_application(int& argc, char** argv, const QString& name, const QString& display_name,
+                    const std::function<void()>& start) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(name);
+    QApplication::setApplicationDisplayName(display_name);
+    install_chinese_translations();
+    start();
+    return QApplication::exec();
 }
 
 }  // namespace orv

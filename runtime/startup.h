@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <functional>
 
 namespace orv {
 
@@ -28,6 +29,12 @@ QString use_data_folder_odbc_ini();
 // running application and makes Chinese the default locale. False when the translation file is
 // not installed (the texts then stay English).
 bool install_chinese_translations();
+
+// The program's run: creates the application object under its name and the name shown to the
+// user, loads Qt's Chinese texts, calls `start` (which registers and opens the windows), then runs
+// the event loop until the program ends. Returns the loop's exit code.
+int run_application(int& argc, char** argv, const QString& name, const QString& display_name,
+                    const std::function<void()>& start);
 
 // A data source as the odbc.ini that ODBCINI names defines it: its driver and its database.
 // Empty fields when the file or the section is not there. Section and key names compare without

@@ -1,6 +1,5 @@
 #include "scheduling/run_button.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <optional>
 
@@ -68,8 +67,7 @@ void schedule_loaded_set(w_class_kechengbiao& w) {
     if (w.lb_1->total_items() > 0) {
         w.gb_1->set_visible(true);
         w.lb_1->set_visible(true);
-        QWidget* grid = w.dw_1->widget();
-        grid->resize(units_to_pixels_x(kNarrowGridWidth), grid->height());
+        w.dw_1->resize(kNarrowGridWidth, w.dw_1->height());
     }
     busy.reset();
     w.dw_1->setredraw(true);

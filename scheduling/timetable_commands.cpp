@@ -34,7 +34,7 @@ void save_clicked(w_class_kechengbiao& w) {
     UseWorkingState use(w.state());
     const QStringList teachers = column_texts(*load->ds_teach, QStringLiteral("th_name"));
     if constexpr (kLibraryEdition)
-        save_timetables(*w.dw_1, *w.dw_2, load->name, teachers, w.dw_3.get(), load->ds_classroom.get());
+        save_timetables(*w.dw_1, *w.dw_2, load->name, teachers, w.dw_3, load->ds_classroom.get());
     else
         save_timetables(*w.dw_1, *w.dw_2, load->name, teachers);
 }

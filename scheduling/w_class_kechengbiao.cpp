@@ -1,7 +1,5 @@
 #include "scheduling/w_class_kechengbiao.h"
 
-#include <QWidget>
-
 #include "app/current_set.h"
 #include "app/read_failure.h"
 #include "runtime/edition.h"
@@ -21,7 +19,7 @@ const QString kSong = QStringLiteral("宋体");
 const QString kClicked = QStringLiteral("clicked");
 
 // What the window creates, in creation order: the next `count` hidden pass buttons of the pass
-// table, a visible control, or one of the three grids (placed, not owned by the control list).
+// table, a visible control, or one of the three grids.
 enum class Kind { Passes, Visible, Grid };
 struct Item {
     Kind kind;
@@ -50,10 +48,10 @@ const Item kCreationOrder[] = {
 w_class_kechengbiao::w_class_kechengbiao() : Window(WindowKind::Main) {}
 w_class_kechengbiao::~w_class_kechengbiao() = default;
 
-bool w_class_kechengbiao::grid_shown() const { return dw_1 && !dw_1->widget()->isHidden(); }
+bool w_class_kechengbiao::grid_shown() const { return dw_1 && dw_1->visible(); }
 
 void w_class_kechengbiao::show_grid(bool on) {
-    if (dw_1) dw_1->widget()->setVisible(on);
+    if (dw_1) dw_1->set_visible(on);
 }
 
 void w_class_kechengbiao::on_create() {
@@ -95,16 +93,16 @@ void w_class_kechengbiao::on_create() {
             break;
         case Kind::Grid:
             if (name == QLatin1String("dw_1")) {
-                dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_kechengbiao")), surface());
-                place(dw_1->widget(), 64, 196, 4105, 2204);
+                dw_1 = add<DataWindow>(name, griddef(QStringLiteral("dw_kechengbiao")));
+                dw_1->set_geometry(64, 196, 4105, 2204);
             } else if (name == QLatin1String("dw_2")) {
-                dw_2 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_teacher_subject")), surface());
-                place(dw_2->widget(), 965, 1096, 494, 360);
-                dw_2->widget()->setVisible(false);
+                dw_2 = add<DataWindow>(name, griddef(QStringLiteral("dw_teacher_subject")));
+                dw_2->set_geometry(965, 1096, 494, 360);
+                dw_2->set_visible(false);
             } else {
-                dw_3 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_classroom_subject")), surface());
-                place(dw_3->widget(), 1769, 1080, 494, 360);
-                dw_3->widget()->setVisible(false);
+                dw_3 = add<DataWindow>(name, griddef(QStringLiteral("dw_classroom_subject")));
+                dw_3->set_geometry(1769, 1080, 494, 360);
+                dw_3->set_visible(false);
             }
             break;
         case Kind::Visible:
@@ -184,7 +182,7 @@ void w_class_kechengbiao::load_picked() {
     // The stores of the set loaded before are replaced by this load's.
     UseWorkingState use(*state_);
     auto load = std::make_unique<SetLoad>();
-    load->load(current_set().name, dw_1.get());
+    load->load(current_set().name, dw_1);
     if (load->read_failed) report_read_failure();
     for (const QString& item : load->missing) {
         lb_1->add_item(item);

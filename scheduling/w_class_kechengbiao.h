@@ -35,7 +35,9 @@ public:
     GroupBox* gb_1 = nullptr;
     ListBox* lb_1 = nullptr;
     // The result grid (dw_kechengbiao) and the hidden teacher and room timetables.
-    std::unique_ptr<DataWindow> dw_1, dw_2, dw_3;
+    DataWindow* dw_1 = nullptr;
+    DataWindow* dw_2 = nullptr;
+    DataWindow* dw_3 = nullptr;
 
     // Whether the result grid is shown.
     bool grid_shown() const;

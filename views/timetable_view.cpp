@@ -90,8 +90,8 @@ void OverviewWindow::on_create() {
         st_2->set_geometry(658, 40, 2980, 80);
         st_2->set_enabled(false);
     }
-    dw_1 = std::make_unique<DataWindow>(griddef(layout_.grid));
-    place(dw_1->widget(), 658, 128, 2980, 2176);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(layout_.grid));
+    dw_1->set_geometry(658, 128, 2980, 2176);
     const bool query = !layout_.query_caption.isEmpty();
     if (query) {
         query_button = add<CommandButton>(QStringLiteral("cb_4"), layout_.query_caption);
@@ -178,8 +178,8 @@ void WeekWindow::on_create() {
         t_6->set_geometry(2309, 120, 1102, 132);
         t_6->set_font(QStringLiteral("Arial"), 20);
     }
-    dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_single_kechengbiao")));
-    place(dw_1->widget(), 20, 272, 3600, 2060);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_single_kechengbiao")));
+    dw_1->set_geometry(20, 272, 3600, 2060);
     // Rows high enough for two lines of a lesson, and columns wide enough for either.
     dw_1->setwidth(1, units_to_pixels_x(520));
     for (int d = 1; d <= kMaxDays; ++d) dw_1->setwidth(d + 1, units_to_pixels_x(430));

@@ -89,7 +89,7 @@ public:
     StaticText* st_2 = nullptr;
     CommandButton* query_button = nullptr;
     CommandButton* export_button = nullptr;
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     std::unique_ptr<PrintPanel> panel;
 
     QString term;  // the set the grid shows
@@ -141,7 +141,7 @@ public:
     StaticText* t_3 = nullptr;  // the set's name
     StaticText* t_6 = nullptr;  // the class's or teacher's name
     CommandButton* export_button = nullptr;
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     std::unique_ptr<PrintPanel> panel;
 
     QString biao;  // the set shown

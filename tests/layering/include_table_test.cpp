@@ -3,6 +3,10 @@
 // scheduling engine and its passes may include no Qt header outside Qt Core. The build's targets
 // enforce the same split at link time (orvane_engine links Qt Core only); this test names the
 // file and line that breaks it.
+//
+// Only runtime/ works with Qt's widgets: no other folder includes a Qt Widgets header or calls
+// widget() or view() (the widget of a control or window, a grid's table view). Windows place,
+// show and focus their controls, grids included, through the controls' own calls.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -74,10 +78,24 @@ bool allowed(const Layer& l, const QString& header) {
     return false;
 }
 
-// The Qt Core include folder of the Qt the tests run on.
+// The Qt Core and Qt Widgets include folders of the Qt the tests run on.
 QString qt_core_dir() {
     const QString dir = QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtCore");
     return QFileInfo::exists(dir + QStringLiteral("/QString")) ? dir : QString();
+}
+
+QString qt_widgets_dir() {
+    const QString dir = QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets");
+    return QFileInfo::exists(dir + QStringLiteral("/QWidget")) ? dir : QString();
+}
+
+// The one folder that works with widgets.
+bool uses_widgets(const Layer& l) { return qstrcmp(l.folder, "runtime") == 0; }
+
+bool widgets_header(const QString& header, const QString& widgets_dir) {
+    if (header.startsWith(QLatin1String("QtWidgets"))) return true;
+    return header.startsWith(QLatin1Char('Q')) && !widgets_dir.isEmpty() &&
+           QFileInfo::exists(widgets_dir + QLatin1Char('/') + header);
 }
 
 struct Include {
@@ -87,9 +105,22 @@ struct Include {
     QString header;
 };
 
-std::vector<Include> includes_under(const QString& root) {
-    std::vector<Include> out;
+// A call of widget() or view() outside a comment.
+struct WidgetCall {
+    QString file;
+    int line;
+    QString call;
+};
+
+struct Source {
+    std::vector<Include> includes;
+    std::vector<WidgetCall> widget_calls;
+};
+
+Source read_sources(const QString& root) {
+    Source out;
     static const QRegularExpression re(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
+    static const QRegularExpression call(QStringLiteral(R"(\b(widget|view)\(\s*\))"));
     QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.in")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -109,7 +140,13 @@ std::vector<Include> includes_under(const QString& root) {
             const QString line = in.readLine();
             ++n;
             const auto m = re.match(line);
-            if (m.hasMatch()) out.push_back({rel, n, m.captured(1) == QLatin1String("<"), m.captured(2)});
+            if (m.hasMatch()) {
+                out.includes.push_back({rel, n, m.captured(1) == QLatin1String("<"), m.captured(2)});
+                continue;
+            }
+            const QString code = line.section(QStringLiteral("//"), 0, 0);
+            const auto c = call.match(code);
+            if (c.hasMatch()) out.widget_calls.push_back({rel, n, c.captured(1) + QStringLiteral("()")});
         }
     }
     return out;
@@ -120,7 +157,15 @@ QStringList layering_faults(const QString& root) {
     QStringList faults;
     const QString core = qt_core_dir();
     if (core.isEmpty()) faults << QStringLiteral("no Qt Core include folder found");
-    for (const Include& inc : includes_under(root)) {
+    const QString widgets = qt_widgets_dir();
+    if (widgets.isEmpty()) faults << QStringLiteral("no Qt Widgets include folder found");
+    const Source source = read_sources(root);
+    for (const WidgetCall& c : source.widget_calls) {
+        const Layer* l = layer_of(c.file);
+        if (l && !uses_widgets(*l))
+            faults << QStringLiteral("%1:%2 calls %3 (only runtime/ reaches into widgets)").arg(c.file).arg(c.line).arg(c.call);
+    }
+    for (const Include& inc : source.includes) {
         const QString where = QStringLiteral("%1:%2 includes %3").arg(inc.file).arg(inc.line).arg(inc.header);
         const Layer* l = layer_of(inc.file);
         if (!l) {
@@ -128,7 +173,9 @@ QStringList layering_faults(const QString& root) {
             continue;
         }
         if (inc.angle) {
-            if (l->qt_core_only && inc.header.startsWith(QLatin1Char('Q')) && !core.isEmpty() &&
+            if (!uses_widgets(*l) && widgets_header(inc.header, widgets))
+                faults << where + QStringLiteral(" (a Qt Widgets header: only runtime/ uses widgets)");
+            else if (l->qt_core_only && inc.header.startsWith(QLatin1Char('Q')) && !core.isEmpty() &&
                 !QFileInfo::exists(core + QLatin1Char('/') + inc.header))
                 faults << where + QStringLiteral(" (not a Qt Core header)");
             continue;
@@ -154,6 +201,11 @@ TEST(Layering, WrongWayIncludesAreFound) {
         {QStringLiteral("runtime/r.cpp"), QStringLiteral("  #  include \"app/current_set.h\"\n")},
         {QStringLiteral("scheduling/w.cpp"), QStringLiteral("#include \"scheduling/passes/run.h\"\n#include <QWidget>\n")},
         {QStringLiteral("newfolder/x.cpp"), QStringLiteral("#include <vector>\n")},
+        {QStringLiteral("views/v.cpp"),
+         QStringLiteral("#include <QTableView>\n#include <QtWidgets/QLabel>\n#include <QImage>\n"
+                        "    place(dw_1->widget(), 1, 2, 3, 4);\n// dw_1->view() in a comment\nint preview() { return 0; }\n"
+                        "    dw_1->view( )->setFocus();\n")},
+        {QStringLiteral("runtime/w.cpp"), QStringLiteral("#include <QTableView>\nQWidget* w = c.widget();\n")},
     };
     for (const auto& [path, text] : files) {
         QDir().mkpath(QFileInfo(root + QLatin1Char('/') + path).path());
@@ -168,7 +220,12 @@ TEST(Layering, WrongWayIncludesAreFound) {
                           QStringLiteral("engine/bad.cpp:1 includes runtime/datastore.h (not allowed in engine/)"),
                           QStringLiteral("newfolder/x.cpp:1 includes vector (folder not in the layer table)"),
                           QStringLiteral("runtime/r.cpp:1 includes app/current_set.h (not allowed in runtime/)"),
-                          QStringLiteral("scheduling/passes/p.cpp:1 includes QWidget (not a Qt Core header)"),
+                          QStringLiteral("scheduling/passes/p.cpp:1 includes QWidget (a Qt Widgets header: only runtime/ uses widgets)"),
+                          QStringLiteral("scheduling/w.cpp:2 includes QWidget (a Qt Widgets header: only runtime/ uses widgets)"),
+                          QStringLiteral("views/v.cpp:1 includes QTableView (a Qt Widgets header: only runtime/ uses widgets)"),
+                          QStringLiteral("views/v.cpp:2 includes QtWidgets/QLabel (a Qt Widgets header: only runtime/ uses widgets)"),
+                          QStringLiteral("views/v.cpp:4 calls widget() (only runtime/ reaches into widgets)"),
+                          QStringLiteral("views/v.cpp:7 calls view() (only runtime/ reaches into widgets)"),
                       }));
 }
 

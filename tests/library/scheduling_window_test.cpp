@@ -26,7 +26,7 @@ TEST_P(LibrarySchedulingWindowTest, OpensWithTheEarlierWindowsControls) {
     ASSERT_NE(w, nullptr);
     QStringList names;
     for (Control* c : w->controls()) names << c->name();
-    EXPECT_EQ(names.size(), 33);  // the 36 of the window less the three grids, which are placed apart
+    EXPECT_EQ(names.size(), 36);
     EXPECT_EQ(names.first(), QStringLiteral("cb_week58"));
     EXPECT_EQ(names.last(), QStringLiteral("gb_1"));
 

@@ -16,14 +16,18 @@ std::unique_ptr<DataWindow> overview_grid(int rows) {
     return dw;
 }
 
+void fill_week_grid(DataWindow& dw, int periods) {
+    for (int p = 1; p <= periods; ++p) {
+        const int row = dw.insertrow(0);
+        dw.setitem(row, 1, QString::number(p));
+        for (int d = 1; d <= 7; ++d) dw.setitem(row, d + 1, QStringLiteral("%1/%2").arg(p).arg(d));
+    }
+}
+
 std::unique_ptr<DataWindow> week_grid(int periods) {
     ensure_app();
     auto dw = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_single_kechengbiao")));
-    for (int p = 1; p <= periods; ++p) {
-        const int row = dw->insertrow(0);
-        dw->setitem(row, 1, QString::number(p));
-        for (int d = 1; d <= 7; ++d) dw->setitem(row, d + 1, QStringLiteral("%1/%2").arg(p).arg(d));
-    }
+    fill_week_grid(*dw, periods);
     return dw;
 }
 

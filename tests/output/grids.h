@@ -14,5 +14,7 @@ namespace orv::test {
 std::unique_ptr<DataWindow> overview_grid(int rows);
 // The one-week grid with `periods` rows; day d of period p holds "p/d".
 std::unique_ptr<DataWindow> week_grid(int periods);
+// Appends those rows to a one-week grid made elsewhere (a window's).
+void fill_week_grid(DataWindow& dw, int periods);
 
 }  // namespace orv::test

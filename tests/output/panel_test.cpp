@@ -12,6 +12,7 @@
 #include "output/print_panel.h"
 #include "output/w_print_setup.h"
 #include "runtime/message.h"
+#include "schema/griddefs.h"
 #include "support/printing.h"
 #include "support/script.h"
 
@@ -179,15 +180,16 @@ class GridHost : public Window {
 public:
     GridHost() : Window(WindowKind::Main) {}
     static PrintPanel::Host setup;
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     std::unique_ptr<PrintPanel> panel;
 
 protected:
     void on_create() override {
         set_title("grid");
         resize(4400, 2900);
-        dw_1 = test::week_grid(200);
-        place(dw_1->widget(), 20, 20, 3540, 2600);
+        dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_single_kechengbiao")));
+        test::fill_week_grid(*dw_1, 200);
+        dw_1->set_geometry(20, 20, 3540, 2600);
         panel = std::make_unique<PrintPanel>(*this, *dw_1, setup);
         panel->place_column(3666, 256);
         panel->place_buttons(2870, 3240, 2700);

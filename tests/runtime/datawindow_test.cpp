@@ -209,6 +209,8 @@ TEST_F(DataWindowTest, ColumnPropertiesByNameAndNumber) {
     EXPECT_EQ(dw->checkoff("flag"), "允许 ");
     dw->setitem(1, "flag", "禁止");
     EXPECT_EQ(model()->data(model()->index(0, 2), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model()->data(model()->index(1, 2), Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);  // nothing yet
+    dw->setitem(2, "flag", "允许 ");
     EXPECT_EQ(model()->data(model()->index(1, 2), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(dw->setcheckbox(3, false), 1);
     EXPECT_FALSE(dw->checkbox(3));

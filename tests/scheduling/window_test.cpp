@@ -25,7 +25,9 @@ TEST_P(WindowTest, OpensWithItsControlsAndTheStoredSetsInTheirStoredOrder) {
 
     QStringList names;
     for (Control* c : w->controls()) names << c->name();
-    EXPECT_EQ(names.size(), 52);  // the 55 of the window less the three grids, which are placed apart
+    EXPECT_EQ(names.size(), 55);
+    EXPECT_EQ(names.indexOf(QStringLiteral("dw_2")), names.indexOf(QStringLiteral("ddlb_1")) + 1);
+    EXPECT_EQ(names.indexOf(QStringLiteral("dw_1")), names.indexOf(QStringLiteral("lb_1")) + 1);
     EXPECT_EQ(names.first(), QStringLiteral("cb_5other"));
     EXPECT_EQ(names.indexOf(QStringLiteral("cb_3")), 19);
     EXPECT_EQ(names.last(), QStringLiteral("gb_1"));

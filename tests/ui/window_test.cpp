@@ -1,15 +1,18 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "runtime/controls.h"
+#include "runtime/datawindow.h"
 #include "runtime/message.h"
 #include "runtime/units.h"
 #include "runtime/window.h"
+#include "schema/griddefs.h"
 #include "support/script.h"
 #include "support/test_environment.h"
 #include "support/unknown_names.h"
@@ -360,16 +363,50 @@ TEST_F(WindowTest, StyleChosenInTheCreateEventIsTheOneShown) {
     EXPECT_EQ(w->widget()->width(), units_to_pixels_x(1627));
 }
 
-TEST_F(WindowTest, PlacesAWidgetItDoesNotOwn) {
-    Window* w = open_window(QStringLiteral("w_log"));
-    auto grid = std::make_unique<QWidget>();
-    w->place(grid.get(), 64, 196, 4105, 2204);
-    EXPECT_EQ(grid->parentWidget(), w->surface());
-    EXPECT_EQ(grid->geometry(), QRect(14, 49, 912, 551));
-    EXPECT_TRUE(grid->isVisible());
-    // The owner releases it before the window goes.
-    grid.reset();
+// A grid is one of the window's controls: placed in layout units, shown and hidden, found by its
+// name, and gone with the window; its event handlers are dropped with the other controls'.
+TEST_F(WindowTest, AGridIsAControlOfItsWindow) {
+    class GridWindow : public Window {
+    public:
+        GridWindow() : Window(WindowKind::Main) {}
+        DataWindow* dw_1 = nullptr;
+
+    protected:
+        void on_create() override {
+            resize(4201, 2912);
+            dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_biaoname")));
+            dw_1->set_geometry(64, 196, 4105, 2204);
+        }
+    };
+    register_window(QStringLiteral("w_grid"), [] { return std::make_unique<GridWindow>(); });
+    auto* w = static_cast<GridWindow*>(open_window(QStringLiteral("w_grid")));
+    ASSERT_NE(w, nullptr);
+    DataWindow* grid = w->dw_1;
+    EXPECT_EQ(w->control(QStringLiteral("dw_1")), grid);
+    QPointer<QWidget> view = grid->widget();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->parentWidget(), w->surface());
+    EXPECT_EQ(view->geometry(), QRect(14, 49, 912, 551));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(grid->width(), 4105);  // the control's width; a column's is asked by column
+    grid->set_visible(false);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(grid->visible());
+    grid->set_visible(true);
+    grid->resize(3000, grid->height());
+    EXPECT_EQ(view->geometry(), QRect(14, 49, units_to_pixels_x(3000), 551));
+
+    int clicks = 0;
+    grid->clicked = [&clicks](int, int) { ++clicks; };
+    grid->defineevent(QStringLiteral("ue_first"), [&clicks] { ++clicks; });
+    w->shutdown_controls();
+    EXPECT_FALSE(grid->clicked);
+    EXPECT_EQ(grid->triggerevent(QStringLiteral("ue_first")), 0);
+    EXPECT_EQ(clicks, 0);
+
     w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view);
 }
 
 TEST(Units, ConversionAndColours) {
