@@ -31,8 +31,8 @@ void w_anpai::on_create() {
     set_style({.title_bar = true, .control_menu = true, .minimize_box = true, .maximize_box = false, .resizable = false});
     move(512, 200);
     resize(4201, 2900);
-    dw_1 = std::make_unique<DataWindow>(griddef(QStringLiteral("dw_anpai_jieguo")));
-    place(dw_1->widget(), 18, 84, 3401, 2360);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_anpai_jieguo")));
+    dw_1->set_geometry(18, 84, 3401, 2360);
     const QString song = QStringLiteral("宋体");
     cb_1 = add<CommandButton>(QStringLiteral("cb_1"), QStringLiteral(" 开始安排"));
     cb_1->set_geometry(1047, 2516, 325, 108);

@@ -24,7 +24,7 @@ public:
     // failed (the grid then is unchanged).
     bool run();
 
-    std::unique_ptr<DataWindow> dw_1;
+    DataWindow* dw_1 = nullptr;
     std::unique_ptr<PrintPanel> panel;  // "打印" and "关闭" are the panel's
     CommandButton* cb_1 = nullptr;   // " 开始安排"
     CommandButton* cb_26 = nullptr;  // " 保存"
