@@ -98,7 +98,7 @@ void DataEntryWindow::on_open() {
         ddlb_1->set_allow_edit(true);
         ddlb_1->set_text(current_set().name);
         load();
-        after_load(false);
+        if (is_open()) after_load(false);  // unless the load sent the user to an earlier step
         return;
     }
     choosing_ = true;
@@ -119,6 +119,7 @@ void DataEntryWindow::switch_set() {
     if (!layout_.reload_on_switch) return;
     dw_1->setredraw(false);
     load();
+    if (!is_open()) return;  // the load sent the user to an earlier step
     after_load(true);
     dw_1->setredraw(true);
 }
@@ -206,9 +207,13 @@ void DataEntryWindow::give_way_to(const char* window, const QString& text) {
 void DataEntryWindow::run_role(const Item& item) {
     if (!item.no_set.empty() && !require_set(item.no_set)) return;
     switch (item.role) {
-    case Role::Save: store(); break;
+    case Role::Save:
+        if (may_store(item.role)) store();
+        break;
     case Role::Next:
-    case Role::Previous: step(item.role); break;
+    case Role::Previous:
+        if (may_store(item.role)) step(item.role);
+        break;
     case Role::Close: close_button(); break;
     case Role::Add: add_row(); break;
     case Role::Insert: insert_row(); break;

@@ -123,6 +123,9 @@ protected:
     virtual void add_row() {}
     virtual void insert_row() {}
     virtual void delete_row() {}
+    // Before "保存" or a step stores (the no-set message of the button has passed): a window's own
+    // check of its rows; false ends the click without storing.
+    virtual bool may_store(Role role) { return true; }
     // After a step's store, before it opens the neighbour: false keeps the window open.
     virtual bool ready_for(Role step) { return true; }
     // The close button: closes without storing by default (and leaves no set current when the

@@ -4,6 +4,7 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "basedata/class_grid.h"
 #include "engine/working_state.h"
 
 namespace orv {
@@ -90,13 +91,7 @@ void w_classes::load() {
     }
     // One row per class, by name: a class that left the list (or was renamed) loses its row, a new
     // one gets a row whose cells hold nothing yet, and every row takes its class's row order.
-    QStringList names;
-    QList<int> orders;
-    for (const SetClass& c : classes) {
-        names << c.name;
-        orders << c.order;
-    }
-    sync_rows_by_name(*dw_1, kClass, names, orders, kRowOrder, [&](int row) { dw_1->setitem(row, kSet, set); });
+    sync_rows_with_classes(*dw_1, classes, kSet, set);
 }
 
 // The first class of a grade (in class-list order) is the grade's template: a cell changed there is
@@ -109,20 +104,7 @@ int w_classes::item_changed(int row, int col, const QString& data) {
         report_read_failure();
         return DataWindow::kAccept;
     }
-    const auto class_named = [&](const QString& name) -> const SetClass* {
-        for (const SetClass& c : classes)
-            if (c.name == name) return &c;
-        return nullptr;
-    };
-    const QString name = dw_1->getitemstring(row, kClass);
-    const SetClass* changed = class_named(name);
-    if (changed == nullptr || changed->grade.isEmpty()) return DataWindow::kAccept;
-    const auto first = std::find_if(classes.begin(), classes.end(), [&](const SetClass& c) { return c.grade == changed->grade; });
-    if (first->name != name) return DataWindow::kAccept;
-    for (int k = row + 1; k <= dw_1->rowcount(); ++k) {
-        const SetClass* other = class_named(dw_1->getitemstring(k, kClass));
-        if (other != nullptr && other->grade == changed->grade) dw_1->setitem(k, col, data);
-    }
+    copy_to_later_classes_of_grade(*dw_1, row, col, data, classes);
     return DataWindow::kAccept;
 }
 

@@ -1,5 +1,8 @@
 #include "basedata/entry_window.h"
 #include "basedata/w_class.h"
+#include "basedata/w_class_classroom.h"
+#include "basedata/w_class_keshishu.h"
+#include "basedata/w_class_teacher.h"
 #include "basedata/w_classes.h"
 #include "basedata/w_classroom.h"
 #include "basedata/w_subject_class.h"
@@ -21,6 +24,9 @@ const std::vector<Entry>& entries() {
         {"w_subject_name", [] { return std::make_unique<w_subject_name>(); }},
         {"w_class", [] { return std::make_unique<w_class>(); }},
         {"w_teacher_subject", [] { return std::make_unique<w_teacher_subject>(); }},
+        {"w_class_keshishu", [] { return std::make_unique<w_class_keshishu>(); }},
+        {"w_class_teacher", [] { return std::make_unique<w_class_teacher>(); }},
+        {"w_class_classroom", [] { return std::make_unique<w_class_classroom>(); }},
         {"w_classroom", [] { return std::make_unique<w_classroom>(); }},
         {"w_subject_class", [] { return std::make_unique<w_subject_class>(); }},
         {"w_classes", [] { return std::make_unique<w_classes>(); }},

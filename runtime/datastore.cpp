@@ -275,7 +275,12 @@ int DataStore::retrieve(const Criteria& where) {
         fail(QStringLiteral("retrieval condition names an unknown column or a value of another type"));
     } else {
         QStringList cols;
-        for (const ColumnDef& c : def_.columns) cols << c.column();
+        std::vector<size_t> read;  // the columns read, by index; computed columns are not
+        for (size_t i = 0; i < def_.columns.size(); ++i) {
+            if (def_.columns[i].compute) continue;
+            cols << def_.columns[i].column();
+            read.push_back(i);
+        }
         bool names_ok = std::all_of(cols.begin(), cols.end(), is_identifier);
         if (!names_ok || cols.isEmpty()) {
             fail(QStringLiteral("definition %1 has an invalid column name").arg(def_.name));
@@ -299,12 +304,13 @@ int DataStore::retrieve(const Criteria& where) {
                 primary_.reserve(out.size());
                 for (const QVariantList& values : out) {
                     Row r = new_row();
-                    for (size_t i = 0; i < r.cur.size() && i < static_cast<size_t>(values.size()); ++i) {
+                    for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
+                        const size_t i = read[k];
                         bool conv = false;
-                        QVariant v = to_column_type(def_.columns[i].type, values[static_cast<qsizetype>(i)], &conv);
+                        QVariant v = to_column_type(def_.columns[i].type, values[static_cast<qsizetype>(k)], &conv);
                         // A value of another type than declared (a loose SQLite column) is kept as text.
                         if (!conv && def_.columns[i].type != ColType::Text)
-                            v = to_column_type(ColType::Text, values[static_cast<qsizetype>(i)], nullptr);
+                            v = to_column_type(ColType::Text, values[static_cast<qsizetype>(k)], nullptr);
                         r.cur[i] = v;
                     }
                     r.orig = r.cur;
@@ -362,7 +368,9 @@ int DataStore::deleterow(int row) {
 QVariant DataStore::getitem(int row, int col, Buffer buf, bool original) const {
     const Row* r = row_at(row, buf);
     if (!r || col < 1 || col > columncount()) return QVariant();
-    return (original ? r->orig : r->cur)[static_cast<size_t>(col - 1)];
+    const std::vector<QVariant>& values = original ? r->orig : r->cur;
+    const ColumnDef& c = def_.columns[static_cast<size_t>(col - 1)];
+    return c.compute ? c.compute(values) : values[static_cast<size_t>(col - 1)];
 }
 
 QVariant DataStore::getitem(int row, const QString& col, Buffer buf, bool original) const {
@@ -418,6 +426,7 @@ bool DataStore::store_item(int row, int col, const QVariant& converted) {
 
 int DataStore::setitem(int row, int col, const QVariant& value) {
     if (row < 1 || row > rowcount() || col < 1 || col > columncount()) return -1;
+    if (def_.columns[static_cast<size_t>(col - 1)].compute) return -1;  // computed, never set
     bool ok = false;
     const QVariant v = to_column_type(columntype(col), value, &ok);
     if (!ok) return -1;

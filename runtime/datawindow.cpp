@@ -82,8 +82,8 @@ public:
 
     void cell_changed(int row, int col) {
         if (row < 1 || col < 1 || row > dw_->rowcount() || col > dw_->columncount()) return;
-        const QModelIndex i = index(row - 1, col - 1);
-        emit dataChanged(i, i);
+        // A computed column of the row follows its other cells: the whole row is shown again.
+        emit dataChanged(index(row - 1, 0), index(row - 1, dw_->columncount() - 1));
     }
     void everything_changed() {
         if (dw_->rowcount() == 0 || dw_->columncount() == 0) return;
@@ -572,6 +572,10 @@ DataWindow::EditResult DataWindow::accept_edit(bool from_view) {
         model_->cell_changed(row, col);
     }
     return result;
+}
+
+void DataWindow::setfocus() {
+    if (view_) view_->setFocus();
 }
 
 int DataWindow::accepttext() {

@@ -80,6 +80,8 @@ public:
     int scrollpriorrow();
     int scrollnextrow();
     void setredraw(bool on);
+    // Gives the grid the keyboard focus.
+    void setfocus();
     // Height of every row in pixels (room for the lines of a cell); false for a height below 1.
     bool setrowheight(int pixels);
     int rowheight() const;

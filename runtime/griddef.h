@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -29,6 +30,10 @@ struct ColumnDef {
     QVariant initial;
     // How a grid shows the values of a DateTime column (a QDateTime format); empty: date and time.
     QString display_format;
+    // A computed column: its value is worked out from the row's other values (the stored values,
+    // by column number 1..n) whenever it is read; it is neither read from nor written to the table,
+    // and takes no input.
+    std::function<QVariant(const std::vector<QVariant>& row)> compute;
 
     QString column() const { return dbname.isEmpty() ? name : dbname; }
 };

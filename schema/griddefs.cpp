@@ -164,7 +164,7 @@ std::vector<GridDef> build() {
         g.columns.push_back(integer(hanghao));
         all.push_back(g);
     }
-    {  // teaching plan: lessons per week; the weekly total is computed by the window, not stored
+    {  // teaching plan: lessons per week, and the computed weekly total (column 54, never stored)
         GridDef g = make(QStringLiteral("dw_subject_keshishu"), QStringLiteral("class_subject"), {class_name, term_name});
         g.columns.push_back(text(class_name, 10, QStringLiteral("班级")).readonly());
         add_numbered(g, 50, [](int k) {
@@ -173,6 +173,18 @@ std::vector<GridDef> build() {
         });
         g.columns.push_back(set_column());
         g.columns.push_back(integer(hanghao));
+        // The weekly total: the sum of all fifty counts, hidden ones included; none when a count has none.
+        ColumnDef total = integer(QStringLiteral("keshi_total"), QStringLiteral("课时总数")).readonly();
+        total.updatable = false;
+        total.compute = [](const std::vector<QVariant>& row) -> QVariant {
+            qlonglong sum = 0;
+            for (size_t k = 1; k <= 50 && k < row.size(); ++k) {
+                if (!row[k].isValid()) return QVariant();
+                sum += row[k].toLongLong();
+            }
+            return sum;
+        };
+        g.columns.push_back(total);
         all.push_back(g);
     }
     {  // teacher per class and subject

@@ -16,7 +16,7 @@ protected:
         EntryTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // Neighbours not built yet open as empty windows, so that every step can be followed.
-        for (const char* name : {"w_class_keshishu"})
+        for (const char* name : {"w_prior_step"})
             if (!window_registered(QString::fromLatin1(name)))
                 register_window(QString::fromLatin1(name), [] { return std::make_unique<Window>(WindowKind::Main); });
         add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
@@ -27,6 +27,10 @@ protected:
         seed_teacher(QStringLiteral("甲"), QStringLiteral("张"), QStringLiteral("语文"), 1);
         seed_insert(QStringLiteral("class_room"), {QStringLiteral("name"), QStringLiteral("limit_count"), QStringLiteral("hanghao")},
                     {QStringLiteral("实验室"), 1, 1});
+        // What the class x subject windows need to step on from either set: a teacher of 乙 too and
+        // lesson cells (none in the week) for each class.
+        seed_teacher(QStringLiteral("乙"), QStringLiteral("张"), QStringLiteral("语文"), 1);
+        for (const QString& set : {QStringLiteral("甲"), QStringLiteral("乙")}) seed_lesson_cells(set, QStringLiteral("一班"), 1, {});
     }
 
     static const Item* item(const EntryLayout& l, Role role) {

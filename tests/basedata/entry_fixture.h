@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/dialogs.h"
 #include "app/current_set.h"
 #include "engine/working_state.h"
@@ -69,6 +71,17 @@ protected:
     static void seed_class(const QString& set, const QString& name, const QString& grade, int hanghao) {
         seed_insert(QStringLiteral("data_class"), {QStringLiteral("class_name"), QStringLiteral("grade_name"), QStringLiteral("term"), QStringLiteral("hanghao")},
                     {name, grade, set, hanghao});
+    }
+    // A class's row of lesson cells: every cell of the week "不安排" but the numbers in `lessons`,
+    // which hold "安排".
+    static void seed_lesson_cells(const QString& set, const QString& name, int hanghao, const std::set<int>& lessons) {
+        QStringList cols = {QStringLiteral("class_name"), QStringLiteral("biao_name"), QStringLiteral("hanghao")};
+        QVariantList values = {name, set, hanghao};
+        for (int k = 1; k <= 100; ++k) {
+            cols << QStringLiteral("class_%1").arg(k);
+            values << (lessons.count(k) ? QStringLiteral("安排") : QStringLiteral("不安排"));
+        }
+        seed_insert(QStringLiteral("class_classes"), cols, values);
     }
     static void seed_teacher(const QString& set, const QString& name, const QString& first, int hanghao) {
         seed_insert(QStringLiteral("th_subject"), {QStringLiteral("th_name"), QStringLiteral("first_subject"), QStringLiteral("biao_name"), QStringLiteral("hanghao")},

@@ -86,10 +86,16 @@ TEST(GridDefs, MatchTheirTablesColumnForColumn) {
             continue;
         }
         ++defs_per_table[g.table];
-        ASSERT_EQ(g.columns.size(), t.columns.size());
-        for (size_t i = 0; i < g.columns.size(); ++i) {
-            EXPECT_EQ(g.columns[i].column(), t.columns[i].name) << "column " << i + 1;
-            EXPECT_EQ(sql_type(g.columns[i]), t.columns[i].type) << g.columns[i].name.toStdString();
+        // Computed columns (a weekly total) are the grid's own; the others are the table's.
+        std::vector<ColumnDef> stored;
+        for (const ColumnDef& c : g.columns) {
+            if (c.compute) EXPECT_FALSE(c.updatable || c.editable) << c.name.toStdString();
+            else stored.push_back(c);
+        }
+        ASSERT_EQ(stored.size(), t.columns.size());
+        for (size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i].column(), t.columns[i].name) << "column " << i + 1;
+            EXPECT_EQ(sql_type(stored[i]), t.columns[i].type) << stored[i].name.toStdString();
         }
         QStringList key_columns;
         for (const QString& k : g.keys) {

@@ -1,0 +1,24 @@
+// "课程教室安排": the room of every class of a set and every subject, "固定" (the class's own room)
+// or a special room. Beside the shared class x subject grid behaviour each subject column offers the
+// special rooms and "固定", and a room chosen for the first class of a grade goes to the later
+// classes of that grade. "下一步" leads to the pre-arrangement window.
+#pragma once
+
+#include "basedata/entry_window.h"
+
+namespace orv {
+
+class w_class_classroom : public DataEntryWindow {
+public:
+    w_class_classroom();
+
+protected:
+    void on_create() override;
+    void load() override;
+    bool ready_for(Role step) override;
+
+private:
+    int item_changed(int row, int col, const QString& data);
+};
+
+}  // namespace orv

@@ -1,0 +1,169 @@
+#include "basedata/w_class_keshishu.h"
+
+#include <map>
+
+#include "app/current_set.h"
+#include "app/read_failure.h"
+#include "basedata/class_grid.h"
+#include "engine/working_state.h"
+#include "runtime/prompter.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+namespace {
+
+const QString kClass = QStringLiteral("class_name");
+const QString kTotal = QStringLiteral("keshi_total");
+const QString kHint = QStringLiteral("提示");
+const QString kLessonCell = QStringLiteral("安排");
+const QString kNoLessonCell = QStringLiteral("不安排");
+
+constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
+
+constexpr int kButtonY = 2484, kButtonW = 325, kButtonH = 108;
+
+const EntryLayout kLayout{
+    .window = "w_class_keshishu",
+    .title = "课程课时数设置",
+    .width = 4201,
+    .height = 2700,
+    .griddef = "dw_subject_keshishu",
+    .set_column = QStringLiteral("term_name"),
+    .order_column = kRowOrder,
+    .previous_window = "w_classes",
+    .next_window = "w_class_teacher",
+    .picker_order = SetOrder::AsRead,
+    .copy_previous_set = false,
+    .close_clears_set = true,
+    .grid_menu = GridMenuVariant::B,
+    .no_set = kStepNoSet,
+    .items =
+        {
+            {.name = "cb_5", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2862, .y = kButtonY, .width = kButtonW, .height = kButtonH},
+            {.name = "cb_4", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = 2395, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
+            {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = 1929, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
+            {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = 1463, .y = kButtonY, .width = kButtonW, .height = kButtonH},
+            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 37, .y = 64, .width = 329, .height = 80, .enabled = false},
+            {.name = "ddlb_1", .kind = Kind::Picker, .x = 366, .y = 40, .width = 800, .height = 100},
+            {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4096, .height = 2176},
+        },
+};
+
+// The lessons each class expects, by class name, from its row of lesson cells within the set's week:
+// for a step every cell but those holding "不安排", for "保存" only the cells holding "安排".
+using Expected = std::map<QString, long long>;
+
+enum class Check { Step, Save };
+
+}  // namespace
+
+w_class_keshishu::w_class_keshishu() : DataEntryWindow(kLayout) {}
+
+void w_class_keshishu::on_create() {
+    DataEntryWindow::on_create();
+    hide_bookkeeping_columns(*dw_1);
+    dw_1->itemchanged = [this](int row, int col, const QString& data) { return item_changed(row, col, data); };
+}
+
+void w_class_keshishu::load() {
+    const QString set = current_set().name;
+    const bool switched = choosing();
+    std::vector<SetClass> classes;
+    if (!read_set_classes(set, classes)) {
+        report_read_failure();
+        return;
+    }
+    if (classes.empty()) {
+        give_way_to("w_class", switched ? QStringLiteral("你须先输入%1班级资料!").arg(set) : QStringLiteral("你须先输入班级资料!"));
+        return;
+    }
+    QStringList subjects;
+    if (!read_subject_names(subjects)) return report_read_failure();
+    if (subjects.isEmpty()) {
+        give_way_to("w_subject_name", switched ? QStringLiteral("请输入%1课程资料!").arg(set) : QStringLiteral("请输入课程资料!"));
+        return;
+    }
+    lay_out_subject_columns(*dw_1, subjects);
+    if (load_set_rows(*dw_1, layout().set_column, set) < 0) {
+        report_read_failure();
+        return;
+    }
+    sync_rows_with_classes(*dw_1, classes, layout().set_column, set);
+}
+
+bool w_class_keshishu::may_store(Role role) {
+    if (!current_set().chosen()) return true;  // nothing of a set to check; the store says what is missing
+    const Check check = role == Role::Save ? Check::Save : Check::Step;
+    const QString set = current_set().name;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(set, classes)) {
+        report_read_failure();
+        return false;
+    }
+    // Missing data of an earlier step: the counts typed so far are stored first, and a failed store
+    // keeps the user here.
+    if (classes.empty()) {
+        if (store())
+            give_way_to("w_class", check == Check::Save ? QStringLiteral("请输入班级资料!") : QStringLiteral("请输入%1班级资料!").arg(set));
+        return false;
+    }
+    DataStore cells(griddef(QStringLiteral("dw_class_classes")));
+    if (load_set_rows(cells, QStringLiteral("term_name"), set) < 0) {
+        report_read_failure();
+        return false;
+    }
+    // Each class needs its row of lesson cells, and each row its class: paired by name.
+    Expected expected;
+    const int week = std::min(current_set().days * current_set().periods, kMaxWeekCells);
+    for (int r = 1; r <= cells.rowcount(); ++r) {
+        long long n = check == Check::Step ? week : 0;
+        for (int k = 1; k <= week; ++k) {
+            const QString cell = cells.getitemstring(r, k + 1);
+            if (check == Check::Step && cell == kNoLessonCell) --n;
+            if (check == Check::Save && cell == kLessonCell) ++n;
+        }
+        expected.emplace(cells.getitemstring(r, kClass), n);
+    }
+    bool paired = static_cast<int>(expected.size()) == static_cast<int>(classes.size()) && cells.rowcount() == static_cast<int>(classes.size());
+    for (const SetClass& c : classes) paired = paired && expected.count(c.name) != 0;
+    if (!paired) {
+        if (store())
+            give_way_to("w_classes", check == Check::Save ? QStringLiteral("请安排课时!") : QStringLiteral("请安排%1课时!").arg(set));
+        return false;
+    }
+    dw_1->accepttext();
+    for (int row = 1; row <= dw_1->rowcount(); ++row) {
+        if (dw_1->isnull(row, kTotal)) continue;  // a count without a value: no total to compare
+        const QString name = dw_1->getitemstring(row, kClass);
+        const auto it = expected.find(name);
+        const long long want = it == expected.end() ? 0 : it->second;  // a class without a row has none
+        const long long total = dw_1->getitemnumber(row, kTotal);
+        if (total == want) continue;
+        if (check == Check::Save) {
+            messagebox(QStringLiteral("警告"), name + QStringLiteral("的课时数设置有误,请检查!"));
+            dw_1->setrow(row);
+        } else {
+            messagebox(QStringLiteral("警告"), QStringLiteral("%1的课时数设置有误,课时总数应为%2,但现在为%3").arg(name).arg(want).arg(total));
+            dw_1->setrow(row);
+            dw_1->setcolumn(1);
+            dw_1->setfocus();
+        }
+        return false;
+    }
+    return true;
+}
+
+// A count set for the first class of a grade goes to every later class of the grade.
+int w_class_keshishu::item_changed(int row, int col, const QString& data) {
+    if (subject_of_column(dw_1->columnname(col)) == 0) return DataWindow::kAccept;
+    std::vector<SetClass> classes;
+    if (!read_set_classes(current_set().name, classes)) {
+        report_read_failure();
+        return DataWindow::kAccept;
+    }
+    copy_to_later_classes_of_grade(*dw_1, row, col, data.trimmed().isEmpty() ? QVariant() : QVariant(data), classes);
+    return DataWindow::kAccept;
+}
+
+}  // namespace orv
