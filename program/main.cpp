@@ -1,6 +1,7 @@
 // The program Orvane: the application object's start-up, then the event loop.
 #include "app/application.h"
 #include "basedata/entry_window.h"
+#include "prearrange/w_prior_step.h"
 #include "runtime/startup.h"
 #include "scheduling/w_class_kechengbiao.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         orv::register_core_windows();
         orv::register_scheduling_windows();
         orv::register_basedata_windows();
+        orv::register_prearrange_windows();
         orv::application_open();
     });
 }

@@ -42,7 +42,7 @@ const std::vector<Layer> kLayers = {
     {"navigation", {"navigation/", "app/", "schema/", "runtime/"}, false},
     {"scheduling", {"scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"basedata", {"basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"prearrange", {"prearrange/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"prearrange", {"prearrange/", "basedata/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"views", {"views/", "output/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"output", {"output/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"exams", {"exams/", "output/", "basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
