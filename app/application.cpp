@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/window_names.h"
 #include "runtime/edition.h"
 #include "runtime/settings.h"
 #include "runtime/startup.h"
@@ -110,7 +111,7 @@ void application_open() {
     check_screen();
     if (!connect_database()) return;
     if (sqlca.connected()) check_schema(sqlca.Database);
-    open_window(QStringLiteral("w_main"));
+    open_window(win::w_main);
 }
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include "runtime/datastore.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -35,10 +36,10 @@ const CurrentSet& current_set() { return g_current; }
 bool choose_current_set(const QString& name) {
     if (name.isEmpty()) return refuse(kSetGoneText);
     DataStore row(griddef(QStringLiteral("dw_biaoname")), sqlca);
-    if (row.retrieve(eq(QStringLiteral("biao_name"), name)) < 0) return refuse(kReadFailedText);
+    if (row.retrieve(eq(col::biao_name, name)) < 0) return refuse(kReadFailedText);
     if (row.rowcount() != 1) return refuse(kSetGoneText);
-    const int days = count_of(row.getitem(1, QStringLiteral("week_count")));
-    const int periods = count_of(row.getitem(1, QStringLiteral("class_count")));
+    const int days = count_of(row.getitem(1, col::week_count));
+    const int periods = count_of(row.getitem(1, col::class_count));
 
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")), sqlca);
     if (subjects.retrieve() < 0) return refuse(kReadFailedText);

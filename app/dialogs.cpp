@@ -6,6 +6,7 @@
 #include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -35,7 +36,7 @@ void w_class_copy::on_open() {
     ds.settransobject(sqlca);
     retrieve_or_report(ds);
     for (int row = 1; row <= ds.rowcount(); ++row) {
-        const QString name = ds.getitemstring(row, QStringLiteral("biao_name"));
+        const QString name = ds.getitemstring(row, col::biao_name);
         if (name != current_set().name) ddlb_1->add_item(name);
     }
     ddlb_1->select_item(0L);  // nothing preselected

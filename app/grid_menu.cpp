@@ -2,6 +2,7 @@
 
 #include <QCursor>
 
+#include "app/window_names.h"
 #include "runtime/datawindow.h"
 #include "runtime/message.h"
 #include "runtime/units.h"
@@ -54,7 +55,7 @@ void grid_rbuttondown(DataWindow& dw, GridMenuVariant variant, int row) {
     datawindow_set menu;
     menu.anyobject = &dw;
     menu.apply_rules(variant, row, dw.rowcount());
-    if (Window* frame = find_window(QStringLiteral("w_main"))) {
+    if (Window* frame = find_window(win::w_main)) {
         menu.popmenu(frame->pointer_x(), frame->pointer_y(), frame);
     } else {
         const QPoint p = QCursor::pos();
@@ -64,7 +65,7 @@ void grid_rbuttondown(DataWindow& dw, GridMenuVariant variant, int row) {
 
 void set_all_column_widths(DataWindow& dw) {
     // A dialog that could not be opened answers nothing: the text left by an earlier window is no answer.
-    if (open_response(QStringLiteral("w_defination")) != 1) return;
+    if (open_response(win::w_defination) != 1) return;
     const QString answer = message.StringParm;
     if (answer.isEmpty()) return;  // closed through its close box: the widths stay
     bool ok = false;

@@ -7,15 +7,16 @@
 #include "runtime/datastore.h"
 #include "runtime/edition.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 const SetTable kSetTables[12] = {
-    {"dw_subject_class", "term_name"}, {"dw_teacher", "term_name"},          {"dw_class", "term"},
-    {"dw_class_teacher", "term_name"}, {"dw_class_classes", "term_name"},    {"dw_class_classroom", "term_name"},
-    {"dw_subject_keshishu", "term_name"}, {"dw_kechengbiao", "term_name"},   {"dw_prior_kechengbiao", "term_name"},
-    {"dw_teacher_subject", "term_name"},  {"dis_teacher", "term_name"},      {"dis_classroom", "term_name"},
+    {"dw_subject_class", col::term_name}, {"dw_teacher", col::term_name},          {"dw_class", col::term},
+    {"dw_class_teacher", col::term_name}, {"dw_class_classes", col::term_name},    {"dw_class_classroom", col::term_name},
+    {"dw_subject_keshishu", col::term_name}, {"dw_kechengbiao", col::term_name},   {"dw_prior_kechengbiao", col::term_name},
+    {"dw_teacher_subject", col::term_name},  {"dis_teacher", col::term_name},      {"dis_classroom", col::term_name},
 };
 
 w_delete::w_delete() : Window(WindowKind::Main) {}
@@ -51,18 +52,18 @@ void w_delete::on_create() {
 
 void w_delete::on_open() {
     center();
-    for (const char* col : {"biao_name", "week_count", "class_count"}) dw_1->setprotect(QString::fromLatin1(col), Protect::Yes);
+    for (const char* name : {col::biao_name, col::week_count, col::class_count}) dw_1->setprotect(name, Protect::Yes);
     dw_1->settransobject(sqlca);
     retrieve_or_report(*dw_1);
     if constexpr (kLibraryEdition)
-        for (int row = 1; row <= dw_1->rowcount(); ++row) lb_1->add_item(dw_1->getitemstring(row, QStringLiteral("biao_name")));
+        for (int row = 1; row <= dw_1->rowcount(); ++row) lb_1->add_item(dw_1->getitemstring(row, col::biao_name));
 }
 
 void w_delete::choose(int row) {
     if (row < 1 || row > dw_1->rowcount()) return;
     dw_1->selectrow(0, false);
     dw_1->selectrow(row, true);
-    biao = dw_1->getitemstring(row, QStringLiteral("biao_name"));
+    biao = dw_1->getitemstring(row, col::biao_name);
     selected_row = row;
 }
 
@@ -84,7 +85,7 @@ void w_delete::delete_set() {
     // Nothing was deleted: show the list as the database holds it, the chosen set still chosen.
     retrieve_or_report(*dw_1);
     dw_1->selectrow(0, false);
-    selected_row = dw_1->find(eq(QStringLiteral("biao_name"), biao), 1, dw_1->rowcount());
+    selected_row = dw_1->find(eq(col::biao_name, biao), 1, dw_1->rowcount());
     if (selected_row > 0) {
         dw_1->selectrow(selected_row, true);
     } else {
@@ -113,7 +114,7 @@ bool w_delete::write_deletion() {
         stores.push_back(std::move(ds));
     }
     // The list may have been re-read since the choice: delete the row that holds the name.
-    const int row = dw_1->find(eq(QStringLiteral("biao_name"), biao), 1, dw_1->rowcount());
+    const int row = dw_1->find(eq(col::biao_name, biao), 1, dw_1->rowcount());
     if (row < 1 || dw_1->deleterow(row) != 1) return refuse();
     // The set's row and all its rows go in one transaction, or nothing does.
     std::vector<DataStore*> all{dw_1};
@@ -133,8 +134,8 @@ void w_delete::delete_selected() {
     // The set's row of biao_name, its special-room timetable and its rows of every per-set table
     // that has a set column, compared with the name as a value. The fixed lessons of this edition
     // belong to no set and stay.
-    std::vector<std::pair<const char*, const char*>> tables = {{"dw_biaoname", "biao_name"},
-                                                               {"dw_classroom_subject", "term_name"}};
+    std::vector<std::pair<const char*, const char*>> tables = {{"dw_biaoname", col::biao_name},
+                                                               {"dw_classroom_subject", col::term_name}};
     for (const SetTable& t : kSetTables)
         if (QLatin1String(t.griddef) != QLatin1String("dw_prior_kechengbiao")) tables.emplace_back(t.griddef, t.set_column);
     std::vector<std::unique_ptr<DataStore>> stores;
@@ -161,7 +162,7 @@ void w_delete::delete_selected() {
     for (auto& ds : stores) ds->resetupdate();
     messagebox(QStringLiteral("提示"), QStringLiteral("数据成功删除!"));
     lb_1->delete_item(index);
-    const int row = dw_1->find(eq(QStringLiteral("biao_name"), name), 1, dw_1->rowcount());
+    const int row = dw_1->find(eq(col::biao_name, name), 1, dw_1->rowcount());
     if (row > 0 && dw_1->deleterow(row) == 1) dw_1->resetupdate();  // the list is read only
 }
 

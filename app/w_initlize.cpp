@@ -5,20 +5,22 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "engine/working_state.h"
 #include "app/save.h"
 #include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "runtime/strings.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kName = QStringLiteral("biao_name");
-const QString kDays = QStringLiteral("week_count");
-const QString kPeriods = QStringLiteral("class_count");
+const QString kName = col::biao_name;
+const QString kDays = col::week_count;
+const QString kPeriods = col::class_count;
 constexpr int kNameWidth = 30;
 
 // A whole number in lo..hi; null and other values are not.
@@ -168,7 +170,7 @@ void w_initlize::next_step() {
         if (!choose_current_set(dw_2->getitemstring(chosen_new_row_, kName))) return;
         chosen_new_row_ = 0;
     }
-    if (open_window(QStringLiteral("w_subject_name")) == nullptr) return;
+    if (open_window(win::w_subject_name) == nullptr) return;
     close();
 }
 

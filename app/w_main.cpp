@@ -1,6 +1,7 @@
 #include "app/w_main.h"
 
 #include "app/application.h"
+#include "app/window_names.h"
 #include "navigation/m_popmenu.h"
 #include "runtime/edition.h"
 #include "runtime/environment.h"
@@ -37,7 +38,7 @@ void w_main::on_create() {
 
 void w_main::on_open() {
     center();
-    open_window(QStringLiteral("w_outlook"));
+    open_window(win::w_outlook);
 }
 
 int w_main::on_closequery() {

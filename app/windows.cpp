@@ -4,6 +4,7 @@
 #include "app/w_delete.h"
 #include "app/w_initlize.h"
 #include "app/w_main.h"
+#include "app/window_names.h"
 #include "exams/setup_windows.h"
 #include "navigation/w_outlook.h"
 #include "output/w_print_setup.h"
@@ -13,14 +14,14 @@
 namespace orv {
 
 void register_core_windows() {
-    register_window(QStringLiteral("w_main"), [] { return std::make_unique<w_main>(); });
-    register_window(QStringLiteral("w_outlook"), [] { return std::make_unique<w_outlook>(); });
-    register_window(QStringLiteral("w_initlize"), [] { return std::make_unique<w_initlize>(); });
-    register_window(QStringLiteral("w_class_copy"), [] { return std::make_unique<w_class_copy>(); });
-    register_window(QStringLiteral("w_about"), [] { return std::make_unique<w_about>(); });
-    register_window(QStringLiteral("w_delete"), [] { return std::make_unique<w_delete>(); });
-    register_window(QStringLiteral("w_defination"), [] { return std::make_unique<w_defination>(); });
-    register_window(QStringLiteral("w_print_setup"), [] { return std::make_unique<w_print_setup>(); });
+    register_window(win::w_main, [] { return std::make_unique<w_main>(); });
+    register_window(win::w_outlook, [] { return std::make_unique<w_outlook>(); });
+    register_window(win::w_initlize, [] { return std::make_unique<w_initlize>(); });
+    register_window(win::w_class_copy, [] { return std::make_unique<w_class_copy>(); });
+    register_window(win::w_about, [] { return std::make_unique<w_about>(); });
+    register_window(win::w_delete, [] { return std::make_unique<w_delete>(); });
+    register_window(win::w_defination, [] { return std::make_unique<w_defination>(); });
+    register_window(win::w_print_setup, [] { return std::make_unique<w_print_setup>(); });
     register_view_windows();
     register_exam_windows();
 }

@@ -5,12 +5,13 @@
 #include "basedata/set_rows.h"
 #include "engine/working_state.h"
 #include "runtime/datawindow.h"
+#include "schema/columns.h"
 
 namespace orv {
 
 namespace {
 
-const QString kClassName = QStringLiteral("class_name");
+const QString kClassName = col::class_name;
 
 // The class of that exact name; nullptr when the set has none.
 const SetClass* class_named(const std::vector<SetClass>& classes, const QString& name) {
@@ -49,8 +50,8 @@ int lay_out_subject_columns(DataWindow& dw, const QStringList& subjects) {
 }
 
 void hide_bookkeeping_columns(DataWindow& dw) {
-    for (const QString& col : {QStringLiteral("term_name"), kRowOrder, QStringLiteral("grade_name")})
-        if (dw.definition().column_no(col) > 0) dw.setvisible(col, false);
+    for (const QString& name : {QString(col::term_name), kRowOrder, QString(col::grade_name)})
+        if (dw.definition().column_no(name) > 0) dw.setvisible(name, false);
 }
 
 void sync_rows_with_classes(DataStore& ds, const std::vector<SetClass>& classes, const QString& set_column, const QString& set,

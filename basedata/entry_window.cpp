@@ -2,6 +2,7 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "engine/working_state.h"
 #include "runtime/environment.h"
 #include "runtime/file_dialog.h"
@@ -230,7 +231,7 @@ void DataEntryWindow::copy_rows() {
     if (messagebox(kHint, QStringLiteral("你确定是从这儿开始插入吗?"), Icon::Question, Buttons::YesNo, 1) != 1) return;
     const int anchor = dw_1->getrow();
     // A dialog that cannot open, or one closed through its close box, chose nothing.
-    const QString source = open_response(QStringLiteral("w_class_copy"), this) == 1 ? message.StringParm : QString();
+    const QString source = open_response(win::w_class_copy, this) == 1 ? message.StringParm : QString();
     if (source.isEmpty()) {
         messagebox(kHint, QStringLiteral("你没有选择任何复制的数据源!"));
     } else {

@@ -3,13 +3,14 @@
 #include <map>
 
 #include "runtime/datastore.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kSetName = QStringLiteral("biao_name");
+const QString kSetName = col::biao_name;
 
 bool empty_cell(const DataStore& ds, int row, int col) {
     return ds.isnull(row, col) || ds.getitemstring(row, col).trimmed().isEmpty();
@@ -158,16 +159,16 @@ bool read_subject_names(QStringList& names) {
     if (ds.retrieve() < 0) return false;
     ds.setsort(QStringLiteral("subject_no a"));
     ds.sort();
-    for (int row = 1; row <= ds.rowcount(); ++row) names << ds.getitemstring(row, QStringLiteral("subject_name"));
+    for (int row = 1; row <= ds.rowcount(); ++row) names << ds.getitemstring(row, col::subject_name);
     return true;
 }
 
 bool read_set_classes(const QString& set, std::vector<SetClass>& classes) {
     classes.clear();
     DataStore ds(griddef(QStringLiteral("dw_class")));
-    if (load_set_rows(ds, QStringLiteral("term"), set) < 0) return false;
+    if (load_set_rows(ds, col::term, set) < 0) return false;
     for (int row = 1; row <= ds.rowcount(); ++row)
-        classes.push_back({ds.getitemstring(row, QStringLiteral("class_name")), ds.getitemstring(row, QStringLiteral("grade_name")),
+        classes.push_back({ds.getitemstring(row, col::class_name), ds.getitemstring(row, col::grade_name),
                            static_cast<int>(ds.getitemnumber(row, kRowOrder))});
     return true;
 }

@@ -12,12 +12,14 @@
 #include <functional>
 #include <vector>
 
+#include "schema/columns.h"
+
 namespace orv {
 
 class DataStore;
 
 // The row-order column of every list table.
-inline const QString kRowOrder = QStringLiteral("hanghao");
+inline const QString kRowOrder = col::hanghao;
 
 enum class SetOrder {
     Created,  // oldest first (creation time, then name for sets made at the same time)

@@ -1,16 +1,18 @@
 #include "basedata/w_class.h"
 
 #include "app/current_set.h"
+#include "app/window_names.h"
 #include "engine/working_state.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 
 namespace orv {
 
 namespace {
 
-const QString kClass = QStringLiteral("class_name");
-const QString kGrade = QStringLiteral("grade_name");
-const QString kTerm = QStringLiteral("term");
+const QString kClass = col::class_name;
+const QString kGrade = col::grade_name;
+const QString kTerm = col::term;
 
 constexpr Prompt kChooseSet{"提示", "请选择课程表!"};
 constexpr Prompt kCopyNoSet{"友情提示", "请选择课程表!"};
@@ -19,15 +21,15 @@ constexpr Prompt kStepNoSet{"提示", "请选择课程表名称"};
 constexpr int kButtonX = 2880, kButtonW = 420, kButtonH = 112;
 
 const EntryLayout kLayout{
-    .window = "w_class",
+    .window = win::w_class,
     .title = "班级资料管理",
     .width = 3400,
     .height = 2150,
     .griddef = "dw_class",
     .set_column = kTerm,
     .order_column = kRowOrder,
-    .previous_window = "w_subject_name",
-    .next_window = "w_teacher_subject",
+    .previous_window = win::w_subject_name,
+    .next_window = win::w_teacher_subject,
     // The earlier build lists the sets as read and starts an empty set empty.
     .picker_order = kLibraryEdition ? SetOrder::AsRead : SetOrder::Created,
     .copy_previous_set = !kLibraryEdition,

@@ -2,8 +2,10 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "basedata/class_grid.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -11,22 +13,22 @@ namespace orv {
 namespace {
 
 const QString kOwnRoom = QStringLiteral("固定");
-const QString kPrior = QStringLiteral("w_prior_step");
+const QString kPrior = win::w_prior_step;
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表名称"};
 
 constexpr int kButtonY = 2484, kButtonW = 325, kButtonH = 108;
 
 const EntryLayout kLayout{
-    .window = "w_class_classroom",
+    .window = win::w_class_classroom,
     .title = "课程教室安排",
     .width = 4201,
     .height = 2700,
     .griddef = "dw_class_classroom",
-    .set_column = QStringLiteral("term_name"),
+    .set_column = col::term_name,
     .order_column = kRowOrder,
-    .previous_window = "w_class_teacher",
-    .next_window = "w_prior_step",
+    .previous_window = win::w_class_teacher,
+    .next_window = win::w_prior_step,
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
     .close_clears_set = false,
@@ -51,7 +53,7 @@ bool read_rooms(QStringList& out) {
     if (!retrieve_or_report(ds)) return false;
     ds.setsort(kRowOrder + QStringLiteral(" a"));
     ds.sort();
-    for (int row = 1; row <= ds.rowcount(); ++row) out << ds.getitemstring(row, QStringLiteral("class_room"));
+    for (int row = 1; row <= ds.rowcount(); ++row) out << ds.getitemstring(row, col::class_room);
     return true;
 }
 
@@ -73,21 +75,21 @@ void w_class_classroom::load() {
     // The opening asks for classes, then subjects; the switch for subjects, then classes.
     if (switched) {
         if (!read_subject_names(subjects)) return report_read_failure();
-        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("你须先输入课程名称"));
+        if (subjects.isEmpty()) return give_way_to(win::w_subject_name, QStringLiteral("你须先输入课程名称"));
     }
     if (!read_set_classes(set, classes)) {
         report_read_failure();
         return;
     }
-    if (classes.empty()) return give_way_to("w_class", QStringLiteral("你须先输入%1班级资料!").arg(set));
+    if (classes.empty()) return give_way_to(win::w_class, QStringLiteral("你须先输入%1班级资料!").arg(set));
     if (!switched) {
         if (!read_subject_names(subjects)) return report_read_failure();
-        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("你须先输入%1课程名称").arg(set));
+        if (subjects.isEmpty()) return give_way_to(win::w_subject_name, QStringLiteral("你须先输入%1课程名称").arg(set));
     }
     const int used = lay_out_subject_columns(*dw_1, subjects);
     QStringList rooms;
     if (!read_rooms(rooms)) return;
-    if (rooms.isEmpty()) return give_way_to("w_classroom", QStringLiteral("你须先输入功能室的资料!"));
+    if (rooms.isEmpty()) return give_way_to(win::w_classroom, QStringLiteral("你须先输入功能室的资料!"));
     // Each used column offers the rooms and "固定": after the rooms at opening, before them after a
     // switch; the earlier build's opening offers the rooms only. Lists are made anew each time.
     QStringList list = rooms;

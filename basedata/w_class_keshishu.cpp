@@ -4,16 +4,18 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "basedata/class_grid.h"
 #include "engine/working_state.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kClass = QStringLiteral("class_name");
+const QString kClass = col::class_name;
 const QString kTotal = QStringLiteral("keshi_total");
 const QString kHint = QStringLiteral("提示");
 const QString kLessonCell = QStringLiteral("安排");
@@ -24,15 +26,15 @@ constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
 constexpr int kButtonY = 2484, kButtonW = 325, kButtonH = 108;
 
 const EntryLayout kLayout{
-    .window = "w_class_keshishu",
+    .window = win::w_class_keshishu,
     .title = "课程课时数设置",
     .width = 4201,
     .height = 2700,
     .griddef = "dw_subject_keshishu",
-    .set_column = QStringLiteral("term_name"),
+    .set_column = col::term_name,
     .order_column = kRowOrder,
-    .previous_window = "w_classes",
-    .next_window = "w_class_teacher",
+    .previous_window = win::w_classes,
+    .next_window = win::w_class_teacher,
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
     .close_clears_set = true,
@@ -75,13 +77,13 @@ void w_class_keshishu::load() {
         return;
     }
     if (classes.empty()) {
-        give_way_to("w_class", switched ? QStringLiteral("你须先输入%1班级资料!").arg(set) : QStringLiteral("你须先输入班级资料!"));
+        give_way_to(win::w_class, switched ? QStringLiteral("你须先输入%1班级资料!").arg(set) : QStringLiteral("你须先输入班级资料!"));
         return;
     }
     QStringList subjects;
     if (!read_subject_names(subjects)) return report_read_failure();
     if (subjects.isEmpty()) {
-        give_way_to("w_subject_name", switched ? QStringLiteral("请输入%1课程资料!").arg(set) : QStringLiteral("请输入课程资料!"));
+        give_way_to(win::w_subject_name, switched ? QStringLiteral("请输入%1课程资料!").arg(set) : QStringLiteral("请输入课程资料!"));
         return;
     }
     lay_out_subject_columns(*dw_1, subjects);
@@ -105,11 +107,11 @@ bool w_class_keshishu::may_store(Role role) {
     // keeps the user here.
     if (classes.empty()) {
         if (store())
-            give_way_to("w_class", check == Check::Save ? QStringLiteral("请输入班级资料!") : QStringLiteral("请输入%1班级资料!").arg(set));
+            give_way_to(win::w_class, check == Check::Save ? QStringLiteral("请输入班级资料!") : QStringLiteral("请输入%1班级资料!").arg(set));
         return false;
     }
     DataStore cells(griddef(QStringLiteral("dw_class_classes")));
-    if (load_set_rows(cells, QStringLiteral("term_name"), set) < 0) {
+    if (load_set_rows(cells, col::term_name, set) < 0) {
         report_read_failure();
         return false;
     }
@@ -129,7 +131,7 @@ bool w_class_keshishu::may_store(Role role) {
     for (const SetClass& c : classes) paired = paired && expected.count(c.name) != 0;
     if (!paired) {
         if (store())
-            give_way_to("w_classes", check == Check::Save ? QStringLiteral("请安排课时!") : QStringLiteral("请安排%1课时!").arg(set));
+            give_way_to(win::w_classes, check == Check::Save ? QStringLiteral("请安排课时!") : QStringLiteral("请安排%1课时!").arg(set));
         return false;
     }
     dw_1->accepttext();

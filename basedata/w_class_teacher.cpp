@@ -4,18 +4,20 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "basedata/class_grid.h"
 #include "engine/working_state.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kClass = QStringLiteral("class_name");
-const QString kGrade = QStringLiteral("grade_name");
-const QString kSet = QStringLiteral("term_name");
+const QString kClass = col::class_name;
+const QString kGrade = col::grade_name;
+const QString kSet = col::term_name;
 const QString kHint = QStringLiteral("提示");
 // The entry of each teacher list that leaves a cell without a teacher (stored as the empty text).
 const QString kNoTeacher = QStringLiteral(" ");
@@ -28,15 +30,15 @@ constexpr int kButtonY = 2484, kButtonW = 325, kButtonH = 108;
 const char* const kTeacherGrid = kLibraryEdition ? "dw_teacher_early" : "dw_teacher";
 
 const EntryLayout kLayout{
-    .window = "w_class_teacher",
+    .window = win::w_class_teacher,
     .title = "科任教师设置",
     .width = 4201,
     .height = 2700,
     .griddef = "dw_class_teacher",
     .set_column = kSet,
     .order_column = kRowOrder,
-    .previous_window = "w_class_keshishu",
-    .next_window = "w_class_classroom",
+    .previous_window = win::w_class_keshishu,
+    .next_window = win::w_class_classroom,
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
     .close_clears_set = true,
@@ -84,7 +86,7 @@ bool read_teachers(const QString& set, Teachers& out) {
         QStringList subjects;
         for (const QString& c : columns)
             if (ds.definition().column_no(c) > 0 && !ds.isnull(row, c)) subjects << ds.getitemstring(row, c);
-        out.list.emplace_back(ds.getitemstring(row, QStringLiteral("th_name")), subjects);
+        out.list.emplace_back(ds.getitemstring(row, col::th_name), subjects);
     }
     return true;
 }
@@ -118,20 +120,20 @@ void w_class_teacher::load() {
     // The opening asks for classes, teachers, subjects; the switch for subjects, classes, teachers.
     if (switched) {
         if (!read_subject_names(subjects)) return report_read_failure();
-        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("请先设置%1课程名称!").arg(set));
+        if (subjects.isEmpty()) return give_way_to(win::w_subject_name, QStringLiteral("请先设置%1课程名称!").arg(set));
     }
     if (!read_set_classes(set, classes)) {
         report_read_failure();
         return;
     }
     if (classes.empty())
-        return give_way_to("w_class", (switched ? QStringLiteral("请先输入%1班级资料!") : QStringLiteral("请输入%1班级资料!")).arg(set));
+        return give_way_to(win::w_class, (switched ? QStringLiteral("请先输入%1班级资料!") : QStringLiteral("请输入%1班级资料!")).arg(set));
     if (!read_teachers(set, teachers)) return;
     if (teachers.list.empty())
-        return give_way_to("w_teacher_subject", (switched ? QStringLiteral("请输入%1教师资料!") : QStringLiteral("你须先输入%1任课教师资料!")).arg(set));
+        return give_way_to(win::w_teacher_subject, (switched ? QStringLiteral("请输入%1教师资料!") : QStringLiteral("你须先输入%1任课教师资料!")).arg(set));
     if (!switched) {
         if (!read_subject_names(subjects)) return report_read_failure();
-        if (subjects.isEmpty()) return give_way_to("w_subject_name", QStringLiteral("请先输入%1课程名称!").arg(set));
+        if (subjects.isEmpty()) return give_way_to(win::w_subject_name, QStringLiteral("请先输入%1课程名称!").arg(set));
     }
     const int used = lay_out_subject_columns(*dw_1, subjects);
     // Each used column offers the teachers of its subject (the list is made anew each time).

@@ -4,15 +4,17 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "basedata/class_grid.h"
 #include "engine/working_state.h"
+#include "schema/columns.h"
 
 namespace orv {
 
 namespace {
 
-const QString kClass = QStringLiteral("class_name");
-const QString kSet = QStringLiteral("term_name");
+const QString kClass = col::class_name;
+const QString kSet = col::term_name;
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
 
@@ -23,7 +25,7 @@ const QStringList kWeekName = {QStringLiteral("星期一"), QStringLiteral("星�
 constexpr int kButtonY = 2400, kButtonW = 420, kButtonH = 112;
 
 const EntryLayout kLayout{
-    .window = "w_classes",
+    .window = win::w_classes,
     .title = "班级课时安排",
     .width = 4400,
     .height = 2570,
@@ -31,8 +33,8 @@ const EntryLayout kLayout{
     .set_column = kSet,
     // Each row keeps the row order of its class in the class list, not its position.
     .order_column = QString(),
-    .previous_window = "w_subject_class",
-    .next_window = "w_class_keshishu",
+    .previous_window = win::w_subject_class,
+    .next_window = win::w_class_keshishu,
     .copy_previous_set = false,
     .close_clears_set = true,
     .grid_menu = GridMenuVariant::A,
@@ -81,7 +83,7 @@ void w_classes::load() {
     }
     if (classes.empty()) {
         // Opened on a current set, or a set chosen in the picker.
-        give_way_to("w_class", choosing() ? QStringLiteral("请输入班级资料") : QStringLiteral("你须先输入%1班级资料!").arg(set));
+        give_way_to(win::w_class, choosing() ? QStringLiteral("请输入班级资料") : QStringLiteral("你须先输入%1班级资料!").arg(set));
         return;
     }
     show_cells(current_set().days, current_set().periods);

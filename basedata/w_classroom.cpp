@@ -1,27 +1,29 @@
 #include "basedata/w_classroom.h"
 
+#include "app/window_names.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 
 namespace orv {
 
 namespace {
 
-const QString kRoom = QStringLiteral("class_room");
+const QString kRoom = col::class_room;
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表名称!"};
 
 constexpr int kButtonX = 2560, kButtonW = 420, kButtonH = 112;
 
 const EntryLayout kLayout{
-    .window = "w_classroom",
+    .window = win::w_classroom,
     .title = "功能室管理",
     .width = 3100,
     .height = 1900,
     .griddef = "class_room",
     .set_column = QString(),
     .order_column = kRowOrder,
-    .previous_window = "w_teacher_subject",
-    .next_window = "w_subject_class",
+    .previous_window = win::w_teacher_subject,
+    .next_window = win::w_subject_class,
     .copy_previous_set = false,
     .reload_on_switch = false,  // the rooms belong to no set
     .close_clears_set = true,

@@ -4,21 +4,23 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "engine/working_state.h"
+#include "schema/columns.h"
 
 namespace orv {
 
 namespace {
 
-const QString kSubject = QStringLiteral("subject_name");
-const QString kSet = QStringLiteral("term_name");
+const QString kSubject = col::subject_name;
+const QString kSet = col::term_name;
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表名称"};
 
 constexpr int kButtonY = 2250, kButtonW = 420, kButtonH = 112;
 
 const EntryLayout kLayout{
-    .window = "w_subject_class",
+    .window = win::w_subject_class,
     .title = "课程与课时搭配关系设置",
     .width = 4300,
     .height = 2420,
@@ -26,8 +28,8 @@ const EntryLayout kLayout{
     .griddef = kLibraryEdition ? "dw_subject_class_early" : "dw_subject_class",
     .set_column = kSet,
     .order_column = kRowOrder,
-    .previous_window = "w_classroom",
-    .next_window = "w_classes",
+    .previous_window = win::w_classroom,
+    .next_window = win::w_classes,
     .copy_previous_set = false,
     .close_clears_set = true,
     .grid_menu = GridMenuVariant::A,
@@ -69,7 +71,7 @@ void w_subject_class::load() {
     }
     if (subjects.isEmpty()) {
         // Opened on a current set, or a set chosen in the picker.
-        give_way_to("w_subject_name", choosing() ? QStringLiteral("你须先输入%1课程名称").arg(set) : QStringLiteral("你须先输入课程名称"));
+        give_way_to(win::w_subject_name, choosing() ? QStringLiteral("你须先输入%1课程名称").arg(set) : QStringLiteral("你须先输入课程名称"));
         return;
     }
     show_periods(std::clamp(current_set().periods, 0, kMaxPeriods));

@@ -4,16 +4,18 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "engine/working_state.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
+#include "schema/columns.h"
 
 namespace orv {
 
 namespace {
 
-const QString kName = QStringLiteral("subject_name");
-const QString kNo = QStringLiteral("subject_no");
+const QString kName = col::subject_name;
+const QString kNo = col::subject_no;
 
 constexpr Prompt kChooseSet{"友情提示", "请选择课程表!"};
 constexpr Prompt kChooseSetName{"友情提示", "请选择课程表名称!"};
@@ -22,15 +24,15 @@ constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
 constexpr int kButtonX = 1680, kButtonW = 480, kButtonH = 112;
 
 const EntryLayout kLayout{
-    .window = "w_subject_name",
+    .window = win::w_subject_name,
     .title = "课程管理",
     .width = 2300,
     .height = 1900,
     .griddef = "dw_subject_name",
     .set_column = QString(),
     .order_column = kNo,
-    .previous_window = "w_initlize",
-    .next_window = "w_class",
+    .previous_window = win::w_initlize,
+    .next_window = win::w_class,
     .picker_order = SetOrder::AsRead,
     .copy_previous_set = false,
     // The earlier build's switch only makes the set current.

@@ -2,16 +2,18 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "engine/working_state.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 
 namespace orv {
 
 namespace {
 
-const QString kName = QStringLiteral("th_name");
+const QString kName = col::th_name;
 const QString kFirst = QStringLiteral("first_subject");
-const QString kSet = QStringLiteral("term_name");
+const QString kSet = col::term_name;
 
 constexpr Prompt kInsertNoSet{"友情提示", "请选择课程表名称!"};
 constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
@@ -24,15 +26,15 @@ constexpr const char* kSwitchWording = "%1";
 constexpr int kButtonX = 3700, kButtonW = 480, kButtonH = 112;
 
 const EntryLayout kLayout{
-    .window = "w_teacher_subject",
+    .window = win::w_teacher_subject,
     .title = "科任教师管理",
     .width = 4300,
     .height = 2200,
     .griddef = kLibraryEdition ? "dw_teacher_early" : "dw_teacher",
     .set_column = kSet,
     .order_column = kRowOrder,
-    .previous_window = "w_class",
-    .next_window = "w_classroom",
+    .previous_window = win::w_class,
+    .next_window = win::w_classroom,
     // The earlier build lists the sets as read and starts an empty set empty.
     .picker_order = kLibraryEdition ? SetOrder::AsRead : SetOrder::Created,
     .copy_previous_set = !kLibraryEdition,

@@ -1,3 +1,4 @@
+#include "app/window_names.h"
 #include "basedata/entry_window.h"
 #include "basedata/w_class.h"
 #include "basedata/w_class_classroom.h"
@@ -21,15 +22,15 @@ struct Entry {
 // The data-entry windows of a set, in the order of the data-entry sequence.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
-        {"w_subject_name", [] { return std::make_unique<w_subject_name>(); }},
-        {"w_class", [] { return std::make_unique<w_class>(); }},
-        {"w_teacher_subject", [] { return std::make_unique<w_teacher_subject>(); }},
-        {"w_class_keshishu", [] { return std::make_unique<w_class_keshishu>(); }},
-        {"w_class_teacher", [] { return std::make_unique<w_class_teacher>(); }},
-        {"w_class_classroom", [] { return std::make_unique<w_class_classroom>(); }},
-        {"w_classroom", [] { return std::make_unique<w_classroom>(); }},
-        {"w_subject_class", [] { return std::make_unique<w_subject_class>(); }},
-        {"w_classes", [] { return std::make_unique<w_classes>(); }},
+        {win::w_subject_name, [] { return std::make_unique<w_subject_name>(); }},
+        {win::w_class, [] { return std::make_unique<w_class>(); }},
+        {win::w_teacher_subject, [] { return std::make_unique<w_teacher_subject>(); }},
+        {win::w_class_keshishu, [] { return std::make_unique<w_class_keshishu>(); }},
+        {win::w_class_teacher, [] { return std::make_unique<w_class_teacher>(); }},
+        {win::w_class_classroom, [] { return std::make_unique<w_class_classroom>(); }},
+        {win::w_classroom, [] { return std::make_unique<w_classroom>(); }},
+        {win::w_subject_class, [] { return std::make_unique<w_subject_class>(); }},
+        {win::w_classes, [] { return std::make_unique<w_classes>(); }},
     };
     return all;
 }

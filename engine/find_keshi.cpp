@@ -21,7 +21,7 @@ namespace {
 
 bool teacher_busy(int t, int d, int p) { return real_teacher(t) && ws().th_using(t, d, p); }
 bool teacher_off(int t, int d, int p) { return real_teacher(t) && ws().disabled_teacher(t, d, p); }
-bool rule_allows(int s, int p) { return valid_subject(s) && ws().subject_level(s, p) != kForbidden; }
+bool rule_allows(int s, int p) { return valid_subject(s) && period_rule(s, p) != kForbidden; }
 
 // The lesson of teacher t, subject s and room r could stand in period p as things are now.
 bool can_stand(int t, int s, int r, int d, int p) {
@@ -87,7 +87,7 @@ private:
         for (bool preferred_only : {true, false}) {
             std::vector<int> left;
             for (int m = 1; m <= periods_; ++m) {
-                const bool rule_ok = preferred_only ? ws().subject_level(subj_, m) == kPreferred : rule_allows(subj_, m);
+                const bool rule_ok = preferred_only ? period_rule(subj_, m) == kPreferred : rule_allows(subj_, m);
                 if (cell(m, cls_) == kFree && rule_ok && new_fits(m)) left.push_back(m);
             }
             while (!left.empty()) {

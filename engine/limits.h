@@ -27,6 +27,16 @@ inline bool real_room(int r) { return r >= 1 && r <= ws().classroom_count && r <
 
 inline const QString kForbidden = QStringLiteral("禁止安排");
 inline const QString kPreferred = QStringLiteral("优先安排");
+inline const QString kAllowed = QStringLiteral("允许安排");
+
+// The subject's rule for a period of the day: "优先安排", "允许安排" or "禁止安排" as loaded. A period
+// beyond those the rules are kept for (the library's earlier build keeps seven) reads as allowed,
+// so that a set of more periods still has them.
+inline const QString& period_rule(int s, int p) {
+    if (p > kRulePeriods && p <= kMaxPeriods) return kAllowed;
+    return ws().subject_level(s, p);
+}
+
 inline const QChar kFixedMarker = QLatin1Char('*');
 
 // True when the cell text is a lesson fixed in advance.

@@ -30,7 +30,7 @@ bool fits(int c, int s, int d, int p) {
     const class_data& cd = ws().data_class(c, s);
     if (real_teacher(cd.th_no) && (ws().th_using(cd.th_no, d, p) || ws().disabled_teacher(cd.th_no, d, p))) return false;
     if (!classroom_using(cd.classroom_no, d, p)) return false;
-    return ws().subject_level(s, p) != kForbidden;
+    return period_rule(s, p) != kForbidden;
 }
 
 // The class may take one more lesson of the subject: a subject of the set that it still lacks.

@@ -175,7 +175,7 @@ bool sound(const Effect& e) {
         if (ws().class_(d, l.to, l.cls) != kFree && !is_source(l.cls, l.to)) return false;
         for (const auto& fr : e.frees)
             if (fr.first == l.cls && fr.second == l.to) return false;
-        if (!valid_subject(l.subject_no) || ws().subject_level(l.subject_no, l.to) == kForbidden) return false;
+        if (!valid_subject(l.subject_no) || period_rule(l.subject_no, l.to) == kForbidden) return false;
 
         if (real_teacher(l.teacher)) {
             if (ws().disabled_teacher(l.teacher, d, l.to)) return false;

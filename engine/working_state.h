@@ -15,8 +15,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "runtime/array.h"
+#include "runtime/edition.h"
 
 namespace orv {
 
@@ -29,6 +31,9 @@ inline constexpr int kMaxSubjects = 50;
 inline constexpr int kMaxTeachers = 1000;
 inline constexpr int kMaxRooms = 200;
 inline constexpr int kMaxRecords = 10000;
+// Periods of the day for which a subject's period rule is kept. The library's earlier build keeps
+// seven; a later period reads as allowed there (period_rule in engine/limits.h).
+inline constexpr int kRulePeriods = kLibraryEdition ? 7 : kMaxPeriods;
 
 // Cell texts of the working timetable.
 inline const QString kFree = QStringLiteral("未安排");
@@ -51,6 +56,54 @@ struct th_data_rec {
     int classroom_no = 0;
 };
 
+// The library edition's earlier scheduling window keeps lesson records of its own, beside the
+// engine's one record per class and subject: a record stands for the classes of one teacher, subject
+// and grade with the same lessons per week, up to 30 of them, whose class numbers th_class lists.
+// Its earlier placement passes (" 2_1" and its copies, "3_2") work on them.
+inline constexpr int kMaxRecordClasses = 30;
+
+struct earlier_record {
+    int th_no = 0;
+    int subject_no = 0;
+    int week_count = 0;   // lessons per week of each of its classes
+    int class_count = 0;  // how many classes th_class lists for the record
+    Array<int, 25> classes{};  // class_1 .. class_25: kept for the record's layout, never used
+    bool has_sort = false;
+};
+
+struct EarlierRecords {
+    int total_th_subject = 0;
+    Array<earlier_record, kMaxRecords> th_data;
+    Array<int, kMaxRecords, kMaxRecordClasses> th_class;  // [record, position]: a class number
+};
+
+// A part of the state that exists only once made; a copy of the state copies it too.
+template <typename T>
+class Optional {
+public:
+    Optional() = default;
+    Optional(const Optional& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Optional& operator=(const Optional& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Optional(Optional&&) noexcept = default;
+    Optional& operator=(Optional&&) noexcept = default;
+
+    explicit operator bool() const { return p_ != nullptr; }
+    T& operator*() const { return *p_; }
+    T* operator->() const { return p_.get(); }
+    // The part, made (value-initialised) when it did not exist.
+    T& make() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    void reset() { p_.reset(); }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
 struct WorkingState {
     // The loaded set's geometry, copied by the load from what it read.
     int subject_count = 0;  // subjects of the loaded set's subject list
@@ -64,7 +117,7 @@ struct WorkingState {
 
     Array<QString, kMaxDays, kMaxPeriods, kMaxClasses> class_;  // [day, period, class]
     Array<QString, kMaxSubjects> subject;                        // [subject]
-    Array<QString, kMaxSubjects, kMaxPeriods> subject_level;     // [subject, period]
+    Array<QString, kMaxSubjects, kRulePeriods> subject_level;    // [subject, period]: read it through period_rule
     Array<int, kMaxClasses, kMaxSubjects> class_subject;         // lessons per week planned
     Array<int, kMaxClasses, kMaxSubjects> class_double;          // days a double lesson is allowed
     Array<int, kMaxClasses, kMaxSubjects> class_double_used;     // days with a double lesson
@@ -82,6 +135,8 @@ struct WorkingState {
 
     Array<class_data, kMaxClasses, kMaxSubjects> data_class;  // [class, subject]
     Array<th_data_rec, kMaxRecords> th_data;
+    // The library edition's window records (see EarlierRecords); made by its load, null otherwise.
+    Optional<EarlierRecords> earlier;
 
     // Marks that nothing in the system sets (every element stays 0): a cell (class, day, period) is
     // special at 2 or more, a period of the day is difficult at 3 or more. The special-lesson and

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "app/window_names.h"
 #include "navigation/w_outlook.h"
 #include "runtime/edition.h"
 #include "runtime/environment.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kWindowMenuItems = 6;
 const QString kSheetPrefix = QStringLiteral("sheet:");
 
-w_outlook* navigation_bar() { return dynamic_cast<w_outlook*>(find_window(QStringLiteral("w_outlook"))); }
+w_outlook* navigation_bar() { return dynamic_cast<w_outlook*>(find_window(win::w_outlook)); }
 
 void switch_view(bool large) {
     w_outlook* nav = navigation_bar();
@@ -125,7 +126,7 @@ std::unique_ptr<Menu> make_m_popmenu() {
     if constexpr (!kLibraryEdition) {
         MenuItem* help = command(menu.get(), "m_帮助", "帮助  ");
         command(help, "m_帮助文档", "帮助文档", [] { open_manual(QCoreApplication::applicationDirPath()); });
-        command(help, "m_关于Orvane", "关于Orvane", [] { open_window(QStringLiteral("w_about")); });
+        command(help, "m_关于Orvane", "关于Orvane", [] { open_window(win::w_about); });
     }
 
     MenuItem* windows = command(menu.get(), "m_窗口管理", "窗口管理");

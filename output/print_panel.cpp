@@ -1,5 +1,6 @@
 #include "output/print_panel.h"
 
+#include "app/window_names.h"
 #include "runtime/datawindow.h"
 #include "runtime/message.h"
 #include "runtime/strings.h"
@@ -113,7 +114,7 @@ void printer_setup(PrintSurface& surface, const QString& list_text) {
 }
 
 bool ask_print_options(Window& host, PrintState& state, PrintSurface& surface) {
-    open_response(QStringLiteral("w_print_setup"), &host);
+    open_response(win::w_print_setup, &host);
     // A cancel, Esc or the close box leave -1 and no answer.
     if (message.DoubleParm == -1 || message.StringParm.isEmpty()) return false;
     const QString ls_parm = message.StringParm;

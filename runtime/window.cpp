@@ -421,6 +421,12 @@ void register_window(const QString& name, WindowFactory factory) { registry()[na
 
 bool window_registered(const QString& name) { return registry().count(name) > 0; }
 
+QStringList registered_windows() {
+    QStringList names;
+    for (const auto& entry : registry()) names << entry.first;
+    return names;
+}
+
 Window* open_window(const QString& name, Window* parent) { return WindowOpener::open(name, parent, Parm{}); }
 
 Window* open_window_with_parm(const QString& name, const QString& parm, Window* parent) {

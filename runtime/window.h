@@ -23,6 +23,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -160,6 +161,8 @@ using WindowFactory = std::function<std::unique_ptr<Window>()>;
 // Makes a window class known by name. A later registration of the same name replaces it.
 void register_window(const QString& name, WindowFactory factory);
 bool window_registered(const QString& name);
+// The names of every window made known, in alphabetical order.
+QStringList registered_windows();
 
 // Opens a window by name (see the kinds above). Returns the open window, or nullptr when the name
 // is unknown, the window closed itself while opening, or it was a response window (which has

@@ -11,16 +11,17 @@
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kTermName = QStringLiteral("term_name");
-const QString kHanghao = QStringLiteral("hanghao");
-const QString kThName = QStringLiteral("th_name");
-const QString kClassName = QStringLiteral("class_name");
+const QString kTermName = col::term_name;
+const QString kHanghao = col::hanghao;
+const QString kThName = col::th_name;
+const QString kClassName = col::class_name;
 
 int pending_changes(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount(); }
 
@@ -92,7 +93,7 @@ int cells_in_use() {
 bool subjects_unchanged(const DataStore& ds_subject) {
     if (ws().subject_count < 0 || ws().subject_count > kMaxSubjects || ds_subject.rowcount() != ws().subject_count) return false;
     for (int s = 1; s <= ws().subject_count; ++s)
-        if (ds_subject.getitemstring(s, QStringLiteral("subject_name")) != ws().subject(s)) return false;
+        if (ds_subject.getitemstring(s, col::subject_name) != ws().subject(s)) return false;
     return true;
 }
 
@@ -145,7 +146,7 @@ void lay_out_teacher_rows(DataStore& dw_2, const DataStore& ds_teacher, const QS
 // Replaces the set's special-room rows in view by one new row per special room, in room order.
 void lay_out_room_rows(DataStore& dw_3, const DataStore& rooms, const QString& set_name) {
     for (int i = dw_3.rowcount(); i >= 1; --i) dw_3.deleterow(i);
-    const QString name = QStringLiteral("class_room");
+    const QString name = col::class_room;
     for (int r = 1; r <= std::min(rooms.rowcount(), ws().classroom_count); ++r) {
         const int j = dw_3.insertrow(0);
         dw_3.setitem(j, name, rooms.getitem(r, name));

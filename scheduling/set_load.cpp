@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/working_state.h"
 #include "engine/limits.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "scheduling/passes/run.h"
 
@@ -15,10 +18,10 @@ namespace orv {
 
 namespace {
 
-const QString kTermName = QStringLiteral("term_name");
-const QString kClassName = QStringLiteral("class_name");
-const QString kHanghao = QStringLiteral("hanghao");
-const QString kGradeName = QStringLiteral("grade_name");
+const QString kTermName = col::term_name;
+const QString kClassName = col::class_name;
+const QString kHanghao = col::hanghao;
+const QString kGradeName = col::grade_name;
 const QString kUnavailable = QStringLiteral("禁止");
 const QString kOwnRoom = QStringLiteral("固定");
 
@@ -144,12 +147,12 @@ void SetLoad::load(const QString& picked, DataWindow* grid) {
 void SetLoad::load_set_parameters(DataWindow* grid) {
     // Days and periods of the set.
     {
-        auto ds = fetch("dw_biaoname", QStringLiteral("biao_name"), name, "biao_name a");
+        auto ds = fetch("dw_biaoname", col::biao_name, name, "biao_name a");
         if (ds->rowcount() != 1) {
             note(missing::kSetRow);
         } else {
-            const QVariant d = ds->getitem(1, QStringLiteral("week_count"));
-            const QVariant p = ds->getitem(1, QStringLiteral("class_count"));
+            const QVariant d = ds->getitem(1, col::week_count);
+            const QVariant p = ds->getitem(1, col::class_count);
             const bool days_ok = whole_in(d, 1, kMaxDays), periods_ok = whole_in(p, 1, kMaxPeriods);
             if (!days_ok) note(missing::kDaysLimit);
             if (!periods_ok) note(missing::kPeriodsLimit);
@@ -169,7 +172,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
             note(missing::kSubjectsLimit);
         } else {
             ws().subject_count = n;
-            for (int s = 1; s <= n; ++s) ws().subject(s) = ds->getitemstring(s, QStringLiteral("subject_name"));
+            for (int s = 1; s <= n; ++s) ws().subject(s) = ds->getitemstring(s, col::subject_name);
             if (grid) {
                 // One blank first: no lesson, so that a lesson can be taken out of a cell.
                 QStringList names{kBlankCell};
@@ -190,7 +193,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
     // Period rules: one row per subject, found by the subject's name.
     {
         auto ds = fetch_set_rows(name, "dw_subject_class", "hanghao a, subject_name a");
-        const RowsByName rows(*ds, QStringLiteral("subject_name"));
+        const RowsByName rows(*ds, col::subject_name);
         bool one_each = ds->rowcount() > 0 && ds->rowcount() == subjects();
         for (int s = 1; s <= subjects(); ++s) one_each = one_each && rows.row(ws().subject(s)) > 0;
         if (!one_each) {
@@ -198,14 +201,15 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
         } else {
             for (int s = 1; s <= subjects(); ++s) {
                 const int r = rows.row(ws().subject(s));
-                for (int p = 1; p <= periods(); ++p) ws().subject_level(s, p) = ds->getitemstring(r, p + 1);
+                // The rules are kept for the periods the build keeps them for; a later one reads as allowed.
+                for (int p = 1; p <= std::min(periods(), kRulePeriods); ++p) ws().subject_level(s, p) = ds->getitemstring(r, p + 1);
             }
         }
     }
 }
 
 void SetLoad::load_classes() {
-    ds_class = fetch("dw_class", QStringLiteral("term"), name, "hanghao a, class_name a");
+    ds_class = fetch("dw_class", col::term, name, "hanghao a, class_name a");
     const int n = ds_class->rowcount();
     if (n == 0) note(missing::kClasses);
     if (n > kMaxClasses) note(missing::kClassesLimit);
@@ -221,12 +225,12 @@ void SetLoad::load_teachers() {
     if (n == 0) note(missing::kTeachers);
     if (n > kMaxTeachers) note(missing::kTeachersLimit);
     ws().teach_count = std::min(n, kMaxTeachers);
-    teachers_ = RowsByName(*ds_teach, QStringLiteral("th_name"));
+    teachers_ = RowsByName(*ds_teach, col::th_name);
     for (int t = 1; t <= ws().teach_count; ++t) ws().disable_teacher(t) = 0;
 
     // Unavailable cells: the cell counts as busy for the teacher as well as unavailable.
-    const bool one_each = mark_unavailable(*ds_teach, QStringLiteral("th_name"), ws().teach_count, *dis_teach,
-                                           QStringLiteral("th_name"), [](int t, int d, int p) {
+    const bool one_each = mark_unavailable(*ds_teach, col::th_name, ws().teach_count, *dis_teach,
+                                           col::th_name, [](int t, int d, int p) {
                                                ws().th_using(t, d, p) = true;
                                                ws().disabled_teacher(t, d, p) = true;
                                            });
@@ -238,7 +242,7 @@ void SetLoad::load_rooms() {
     const int n = ds_classroom->rowcount();
     if (n > kMaxRooms) note(missing::kRoomsLimit);
     ws().classroom_count = std::min(n, kMaxRooms);
-    rooms_ = RowsByName(*ds_classroom, QStringLiteral("class_room"));
+    rooms_ = RowsByName(*ds_classroom, col::class_room);
     if (n == 0) note(missing::kRooms);
     for (int r = 1; r <= ws().classroom_count; ++r) {
         // A capacity never entered counts as the table's default for a new room.
@@ -249,7 +253,7 @@ void SetLoad::load_rooms() {
     // Unavailable cells of the set, one row per room found by the room's name.
     dis_classroom = fetch_set_rows(name, "dis_classroom", "hanghao a, classroom_name a");
     ws().disable_room.fill(0);
-    const bool one_each = mark_unavailable(*ds_classroom, QStringLiteral("class_room"), ws().classroom_count, *dis_classroom,
+    const bool one_each = mark_unavailable(*ds_classroom, col::class_room, ws().classroom_count, *dis_classroom,
                                            QStringLiteral("classroom_name"), [](int r, int d, int p) {
                                                ws().disable_classroom(r, d, p) = true;
                                                ++ws().disable_room(r);
@@ -273,6 +277,11 @@ void SetLoad::load_lesson_counts() {
             ws().class_double_used(i, s) = 0;
         }
     }
+    // The library edition's earlier build reads the room assignments after its records.
+    if constexpr (!kLibraryEdition) load_room_assignments();
+}
+
+void SetLoad::load_room_assignments() {
     ds_subject_classroom = fetch_set_rows(name, "dw_class_classroom", "hanghao a, class_name a");
     per_class(*ds_subject_classroom, missing::kRooms);
 }
@@ -280,6 +289,10 @@ void SetLoad::load_lesson_counts() {
 void SetLoad::load_records() {
     ds_class_teacher = fetch_set_rows(name, "dw_class_teacher", "hanghao a, class_name a");
     const RowsByName teacher_rows = per_class(*ds_class_teacher, missing::kAssignments);
+    if constexpr (kLibraryEdition) {
+        build_window_records(teacher_rows);
+        load_room_assignments();
+    }
     const RowsByName room_rows(*ds_subject_classroom, kClassName);
 
     ws().total_th_subject = 0;
@@ -302,6 +315,60 @@ void SetLoad::load_records() {
             rec.th_no = cd.th_no;
             rec.classroom_no = cd.classroom_no;
         }
+    }
+}
+
+void SetLoad::build_window_records(const RowsByName& teacher_rows) {
+    EarlierRecords& er = ws().earlier.make();
+    er.total_th_subject = 0;
+
+    // Every class and subject with lessons, keyed by its teacher, the subject and the class's grade
+    // (grades numbered in the order the class list first names them), in class order within a key.
+    struct Lesson {
+        int teacher, subject, grade, cls;
+    };
+    std::vector<Lesson> lessons;
+    QStringList grades;
+    for (int i = 1; i <= ws().ban_shu; ++i) {
+        const QString grade = ds_class->getitemstring(i, kGradeName);
+        if (!grades.contains(grade)) grades << grade;
+        const int grade_no = static_cast<int>(grades.indexOf(grade));
+        const int tr = teacher_rows.row(class_names_[i - 1]);
+        for (int j = 1; j <= subjects(); ++j) {
+            if (ws().class_subject(i, j) <= 0) continue;
+            // Lessons without a teacher of the set go with the number that stands for none.
+            lessons.push_back({teacher_no(tr > 0 ? ds_class_teacher->getitemstring(tr, j + 1) : QString()), j, grade_no, i});
+        }
+    }
+    std::stable_sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) {
+        return std::tie(a.teacher, a.subject, a.grade) < std::tie(b.teacher, b.subject, b.grade);
+    });
+
+    // A class joins the record begun last for its teacher, subject and grade while that record has
+    // the same lessons per week and fewer than 30 classes; otherwise it begins a new record.
+    int current = 0;
+    for (std::size_t k = 0; k < lessons.size(); ++k) {
+        const Lesson& l = lessons[k];
+        const int per_week = ws().class_subject(l.cls, l.subject);
+        const bool same_key = k > 0 && std::tie(l.teacher, l.subject, l.grade) ==
+                                           std::tie(lessons[k - 1].teacher, lessons[k - 1].subject, lessons[k - 1].grade);
+        if (!same_key) current = 0;
+        if (current > 0) {
+            earlier_record& rec = er.th_data(current);
+            if (rec.week_count == per_week && rec.class_count < kMaxRecordClasses) {
+                er.th_class(current, ++rec.class_count) = l.cls;
+                continue;
+            }
+        }
+        if (er.total_th_subject >= kMaxRecords) break;  // never with 200 classes of 50 subjects
+        current = ++er.total_th_subject;
+        earlier_record& rec = er.th_data(current);
+        rec = earlier_record{};
+        rec.th_no = l.teacher;
+        rec.subject_no = l.subject;
+        rec.week_count = per_week;
+        rec.class_count = 1;
+        er.th_class(current, 1) = l.cls;
     }
 }
 

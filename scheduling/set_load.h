@@ -96,7 +96,7 @@ public:
     void load_teachers();
     void load_rooms();
     void load_lesson_counts();
-    void load_records();
+    void load_records();  // the library edition reads the room assignments here, after its records
     void load_lesson_cells();
     void load_fixed_lessons();
     void load_result_rows(DataStore& grid);  // only when complete
@@ -114,6 +114,12 @@ private:
     std::unique_ptr<DataStore> fetch_set_rows(const QString& set, const char* def, const char* sort);
     // Rows of a per-class table by class name; notes `item` unless every class has exactly one row.
     RowsByName per_class(const DataStore& ds, const QString& item);
+    // The room of every class and subject (ds_subject_classroom); notes "功能室设置" unless every
+    // class has exactly one row.
+    void load_room_assignments();
+    // The library edition's window records (EarlierRecords): the classes of one teacher, subject and
+    // grade with the same lessons per week, up to 30 to a record.
+    void build_window_records(const RowsByName& teacher_rows);
 
     RowsByName teachers_, rooms_;
     QStringList class_names_;  // class b's name at position b - 1

@@ -7,6 +7,7 @@
 #include "scheduling/hand_edit.h"
 #include "scheduling/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
+#include "schema/columns.h"
 
 namespace orv {
 
@@ -32,7 +33,7 @@ void save_clicked(w_class_kechengbiao& w) {
     const SetLoad* load = w.loaded();
     if (!load || !load->complete()) return;  // no set whose result could be stored
     UseWorkingState use(w.state());
-    const QStringList teachers = column_texts(*load->ds_teach, QStringLiteral("th_name"));
+    const QStringList teachers = column_texts(*load->ds_teach, col::th_name);
     if constexpr (kLibraryEdition)
         save_timetables(*w.dw_1, *w.dw_2, load->name, teachers, w.dw_3, load->ds_classroom.get());
     else

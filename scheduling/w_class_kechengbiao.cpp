@@ -2,12 +2,14 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "runtime/transaction.h"
 #include "scheduling/hand_edit.h"
 #include "scheduling/passes/difficult.h"
 #include "scheduling/run_button.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "scheduling/timetable_commands.h"
 
@@ -158,7 +160,7 @@ void w_class_kechengbiao::on_open() {
     dw_1->settransobject(sqlca);
     dw_2->settransobject(sqlca);
     dw_3->settransobject(sqlca);
-    for (const char* col : {"hanghao", "grade_name", "term_name"}) dw_1->setvisible(QString::fromLatin1(col), false);
+    for (const char* name : {col::hanghao, col::grade_name, col::term_name}) dw_1->setvisible(name, false);
     ddlb_1->set_enabled(true);
     // Every stored set, in the order the database gives them.
     ds_biao_ = std::make_unique<DataStore>(griddef(QStringLiteral("dw_biaoname")), sqlca);
@@ -213,7 +215,7 @@ void w_class_kechengbiao::run_scheduling() {
 }
 
 void register_scheduling_windows() {
-    register_window(QStringLiteral("w_class_kechengbiao"), [] { return std::make_unique<w_class_kechengbiao>(); });
+    register_window(win::w_class_kechengbiao, [] { return std::make_unique<w_class_kechengbiao>(); });
 }
 
 }  // namespace orv

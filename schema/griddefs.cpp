@@ -1,6 +1,7 @@
 #include "schema/griddefs.h"
 
 #include "runtime/edition.h"
+#include "schema/columns.h"
 
 #include <QtGlobal>
 #include <functional>
@@ -40,7 +41,7 @@ Col integer(const QString& name, const QString& heading = {}) { return Col(name,
 Col datetime(const QString& name, const QString& heading = {}) { return Col(name, ColType::DateTime, 0, heading); }
 
 // The set column: "term_name" in the grids over table column biao_name (30 characters).
-Col set_column(const QString& heading = {}) { return text(QStringLiteral("term_name"), 30, heading).db(QStringLiteral("biao_name")); }
+Col set_column(const QString& heading = {}) { return text(col::term_name, 30, heading).db(QStringLiteral("biao_name")); }
 
 // Columns prefix1 .. prefixN made by one rule; make(k) gives column k.
 void add_numbered(GridDef& g, int n, const std::function<Col(int)>& make) {
@@ -75,44 +76,44 @@ const QString kForbidden = QStringLiteral("禁止");
 
 std::vector<GridDef> build() {
     std::vector<GridDef> all;
-    const QString class_name = QStringLiteral("class_name");
-    const QString term_name = QStringLiteral("term_name");
-    const QString hanghao = QStringLiteral("hanghao");
+    const QString class_name = col::class_name;
+    const QString term_name = col::term_name;
+    const QString hanghao = col::hanghao;
 
     {  // timetable sets
-        GridDef g = make(QStringLiteral("dw_biaoname"), QStringLiteral("biao_name"), {QStringLiteral("biao_name")});
+        GridDef g = make(QStringLiteral("dw_biaoname"), QStringLiteral("biao_name"), {col::biao_name});
         if constexpr (kLibraryEdition) {
             // The earlier build: a new row starts with no days and periods; the days column has its
             // own heading.
-            g.columns = {text(QStringLiteral("biao_name"), 30, QStringLiteral("课程表名称")),
-                         integer(QStringLiteral("week_count"), QStringLiteral("周天数")),
-                         integer(QStringLiteral("class_count"), QStringLiteral("日最大课时数")),
+            g.columns = {text(col::biao_name, 30, QStringLiteral("课程表名称")),
+                         integer(col::week_count, QStringLiteral("周天数")),
+                         integer(col::class_count, QStringLiteral("日最大课时数")),
                          datetime(QStringLiteral("create_time"), QStringLiteral(" 创建时间")).readonly()};
         } else {
-            g.columns = {text(QStringLiteral("biao_name"), 30, QStringLiteral("课程表名称")),
-                         integer(QStringLiteral("week_count"), QStringLiteral("安排天数")).initial(5),
-                         integer(QStringLiteral("class_count"), QStringLiteral("日最大课时数")).initial(7),
+            g.columns = {text(col::biao_name, 30, QStringLiteral("课程表名称")),
+                         integer(col::week_count, QStringLiteral("安排天数")).initial(5),
+                         integer(col::class_count, QStringLiteral("日最大课时数")).initial(7),
                          datetime(QStringLiteral("create_time"), QStringLiteral(" 创建时间")).readonly()};
         }
         all.push_back(g);
     }
     {  // subject list, shared by all sets
-        GridDef g = make(QStringLiteral("dw_subject_name"), QStringLiteral("subject_new"), {QStringLiteral("subject_name")});
-        g.columns = {text(QStringLiteral("subject_name"), 10, QStringLiteral("学科名称")),
-                     integer(QStringLiteral("subject_no"), QStringLiteral(" 学科代码")).readonly()};
+        GridDef g = make(QStringLiteral("dw_subject_name"), QStringLiteral("subject_new"), {col::subject_name});
+        g.columns = {text(col::subject_name, 10, QStringLiteral("学科名称")),
+                     integer(col::subject_no, QStringLiteral(" 学科代码")).readonly()};
         all.push_back(g);
     }
     {  // classes of a set; the set column is "term" here
-        GridDef g = make(QStringLiteral("dw_class"), QStringLiteral("data_class"), {class_name, QStringLiteral("term")});
+        GridDef g = make(QStringLiteral("dw_class"), QStringLiteral("data_class"), {class_name, col::term});
         g.columns = {text(class_name, 10, QStringLiteral(" 班　级")),
-                     text(QStringLiteral("grade_name"), 10, QStringLiteral("年　　级")),
-                     text(QStringLiteral("term"), 30, QStringLiteral("　")).readonly(),
+                     text(col::grade_name, 10, QStringLiteral("年　　级")),
+                     text(col::term, 30, QStringLiteral("　")).readonly(),
                      integer(hanghao).readonly()};
         all.push_back(g);
     }
     {  // teachers of a set with their subjects
-        GridDef g = make(QStringLiteral("dw_teacher"), QStringLiteral("th_subject"), {QStringLiteral("th_name"), term_name});
-        g.columns = {text(QStringLiteral("th_name"), 10, QStringLiteral(" 姓  名")),
+        GridDef g = make(QStringLiteral("dw_teacher"), QStringLiteral("th_subject"), {col::th_name, term_name});
+        g.columns = {text(col::th_name, 10, QStringLiteral(" 姓  名")),
                      text(QStringLiteral("first_subject"), 10, QStringLiteral("　第一任教科目")).dropdown(),
                      text(QStringLiteral("second_subject"), 10, QStringLiteral("　第二任教科目")).dropdown(),
                      text(QStringLiteral("third_subject"), 10, QStringLiteral("　第三任教科目")).dropdown(),
@@ -128,8 +129,8 @@ std::vector<GridDef> build() {
         all.push_back(g);
     }
     {  // special rooms, shared by all sets; the room name is "class_room" in the grid
-        GridDef g = make(QStringLiteral("class_room"), QStringLiteral("class_room"), {QStringLiteral("class_room")});
-        g.columns = {text(QStringLiteral("class_room"), 20, QStringLiteral(" 教室名称")).db(QStringLiteral("name")),
+        GridDef g = make(QStringLiteral("class_room"), QStringLiteral("class_room"), {col::class_room});
+        g.columns = {text(col::class_room, 20, QStringLiteral(" 教室名称")).db(QStringLiteral("name")),
                      integer(QStringLiteral("limit_count"), QStringLiteral("　最大容纳班级数目")).initial(1),
                      text(QStringLiteral("subject"), 20, QStringLiteral("主要用途")),
                      integer(hanghao, QStringLiteral("　"))};
@@ -137,8 +138,8 @@ std::vector<GridDef> build() {
     }
     {  // period rules per subject of a set
         GridDef g = make(QStringLiteral("dw_subject_class"), QStringLiteral("subject_class"),
-                         {QStringLiteral("subject_name"), term_name});
-        g.columns.push_back(text(QStringLiteral("subject_name"), 10, QStringLiteral(" 课程名称/课时")).readonly());
+                         {col::subject_name, term_name});
+        g.columns.push_back(text(col::subject_name, 10, QStringLiteral(" 课程名称/课时")).readonly());
         const QStringList rules = {QStringLiteral("优先安排"), QStringLiteral("允许安排"), QStringLiteral("禁止安排")};
         add_numbered(g, 14, [&](int k) {
             return text(num(QStringLiteral("class_"), k), 10, QStringLiteral("第%1节课").arg(k))
@@ -196,7 +197,7 @@ std::vector<GridDef> build() {
         });
         g.columns.push_back(set_column(QStringLiteral(" ")));
         g.columns.push_back(integer(hanghao, QStringLiteral("  ")));
-        g.columns.push_back(text(QStringLiteral("grade_name"), 20));
+        g.columns.push_back(text(col::grade_name, 20));
         all.push_back(g);
     }
     {  // room per class and subject: "固定" (the class's own room) or a special room's name
@@ -234,7 +235,7 @@ std::vector<GridDef> build() {
         return g;
     };
     all.push_back(unavailability(QStringLiteral("dis_teacher"), QStringLiteral("disable_teacher"),
-                                 QStringLiteral("th_name"), 10, QStringLiteral(" 姓名")));
+                                 col::th_name, 10, QStringLiteral(" 姓名")));
     all.push_back(unavailability(QStringLiteral("dis_classroom"), QStringLiteral("disable_classroom"),
                                  QStringLiteral("classroom_name"), 20, QStringLiteral(" 功能室")));
     {  // stored class timetable
@@ -243,7 +244,7 @@ std::vector<GridDef> build() {
         add_numbered(g, 100, [](int k) { return text(num(QStringLiteral("class_"), k), 10).dropdown(); });
         g.columns.push_back(set_column());
         g.columns.push_back(integer(hanghao));
-        g.columns.push_back(text(QStringLiteral("grade_name"), 10));
+        g.columns.push_back(text(col::grade_name, 10));
         all.push_back(g);
     }
     {  // the week of one class or one teacher: filled by the view, never stored
@@ -258,8 +259,8 @@ std::vector<GridDef> build() {
     }
     {  // stored teacher timetable
         GridDef g = make(QStringLiteral("dw_teacher_subject"), QStringLiteral("teacher_subject"),
-                         {QStringLiteral("th_name"), term_name});
-        g.columns.push_back(text(QStringLiteral("th_name"), 10, QStringLiteral(" 姓名")).readonly());
+                         {col::th_name, term_name});
+        g.columns.push_back(text(col::th_name, 10, QStringLiteral(" 姓名")).readonly());
         add_numbered(g, 100, [](int k) {
             return text(num(QStringLiteral("class_"), k), 10, k == 1 ? QStringLiteral(" 1") : QString::number(k));
         });
@@ -269,8 +270,8 @@ std::vector<GridDef> build() {
     }
     {  // stored special-room timetable
         GridDef g = make(QStringLiteral("dw_classroom_subject"), QStringLiteral("classroom_subject"),
-                         {QStringLiteral("class_room"), term_name});
-        g.columns.push_back(text(QStringLiteral("class_room"), 20, QStringLiteral(" 功能室")));
+                         {col::class_room, term_name});
+        g.columns.push_back(text(col::class_room, 20, QStringLiteral(" 功能室")));
         add_numbered(g, 100, [](int k) { return text(num(QStringLiteral("class_"), k), 10, QString::number(k)); });
         g.columns.push_back(set_column());
         g.columns.push_back(integer(hanghao));
@@ -297,16 +298,16 @@ std::vector<GridDef> build() {
     {  // subject examined per exam room and slot
         GridDef g = make(QStringLiteral("dw_kaoshi_anpai"), QStringLiteral("kaoshi_anpai"), {QStringLiteral("kaoshi_name")});
         g.columns = {text(QStringLiteral("kaoshi_name"), 20, QStringLiteral("考室")).readonly(),
-                     text(QStringLiteral("grade_name"), 20, QStringLiteral("安排年级")).initial(QStringLiteral("不详")),
+                     text(col::grade_name, 20, QStringLiteral("安排年级")).initial(QStringLiteral("不详")),
                      integer(QStringLiteral("th_count"), QStringLiteral("监考人数")).initial(1)};
         add_numbered(g, 15, [](int k) { return text(num(QStringLiteral("anpai_"), k), 10, kSlotNames[k - 1]).dropdown(); });
         g.columns.push_back(integer(hanghao, QStringLiteral("Hanghao")).readonly());
         all.push_back(g);
     }
     {  // each teacher's invigilation availability; unticking stores the column's own off value
-        GridDef g = make(QStringLiteral("dw_th_anpai"), QStringLiteral("th_anpai"), {QStringLiteral("th_name")});
+        GridDef g = make(QStringLiteral("dw_th_anpai"), QStringLiteral("th_anpai"), {col::th_name});
         const QString random_ = QStringLiteral("随机安排");
-        g.columns = {text(QStringLiteral("th_name"), 10, QStringLiteral(" 教师")).readonly(),
+        g.columns = {text(col::th_name, 10, QStringLiteral(" 教师")).readonly(),
                      text(QStringLiteral("anpai_class"), 20, QStringLiteral("总体安排"))
                          .checkbox(kForbidden, random_)
                          .initial(QStringLiteral("平均安排"))};

@@ -2,12 +2,14 @@
 
 #include <QVariant>
 
+#include "app/window_names.h"
 #include "output/export.h"
 #include "runtime/controls.h"
 #include "runtime/datastore.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
 #include "runtime/units.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -45,17 +47,17 @@ void w_class_query::on_open() {
     classes.sort();
 
     for (int i = 1; i <= sets.rowcount(); ++i) {
-        const QString set_name = sets.getitemstring(i, QStringLiteral("biao_name"));
+        const QString set_name = sets.getitemstring(i, col::biao_name);
         const long set_item = tv_1->insert_item_first(root, set_name, 2, 2);
-        classes.setfilter(eq(QStringLiteral("term"), set_name));
+        classes.setfilter(eq(col::term, set_name));
         classes.filter();
         // One grade item per run of consecutive classes that share a grade. Classes without a
         // grade (null) neither start nor end a run, also before the first class that has one.
         bool have_grade = false;
         QString grade;
         for (int j = 1; j <= classes.rowcount(); ++j) {
-            if (classes.isnull(j, QStringLiteral("grade_name"))) continue;
-            const QString g = classes.getitemstring(j, QStringLiteral("grade_name"));
+            if (classes.isnull(j, col::grade_name)) continue;
+            const QString g = classes.getitemstring(j, col::grade_name);
             if (have_grade && g == grade) continue;
             grade = g;
             have_grade = true;
@@ -68,19 +70,19 @@ void w_class_query::show_item(long handle) {
     const auto item = tv_1->item(handle);
     if (item && item->level == 2) {
         if (item->label != term) switch_to_set(item->label);
-        load_rows(eq(QStringLiteral("term_name"), item->label));
+        load_rows(eq(col::term_name, item->label));
     } else if (item && item->level == 3) {
         const auto set_item = tv_1->item(item->parent);
         if (set_item) {
             if (set_item->label != term) switch_to_set(set_item->label);
-            load_rows(eq(QStringLiteral("term_name"), set_item->label).and_(QStringLiteral("grade_name"), item->label));
+            load_rows(eq(col::term_name, set_item->label).and_(col::grade_name, item->label));
         }
     }
     curren_banji = dw_1->rowcount();
 }
 
 void w_class_query::open_row(int row) {
-    open_single_class(term, dw_1->getitemstring(row, QStringLiteral("class_name")));
+    open_single_class(term, dw_1->getitemstring(row, col::class_name));
 }
 
 void w_class_query::export_grid() {
@@ -99,7 +101,7 @@ void w_single_class::show_week(const QString& set_name, const QString& class_nam
     class_query = class_name;
     begin_week(set_name, class_name);
 
-    const Criteria of_class = eq(QStringLiteral("term_name"), set_name).and_(QStringLiteral("class_name"), class_name);
+    const Criteria of_class = eq(col::term_name, set_name).and_(col::class_name, class_name);
     DataStore timetable(griddef(QStringLiteral("dw_kechengbiao")));
     timetable.retrieve(of_class);
     if (timetable.rowcount() < 1) return end_week();
@@ -124,8 +126,8 @@ void w_single_class::show_week(const QString& set_name, const QString& class_nam
         if (s.trimmed().isEmpty()) continue;
         QString teacher;
         for (int j = 1; j <= subjects.rowcount(); ++j) {
-            if (subjects.getitemstring(j, QStringLiteral("subject_name")) != s) continue;
-            const int no = static_cast<int>(subjects.getitemnumber(j, QStringLiteral("subject_no")));
+            if (subjects.getitemstring(j, col::subject_name) != s) continue;
+            const int no = static_cast<int>(subjects.getitemnumber(j, col::subject_no));
             const QString column = QStringLiteral("subject_%1").arg(no);
             if (teachers.rowcount() >= 1 && teachers.column_no(column) > 0 && !teachers.isnull(1, column))
                 teacher = teachers.getitemstring(1, column);
@@ -140,7 +142,7 @@ void w_single_class::show_week(const QString& set_name, const QString& class_nam
 void w_single_class::export_week() { export_class_week(*dw_1, biao, class_query, curren_week, curren_class); }
 
 w_single_class* open_single_class(const QString& set_name, const QString& class_name) {
-    auto* w = dynamic_cast<w_single_class*>(open_window(QStringLiteral("w_single_class")));
+    auto* w = dynamic_cast<w_single_class*>(open_window(win::w_single_class));
     if (w) w->show_week(set_name, class_name);
     return w;
 }

@@ -3,21 +3,23 @@
 #include <QHash>
 #include <QVariant>
 
+#include "app/window_names.h"
 #include "engine/working_state.h"
 #include "output/export.h"
 #include "runtime/controls.h"
 #include "runtime/datastore.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kTermName = QStringLiteral("term_name");
-const QString kClassName = QStringLiteral("class_name");
-const QString kHanghao = QStringLiteral("hanghao");
+const QString kTermName = col::term_name;
+const QString kClassName = col::class_name;
+const QString kHanghao = col::hanghao;
 
 // The rows of a per-set table of the set, in row order (name second, so that equal row numbers
 // still give one order).
@@ -35,7 +37,7 @@ QStringList read_subjects() {
     ds.sort();
     QStringList names;
     for (int r = 1; r <= ds.rowcount() && r <= kMaxSubjects; ++r)
-        names << ds.getitemstring(r, QStringLiteral("subject_name"));
+        names << ds.getitemstring(r, col::subject_name);
     return names;
 }
 
@@ -73,7 +75,7 @@ int w_teacher_kechengbiao::query_row() const {
 
 void w_teacher_kechengbiao::open_row(int row) {
     if constexpr (kLibraryEdition) {
-        open_single_teacher(term, dw_1->getitemstring(row, QStringLiteral("th_name")));
+        open_single_teacher(term, dw_1->getitemstring(row, col::th_name));
     } else {
         open_single_teacher(term, static_cast<int>(dw_1->getitemnumber(row, kHanghao)));
     }
@@ -93,9 +95,9 @@ w_single_teacher::~w_single_teacher() = default;
 
 void w_single_teacher::show_week(const QString& set_name, int hanghao) {
     DataStore teachers(griddef(QStringLiteral("dw_teacher")));
-    read_set_rows(teachers, set_name, QStringLiteral("th_name"));
+    read_set_rows(teachers, set_name, col::th_name);
     const int position = teachers.find(eq(kHanghao, hanghao), 1, teachers.rowcount());
-    th_name = position >= 1 ? teachers.getitemstring(position, QStringLiteral("th_name")) : QString();
+    th_name = position >= 1 ? teachers.getitemstring(position, col::th_name) : QString();
     begin_week(set_name, th_name);
     if (position < 1) return end_week();
 
@@ -108,7 +110,7 @@ void w_single_teacher::show_week(const QString& set_name, int hanghao) {
     // The teacher of a class and subject is the first row of the teacher list with the assigned
     // name; a lesson counts for this teacher when that row is the one asked for.
     QHash<QString, int> first_row;
-    for (int t = teachers.rowcount(); t >= 1; --t) first_row.insert(teachers.getitemstring(t, QStringLiteral("th_name")), t);
+    for (int t = teachers.rowcount(); t >= 1; --t) first_row.insert(teachers.getitemstring(t, col::th_name), t);
 
     // The class tables are paired by class name. A later class overwrites an earlier one in a cell.
     const int cells = curren_week * curren_class;
@@ -132,7 +134,7 @@ void w_single_teacher::show_stored_week(const QString& set_name, const QString& 
     th_name = teacher;
     begin_week(set_name, teacher);
     DataStore stored(griddef(QStringLiteral("dw_teacher_subject")));
-    stored.retrieve(eq(kTermName, set_name).and_(QStringLiteral("th_name"), teacher));
+    stored.retrieve(eq(kTermName, set_name).and_(col::th_name, teacher));
     if (stored.rowcount() >= 1)
         for (int c = 1; c <= curren_week * curren_class; ++c) put_cell(c, stored.getitemstring(1, c + 1));
     end_week();
@@ -141,13 +143,13 @@ void w_single_teacher::show_stored_week(const QString& set_name, const QString& 
 void w_single_teacher::export_week() { export_teacher_week(*dw_1, biao, th_name, curren_week, curren_class); }
 
 w_single_teacher* open_single_teacher(const QString& set_name, int hanghao) {
-    auto* w = dynamic_cast<w_single_teacher*>(open_window(QStringLiteral("w_single_teacher")));
+    auto* w = dynamic_cast<w_single_teacher*>(open_window(win::w_single_teacher));
     if (w) w->show_week(set_name, hanghao);
     return w;
 }
 
 w_single_teacher* open_single_teacher(const QString& set_name, const QString& teacher) {
-    auto* w = dynamic_cast<w_single_teacher*>(open_window(QStringLiteral("w_single_teacher")));
+    auto* w = dynamic_cast<w_single_teacher*>(open_window(win::w_single_teacher));
     if (w) w->show_stored_week(set_name, teacher);
     return w;
 }

@@ -6,6 +6,7 @@
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
 #include "runtime/units.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -25,9 +26,9 @@ const QStringList kPeriodLabels = {QStringLiteral("一"),   QStringLiteral("二"
 
 bool read_set_week(const QString& set_name, int& days, int& periods) {
     DataStore ds(griddef(QStringLiteral("dw_biaoname")));
-    if (ds.retrieve(eq(QStringLiteral("biao_name"), set_name)) < 1) return false;
-    days = static_cast<int>(ds.getitemnumber(1, QStringLiteral("week_count")));
-    periods = static_cast<int>(ds.getitemnumber(1, QStringLiteral("class_count")));
+    if (ds.retrieve(eq(col::biao_name, set_name)) < 1) return false;
+    days = static_cast<int>(ds.getitemnumber(1, col::week_count));
+    periods = static_cast<int>(ds.getitemnumber(1, col::class_count));
     return true;
 }
 
@@ -61,7 +62,7 @@ void show_week_cells(DataWindow& dw, const SetWeek& week) {
         dw.setvisible(k + 1, k <= cells);
         if (k <= cells) dw.setheading(k + 1, week_cell_heading(k, week.periods));
     }
-    dw.setvisible(QStringLiteral("term_name"), false);
+    dw.setvisible(col::term_name, false);
     dw.setredraw(true);
 }
 
@@ -125,7 +126,7 @@ ListView* OverviewWindow::add_set_list(bool oldest_first) {
         sets.setsort(QStringLiteral("create_time a"));
         sets.sort();
     }
-    for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, QStringLiteral("biao_name")), 1);
+    for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, col::biao_name), 1);
     return lv_1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/limits.h"
+#include "runtime/edition.h"
 #include "runtime/random.h"
 #include "scheduling/passes/frame.h"
 #include "scheduling/passes/lesson_moves.h"
@@ -24,7 +25,7 @@ bool lacks(int c, int s) { return ws().class_use(c, s) < ws().class_subject(c, s
 // among all periods its rule allows.
 int first_free_period(int c, int s, int day, bool preferred_only) {
     for (int p = 1; p <= periods_per_day(); ++p)
-        if (ws().class_(day, p, c) == kFree && (!preferred_only || ws().subject_level(s, p) == kPreferred) &&
+        if (ws().class_(day, p, c) == kFree && (!preferred_only || period_rule(s, p) == kPreferred) &&
             lesson_fits(c, s, day, p))
             return p;
     return 0;
@@ -104,28 +105,82 @@ bool take_spot(int c, int s, int day, const Spot& spot, QChar marker) {
     return false;
 }
 
+void place_single_lesson(int c, int s) {
+    if (!valid_class(c) || !in_range(s, 1, subjects_in_use()) || ws().class_use(c, s) != 0) return;
+    // Up to 501 drawn days; a day on which nothing was found offers nothing on a later draw either
+    // (nothing changes meanwhile), so only days not tried yet are drawn.
+    std::vector<int> tried;
+    for (int attempt = 1; attempt <= 501; ++attempt) {
+        const int day = draw_day([&](int d) { return unsort(c, d) > 0 && !contains(tried, d); });
+        if (day == 0) return;
+        const Spot spot = find_spot(c, s, day);
+        if (spot.found()) {
+            take_spot(c, s, day, spot, QLatin1Char('1'));
+            return;
+        }
+        tried.push_back(day);
+    }
+}
+
+void place_two_apart(int c, int s) {
+    if (!valid_class(c) || !in_range(s, 1, subjects_in_use()) || ws().class_use(c, s) != 0) return;
+    // The pairs of days two apart on both of which the class has a free cell; each try draws one
+    // not tried yet (either day may take the first lesson) and looks for both lessons before
+    // either is written.
+    std::vector<std::pair<int, int>> left;
+    const int days = std::clamp(ws().week_count, 0, kMaxDays);
+    for (int a = 1; a + 2 <= days; ++a)
+        if (unsort(c, a) > 0 && unsort(c, a + 2) > 0) left.emplace_back(a, a + 2);
+    int day[2] = {0, 0};
+    Spot spot[2];
+    for (int attempt = 1; attempt <= 1001 && !left.empty(); ++attempt) {
+        const size_t i = static_cast<size_t>(orv::rand(static_cast<int>(left.size())) - 1);
+        const bool swap = orv::rand(2) == 2;
+        day[0] = swap ? left[i].second : left[i].first;
+        day[1] = swap ? left[i].first : left[i].second;
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+        for (int k = 0; k < 2; ++k) spot[k] = find_spot(c, s, day[k]);
+        if (spot[0].found() && spot[1].found()) break;
+    }
+    // The last try's answers are written, each lesson that found somewhere to go.
+    for (int k = 0; k < 2; ++k)
+        if (spot[k].found()) take_spot(c, s, day[k], spot[k], QLatin1Char('2'));
+}
+
+namespace {
+
+// The library edition's passes over its window records: `records` draws of a record at random,
+// 100 times the number of records; an untaken record of `per_week` lessons has `place` run for
+// each of its classes, in the order `from_last` says, and is then marked taken.
+void over_window_records(int per_week, bool from_last, void (*place)(int c, int s)) {
+    reseed_random();
+    if (!ws().earlier) return;
+    EarlierRecords& er = *ws().earlier;
+    const int records = std::clamp(er.total_th_subject, 0, kMaxRecords);
+    for (long k = 1; k <= 100L * records; ++k) {
+        const int m = orv::rand(records);
+        earlier_record& rec = er.th_data(m);
+        if (rec.has_sort || rec.week_count != per_week) continue;
+        const int n = std::clamp(rec.class_count, 0, kMaxRecordClasses);
+        for (int i = 1; i <= n; ++i) place(er.th_class(m, from_last ? n + 1 - i : i), rec.subject_no);
+        rec.has_sort = true;
+    }
+}
+
+}  // namespace
+
 void cb_week21() {
+    if constexpr (kLibraryEdition) {
+        // A record's classes from the last listed to the first.
+        over_window_records(1, true, place_single_lesson);
+        return;
+    }
     reseed_random();
     const int records = std::clamp(ws().total_th_subject, 0, kMaxRecords);
     for (long k = 1; k <= 100L * records; ++k) {
         th_data_rec& rec = ws().th_data(orv::rand(records));
         if (rec.has_sort || rec.week_count != 1) continue;
-        const int c = rec.class_count, s = rec.subject_no;
-        if (valid_class(c) && in_range(s, 1, subjects_in_use()) && ws().class_use(c, s) == 0) {
-            // Up to 501 drawn days; a day on which nothing was found offers nothing on a later
-            // draw either (nothing changes meanwhile), so only days not tried yet are drawn.
-            std::vector<int> tried;
-            for (int attempt = 1; attempt <= 501; ++attempt) {
-                const int day = draw_day([&](int d) { return unsort(c, d) > 0 && !contains(tried, d); });
-                if (day == 0) break;
-                const Spot spot = find_spot(c, s, day);
-                if (spot.found()) {
-                    take_spot(c, s, day, spot, QLatin1Char('1'));
-                    break;
-                }
-                tried.push_back(day);
-            }
-        }
+        place_single_lesson(rec.class_count, rec.subject_no);
         rec.has_sort = true;
     }
 }
@@ -136,6 +191,10 @@ void cb_week31() {
 }
 
 void cb_week32() {
+    if constexpr (kLibraryEdition) {
+        over_window_records(2, false, place_two_apart);
+        return;
+    }
     reseed_random();
     visit_records_in_random_order([](int m) {
         th_data_rec& rec = ws().th_data(m);

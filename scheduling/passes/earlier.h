@@ -10,17 +10,20 @@
 
 namespace orv {
 
-// Records of one lesson a week whose class has none of the subject: a drawn day's first free
-// preferred period, else its first free allowed one, else a one-step or a two-step move, up to 501
-// days drawn. Records are drawn 100 times their number, at random; each drawn one-lesson record is
-// marked taken, placed or not.
+// Records of one lesson a week whose class has none of the subject: place_single_lesson. Records
+// are drawn 100 times their number, at random; each drawn one-lesson record is marked taken, placed
+// or not. In the library edition the records are its window records, each placing its classes
+// from the last listed to the first.
 void cb_week21();
 // Records of one lesson a week, in random order, each placed through the slot search on a drawn
-// day with a free cell of the class (up to 101 tries); the same pass as the 4-day week's.
+// day with a free cell of the class (up to 101 tries); the same pass as the 4-day week's. (The
+// library edition's earlier window carries cb_week21 under this button.)
 void cb_week31();
 // Records of two lessons a week, in random order: with none placed, both lessons on two different
 // drawn days (up to 1001 tries; the plans of the last try are carried out); with one placed, the
 // other on a day at least two days away from it and without a lesson of the subject.
+// In the library edition: its window records of two lessons a week, drawn as cb_week21 draws them;
+// every class of a drawn record that has no lesson of the subject gets place_two_apart.
 void cb_week32();
 // Records of six lessons a week: one lesson on each of days 1..4 that has none of the subject,
 // then the second lessons on days holding exactly one: two on two days when no day holds two yet,
@@ -35,6 +38,14 @@ struct Spot {
     bool found() const { return period > 0 || move.found(); }
 };
 Spot find_spot(int c, int s, int day);
+
+// One lesson of the subject for a class that has none: a drawn day's spot (find_spot), up to 501
+// days drawn among those with a free cell of the class; marker "1".
+void place_single_lesson(int c, int s);
+// Two lessons of the subject for a class that has none, on two days exactly two apart, each with a
+// free cell of the class: up to 1001 pairs drawn, both spots looked for before either lesson is
+// written; the lessons of the last pair that found somewhere to go are written, marker "2".
+void place_two_apart(int c, int s);
 
 // Writes the lesson where the spot says: into the free period with `marker`, or by the move.
 // True when the lesson was placed.

@@ -45,7 +45,7 @@ Misfit lesson_misfit(int banji_no, int subject_no, int week_no, int keshi_no) {
     const int t = teacher_of(banji_no, subject_no);
     if (real_teacher(t) && (ws().th_using(t, week_no, keshi_no) || ws().disabled_teacher(t, week_no, keshi_no)))
         return Misfit::Teacher;
-    if (ws().subject_level(subject_no, keshi_no) == kForbidden) return Misfit::Period;
+    if (period_rule(subject_no, keshi_no) == kForbidden) return Misfit::Period;
     if (!classroom_using(room_of(banji_no, subject_no), week_no, keshi_no)) return Misfit::Room;
     return Misfit::None;
 }

@@ -21,6 +21,8 @@ struct PassInfo {
     int run_step;         // position within its run
     bool program_only;    // the library edition's earlier window has no such button
     const char* library_caption;  // the earlier window's own caption; nullptr: the same
+    int library_run_days;  // the library edition's run: as run_days (it has no repair)
+    int library_run_step;
 };
 inline constexpr int kRepair = 0;
 inline constexpr int kNotRun = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/working_state.h"
+#include "runtime/edition.h"
 #include "runtime/random.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/week4.h"
@@ -13,10 +14,13 @@ namespace {
 
 // The passes of one run group (a number of days, or the repair), by their step.
 QStringList passes_of(int run_days) {
+    // The library edition's earlier window runs its own passes in its own order.
+    const auto days_of = [](const PassInfo& p) { return kLibraryEdition ? p.library_run_days : p.run_days; };
+    const auto step_of = [](const PassInfo* p) { return kLibraryEdition ? p->library_run_step : p->run_step; };
     std::vector<const PassInfo*> group;
     for (const PassInfo& p : pass_table())
-        if (p.run_days == run_days) group.push_back(&p);
-    std::sort(group.begin(), group.end(), [](const PassInfo* a, const PassInfo* b) { return a->run_step < b->run_step; });
+        if (days_of(p) == run_days && !(kLibraryEdition && p.program_only)) group.push_back(&p);
+    std::sort(group.begin(), group.end(), [&](const PassInfo* a, const PassInfo* b) { return step_of(a) < step_of(b); });
     QStringList names;
     for (const PassInfo* p : group) names << QString::fromLatin1(p->name);
     return names;

@@ -15,7 +15,8 @@ namespace orv {
 // of days the run does not schedule.
 QStringList pass_sequence(int days);
 
-// True when the run schedules sets of `days` school days per week (4 to 7).
+// True when the run schedules sets of `days` school days per week (4 to 7; the library edition's
+// earlier run 2 to 7).
 bool run_supported(int days);
 
 // Finds the action of a pass by its button name; an empty function when the build has none.
@@ -23,8 +24,9 @@ using PassLookup = std::function<std::function<void()>(const QString& name)>;
 
 // The run's work: reseeds the random engine; in consecutive mode places the double lessons (which
 // marks every record taken); then, for a supported number of days (`week_count`), fires the
-// placement passes in order and then the two repair passes. A pass missing from the lookup is
-// skipped. Returns false, having fired nothing, when the set's number of days is not supported.
+// placement passes in order and then the repair passes (the library edition's run has none). A
+// pass missing from the lookup is skipped. Returns false, having fired nothing, when the set's
+// number of days is not supported.
 bool fire_passes(bool consecutive);
 bool fire_passes(bool consecutive, const PassLookup& lookup);
 

@@ -24,7 +24,7 @@ bool fits_double(int c, int s, int t, int room, int limit, int d, int p, int q) 
         if (ws().class_(d, period, c) != kFree) return false;
         if (has_teacher && (ws().th_using(t, d, period) || ws().disabled_teacher(t, d, period))) return false;
         if (!classroom_using(room, d, period)) return false;
-        if (ws().subject_level(s, period) == kForbidden) return false;
+        if (period_rule(s, period) == kForbidden) return false;
     }
     return true;
 }

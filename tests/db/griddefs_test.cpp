@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "schema/schema.h"
 
@@ -125,6 +126,17 @@ TEST(GridDefs, NumberedColumnsFollowTheRowName) {
         for (int k = 1; k <= c.count; ++k)
             EXPECT_EQ(g.column_no(QString::fromLatin1(c.prefix) + QString::number(k)), k + 1) << c.def << " " << k;
     }
+}
+
+// Each name of the shared column table is a column of a grid definition (a row that drifts from
+// the definitions fails here), and no name is in the table twice.
+TEST(GridDefs, SharedColumnNamesAreColumnsOfTheDefinitions) {
+    std::set<QString> defined;
+    for (const QString& name : griddef_names())
+        for (const ColumnDef& c : griddef(name).columns) defined.insert(c.name);
+    const QStringList shared = col::all();
+    EXPECT_EQ(std::set<QString>(shared.begin(), shared.end()).size(), size_t(shared.size()));
+    for (const QString& name : shared) EXPECT_TRUE(defined.count(name)) << name.toStdString();
 }
 
 TEST(GridDefsDeathTest, UnknownNameIsAFault) {

@@ -99,7 +99,7 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
                 ++subject_days(c, s, d);
                 const bool fixed = is_fixed(cell);
                 const class_data& cd = ws().data_class(c, s);
-                if (!fixed && ws().subject_level(s, p) == kForbidden)
+                if (!fixed && period_rule(s, p) == kForbidden)
                     out.push_back(cell_name(d, p, c) + ": " + text(ws().subject(s)) + " in a period its subject forbids");
                 if (real_teacher(cd.th_no)) {
                     ++teacher_lessons(cd.th_no, d, p);

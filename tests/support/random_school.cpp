@@ -6,6 +6,7 @@
 
 #include "engine/working_state.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "support/school_builder.h"
 
 namespace orv::test {
@@ -73,7 +74,7 @@ void build_random_school(const RandomSchool& spec) {
         for (int i = 0; i < spec.fixed; ++i) {
             const int d = pick(spec.days), p = pick(spec.periods), s = pick(spec.subjects);
             if (ws().class_(d, p, c) != kFree || ws().class_use(c, s) >= ws().class_subject(c, s) || !keshi_fix(c, s, d)) continue;
-            if (ws().subject_level(s, p) == QStringLiteral("禁止安排")) continue;
+            if (period_rule(s, p) == QStringLiteral("禁止安排")) continue;
             const class_data& cd = ws().data_class(c, s);
             if (cd.th_no >= 1 && cd.th_no <= ws().teach_count && ws().th_using(cd.th_no, d, p)) continue;
             if (!classroom_using(cd.classroom_no, d, p)) continue;

@@ -33,6 +33,7 @@ void reset_working_state() {
     ws().disable_room.fill(0);
     ws().data_class.fill(class_data{});
     ws().th_data.fill(th_data_rec{});
+    ws().earlier.reset();
 }
 
 SchoolBuilder::SchoolBuilder(int days, int periods) {
@@ -72,7 +73,8 @@ SchoolBuilder& SchoolBuilder::rooms(const std::vector<int>& capacities) {
 }
 
 SchoolBuilder& SchoolBuilder::rule(int subject_no, int period, const QString& text) {
-    ws().subject_level(subject_no, period) = text;
+    // The library's earlier build keeps the rules of seven periods; a later one reads as allowed.
+    if (period <= kRulePeriods) ws().subject_level(subject_no, period) = text;
     return *this;
 }
 

@@ -1,0 +1,35 @@
+// The window table: every window the program makes known and every window the navigation offers
+// (in both editions' catalogues as built here) is a row of it, so that no name reaches the
+// registry or the bar by any other spelling.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "app/application.h"
+#include "app/window_names.h"
+#include "basedata/entry_window.h"
+#include "navigation/catalogue.h"
+#include "runtime/window.h"
+#include "scheduling/w_class_kechengbiao.h"
+
+namespace orv {
+namespace {
+
+TEST(WindowNames, EveryRegisteredAndOfferedWindowIsInTheTable) {
+    const QStringList table = win::all();
+    EXPECT_EQ(QSet<QString>(table.begin(), table.end()).size(), table.size()) << "a name twice in the table";
+
+    register_core_windows();
+    register_scheduling_windows();
+    register_basedata_windows();
+    const QStringList registered = registered_windows();
+    EXPECT_GE(registered.size(), 20);
+    for (const QString& name : registered) EXPECT_TRUE(table.contains(name)) << name.toStdString();
+
+    for (const nav::NavGroup& g : nav::groups())
+        for (const nav::NavItem& item : g.items)
+            if (item.window) EXPECT_TRUE(table.contains(QString::fromLatin1(item.window))) << item.window;
+}
+
+}  // namespace
+}  // namespace orv
