@@ -210,6 +210,7 @@ void w_prior_step::show_set(const QString& set, int days, int periods, const Pri
     shown_ = set;
     // The window's own state describes the set shown, from a clean start.
     clear_state(*state_);
+    labour_class.fill(0);
     WorkingState& s = *state_;
     s.week_count = days;
     s.class_count = periods;
@@ -236,23 +237,25 @@ void w_prior_step::show_set(const QString& set, int days, int periods, const Pri
     for (DataWindow* dw : {dw_3, dw_1, dw_2}) dw->setredraw(true);
 }
 
+QStringList grade_entries(const DataStore& classes) {
+    const QString kGrade = QStringLiteral("grade_name");
+    QStringList entries;
+    for (int r = 1; r <= classes.rowcount(); ++r) {
+        if (classes.isnull(r, kGrade)) continue;
+        const QString g = classes.getitemstring(r, kGrade);
+        if (entries.isEmpty() ? g.isEmpty() : g == entries.last()) continue;
+        entries << g;
+    }
+    return entries;
+}
+
 void w_prior_step::fill_grade_lists(const DataStore& ds_class) {
     DropDownListBox* all = list(QStringLiteral("ddlb_7"));
     DropDownListBox* grades = list(QStringLiteral("ddlb_11"));
     all->reset();
     grades->reset();
     all->add_item(kAllClasses);
-    // A grade is listed once for each run of neighbouring classes that carry it.
-    const QString kGrade = QStringLiteral("grade_name");
-    QString last;
-    bool any = false;
-    for (int r = 1; r <= ds_class.rowcount(); ++r) {
-        if (ds_class.isnull(r, kGrade)) continue;
-        const QString g = ds_class.getitemstring(r, kGrade);
-        if (!any && g.isEmpty()) continue;  // no grade named yet
-        if (any && g == last) continue;
-        any = true;
-        last = g;
+    for (const QString& g : grade_entries(ds_class)) {
         all->add_item(g);
         grades->add_item(g);
     }
@@ -365,7 +368,10 @@ void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
 void w_prior_step::book(int c, int s, int d, int p) {
     WorkingState& w = *state_;
     ++w.class_use(c, s);
-    if (++w.class_days_used(c, s, d) == 2) ++w.class_double_used(c, s);
+    if (++w.class_days_used(c, s, d) == 2) {
+        ++w.class_double_used(c, s);
+        if (c <= kMaxClasses && d <= kMaxDays) ++subject_doubled(c, d);
+    }
     const int t = w.data_class(c, s).th_no;
     if (t >= 1 && t <= w.teach_count) {
         w.th_using(t, d, p) = true;
@@ -401,6 +407,7 @@ void book_grid(WorkingState& w, const DataWindow& dw, const QStringList& classes
 }  // namespace
 
 void w_prior_step::book_fixed_lessons() {
+    subject_doubled.fill(0);
     book_grid(*state_, *dw_3, class_names_, [this](int c, int s, int d, int p) { book(c, s, d, p); }, 0, 0);
 }
 
@@ -410,6 +417,7 @@ int w_prior_step::fixed_lesson_changed(int row, int col, const QString& data) {
     if (k < 1 || k > std::min(w.week_count * periods, kMaxWeekCells)) return DataWindow::kAccept;
     const int c = static_cast<int>(class_names_.indexOf(dw_3->getitemstring(row, kClassName))) + 1;
     // The bookings describe the grid without the cell's old value; the new one is tested against them.
+    subject_doubled.fill(0);
     book_grid(w, *dw_3, class_names_, [this](int cl, int s, int d, int p) { book(cl, s, d, p); }, row, col);
     if (c < 1 || c > w.ban_shu) return DataWindow::kAccept;
     UseWorkingState use(w);

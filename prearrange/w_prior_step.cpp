@@ -229,6 +229,25 @@ void w_prior_step::on_create() {
         button(QStringLiteral("cb_16"))->on(kClicked, [this] { clear_button(*dw_2); });
     }
     dw_3->itemchanged = [this](int row, int col, const QString& data) { return fixed_lesson_changed(row, col, data); };
+
+    // The bulk tools. The earlier build's shown tools work as its hidden pages' forms do.
+    button(QStringLiteral("cb_15"))->on(kClicked, [this] {
+        fix_for_classes(QStringLiteral("ddlb_7"), QStringLiteral("ddlb_8"), QStringLiteral("ddlb_9"), QStringLiteral("ddlb_10"), false);
+    });
+    button(QStringLiteral("cb_1"))->on(kClicked, [this] {
+        fix_for_classes(QStringLiteral("ddlb_2"), QStringLiteral("ddlb_3"), QStringLiteral("ddlb_4"), QStringLiteral("ddlb_5"), true);
+    });
+    button(QStringLiteral("cb_3"))->on(kClicked, [this] {
+        spread_lab_course({QStringLiteral("ddlb_11"), QStringLiteral("ddlb_17"), QStringLiteral("ddlb_18"), QStringLiteral("ddlb_19"),
+                           QStringLiteral("ddlb_20"), QStringLiteral("em_2")},
+                          !kLibraryEdition, kLibraryEdition);
+    });
+    button(QStringLiteral("cb_2"))->on(kClicked, [this] {
+        spread_lab_course({QStringLiteral("ddlb_12"), QStringLiteral("ddlb_13"), QStringLiteral("ddlb_14"), QStringLiteral("ddlb_16"),
+                           QStringLiteral("ddlb_15"), QStringLiteral("em_1")},
+                          false, true);
+    });
+    button(QStringLiteral("cb_14"))->on(kClicked, [this] { block_subject_teachers(); });
 }
 
 void w_prior_step::create_page_5() {

@@ -42,6 +42,10 @@ struct PriorStores {
     std::unique_ptr<DataStore> ds_subject, ds_class, ds_teach, ds_classroom, ds_subject_classroom, ds_class_teacher;
 };
 
+// The grade entries of a set's classes (in row order): one for each run of neighbouring classes of
+// a grade. A class without a grade is passed over; an empty grade counts once a grade was named.
+QStringList grade_entries(const DataStore& classes);
+
 class w_prior_step : public Window {
 public:
     w_prior_step();
@@ -85,6 +89,11 @@ public:
     // Books the fixed lessons the grid shows into the working state, from a cleared state.
     void book_fixed_lessons();
 
+    // Lab marks of the lab-course tools (class, subject): a class takes a lab course while its
+    // mark is 0. Second lessons of a subject on a day per class and day, as the bookings count them.
+    Array<int, kMaxClasses, kMaxSubjects> labour_class;
+    Array<int, kMaxClasses, kMaxDays> subject_doubled;
+
 protected:
     void on_create() override;
     void on_open() override;
@@ -124,6 +133,23 @@ private:
     void previous_button();
     void close_button(bool saving);
     void clear_button(DataWindow& dw);
+
+    // The bulk tools.
+    struct LabLists {
+        QString grade, day, first, last, course, limit;
+    };
+    // The grid row of a class, by name (0: none).
+    int grid_row_of(const QString& class_name) const;
+    // A subject fixed in one period for all classes or a grade, on one day or every day; the hidden
+    // page's form stores the grid afterwards, whatever the answer.
+    void fix_for_classes(const QString& object_list, const QString& day_list, const QString& period_list,
+                         const QString& subject_list, bool saving);
+    // A lab course spread over a grade's classes: the program's tool clears the lab marks first,
+    // takes grid cells that hold nothing and asks when the periods cannot take the grade; the
+    // earlier form takes cells where the class and its teacher are free.
+    void spread_lab_course(const LabLists& lists, bool marks_cleared_first, bool free_in_timetable);
+    // "禁止" in a range of periods of one day for every teacher of a subject.
+    void block_subject_teachers();
 
     // The entry check of a fixed lesson typed into dw_3.
     int fixed_lesson_changed(int row, int col, const QString& data);

@@ -4,9 +4,6 @@
 #include "prearrange/prior_fixture.h"
 
 #include "runtime/edition.h"
-#include "runtime/random.h"
-#include "scheduling/run_button.h"
-#include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
 
 namespace orv::test {
@@ -284,23 +281,13 @@ TEST_P(Editing, ARunHonoursTheFixedLessonsAndUnavailableCellsEnteredHere) {
     for (int k = 1; k <= 5; ++k) w->dw_1->setitem(1, mark(k), QStringLiteral("禁止"));
     for (int k = 11; k <= 15; ++k) w->dw_2->setitem(1, mark(k), QStringLiteral("禁止"));
     press(*w, QStringLiteral("cb_5"));
-    close_windows();
 
-    auto* sched = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
+    auto* sched = load_for_scheduling(A);
     ASSERT_NE(sched, nullptr);
-    ASSERT_TRUE(choose(*sched->ddlb_1, A));
-    ASSERT_TRUE(sched->loaded()->complete()) << sched->loaded()->missing.join(QLatin1Char(',')).toStdString();
-    state.watch(sched->state());
     const FixedSnapshot before = take_snapshot();
     EXPECT_EQ(ws().class_(1, 4, 1), QStringLiteral("物理*"));
     EXPECT_EQ(ws().class_(2, 4, 2), QStringLiteral("语文*"));
-    {
-        Script script;
-        script.expect_box(kRunTitle, kRunStartText).expect_box(kRunTitle, kRunDoneText);
-        seed_random(18);
-        click(*sched, QStringLiteral("cb_11"));
-        script.finish();
-    }
+    run(*sched, 18);
     EXPECT_TRUE(hard_rules_hold(&before));
     EXPECT_EQ(ws().class_(1, 4, 1), QStringLiteral("物理*"));
     for (int c = 1; c <= 2; ++c)

@@ -10,6 +10,9 @@
 #include "basedata/entry_window.h"
 #include "prearrange/w_prior_step.h"
 #include "runtime/edition.h"
+#include "runtime/random.h"
+#include "scheduling/run_button.h"
+#include "scheduling/w_class_kechengbiao.h"
 #include "scheduling/load_fixture.h"
 #include "support/script.h"
 #include "support/seed_set.h"
@@ -86,6 +89,27 @@ protected:
         for (const QVariantList& r : rows) out << (r[0].isNull() ? QStringLiteral("<null>") : r[0].toString());
         return out;
     }
+    // Closes every window and opens the scheduling window on `set`, which must load whole; its
+    // state is then the one ws() shows. Null (with a test failure) otherwise.
+    w_class_kechengbiao* load_for_scheduling(const QString& set) {
+        close_windows();
+        auto* sched = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
+        if (!sched || !choose(*sched->ddlb_1, set) || !sched->loaded() || !sched->loaded()->complete()) {
+            ADD_FAILURE() << "set " << set.toStdString() << " did not load for scheduling";
+            return nullptr;
+        }
+        state.watch(sched->state());
+        return sched;
+    }
+    // Presses " 正式排课" with the random engine seeded, expecting the run's two messages.
+    static void run(w_class_kechengbiao& sched, std::uint64_t seed) {
+        Script script;
+        script.expect_box(kRunTitle, kRunStartText).expect_box(kRunTitle, kRunDoneText);
+        seed_random(seed);
+        click(sched, QStringLiteral("cb_11"));
+        script.finish();
+    }
+
     // Presses a button of any page as the user does.
     static void press(w_prior_step& w, const QString& name) {
         CommandButton* b = w.button(name);
