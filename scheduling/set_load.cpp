@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 #include <vector>
 
 #include "engine/engine.h"
@@ -12,6 +11,7 @@
 #include "runtime/edition.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
+#include "scheduling/passes/earlier.h"
 #include "scheduling/passes/run.h"
 
 namespace orv {
@@ -319,57 +319,21 @@ void SetLoad::load_records() {
 }
 
 void SetLoad::build_window_records(const RowsByName& teacher_rows) {
-    EarlierRecords& er = ws().earlier.make();
-    er.total_th_subject = 0;
-
-    // Every class and subject with lessons, keyed by its teacher, the subject and the class's grade
-    // (grades numbered in the order the class list first names them), in class order within a key.
-    struct Lesson {
-        int teacher, subject, grade, cls;
-    };
-    std::vector<Lesson> lessons;
+    // Grades are numbered in the order the class list first names them.
     QStringList grades;
+    std::vector<int> grade_of(static_cast<size_t>(ws().ban_shu) + 1, 0);
     for (int i = 1; i <= ws().ban_shu; ++i) {
         const QString grade = ds_class->getitemstring(i, kGradeName);
         if (!grades.contains(grade)) grades << grade;
-        const int grade_no = static_cast<int>(grades.indexOf(grade));
-        const int tr = teacher_rows.row(class_names_[i - 1]);
-        for (int j = 1; j <= subjects(); ++j) {
-            if (ws().class_subject(i, j) <= 0) continue;
-            // Lessons without a teacher of the set go with the number that stands for none.
-            lessons.push_back({teacher_no(tr > 0 ? ds_class_teacher->getitemstring(tr, j + 1) : QString()), j, grade_no, i});
-        }
+        grade_of[static_cast<size_t>(i)] = static_cast<int>(grades.indexOf(grade));
     }
-    std::stable_sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) {
-        return std::tie(a.teacher, a.subject, a.grade) < std::tie(b.teacher, b.subject, b.grade);
-    });
-
-    // A class joins the record begun last for its teacher, subject and grade while that record has
-    // the same lessons per week and fewer than 30 classes; otherwise it begins a new record.
-    int current = 0;
-    for (std::size_t k = 0; k < lessons.size(); ++k) {
-        const Lesson& l = lessons[k];
-        const int per_week = ws().class_subject(l.cls, l.subject);
-        const bool same_key = k > 0 && std::tie(l.teacher, l.subject, l.grade) ==
-                                           std::tie(lessons[k - 1].teacher, lessons[k - 1].subject, lessons[k - 1].grade);
-        if (!same_key) current = 0;
-        if (current > 0) {
-            earlier_record& rec = er.th_data(current);
-            if (rec.week_count == per_week && rec.class_count < kMaxRecordClasses) {
-                er.th_class(current, ++rec.class_count) = l.cls;
-                continue;
-            }
-        }
-        if (er.total_th_subject >= kMaxRecords) break;  // never with 200 classes of 50 subjects
-        current = ++er.total_th_subject;
-        earlier_record& rec = er.th_data(current);
-        rec = earlier_record{};
-        rec.th_no = l.teacher;
-        rec.subject_no = l.subject;
-        rec.week_count = per_week;
-        rec.class_count = 1;
-        er.th_class(current, 1) = l.cls;
-    }
+    gather_window_records(
+        ws().ban_shu,
+        [&](int c, int s) {
+            const int tr = teacher_rows.row(class_names_[c - 1]);
+            return teacher_no(tr > 0 ? ds_class_teacher->getitemstring(tr, s + 1) : QString());
+        },
+        [&](int c) { return grade_of[static_cast<size_t>(c)]; });
 }
 
 void SetLoad::load_lesson_cells() {

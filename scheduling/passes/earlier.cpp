@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -168,6 +169,45 @@ void over_window_records(int per_week, bool from_last, void (*place)(int c, int 
 }
 
 }  // namespace
+
+void gather_window_records(int classes, const std::function<int(int c, int s)>& teacher,
+                           const std::function<int(int c)>& grade) {
+    EarlierRecords& er = ws().earlier.make();
+    er.total_th_subject = 0;
+    struct Lesson {
+        int teacher, subject, grade, cls;
+    };
+    std::vector<Lesson> lessons;
+    for (int c = 1; c <= std::clamp(classes, 0, kMaxClasses); ++c)
+        for (int s = 1; s <= subjects_in_use(); ++s)
+            if (ws().class_subject(c, s) > 0) lessons.push_back({teacher(c, s), s, grade(c), c});
+    const auto key = [](const Lesson& l) { return std::tie(l.teacher, l.subject, l.grade); };
+    // Class order stays within a key.
+    std::stable_sort(lessons.begin(), lessons.end(), [&](const Lesson& a, const Lesson& b) { return key(a) < key(b); });
+
+    int current = 0;  // the record begun last for the key in hand
+    for (std::size_t k = 0; k < lessons.size(); ++k) {
+        const Lesson& l = lessons[k];
+        const int per_week = ws().class_subject(l.cls, l.subject);
+        if (k == 0 || key(l) != key(lessons[k - 1])) current = 0;
+        if (current > 0) {
+            earlier_record& rec = er.th_data(current);
+            if (rec.week_count == per_week && rec.class_count < kMaxRecordClasses) {
+                er.th_class(current, ++rec.class_count) = l.cls;
+                continue;
+            }
+        }
+        if (er.total_th_subject >= kMaxRecords) break;  // never with 200 classes of 50 subjects
+        current = ++er.total_th_subject;
+        earlier_record& rec = er.th_data(current);
+        rec = earlier_record{};
+        rec.th_no = l.teacher;
+        rec.subject_no = l.subject;
+        rec.week_count = per_week;
+        rec.class_count = 1;
+        er.th_class(current, 1) = l.cls;
+    }
+}
 
 void cb_week21() {
     if constexpr (kLibraryEdition) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QChar>
+#include <functional>
 
 #include "engine/moves.h"
 
@@ -29,6 +30,15 @@ void cb_week32();
 // then the second lessons on days holding exactly one: two on two days when no day holds two yet,
 // one when one day does.
 void cb_week46();
+
+// Gathers the library edition's window records (EarlierRecords) from the plan of classes 1..classes:
+// going through the teachers, the subjects and the grades, a class with lessons of the subject whose
+// teacher is the teacher joins the record begun last for that teacher, subject and grade while that
+// record has the same lessons per week and fewer than 30 classes; otherwise it begins a new record.
+// `teacher(c, s)` is the teacher number of class c's subject s (the number that stands for none
+// included, so that those lessons are scheduled too), `grade(c)` the number of the class's grade.
+void gather_window_records(int classes, const std::function<int(int c, int s)>& teacher,
+                           const std::function<int(int c)>& grade);
 
 // Where one lesson of class c and subject s can go on a day: a free period as it stands (preferred
 // periods first, then allowed ones), else a one-step move, else a two-step move.
