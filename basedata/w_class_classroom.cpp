@@ -13,7 +13,6 @@ namespace orv {
 namespace {
 
 const QString kOwnRoom = QStringLiteral("固定");
-const QString kPrior = win::w_prior_step;
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表名称"};
 
@@ -40,7 +39,7 @@ const EntryLayout kLayout{
             {.name = "cb_4", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = 2395, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
             {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = 1929, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
             {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = 1463, .y = kButtonY, .width = kButtonW, .height = kButtonH},
-            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 37, .y = 64, .width = 329, .height = 80, .enabled = false},
+            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 37, .y = 52, .width = 329, .height = 80, .enabled = false},
             {.name = "ddlb_1", .kind = Kind::Picker, .x = 366, .y = 40, .width = 800, .height = 100},
             {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4096, .height = 2176},
         },
@@ -102,9 +101,6 @@ void w_class_classroom::load() {
     }
     sync_rows_with_classes(*dw_1, classes, layout().set_column, set);
 }
-
-// Until the pre-arrangement window is part of the program, "下一步" stores and stays.
-bool w_class_classroom::ready_for(Role step) { return step != Role::Next || window_registered(kPrior); }
 
 // A room chosen for the first class of a grade goes to every later class of the grade.
 int w_class_classroom::item_changed(int row, int col, const QString& data) {

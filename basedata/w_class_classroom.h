@@ -15,7 +15,6 @@ public:
 protected:
     void on_create() override;
     void load() override;
-    bool ready_for(Role step) override;
 
 private:
     int item_changed(int row, int col, const QString& data);

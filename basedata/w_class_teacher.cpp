@@ -51,7 +51,7 @@ const EntryLayout kLayout{
             {.name = "cb_4", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = 2395, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
             {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = 1929, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
             {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = 1463, .y = kButtonY, .width = kButtonW, .height = kButtonH},
-            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 37, .y = 64, .width = 329, .height = 80, .enabled = false},
+            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 37, .y = 52, .width = 329, .height = 80, .enabled = false},
             {.name = "ddlb_1", .kind = Kind::Picker, .x = 366, .y = 40, .width = 800, .height = 100},
             {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4096, .height = 2176},
         },
@@ -198,7 +198,7 @@ int w_class_teacher::item_changed(int row, int col, const QString& data) {
     const QString column = subject_column(n);
     if (p == 0 || plan.isnull(p, column) || plan.getitemnumber(p, column) != 0) return DataWindow::kAccept;
     messagebox(QStringLiteral("警告"), name + QStringLiteral("该门课程的课时数为零,因此不需要科任教师!"));
-    dw_1->setitem(row, col, QString());
+    dw_1->setitem(row, col, QStringLiteral(""));  // the empty text, not "no value"
     return DataWindow::kRejectRestore;
 }
 

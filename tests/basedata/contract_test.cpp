@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         EntryTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // Neighbours not built yet open as empty windows, so that every step can be followed.
+        // Neighbours of other folders open as empty windows, so that every step can be followed.
         for (const char* name : {"w_prior_step"})
             if (!window_registered(QString::fromLatin1(name)))
                 register_window(QString::fromLatin1(name), [] { return std::make_unique<Window>(WindowKind::Main); });

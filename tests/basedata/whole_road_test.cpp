@@ -1,21 +1,28 @@
 // The data-entry road as a user walks it: a new set in "初始数据", its subjects, classes (one pair
 // pasted from a spreadsheet copy, the rest imported from an .xlsx workbook), teachers, special
-// rooms, period rules and lesson cells, stepping on with "下一步" each time. The set so entered
-// (with the steps not built as windows yet written in SQL) loads in the scheduling window into the
-// same working state as the same set written wholly in SQL. With ORVANE_SNAPSHOT_DIR set, every
-// window is saved as a picture.
+// rooms, period rules, lesson cells, the teaching plan and the teacher and room of every class and
+// subject, stepping on with "下一步" each time up to the pre-arrangement window. The set so entered
+// (with its unavailable cells and fixed lessons written in SQL) loads in the scheduling window into the same working state as the
+// same set written wholly in SQL, and is scheduled there within the hard rules. With
+// ORVANE_SNAPSHOT_DIR set, every window is saved as a picture.
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include "app/w_initlize.h"
 #include "basedata/w_class.h"
+#include "basedata/w_class_classroom.h"
+#include "basedata/w_class_keshishu.h"
+#include "basedata/w_class_teacher.h"
 #include "basedata/w_classes.h"
 #include "basedata/w_classroom.h"
 #include "basedata/w_subject_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
 #include "entry_fixture.h"
+#include "prearrange/w_prior_step.h"
 #include "support/file_answers.h"
+#include "runtime/random.h"
+#include "support/hard_rules.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/snapshot.h"
 #include "support/window_fixture.h"
@@ -27,6 +34,18 @@ class EntryRoad : public EntryTest {
 protected:
     static void picture(Window* w, const char* stem) {
         if (!qEnvironmentVariableIsEmpty("ORVANE_SNAPSHOT_DIR")) save_png(*w, QString::fromLatin1(stem));
+    }
+
+    // Types `text` into column `col` of every row that holds something else, as the user does (a
+    // value typed for the first class of a grade reaches the grade's later classes at once).
+    static void type_down(DataWindow& dw, const QString& col, const QString& text) {
+        for (int row = 1; row <= dw.rowcount(); ++row) {
+            if (!dw.isnull(row, col) && dw.getitemstring(row, col) == text) continue;
+            dw.setrow(row);
+            dw.setcolumn(col);
+            dw.settext(text);
+            EXPECT_EQ(dw.accepttext(), 1) << col.toStdString() << " " << row;
+        }
     }
 
     // What the scheduling load made of a set, element by element within the set's ranges; one line
@@ -65,7 +84,7 @@ protected:
     }
 };
 
-TEST_P(EntryRoad, FromANewSetToItsLessonCellsLoadingAsTheSameSetInSql) {
+TEST_P(EntryRoad, FromANewSetToItsRoomsLoadingAsTheSameSetInSqlAndScheduled) {
     auto* sets = open_entry<w_initlize>(QStringLiteral("w_initlize"));
     ASSERT_NE(sets, nullptr);
     click(sets, "cb_2");
@@ -147,6 +166,44 @@ TEST_P(EntryRoad, FromANewSetToItsLessonCellsLoadingAsTheSameSetInSql) {
     cells->dw_1->setcolumn(QStringLiteral("class_name"));
     picture(cells, "road_6_lesson_cells");
     click(cells, "cb_2");
+    click(cells, "cb_4");
+
+    // 32 lessons a week for each class: its cells of the week but Friday afternoon.
+    auto* plan = dynamic_cast<w_class_keshishu*>(find_window(QStringLiteral("w_class_keshishu")));
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->dw_1->rowcount(), 6);
+    const std::pair<const char*, const char*> counts[] = {{"subject_1", "4"}, {"subject_2", "13"}, {"subject_3", "13"}, {"subject_4", "2"}};
+    for (const auto& [col, n] : counts) type_down(*plan->dw_1, QString::fromLatin1(col), QString::fromLatin1(n));
+    EXPECT_EQ(column(*plan->dw_1, QStringLiteral("keshi_total")), QStringList({"32", "32", "32", "32", "32", "32"}));
+    picture(plan, "road_7_plan");
+    click(plan, "cb_4");
+
+    // 语文 and 物理 have their teachers; nobody teaches 数学 and 英语, so nothing is asked about them.
+    // 李华 took 语文 from the row above as his first subject when he was added.
+    auto* assignment = dynamic_cast<w_class_teacher*>(find_window(QStringLiteral("w_class_teacher")));
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_EQ(assignment->dw_1->values(QStringLiteral("subject_1")), QStringList({" ", "张明", "李华"}));
+    EXPECT_EQ(assignment->dw_1->values(QStringLiteral("subject_4")), QStringList({" ", "李华"}));
+    type_down(*assignment->dw_1, QStringLiteral("subject_1"), QStringLiteral("张明"));
+    type_down(*assignment->dw_1, QStringLiteral("subject_4"), QStringLiteral("李华"));
+    picture(assignment, "road_8_teachers_of_classes");
+    click(assignment, "cb_4");
+
+    auto* room_of = dynamic_cast<w_class_classroom*>(find_window(QStringLiteral("w_class_classroom")));
+    ASSERT_NE(room_of, nullptr);
+    EXPECT_EQ(room_of->dw_1->values(QStringLiteral("subject_4")), QStringList({"物理实验室", "语音室", "固定"}));
+    type_down(*room_of->dw_1, QStringLiteral("subject_4"), QStringLiteral("物理实验室"));
+    picture(room_of, "road_9_rooms_of_classes");
+    register_prearrange_windows();
+    click(room_of, "cb_4");
+    auto* prior = find_window(QStringLiteral("w_prior_step"));
+    ASSERT_NE(prior, nullptr);  // it found everything the earlier steps enter
+    picture(prior, "road_10_prior_step");
+    EXPECT_EQ(stored(QStringLiteral("class_subject"), QStringLiteral("subject_2"), QStringLiteral("biao_name"), QStringLiteral("高一上学期")),
+              QStringList({"13", "13", "13", "13", "13", "13"}));
+    EXPECT_EQ(count_rows(QStringLiteral("class_teacher"), QStringLiteral("subject_1"), QStringLiteral("张明")), 6);
+    EXPECT_EQ(count_rows(QStringLiteral("class_classroom"), QStringLiteral("subject_4"), QStringLiteral("物理实验室")), 6);
+    close_all_windows();
 
     EXPECT_EQ(stored(QStringLiteral("subject_new"), QStringLiteral("subject_name"), {}, {}, QStringLiteral("subject_no")),
               QStringList({"语文", "数学", "英语", "物理"}));
@@ -169,16 +226,14 @@ TEST_P(EntryRoad, FromANewSetToItsLessonCellsLoadingAsTheSameSetInSql) {
         for (const QVariantList& c : class_rows) {
             const QString cls = c[0].toString();
             s.klass(cls, c[1].toString());
-            s.lessons(cls, "语文", 5, "张明").lessons(cls, "物理", 2, "李华", "物理实验室");
+            s.lessons(cls, "语文", 4, "张明").lessons(cls, "数学", 13).lessons(cls, "英语", 13).lessons(cls, "物理", 2, "李华", "物理实验室");
             for (int k = 33; k <= 35; ++k) s.no_lesson(cls, k);
         }
         s.teacher_off("李华", 1).room_off("语音室", 2);
     };
     SetSeed by_hand(QStringLiteral("高一上学期"));
     school(by_hand);
-    ASSERT_TRUE(by_hand.only({SeedPart::Counts, SeedPart::TeacherOfClass, SeedPart::RoomOfClass, SeedPart::TeacherCells,
-                              SeedPart::RoomCells, SeedPart::Fixed})
-                    .write());
+    ASSERT_TRUE(by_hand.only({SeedPart::TeacherCells, SeedPart::RoomCells, SeedPart::Fixed}).write());
     SetSeed in_sql(QStringLiteral("高一上学期(SQL)"));
     school(in_sql);
     ASSERT_TRUE(in_sql.write());
@@ -201,6 +256,23 @@ TEST_P(EntryRoad, FromANewSetToItsLessonCellsLoadingAsTheSameSetInSql) {
     EXPECT_EQ(loaded[0]->subject_level(2, 1), QStringLiteral("优先安排"));
     EXPECT_EQ(loaded[0]->limit_count(1), 2);
     EXPECT_EQ(differences(*loaded[0], *loaded[1]), QStringList());
+
+    // The set entered by hand is scheduled: every lesson placed, no hard rule broken.
+    auto* w = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(test::choose(*w->ddlb_1, QStringLiteral("高一上学期")));
+    UseWorkingState use(w->state());
+    const FixedSnapshot before = take_snapshot();
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), QStringLiteral("排课过程正式开始"))
+            .expect_box(QStringLiteral("提示"), QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!"));
+        seed_random(20261217);
+        w->cb_11->trigger(QStringLiteral("clicked"));
+    }
+    EXPECT_TRUE(hard_rules_hold(&before));
+    EXPECT_EQ(w->lb_1->total_items(), 0);
+    picture(w, "road_11_scheduled");
 }
 
 ORVANE_DB_BACKENDS(EntryRoad);
