@@ -261,15 +261,30 @@ bool seed_created(const QString& set, int day) {
                      {QDateTime(QDate(2024, 1, day), QTime(8, 0)), set});
 }
 
-bool seed_teacher_timetable_row(const QString& set, const QString& teacher, const QVariant& hanghao,
-                                const std::map<int, QString>& cells) {
-    QStringList cols{QStringLiteral("th_name"), QStringLiteral("biao_name"), QStringLiteral("hanghao")};
-    QVariantList vals{teacher, set, hanghao};
+namespace {
+
+// One row of a stored timetable that names its row by `name_column`: the cells by number.
+bool seed_cells_row(const QString& table, const QString& name_column, const QString& name, const QString& set,
+                    const QVariant& hanghao, const std::map<int, QString>& cells) {
+    QStringList cols{name_column, QStringLiteral("biao_name"), QStringLiteral("hanghao")};
+    QVariantList vals{name, set, hanghao};
     for (const auto& [k, text] : cells) {
         cols << num("class_", k);
         vals << text;
     }
-    return seed_insert(QStringLiteral("teacher_subject"), cols, vals);
+    return seed_insert(table, cols, vals);
+}
+
+}  // namespace
+
+bool seed_teacher_timetable_row(const QString& set, const QString& teacher, const QVariant& hanghao,
+                                const std::map<int, QString>& cells) {
+    return seed_cells_row(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), teacher, set, hanghao, cells);
+}
+
+bool seed_room_timetable_row(const QString& set, const QString& room, const QVariant& hanghao,
+                             const std::map<int, QString>& cells) {
+    return seed_cells_row(QStringLiteral("classroom_subject"), QStringLiteral("class_room"), room, set, hanghao, cells);
 }
 
 }  // namespace orv::test

@@ -117,4 +117,8 @@ bool seed_created(const QString& set, int day);
 bool seed_teacher_timetable_row(const QString& set, const QString& teacher, const QVariant& hanghao,
                                 const std::map<int, QString>& cells = {});
 
+// One row of the stored special-room timetable (classroom_subject): the class in each cell by number.
+bool seed_room_timetable_row(const QString& set, const QString& room, const QVariant& hanghao,
+                             const std::map<int, QString>& cells = {});
+
 }  // namespace orv::test
