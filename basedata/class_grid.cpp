@@ -22,6 +22,25 @@ const SetClass* class_named(const std::vector<SetClass>& classes, const QString&
 
 }  // namespace
 
+std::vector<Item> class_grid_items(const Prompt& step_no_set) {
+    constexpr int y = 2484, w = 325, h = 108;
+    return {
+        {.name = "cb_5", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2862, .y = y, .width = w, .height = h},
+        {.name = "cb_4", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = 2395, .y = y, .width = w, .height = h, .no_set = step_no_set},
+        {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = 1929, .y = y, .width = w, .height = h, .no_set = step_no_set},
+        {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = 1463, .y = y, .width = w, .height = h},
+        {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 37, .y = 52, .width = 329, .height = 80, .enabled = false},
+        {.name = "ddlb_1", .kind = Kind::Picker, .x = 366, .y = 40, .width = 800, .height = 100},
+        {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4096, .height = 2176},
+    };
+}
+
+void ClassGridWindow::on_create() {
+    DataEntryWindow::on_create();
+    hide_bookkeeping_columns(*dw_1);
+    dw_1->itemchanged = [this](int row, int col, const QString& data) { return item_changed(row, col, data); };
+}
+
 // Literal texts only: the column names also serve the window layouts, which are built before any
 // other global of this file.
 QString subject_column(int n) { return QStringLiteral("subject_") + QString::number(n); }

@@ -17,12 +17,28 @@
 #include <functional>
 #include <vector>
 
+#include "basedata/entry_window.h"
 #include "basedata/set_rows.h"
 
 namespace orv {
 
 class DataStore;
 class DataWindow;
+
+// The controls of a class x subject window: the set picker with its caption above the grid, and
+// "保存", "上一步", "下一步", "关闭" in one row under it; the step buttons need a set (`step_no_set`).
+std::vector<Item> class_grid_items(const Prompt& step_no_set);
+
+// A class x subject window: the columns only the window writes are hidden, and a changed cell goes
+// to the window's item_changed.
+class ClassGridWindow : public DataEntryWindow {
+public:
+    using DataEntryWindow::DataEntryWindow;
+
+protected:
+    void on_create() override;
+    virtual int item_changed(int row, int col, const QString& data) = 0;
+};
 
 // Column name of subject number n (1..50).
 QString subject_column(int n);

@@ -25,6 +25,21 @@ const QString kImportFilters = QStringLiteral("文本文件(*.txt *.TXT *.csv *.
 
 }  // namespace
 
+std::vector<Item> grid_with_buttons_below(int width, int height, const char* label, const char* next, Prompt no_set) {
+    constexpr int kW = 420, kH = 112, kStep = 700;
+    const int y = height - kH - 60;
+    const int x = (width - 3 * kStep - kW) / 2;
+    return {
+        {.name = "cb_5", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = x + 3 * kStep, .y = y, .width = kW, .height = kH},
+        {.name = "cb_4", .kind = Kind::Button, .text = next, .role = Role::Next, .x = x + 2 * kStep, .y = y, .width = kW, .height = kH, .no_set = no_set},
+        {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = x + kStep, .y = y, .width = kW, .height = kH, .no_set = no_set},
+        {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = x, .y = y, .width = kW, .height = kH},
+        {.name = "st_1", .kind = Kind::Label, .text = label, .x = 60, .y = 56, .width = 400, .height = 80, .enabled = false},
+        {.name = "ddlb_1", .kind = Kind::Picker, .x = 470, .y = 40, .width = 1000, .height = 100},
+        {.name = "dw_1", .kind = Kind::Grid, .x = 60, .y = 180, .width = width - 120, .height = y - 60 - 180},
+    };
+}
+
 DataEntryWindow::DataEntryWindow(const EntryLayout& layout) : Window(WindowKind::Main), layout_(layout) {}
 DataEntryWindow::~DataEntryWindow() = default;
 
@@ -55,6 +70,7 @@ void DataEntryWindow::on_create() {
             for (int col = 1; col <= dw_1->columncount(); ++col)
                 if (dw_1->definition().columns[static_cast<size_t>(col - 1)].heading.isEmpty()) dw_1->setheading(col, QString());
             if (layout_.grid_menu) attach_grid_menu(*dw_1, *layout_.grid_menu);
+            for (const QString& col : layout_.hidden_columns) dw_1->setvisible(col, false);
             continue;
         case Kind::Picker:
             ddlb_1 = add<DropDownListBox>(name);
@@ -203,6 +219,16 @@ void DataEntryWindow::give_way_to(const char* window, const QString& text) {
     messagebox(kHint, text);
     open_window(QString::fromLatin1(window));
     close();
+}
+
+bool DataEntryWindow::load_following(const QString& name_column, const QStringList& names) {
+    const QString set = current_set().name;
+    if (load_set_rows(*dw_1, layout_.set_column, set) < 0) {
+        report_read_failure();
+        return false;
+    }
+    sync_rows_by_name(*dw_1, name_column, names, kRowOrder, [&](int row) { dw_1->setitem(row, layout_.set_column, set); });
+    return true;
 }
 
 void DataEntryWindow::run_role(const Item& item) {

@@ -80,8 +80,14 @@ struct EntryLayout {
     int row_limit = 0;                    // rows the list may hold (0: none)
     const char* limit_text = nullptr;     // message when a row would pass the limit
     QStringList trim_columns = {};        // names trimmed when stored
+    QStringList hidden_columns = {};      // grid columns never shown
     std::vector<Item> items = {};
 };
+
+// The items of a window whose grid fills the client area (`width` × `height`) below the set picker
+// and its caption `label` (disabled), with "保存", "上一步", the next-step button `next` and "关闭"
+// (cb_2 .. cb_5) along the bottom; the step buttons show `no_set` without a set.
+std::vector<Item> grid_with_buttons_below(int width, int height, const char* label, const char* next, Prompt no_set);
 
 class DataEntryWindow : public Window {
 public:
@@ -150,6 +156,10 @@ protected:
     // Without the list this window follows: says so under "提示", opens the window where the list is
     // entered and closes this one, storing nothing.
     void give_way_to(const char* window, const QString& text);
+    // Loads the current set's rows and keeps them in step with a list by name (one row per name,
+    // new rows holding the set's name, each row taking its name's position in hanghao, in that
+    // order). False when the read failed (said already).
+    bool load_following(const QString& name_column, const QStringList& names);
 
 private:
     void run_role(const Item& item);

@@ -4,20 +4,17 @@
 // classes of that grade. "下一步" leads to the pre-arrangement window.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "basedata/class_grid.h"
 
 namespace orv {
 
-class w_class_classroom : public DataEntryWindow {
+class w_class_classroom : public ClassGridWindow {
 public:
     w_class_classroom();
 
 protected:
-    void on_create() override;
     void load() override;
-
-private:
-    int item_changed(int row, int col, const QString& data);
+    int item_changed(int row, int col, const QString& data) override;
 };
 
 }  // namespace orv

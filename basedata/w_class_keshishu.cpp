@@ -23,8 +23,6 @@ const QString kNoLessonCell = QStringLiteral("不安排");
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
 
-constexpr int kButtonY = 2484, kButtonW = 325, kButtonH = 108;
-
 const EntryLayout kLayout{
     .window = win::w_class_keshishu,
     .title = "课程课时数设置",
@@ -40,16 +38,7 @@ const EntryLayout kLayout{
     .close_clears_set = true,
     .grid_menu = GridMenuVariant::B,
     .no_set = kStepNoSet,
-    .items =
-        {
-            {.name = "cb_5", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2862, .y = kButtonY, .width = kButtonW, .height = kButtonH},
-            {.name = "cb_4", .kind = Kind::Button, .text = "下一步", .role = Role::Next, .x = 2395, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
-            {.name = "cb_3", .kind = Kind::Button, .text = "上一步", .role = Role::Previous, .x = 1929, .y = kButtonY, .width = kButtonW, .height = kButtonH, .no_set = kStepNoSet},
-            {.name = "cb_2", .kind = Kind::Button, .text = "保存", .role = Role::Save, .x = 1463, .y = kButtonY, .width = kButtonW, .height = kButtonH},
-            {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 37, .y = 52, .width = 329, .height = 80, .enabled = false},
-            {.name = "ddlb_1", .kind = Kind::Picker, .x = 366, .y = 40, .width = 800, .height = 100},
-            {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4096, .height = 2176},
-        },
+    .items = class_grid_items(kStepNoSet),
 };
 
 // The lessons each class expects, by class name, from its row of lesson cells within the set's week:
@@ -60,13 +49,7 @@ enum class Check { Step, Save };
 
 }  // namespace
 
-w_class_keshishu::w_class_keshishu() : DataEntryWindow(kLayout) {}
-
-void w_class_keshishu::on_create() {
-    DataEntryWindow::on_create();
-    hide_bookkeeping_columns(*dw_1);
-    dw_1->itemchanged = [this](int row, int col, const QString& data) { return item_changed(row, col, data); };
-}
+w_class_keshishu::w_class_keshishu() : ClassGridWindow(kLayout) {}
 
 void w_class_keshishu::load() {
     const QString set = current_set().name;

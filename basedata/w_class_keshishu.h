@@ -5,21 +5,18 @@
 // those data are missing (storing the counts typed so far first), and its "关闭" ends the current set.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "basedata/class_grid.h"
 
 namespace orv {
 
-class w_class_keshishu : public DataEntryWindow {
+class w_class_keshishu : public ClassGridWindow {
 public:
     w_class_keshishu();
 
 protected:
-    void on_create() override;
     void load() override;
     bool may_store(Role role) override;
-
-private:
-    int item_changed(int row, int col, const QString& data);
+    int item_changed(int row, int col, const QString& data) override;
 };
 
 }  // namespace orv

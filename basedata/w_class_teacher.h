@@ -5,21 +5,18 @@
 // ends the current set.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "basedata/class_grid.h"
 
 namespace orv {
 
-class w_class_teacher : public DataEntryWindow {
+class w_class_teacher : public ClassGridWindow {
 public:
     w_class_teacher();
 
 protected:
-    void on_create() override;
     void load() override;
     bool may_store(Role role) override;
-
-private:
-    int item_changed(int row, int col, const QString& data);
+    int item_changed(int row, int col, const QString& data) override;
 };
 
 }  // namespace orv

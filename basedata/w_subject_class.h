@@ -13,7 +13,6 @@ public:
     w_subject_class();
 
 protected:
-    void on_create() override;
     void load() override;
 
 private:

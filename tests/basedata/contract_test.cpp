@@ -1,11 +1,14 @@
 // What every set-bound data-entry window promises, run over each of them from the registry: the two
 // picker modes, the set switch (and a set that has gone), stores that are refused without a set,
 // step buttons that stay where they are when the store failed and move on when it succeeded, the
-// layout's controls, and Enter acting as Tab where the window says so.
+// layout's controls, Enter acting as Tab where the window says so, and a switch that leaves the
+// working state of a scheduling window holding a loaded set alone.
 #include <QTest>
 #include <QTableView>
 
 #include "entry_fixture.h"
+#include "scheduling/w_class_kechengbiao.h"
+#include "support/working_state.h"
 
 namespace orv::test {
 namespace {
@@ -75,6 +78,26 @@ TEST_P(EntryContract, OpensInTheTwoPickerModes) {
 }
 
 TEST_P(EntryContract, TheSwitchMakesTheSetCurrentOrChangesNothingWhenItHasGone) {
+    // A scheduling window holds a loaded set: its working state is its own, whatever is switched.
+    register_scheduling_windows();
+    SetSeed seed(QStringLiteral("丙"), 5, 7);
+    seed.subjects({QStringLiteral("语文")})
+        .room(QStringLiteral("实验室"), 2)
+        .klass(QStringLiteral("一班"))
+        .klass(QStringLiteral("二班"))
+        .teacher(QStringLiteral("张"))
+        .lessons(QStringLiteral("一班"), QStringLiteral("语文"), 5, QStringLiteral("张"), QStringLiteral("实验室"))
+        .no_lesson(QStringLiteral("二班"), 35);
+    ASSERT_TRUE(seed.write());
+    auto* scheduling = open_as<w_class_kechengbiao>(QStringLiteral("w_class_kechengbiao"));
+    ASSERT_NE(scheduling, nullptr);
+    ASSERT_TRUE(test::choose(*scheduling->ddlb_1, QStringLiteral("丙")));
+    ASSERT_TRUE(scheduling->loaded() && scheduling->loaded()->complete());
+    UseWorkingState use(scheduling->state());
+    const auto before = capture_working_state();
+    const WorkingState& loaded = scheduling->state();
+    ASSERT_EQ(loaded.class_(5, 7, 2), kNoLesson);
+
     for (const QString& name : data_entry_windows()) {
         SCOPED_TRACE(name.toStdString());
         clear_current_set();
@@ -85,6 +108,8 @@ TEST_P(EntryContract, TheSwitchMakesTheSetCurrentOrChangesNothingWhenItHasGone) 
         EXPECT_EQ(current_set().days, 6);
         EXPECT_EQ(current_set().periods, 8);
         EXPECT_EQ(current_set().subjects, 1);
+        EXPECT_EQ(changes_since(*before), std::vector<std::string>{});
+        EXPECT_EQ(std::tuple(loaded.week_count, loaded.class_count, loaded.subject_count), std::tuple(5, 7, 1));
 
         // The set 甲 leaves the table while the picker still offers it.
         exec(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {QStringLiteral("甲")});

@@ -22,6 +22,7 @@ protected:
         add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2024-01-01 00:00:00"));
         add_set(QStringLiteral("乙"), 7, 14, QStringLiteral("2024-02-01 00:00:00"));
         add_set(QStringLiteral("丙"), 3, 1, QStringLiteral("2024-03-01 00:00:00"));
+        add_set(QStringLiteral("丁"), 9, 20, QStringLiteral("2024-04-01 00:00:00"));  // beyond the week's limits
         seed_subjects({QStringLiteral("语文")});
         // 甲: A (初一), B (初一), C (初二), D (初一), E (no grade), in this row order.
         seed_class(QStringLiteral("甲"), QStringLiteral("A"), QStringLiteral("初一"), 1);
@@ -31,6 +32,7 @@ protected:
         seed_class(QStringLiteral("甲"), QStringLiteral("E"), QString(), 5);
         seed_class(QStringLiteral("乙"), QStringLiteral("一班"), QStringLiteral("高一"), 1);
         seed_class(QStringLiteral("丙"), QStringLiteral("一班"), QStringLiteral("高一"), 1);
+        seed_class(QStringLiteral("丁"), QStringLiteral("一班"), QStringLiteral("高一"), 1);
     }
     static void seed_cells(const QString& set, const QString& cls, int hanghao, int cell, const QVariant& text) {
         seed_insert(QStringLiteral("class_classes"), {kClass, QStringLiteral("biao_name"), QStringLiteral("hanghao"), QStringLiteral("class_%1").arg(cell)},
@@ -64,7 +66,7 @@ TEST_P(LessonCells, ShowsTheSetsCellsHeadedByPeriodAndWeekday) {
         const char* heading;
     };
     for (const Case& c : {Case{"甲", 35, 8, "1\n星期二"}, Case{"甲", 35, 35, "7\n星期五"}, Case{"乙", 98, 98, "14\n星期七"},
-                          Case{"丙", 3, 3, "1\n星期三"}}) {
+                          Case{"丙", 3, 3, "1\n星期三"}, Case{"丁", 98, 98, "14\n星期七"}}) {
         SCOPED_TRACE(std::string(c.set) + " " + std::to_string(c.probe));
         w_classes* w = open_cells(QString::fromUtf8(c.set));
         ASSERT_NE(w, nullptr);

@@ -1,10 +1,12 @@
 // The earlier build of the subject, class and teacher lists that the shared library carries: the
 // subject list shows itself without a set and its switch leaves the grid alone, the class and
 // teacher lists list the sets as read and start an empty set empty, the class list steps back to
-// the subjects and carries no grade down, and the teacher grid has three subject columns.
+// the subjects and carries no grade down, the teacher grid has three subject columns, and the
+// period rules grid holds the set column before the row order.
 #include "support/unknown_names.h"
 #include "basedata/entry_fixture.h"
 #include "basedata/w_class.h"
+#include "basedata/w_subject_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
 
@@ -87,6 +89,27 @@ TEST_P(EarlierBuild, TheTeacherGridHasThreeSubjectColumnsAndAnEmptySetStartsEmpt
     click(w, "cb_9");
     EXPECT_EQ(stored(QStringLiteral("th_subject"), QStringLiteral("first_subject"), QStringLiteral("biao_name"), QStringLiteral("乙")),
               QStringList({"语文"}));
+}
+
+TEST_P(EarlierBuild, TheRulesGridHoldsTheSetColumnBeforeTheRowOrder) {
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
+    auto* w = open_entry<w_subject_class>(QStringLiteral("w_subject_class"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1->columncount(), 17);
+    EXPECT_EQ(w->dw_1->columnname(2), QStringLiteral("class_1"));
+    EXPECT_EQ(w->dw_1->columnname(15), QStringLiteral("class_14"));
+    EXPECT_EQ(w->dw_1->columnname(16), QStringLiteral("term_name"));
+    EXPECT_EQ(w->dw_1->columnname(17), QStringLiteral("hanghao"));
+    EXPECT_FALSE(w->dw_1->visible(16));
+    EXPECT_FALSE(w->dw_1->visible(17));
+    EXPECT_EQ(column(*w->dw_1, QStringLiteral("subject_name")), QStringList({"语文", "数学"}));
+    w->dw_1->setitem(2, QStringLiteral("class_7"), QStringLiteral("禁止安排"));
+    click(w, "cb_4");  // " 下一步" stores, then the lesson cells open
+    EXPECT_NE(find_window(QStringLiteral("w_classes")), nullptr);
+    EXPECT_EQ(stored(QStringLiteral("subject_class"), QStringLiteral("class_7"), QStringLiteral("biao_name"), QStringLiteral("甲")),
+              QStringList({"允许安排", "禁止安排"}));
+    EXPECT_EQ(stored(QStringLiteral("subject_class"), QStringLiteral("hanghao"), QStringLiteral("biao_name"), QStringLiteral("甲")),
+              QStringList({"1", "2"}));
 }
 
 ORVANE_DB_BACKENDS(EarlierBuild);
