@@ -60,6 +60,9 @@ bool check_schema(const QString& data_source);
 
 // Makes the windows of the application core and the navigation known by name.
 void register_core_windows();
+// Makes every window of the program known by name: the core's and each folder's (a folder with new
+// windows adds its registration here).
+void register_all_windows();
 
 // The open event of the application object: screen check, connection, frame window.
 void application_open();

@@ -18,11 +18,11 @@ datawindow_set::datawindow_set() : Menu(QStringLiteral("datawindow_set")) {
         const char* text;
         const char* event;
     };
-    const Entry entries[] = {{&m_5, "m_5", "首纪录", "ue_first"},
-                             {&m_1, "m_1", "上一条", "ue_prior"},
-                             {&m_2, "m_2", "下一条", "ue_next"},
-                             {&m_4, "m_4", "末纪录", "ue_end"},
-                             {&m_3, "m_3", "设置列宽", "ue_setcol"}};
+    const Entry entries[] = {{&m_5, "m_5", "首纪录", grid_event::ue_first},
+                             {&m_1, "m_1", "上一条", grid_event::ue_prior},
+                             {&m_2, "m_2", "下一条", grid_event::ue_next},
+                             {&m_4, "m_4", "末纪录", grid_event::ue_end},
+                             {&m_3, "m_3", "设置列宽", grid_event::ue_setcol}};
     for (const Entry& e : entries) {
         MenuItem* item = m_7->add(QString::fromLatin1(e.name), QString::fromUtf8(e.text));
         *e.item = item;
@@ -80,15 +80,15 @@ void set_all_column_widths(DataWindow& dw) {
 void define_grid_events(DataWindow& dw, bool navigation) {
     DataWindow* g = &dw;
     if (navigation) {
-        dw.defineevent(QStringLiteral("ue_first"), [g] { g->scrolltorow(1); });
-        dw.defineevent(QStringLiteral("ue_prior"), [g] { g->scrollpriorrow(); });
-        dw.defineevent(QStringLiteral("ue_next"), [g] { g->scrollnextrow(); });
-        dw.defineevent(QStringLiteral("ue_end"), [g] {
+        dw.defineevent(grid_event::ue_first, [g] { g->scrolltorow(1); });
+        dw.defineevent(grid_event::ue_prior, [g] { g->scrollpriorrow(); });
+        dw.defineevent(grid_event::ue_next, [g] { g->scrollnextrow(); });
+        dw.defineevent(grid_event::ue_end, [g] {
             const int n = g->rowcount();
             if (n > 0) g->scrolltorow(n);
         });
     }
-    dw.defineevent(QStringLiteral("ue_setcol"), [g] { set_all_column_widths(*g); });
+    dw.defineevent(grid_event::ue_setcol, [g] { set_all_column_widths(*g); });
 }
 
 void attach_grid_menu(DataWindow& dw, GridMenuVariant variant) {

@@ -5,10 +5,13 @@
 #include "app/w_initlize.h"
 #include "app/w_main.h"
 #include "app/window_names.h"
+#include "basedata/entry_window.h"
 #include "exams/setup_windows.h"
 #include "navigation/w_outlook.h"
 #include "output/w_print_setup.h"
+#include "prearrange/w_prior_step.h"
 #include "runtime/window.h"
+#include "scheduling/w_class_kechengbiao.h"
 #include "views/class_views.h"
 
 namespace orv {
@@ -24,6 +27,13 @@ void register_core_windows() {
     register_window(win::w_print_setup, [] { return std::make_unique<w_print_setup>(); });
     register_view_windows();
     register_exam_windows();
+}
+
+void register_all_windows() {
+    register_core_windows();
+    register_scheduling_windows();
+    register_basedata_windows();
+    register_prearrange_windows();
 }
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include "prearrange/w_prior_step.h"
 #include "runtime/edition.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "scheduling/set_load.h"
 
@@ -23,9 +24,9 @@ namespace orv {
 namespace {
 
 const QString kHint = QStringLiteral("提示");
-const QString kClassName = QStringLiteral("class_name");
-const QString kGradeName = QStringLiteral("grade_name");
-const QString kTermName = QStringLiteral("term_name");
+const QString kClassName = col::class_name;
+const QString kGradeName = col::grade_name;
+const QString kTermName = col::term_name;
 const QString kForbidden = QStringLiteral("禁止");
 
 // A list's choice: the position of the item whose whole text is the list's text, -1 when none is.
@@ -87,7 +88,7 @@ void w_prior_step::fix_for_classes(const QString& object_list, const QString& da
     if (refuse(keshi_no <= 0 || keshi_no > w.class_count, "你输入的课时有错误!", period)) return;
     if (refuse(position(*subject) <= 0 || subject_number(course) == 0, "你输入的课程有错误!", subject)) return;
 
-    const auto ds_class = set_rows("dw_class", QStringLiteral("term"), shown_);
+    const auto ds_class = set_rows("dw_class", col::term, shown_);
     const int grades = static_cast<int>(grade_entries(*ds_class).size());
     const QString question = QStringLiteral("你是否是要将") + object->text() + day->text() + period->text() +
                              QStringLiteral("的课程定为") + subject->text();
@@ -136,7 +137,7 @@ void w_prior_step::spread_lab_course(const LabLists& l, bool marks_cleared_first
     const QString grade = grade_list->text().trimmed();
     const QString course = course_list->text().trimmed();
     const int s = subject_number(course);
-    const auto ds_class = set_rows("dw_class", QStringLiteral("term"), shown_);
+    const auto ds_class = set_rows("dw_class", col::term, shown_);
     const auto in_grade = [&](int r) {
         return !ds_class->isnull(r, kGradeName) && ds_class->getitemstring(r, kGradeName) == grade;
     };
@@ -215,8 +216,8 @@ void w_prior_step::block_subject_teachers() {
             teaches = teaches || (!ds_teacher->isnull(t, col) && ds_teacher->getitemstring(t, col) == name);
         if (!teaches) continue;
         // The teacher's row, found by name.
-        const QString teacher = ds_teacher->getitemstring(t, QStringLiteral("th_name"));
-        const int row = teacher.isEmpty() ? 0 : dw_1->find(eq(QStringLiteral("th_name"), teacher), 1, dw_1->rowcount());
+        const QString teacher = ds_teacher->getitemstring(t, col::th_name);
+        const int row = teacher.isEmpty() ? 0 : dw_1->find(eq(col::th_name, teacher), 1, dw_1->rowcount());
         if (row <= 0) continue;
         for (int p = class_start; p <= class_end; ++p)
             dw_1->setitem(row, week_cell(week_no, p, w.class_count) + 1, kForbidden);

@@ -8,12 +8,14 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "basedata/set_rows.h"
 #include "engine/engine.h"
 #include "prearrange/w_prior_step.h"
 #include "runtime/edition.h"
 #include "runtime/environment.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "scheduling/set_load.h"
 
@@ -23,9 +25,9 @@ namespace {
 
 const QString kHint = QStringLiteral("提示");
 const QString kWarn = QStringLiteral("警告");
-const QString kTermName = QStringLiteral("term_name");
-const QString kClassName = QStringLiteral("class_name");
-const QString kThName = QStringLiteral("th_name");
+const QString kTermName = col::term_name;
+const QString kClassName = col::class_name;
+const QString kThName = col::th_name;
 const QString kRoomName = QStringLiteral("classroom_name");
 const QString kUnavailable = QStringLiteral("禁止");
 const QString kOwnRoom = QStringLiteral("固定");
@@ -82,7 +84,7 @@ QString period_item(int p) { return QStringLiteral("第") + QString::number(p) +
 
 bool w_prior_step::read_stores(const QString& set, PriorStores& st) {
     bool ok = fetch(st.ds_subject, "dw_subject_name", QString(), QVariant(), "subject_no a, subject_name a");
-    ok = fetch(st.ds_class, "dw_class", QStringLiteral("term"), set, "hanghao a, class_name a") && ok;
+    ok = fetch(st.ds_class, "dw_class", col::term, set, "hanghao a, class_name a") && ok;
     ok = fetch(st.ds_teach, "dw_teacher", kTermName, set, "hanghao a, th_name a") && ok;
     ok = fetch(st.ds_classroom, "class_room", QString(), QVariant(), "hanghao a, class_room a") && ok;
     ok = fetch(st.ds_subject_classroom, "dw_class_classroom", kTermName, set, "hanghao a, class_name a") && ok;
@@ -98,15 +100,15 @@ bool w_prior_step::prerequisites_met(const QString& set, const PriorStores& st, 
         const char* window;
     };
     const Check subjects{st.ds_subject->rowcount() == 0, QStringLiteral("请输入") + set + QStringLiteral("课程资料!"),
-                         "w_subject_name"};
+                         win::w_subject_name};
     std::vector<Check> checks = {
-        {st.ds_class->rowcount() == 0, QStringLiteral("请输入") + set + QStringLiteral("班级资料"), "w_class"},
-        {st.ds_teach->rowcount() == 0, QStringLiteral("请输入") + set + QStringLiteral("教师资料"), "w_teacher_subject"},
-        {st.ds_classroom->rowcount() == 0, QStringLiteral("请输入功能室资料"), "w_classroom"},
+        {st.ds_class->rowcount() == 0, QStringLiteral("请输入") + set + QStringLiteral("班级资料"), win::w_class},
+        {st.ds_teach->rowcount() == 0, QStringLiteral("请输入") + set + QStringLiteral("教师资料"), win::w_teacher_subject},
+        {st.ds_classroom->rowcount() == 0, QStringLiteral("请输入功能室资料"), win::w_classroom},
         {!one_row_per_class(*st.ds_subject_classroom, *st.ds_class), QStringLiteral("请输入功能室安排资料"),
-         "w_class_classroom"},
+         win::w_class_classroom},
         {!one_row_per_class(*st.ds_class_teacher, *st.ds_class),
-         QStringLiteral("请输入") + set + QStringLiteral("科任教师设置资料"), "w_class_teacher"},
+         QStringLiteral("请输入") + set + QStringLiteral("科任教师设置资料"), win::w_class_teacher},
     };
     if (subjects_first) checks.insert(checks.begin(), subjects);
     else checks.push_back(subjects);
@@ -224,7 +226,7 @@ void w_prior_step::show_set(const QString& set, int days, int periods, const Pri
         s.limit_count(r) = cap.isNull() ? 1 : static_cast<int>(st.ds_classroom->getitemnumber(r, QStringLiteral("limit_count")));
     }
     class_names_ = names_of(*st.ds_class, kClassName);
-    room_names_ = names_of(*st.ds_classroom, QStringLiteral("class_room"));
+    room_names_ = names_of(*st.ds_classroom, col::class_room);
 
     fill_grade_lists(*st.ds_class);
     lay_out_columns(days, periods);
@@ -238,7 +240,7 @@ void w_prior_step::show_set(const QString& set, int days, int periods, const Pri
 }
 
 QStringList grade_entries(const DataStore& classes) {
-    const QString kGrade = QStringLiteral("grade_name");
+    const QString kGrade = col::grade_name;
     QStringList entries;
     for (int r = 1; r <= classes.rowcount(); ++r) {
         if (classes.isnull(r, kGrade)) continue;
@@ -285,7 +287,7 @@ void w_prior_step::fill_time_lists(int days, int periods, bool whole_week) {
 void w_prior_step::fill_subject_lists(const PriorStores& st) {
     QStringList names;
     for (int s = 1; s <= std::min(st.ds_subject->rowcount(), kMaxSubjects); ++s) {
-        names << st.ds_subject->getitemstring(s, QStringLiteral("subject_name"));
+        names << st.ds_subject->getitemstring(s, col::subject_name);
         state_->subject(s) = names.last();
     }
     for (const char* l : {"ddlb_10", "ddlb_20", "ddlb_21"}) {
@@ -313,7 +315,7 @@ void w_prior_step::lay_out_columns(int days, int periods) {
 void w_prior_step::number_assignments(const PriorStores& st) {
     WorkingState& s = *state_;
     const RowsByName teachers(*st.ds_teach, kThName);
-    const RowsByName rooms(*st.ds_classroom, QStringLiteral("class_room"));
+    const RowsByName rooms(*st.ds_classroom, col::class_room);
     const RowsByName teacher_rows(*st.ds_class_teacher, kClassName);
     const RowsByName room_rows(*st.ds_subject_classroom, kClassName);
     for (int b = 1; b <= s.ban_shu; ++b) {

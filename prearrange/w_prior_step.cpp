@@ -7,6 +7,7 @@
 #include "app/grid_menu.h"
 #include "app/read_failure.h"
 #include "app/save.h"
+#include "app/window_names.h"
 #include "runtime/edition.h"
 #include "runtime/prompter.h"
 #include "schema/griddefs.h"
@@ -319,7 +320,7 @@ void w_prior_step::previous_button() {
         return;
     }
     if (!save_grids()) return;  // a failed store keeps the user here, with every edit
-    if (open_window(QStringLiteral("w_class_classroom")) == nullptr) return;
+    if (open_window(win::w_class_classroom) == nullptr) return;
     close();
 }
 
@@ -340,7 +341,7 @@ void w_prior_step::clear_button(DataWindow& dw) {
 }
 
 void register_prearrange_windows() {
-    register_window(QStringLiteral("w_prior_step"), [] { return std::make_unique<w_prior_step>(); });
+    register_window(win::w_prior_step, [] { return std::make_unique<w_prior_step>(); });
 }
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "runtime/strings.h"
+#include "runtime/unknown_name.h"
 
 namespace orv {
 
@@ -732,12 +733,25 @@ QString DataWindow::checkoff(ColRef col) const {
 
 // ---------------------------------------------------------------- user events
 
+bool DataWindow::known_event(const QString& name) const {
+#define ORVANE_GRID_EVENT(n) QLatin1String(grid_event::n),
+    static const QLatin1String kEvents[] = {ORVANE_GRID_EVENTS(ORVANE_GRID_EVENT)};
+#undef ORVANE_GRID_EVENT
+    if (std::find(std::begin(kEvents), std::end(kEvents), name) != std::end(kEvents)) return true;
+    report_unknown_name("event", name, definition().name);
+    return false;
+}
+
 void DataWindow::defineevent(const QString& name, std::function<void()> handler) {
+    if (!known_event(name)) return;
     if (handler) events_[name] = std::move(handler);
     else events_.erase(name);
 }
 
+bool DataWindow::hasevent(const QString& name) const { return known_event(name) && events_.count(name) != 0; }
+
 int DataWindow::triggerevent(const QString& name) {
+    if (!known_event(name)) return 0;
     const auto it = events_.find(name);
     if (it == events_.end()) return 0;
     const std::function<void()> handler = it->second;  // the handler may redefine the event

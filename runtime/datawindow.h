@@ -41,6 +41,17 @@ private:
     QString name_;
 };
 
+// The grid's user events, in one table: the grid menu triggers them and the windows define them
+// through these constants (`grid_event::ue_first`); defineevent, hasevent and triggerevent report
+// any other name as unknown.
+#define ORVANE_GRID_EVENTS(X) X(ue_first) X(ue_prior) X(ue_next) X(ue_end) X(ue_setcol)
+
+namespace grid_event {
+#define ORVANE_GRID_EVENT(n) inline constexpr char n[] = #n;
+ORVANE_GRID_EVENTS(ORVANE_GRID_EVENT)
+#undef ORVANE_GRID_EVENT
+}  // namespace grid_event
+
 enum class Protect {
     No,         // editable
     Yes,        // read-only
@@ -129,10 +140,11 @@ public:
     std::function<void(int row, int col)> rbuttondown;
     std::function<void(int row)> rowfocuschanged;
 
-    // User events by name (ue_first, ue_setcol, ...). Triggering runs the handler at once and returns
-    // 1; an event the grid does not declare is ignored (0).
+    // User events by name (the grid_event table). Triggering runs the handler at once and returns
+    // 1; an event the grid does not declare is ignored (0). A name outside the table is reported as
+    // unknown and does nothing.
     void defineevent(const QString& name, std::function<void()> handler);
-    bool hasevent(const QString& name) const { return events_.count(name) != 0; }
+    bool hasevent(const QString& name) const;
     int triggerevent(const QString& name);
 
 private:
@@ -153,6 +165,8 @@ private:
         QString on_value, off_value;
     };
     const ColumnProps* props(int col) const;
+    // Whether the name is in the grid_event table; reports it when not.
+    bool known_event(const QString& name) const;
     bool edit_refused() const { return refused_; }
     void editor_text(int row, int col, const QString& text);
     EditResult accept_edit(bool from_view);

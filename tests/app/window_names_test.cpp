@@ -7,10 +7,8 @@
 
 #include "app/application.h"
 #include "app/window_names.h"
-#include "basedata/entry_window.h"
 #include "navigation/catalogue.h"
 #include "runtime/window.h"
-#include "scheduling/w_class_kechengbiao.h"
 
 namespace orv {
 namespace {
@@ -19,9 +17,7 @@ TEST(WindowNames, EveryRegisteredAndOfferedWindowIsInTheTable) {
     const QStringList table = win::all();
     EXPECT_EQ(QSet<QString>(table.begin(), table.end()).size(), table.size()) << "a name twice in the table";
 
-    register_core_windows();
-    register_scheduling_windows();
-    register_basedata_windows();
+    register_all_windows();
     const QStringList registered = registered_windows();
     EXPECT_GE(registered.size(), 20);
     for (const QString& name : registered) EXPECT_TRUE(table.contains(name)) << name.toStdString();

@@ -225,7 +225,7 @@ TEST(EarlierRunTest, FiresTheEarlierPassesForTwoToSevenDays) {
 
 // ---- Through the window and the database ----
 
-class EarlierWindowTest : public SchedulingWindowTest {
+class EarlierWindowTest : public SchedulingWindowDbTest {
 protected:
     struct Rec {
         int teacher;

@@ -18,7 +18,7 @@
 namespace orv::test {
 namespace {
 
-class LibrarySchedulingWindowTest : public SchedulingWindowTest {};
+class LibrarySchedulingWindowTest : public SchedulingWindowDbTest {};
 
 TEST_P(LibrarySchedulingWindowTest, OpensWithTheEarlierWindowsControls) {
     ASSERT_TRUE(small_set().write());

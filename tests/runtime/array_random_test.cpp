@@ -164,6 +164,9 @@ TEST(Random, AReseedsStreamDoesNotDependOnWhatWasDrawnBeforeIt) {
 }
 
 TEST(Random, AReseedCostsWellUnderAMicrosecond) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' checks make every call slow: this build times nothing";
+#endif
     seed_random(1);
     constexpr int kReseeds = 200000;
     int sink = 0;

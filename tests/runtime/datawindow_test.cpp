@@ -289,6 +289,19 @@ TEST_F(DataWindowTest, UserEventsByName) {
     EXPECT_EQ(dw->getrow(), 1);
 }
 
+// A user event outside the grid's event table is a fault of the calling code: defining, asking for
+// or triggering it is reported and does nothing.
+TEST_F(DataWindowTest, UserEventOutsideTheTableIsReported) {
+    int ran = 0;
+    {
+        test::ExpectUnknownName expect({"event ue_frist", "event ue_frist", "event ue_frist"});
+        dw->defineevent("ue_frist", [&] { ++ran; });
+        EXPECT_FALSE(dw->hasevent("ue_frist"));
+        EXPECT_EQ(dw->triggerevent("ue_frist"), 0);
+    }
+    EXPECT_EQ(ran, 0);
+}
+
 TEST_F(DataWindowTest, MouseEventsReportTheRowUnderThePointer) {
     std::vector<Call> clicks, doubles, rights;
     dw->clicked = [&](int r, int c) { clicks.push_back({r, c, {}}); };

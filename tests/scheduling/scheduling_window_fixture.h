@@ -13,7 +13,9 @@
 
 namespace orv::test {
 
-class SchedulingWindowTest : public LoadDbTest {
+// Named apart from timetable_fixture.h's SchedulingWindowTest: two fixture classes of one name in one
+// test program are one class to the linker, and one of them then runs with the other's virtual functions.
+class SchedulingWindowDbTest : public LoadDbTest {
 protected:
     void SetUp() override {
         LoadDbTest::SetUp();

@@ -13,7 +13,7 @@
 namespace orv::test {
 namespace {
 
-class WindowTest : public SchedulingWindowTest {};
+class WindowTest : public SchedulingWindowDbTest {};
 
 TEST_P(WindowTest, OpensWithItsControlsAndTheStoredSetsInTheirStoredOrder) {
     for (const char* name : {"乙", "甲 ", "丙"}) {
