@@ -68,9 +68,4 @@ w_single_classroom* open_single_classroom(const QString& set_name, const QString
     return w;
 }
 
-void register_library_windows() {
-    register_window(win::w_classroom_kechengbiao, [] { return std::make_unique<w_classroom_kechengbiao>(); });
-    register_window(win::w_single_classroom, [] { return std::make_unique<w_single_classroom>(); });
-}
-
 }  // namespace orv

@@ -9,72 +9,80 @@
 
 namespace orv {
 
-PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& setup)
-    : host_(host), setup_(setup), surface_(grid) {
+PanelColumn::PanelColumn(Window& host, PrintSurface& surface, PrintState& state, const Names& names,
+                         DropDownListBox* shared_zoom_list)
+    : own_list_(shared_zoom_list == nullptr) {
     const QString song = QStringLiteral("宋体");
     const long blue = rgb(0, 0, 128);
-    cbx_2 = host.add<CheckBox>(QStringLiteral("cbx_2"), QStringLiteral("打印预览"));
-    cbx_rule = host.add<CheckBox>(QStringLiteral("cbx_rule"), QStringLiteral("显示标尺"));
-    st_font = host.add<StaticText>(QStringLiteral("st_font"), QStringLiteral("字体缩放："));
-    em_1 = host.add<EditMask>(QStringLiteral("em_1"), QStringLiteral("###"));
-    cb_1 = host.add<CommandButton>(QStringLiteral("cb_1"), QStringLiteral("<"));
-    cb_3 = host.add<CommandButton>(QStringLiteral("cb_3"), QStringLiteral(">"));  // both over the box's ends
-    st_scale = host.add<StaticText>(QStringLiteral("st_scale"), QStringLiteral("显示比例："));
-    ddlb_pre = host.add<DropDownListBox>(QStringLiteral("ddlb_pre"));
-    cbx_1 = host.add<CheckBox>(QStringLiteral("cbx_1"), QStringLiteral(" 横向打印"));
-    cb_printer = host.add<CommandButton>(QStringLiteral("cb_printer"), QStringLiteral("打印机"));
-    cb_option = host.add<CommandButton>(QStringLiteral("cb_option"), QStringLiteral("打印参数"));
+    preview = host.add<CheckBox>(names.preview, QStringLiteral("打印预览"));
+    rulers = host.add<CheckBox>(names.rulers, QStringLiteral("显示标尺"));
+    font_label = host.add<StaticText>(names.font_label, QStringLiteral("字体缩放："));
+    font_box = host.add<EditMask>(names.font_box, QStringLiteral("###"));
+    step_down = host.add<CommandButton>(names.step_down, QStringLiteral("<"));
+    step_up = host.add<CommandButton>(names.step_up, QStringLiteral(">"));  // both over the box's ends
+    scale_label = host.add<StaticText>(names.scale_label, QStringLiteral("显示比例："));
+    zoom_list = own_list_ ? host.add<DropDownListBox>(names.zoom_list) : shared_zoom_list;
+    landscape = host.add<CheckBox>(names.landscape, QStringLiteral(" 横向打印"));
+    printer = host.add<CommandButton>(names.printer, QStringLiteral("打印机"));
+    options = host.add<CommandButton>(names.options, QStringLiteral("打印参数"));
+
+    for (Control* c : {static_cast<Control*>(preview), static_cast<Control*>(rulers), static_cast<Control*>(font_label),
+                       static_cast<Control*>(font_box), static_cast<Control*>(step_down), static_cast<Control*>(step_up),
+                       static_cast<Control*>(scale_label), static_cast<Control*>(printer), static_cast<Control*>(options)})
+        c->set_font(song, 9);
+    landscape->set_font(QStringLiteral("Arial"), 9);
+    for (Control* c : {static_cast<Control*>(preview), static_cast<Control*>(rulers), static_cast<Control*>(font_label),
+                       static_cast<Control*>(scale_label), static_cast<Control*>(landscape)})
+        c->set_text_color(blue);
+    font_box->set_alignment(Qt::AlignCenter);  // between the step buttons
+    if (own_list_) {
+        zoom_list->set_font(song, 9);
+        zoom_list->set_allow_edit(true);
+        for (const char* z : {"500%", "200%", "150%", "125%", "100%", "75%", "50%", "25%", "10%"})
+            zoom_list->add_item(QString::fromLatin1(z));
+        zoom_list->on(QStringLiteral("modified"), [this, &surface] { apply_preview_zoom(zoom_list->text(), surface); });
+    }
+
+    preview->on(QStringLiteral("clicked"), [this, &surface] { surface.set_preview(preview->checked()); });
+    rulers->on(QStringLiteral("clicked"), [this, &surface] { surface.set_rulers(rulers->checked()); });
+    font_box->on(QStringLiteral("modified"), [this, &surface] { apply_font_zoom(*font_box, surface); });
+    step_down->on(QStringLiteral("clicked"), [this, &surface] { step_font_zoom(*font_box, surface, -5); });
+    step_up->on(QStringLiteral("clicked"), [this, &surface] { step_font_zoom(*font_box, surface, 5); });
+    landscape->on(QStringLiteral("clicked"), [this, &surface] { surface.set_orientation(landscape->checked() ? 1 : 2); });
+    printer->on(QStringLiteral("clicked"), [this, &surface] { printer_setup(surface, zoom_list->text()); });
+    options->on(QStringLiteral("clicked"), [&host, &state, &surface] { ask_print_options(host, state, surface); });
+    place(0, 0);
+}
+
+void PanelColumn::place(int x, int y) {
+    preview->set_geometry(x, y, 439, 60);
+    rulers->set_geometry(x, y + 108, 320, 72);
+    font_label->set_geometry(x, y + 212, 320, 60);
+    font_box->set_geometry(x, y + 280, 283, 84);
+    step_down->set_geometry(x, y + 288, 69, 68);
+    step_up->set_geometry(x + 220, y + 288, 73, 68);
+    scale_label->set_geometry(x, y + 372, 320, 60);
+    if (own_list_) zoom_list->set_geometry(x, y + 448, 320, 84);
+    landscape->set_geometry(x, y + 544, 686, 136);
+    printer->set_geometry(x, y + 716, 325, 108);
+    options->set_geometry(x, y + 856, 325, 108);
+}
+
+PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& setup)
+    : host_(host), setup_(setup), surface_(grid), column_(host, surface_, state, PanelColumn::Names{}) {
     cb_5 = host.add<CommandButton>(QStringLiteral("cb_5"), QStringLiteral("打印"));
     cb_close = host.add<CommandButton>(setup.close_name, setup.close_caption);
-
-    for (Control* c : {static_cast<Control*>(cbx_2), static_cast<Control*>(cbx_rule), static_cast<Control*>(st_font),
-                       static_cast<Control*>(em_1), static_cast<Control*>(cb_1), static_cast<Control*>(cb_3),
-                       static_cast<Control*>(st_scale), static_cast<Control*>(ddlb_pre),
-                       static_cast<Control*>(cb_printer), static_cast<Control*>(cb_option)})
-        c->set_font(song, 9);
-    cbx_1->set_font(QStringLiteral("Arial"), 9);
-    cb_5->set_font(song, 10);
-    cb_close->set_font(song, 10);
-    for (Control* c : {static_cast<Control*>(cbx_2), static_cast<Control*>(cbx_rule), static_cast<Control*>(st_font),
-                       static_cast<Control*>(st_scale), static_cast<Control*>(cbx_1)})
-        c->set_text_color(blue);
-    em_1->set_alignment(Qt::AlignCenter);  // between the step buttons
-    ddlb_pre->set_allow_edit(true);
-    for (const char* z : {"500%", "200%", "150%", "125%", "100%", "75%", "50%", "25%", "10%"})
-        ddlb_pre->add_item(QString::fromLatin1(z));
-
-    cbx_2->on(QStringLiteral("clicked"), [this] { surface_.set_preview(cbx_2->checked()); });
-    cbx_rule->on(QStringLiteral("clicked"), [this] { surface_.set_rulers(cbx_rule->checked()); });
-    em_1->on(QStringLiteral("modified"), [this] { apply_font_zoom(*em_1, surface_); });
-    cb_1->on(QStringLiteral("clicked"), [this] { step_font_zoom(*em_1, surface_, -5); });
-    cb_3->on(QStringLiteral("clicked"), [this] { step_font_zoom(*em_1, surface_, 5); });
-    ddlb_pre->on(QStringLiteral("modified"), [this] { apply_preview_zoom(ddlb_pre->text(), surface_); });
-    cbx_1->on(QStringLiteral("clicked"), [this] { surface_.set_orientation(cbx_1->checked() ? 1 : 2); });
-    cb_printer->on(QStringLiteral("clicked"), [this] { printer_setup(surface_, ddlb_pre->text()); });
-    cb_option->on(QStringLiteral("clicked"), [this] { ask_print_options(host_, state, surface_); });
+    cb_5->set_font(QStringLiteral("宋体"), 10);
+    cb_close->set_font(QStringLiteral("宋体"), 10);
     cb_5->on(QStringLiteral("clicked"), [this] {
         print_with(state, surface_, setup_.print_closes);
         if (setup_.print_closes) host_.close();
     });
     cb_close->on(QStringLiteral("clicked"), [this] { host_.close(); });
-
-    place_column(0, 0);
     place_buttons(0, 400, 0);
 }
 
-void PrintPanel::place_column(int x, int y) {
-    cbx_2->set_geometry(x, y, 439, 60);
-    cbx_rule->set_geometry(x, y + 108, 320, 72);
-    st_font->set_geometry(x, y + 212, 320, 60);
-    em_1->set_geometry(x, y + 280, 283, 84);
-    cb_1->set_geometry(x, y + 288, 69, 68);
-    cb_3->set_geometry(x + 220, y + 288, 73, 68);
-    st_scale->set_geometry(x, y + 372, 320, 60);
-    ddlb_pre->set_geometry(x, y + 448, 320, 84);
-    cbx_1->set_geometry(x, y + 544, 686, 136);
-    cb_printer->set_geometry(x, y + 716, 325, 108);
-    cb_option->set_geometry(x, y + 856, 325, 108);
-}
+void PrintPanel::place_column(int x, int y) { column_.place(x, y); }
 
 void PrintPanel::place_buttons(int print_x, int close_x, int y) {
     cb_5->set_geometry(print_x, y, 325, 108);

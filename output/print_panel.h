@@ -60,6 +60,50 @@ void apply_preview_zoom(const QString& list_text, PrintSurface& surface);
 // "打印机": the system's printer-setup dialog, then the list's zoom applied again.
 void printer_setup(PrintSurface& surface, const QString& list_text);
 
+// One column of the panel's controls on a host window, under the names the host gives, acting on
+// a print surface and a print state that live elsewhere (in a PrintPanel, or in a window that
+// carries several columns over one grid). A column may use the list of preview zooms of another
+// column instead of a list of its own.
+class PanelColumn {
+public:
+    struct Names {
+        QString preview = QStringLiteral("cbx_2");
+        QString rulers = QStringLiteral("cbx_rule");
+        QString font_label = QStringLiteral("st_font");
+        QString font_box = QStringLiteral("em_1");
+        QString step_down = QStringLiteral("cb_1");
+        QString step_up = QStringLiteral("cb_3");
+        QString scale_label = QStringLiteral("st_scale");
+        QString zoom_list = QStringLiteral("ddlb_pre");
+        QString landscape = QStringLiteral("cbx_1");
+        QString printer = QStringLiteral("cb_printer");
+        QString options = QStringLiteral("cb_option");
+    };
+
+    PanelColumn(Window& host, PrintSurface& surface, PrintState& state, const Names& names,
+                DropDownListBox* shared_zoom_list = nullptr);
+    PanelColumn(const PanelColumn&) = delete;
+    PanelColumn& operator=(const PanelColumn&) = delete;
+
+    // The column with its top-left corner (the preview box) at x, y (layout units).
+    void place(int x, int y);
+
+    CheckBox* preview = nullptr;          // "打印预览"
+    CheckBox* rulers = nullptr;           // "显示标尺"
+    StaticText* font_label = nullptr;     // "字体缩放："
+    EditMask* font_box = nullptr;         // the font zoom, "###"
+    CommandButton* step_down = nullptr;   // "<"
+    CommandButton* step_up = nullptr;     // ">"
+    StaticText* scale_label = nullptr;    // "显示比例："
+    DropDownListBox* zoom_list = nullptr; // "500%" … "10%", typing allowed (maybe another column's)
+    CheckBox* landscape = nullptr;        // " 横向打印"
+    CommandButton* printer = nullptr;     // "打印机"
+    CommandButton* options = nullptr;     // "打印参数"
+
+private:
+    bool own_list_ = true;
+};
+
 class PrintPanel {
 public:
     struct Host {
@@ -82,26 +126,28 @@ public:
 
     PrintSurface& surface() { return surface_; }
 
-    CheckBox* cbx_2 = nullptr;           // "打印预览"
-    CheckBox* cbx_rule = nullptr;        // "显示标尺"
-    StaticText* st_font = nullptr;       // "字体缩放："
-    EditMask* em_1 = nullptr;            // the font zoom, "###"
-    CommandButton* cb_1 = nullptr;       // "<"
-    CommandButton* cb_3 = nullptr;       // ">"
-    StaticText* st_scale = nullptr;      // "显示比例："
-    DropDownListBox* ddlb_pre = nullptr; // "500%" … "10%", typing allowed
-    CheckBox* cbx_1 = nullptr;           // " 横向打印"
-    CommandButton* cb_printer = nullptr; // "打印机"
-    CommandButton* cb_option = nullptr;  // "打印参数"
-    CommandButton* cb_5 = nullptr;       // "打印"
-    CommandButton* cb_close = nullptr;   // the host's close button
-
     PrintState state;
 
 private:
     Window& host_;
     Host setup_;
     PrintSurface surface_;
+    PanelColumn column_;
+
+public:
+    CheckBox* cbx_2 = column_.preview;               // "打印预览"
+    CheckBox* cbx_rule = column_.rulers;             // "显示标尺"
+    StaticText* st_font = column_.font_label;        // "字体缩放："
+    EditMask* em_1 = column_.font_box;               // the font zoom, "###"
+    CommandButton* cb_1 = column_.step_down;         // "<"
+    CommandButton* cb_3 = column_.step_up;           // ">"
+    StaticText* st_scale = column_.scale_label;      // "显示比例："
+    DropDownListBox* ddlb_pre = column_.zoom_list;   // "500%" … "10%", typing allowed
+    CheckBox* cbx_1 = column_.landscape;             // " 横向打印"
+    CommandButton* cb_printer = column_.printer;     // "打印机"
+    CommandButton* cb_option = column_.options;      // "打印参数"
+    CommandButton* cb_5 = nullptr;                   // "打印"
+    CommandButton* cb_close = nullptr;               // the host's close button
 };
 
 }  // namespace orv

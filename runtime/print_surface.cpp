@@ -1,5 +1,7 @@
 #include "runtime/print_surface.h"
 
+#include <QHash>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -149,13 +151,33 @@ QString printable_text(QString text) {
 
 }  // namespace
 
+namespace {
+
+// The print surface that keeps each grid's settings: the first made over it.
+QHash<const DataWindow*, PrintSurface*>& grid_surfaces() {
+    static QHash<const DataWindow*, PrintSurface*> surfaces;
+    return surfaces;
+}
+
+}  // namespace
+
+int print_grid(DataWindow& grid) {
+    if (PrintSurface* kept = grid_surfaces().value(&grid)) return kept->print();
+    PrintSurface defaults(grid);
+    return defaults.print();
+}
+
 PrintSurface::PrintSurface(DataWindow& grid) : grid_(grid) {
     const QFont f = grid_.view() ? grid_.view()->font() : QApplication::font();
     base_pixels_ = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * kPointsToPixels;
     if (base_pixels_ <= 0) base_pixels_ = 12;
+    if (!grid_surfaces().contains(&grid_)) grid_surfaces().insert(&grid_, this);
 }
 
-PrintSurface::~PrintSurface() { delete pane_.data(); }
+PrintSurface::~PrintSurface() {
+    if (grid_surfaces().value(&grid_) == this) grid_surfaces().remove(&grid_);
+    delete pane_.data();
+}
 
 std::unique_ptr<PrintSurface::Layout> PrintSurface::layout() const {
     auto l = std::make_unique<Layout>();

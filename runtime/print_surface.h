@@ -57,6 +57,11 @@ int printsetup();
 // left out. An empty or blank text names every page.
 std::vector<int> pages_in_range(const QString& range, int page_count);
 
+// Prints a grid as its print button would: with the settings of the print surface that a window
+// keeps over it (the first one made and still alive), or with the default settings when no window
+// keeps one. 1 when printed, -1 when not (see PrintSurface::print).
+int print_grid(DataWindow& grid);
+
 class PrintSurface {
 public:
     explicit PrintSurface(DataWindow& grid);

@@ -270,8 +270,10 @@ void Transaction::end_read() {
     sqlerrtext = text;
 }
 
-bool Transaction::select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows) {
+bool Transaction::select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
+                         QSqlRecord* shape) {
     rows.clear();
+    if (shape) *shape = QSqlRecord();
     if (!connected()) {
         record_error(QStringLiteral("not connected"));
         return false;
@@ -283,6 +285,7 @@ bool Transaction::select(const QString& sql, const QVariantList& params, std::ve
         if (!error.isEmpty()) {
             record_error(error);
         } else {
+            if (shape) *shape = q.record();
             while (q.next()) {
                 const QSqlRecord rec = q.record();
                 QVariantList row;

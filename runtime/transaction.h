@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -55,7 +56,9 @@ public:
     // A query; every row's columns in order. sqlcode is 100 when it returned no row. A query in a
     // transaction that has changed nothing ends that transaction (and begins the next), so that no
     // read leaves locks behind: another program may write while windows stay open after reading.
-    bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows);
+    // `shape`, when given, receives the result's columns (names and types) even when no row came.
+    bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
+                QSqlRecord* shape = nullptr);
 
     // The underlying connection (for the data stores of the runtime layer).
     QSqlDatabase db() const;

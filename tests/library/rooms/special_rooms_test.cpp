@@ -1,6 +1,7 @@
 // The special-room timetables of the library over the real database: the query of a set's rooms
 // (headings, hidden columns, rows of that set alone in row order) and the week of one room opened
-// from it, with set and room names holding commas and quotes; their text exports and prints.
+// from it, with set and room names holding commas and quotes; their text exports, prints and
+// right-click menus.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -237,6 +238,36 @@ TEST_P(SpecialRoomsTest, ExportAndPrintOfBothWindows) {
     EXPECT_EQ(week_window(), nullptr);
     click(*w, "cb_7");
     EXPECT_EQ(find_window(QStringLiteral("w_classroom_kechengbiao")), nullptr);
+}
+
+// The right-click menus: the query grid disables by the row under the pointer, the week grid
+// always offers only "设置列宽".
+QStringList enabled_items(DataWindow& dw, int row) {
+    Script script;
+    script.expect_popup(QString());
+    dw.rbuttondown(row, 1);
+    if (script.popups().empty()) return {QStringLiteral("no pop-up")};
+    QStringList on;
+    for (const char* name : {"m_5", "m_1", "m_2", "m_4", "m_3"})
+        if (script.popups().back().enabled(QString::fromLatin1(name))) on << QString::fromLatin1(name);
+    return on;
+}
+
+TEST_P(SpecialRoomsTest, GridPopUps) {
+    w_classroom_kechengbiao* w = open_query();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(enabled_items(*w->dw_1, 0), QStringList({"m_3"}));  // no rows yet
+    show(*w, kSetB);                                                // one room
+    EXPECT_EQ(enabled_items(*w->dw_1, 1), QStringList({"m_1", "m_2", "m_3"}));
+    EXPECT_EQ(enabled_items(*w->dw_1, 0), QStringList({"m_3"}));  // below the last row
+    show(*w, kSetA);                                                // two rooms
+    EXPECT_EQ(enabled_items(*w->dw_1, 2), QStringList({"m_5", "m_1", "m_2", "m_3"}));
+
+    w_single_classroom* v = open_single_classroom(kSetA, kLab);
+    ASSERT_NE(v, nullptr);
+    const int current = v->dw_1->getrow();
+    for (int row : {0, 1, 7}) EXPECT_EQ(enabled_items(*v->dw_1, row), QStringList({"m_3"})) << row;
+    EXPECT_EQ(v->dw_1->getrow(), current);  // the menu moves nothing
 }
 
 // Pictures for looking at under a real X display: run with ORVANE_SNAPSHOT_DIR set (skipped

@@ -1,0 +1,13 @@
+#include "app/window_names.h"
+#include "library/print_datawindow.h"
+#include "library/special_rooms.h"
+
+namespace orv {
+
+void register_library_windows() {
+    register_window(win::w_classroom_kechengbiao, [] { return std::make_unique<w_classroom_kechengbiao>(); });
+    register_window(win::w_single_classroom, [] { return std::make_unique<w_single_classroom>(); });
+    register_window(win::w_print, [] { return std::make_unique<w_print>(); });
+}
+
+}  // namespace orv
