@@ -1,6 +1,7 @@
 #include "scheduling/hand_edit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/working_state.h"
 #include "engine/engine.h"
@@ -53,48 +54,60 @@ int refuse(const QString& text) {
 }  // namespace
 
 int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString& data) {
+    return hand_edit_itemchanged(grid, row, row, col, data);
+}
+
+int hand_edit_itemchanged(const DataStore& grid, int row, int cls, int col, const QString& data) {
     if (ws().class_count < 1 || ws().class_count > kMaxPeriods || ws().week_count < 1 || ws().week_count > kMaxDays)
         return DataWindow::kAccept;
     const int k = week_cell_of(grid.columnname(col));
     if (k < 1 || k > ws().week_count * ws().class_count || k > kMaxWeekCells) return DataWindow::kAccept;
-    if (row < 1 || row > grid.rowcount() || row > ws().ban_shu || row > kMaxClasses) return DataWindow::kAccept;
+    if (row < 1 || row > grid.rowcount() || cls < 1 || cls > ws().ban_shu || cls > kMaxClasses) return DataWindow::kAccept;
 
     if (grid.getitemstring(row, col) == data) return DataWindow::kAccept;
     const Cell at{cell_day(k, ws().class_count), cell_period(k, ws().class_count)};
-    const QString held = ws().class_(at.day, at.period, row);
+    const QString held = ws().class_(at.day, at.period, cls);
     if (held == kNoLesson) return refuse(kNoLessonCellText);
     if (is_fixed(held)) return refuse(kFixedLessonText);
 
-    const int before = lesson_in(at, row);
+    const int before = lesson_in(at, cls);
     const int chosen = subject_number(data);
     if (chosen == before) return DataWindow::kAccept;  // the cell keeps its lesson
 
     // The chosen subject is judged as if the lesson there had gone: its teacher and its room are
     // then free of it. A refusal puts that lesson back as it was.
-    if (before != 0) remove_lesson(row, before, at);
-    if (const QString* why = chosen != 0 ? refusal(row, chosen, at) : nullptr) {
-        if (before != 0) place_lesson(row, before, at, held.back());
+    if (before != 0) remove_lesson(cls, before, at);
+    if (const QString* why = chosen != 0 ? refusal(cls, chosen, at) : nullptr) {
+        if (before != 0) place_lesson(cls, before, at, held.back());
         return refuse(*why);
     }
-    if (chosen != 0) place_lesson(row, chosen, at, kHandMarker);
+    if (chosen != 0) place_lesson(cls, chosen, at, kHandMarker);
     return DataWindow::kAccept;
 }
 
 int book_shown_timetable(const DataStore& grid) {
+    std::vector<int> classes(static_cast<size_t>(grid.rowcount()));
+    for (int row = 1; row <= grid.rowcount(); ++row) classes[static_cast<size_t>(row - 1)] = row;
+    return book_shown_timetable(grid, classes);
+}
+
+int book_shown_timetable(const DataStore& grid, const std::vector<int>& class_of_row) {
     const int periods = periods_per_day();
     if (periods < 1 || ws().week_count < 1 || ws().week_count > kMaxDays) return 0;
     const int cells = std::min(ws().week_count * periods, kMaxWeekCells);
-    const int rows = std::min({grid.rowcount(), ws().ban_shu, kMaxClasses});
+    const int rows = std::min(grid.rowcount(), static_cast<int>(class_of_row.size()));
     int booked = 0;
     for (int row = 1; row <= rows; ++row) {
+        const int cls = class_of_row[static_cast<size_t>(row - 1)];
+        if (cls < 1 || cls > ws().ban_shu || cls > kMaxClasses) continue;
         for (int k = 1; k <= cells; ++k) {
             const int s = subject_number(grid.getitemstring(row, QStringLiteral("class_%1").arg(k)));
             if (s == 0) continue;
             const Cell at{cell_day(k, periods), cell_period(k, periods)};
             // Cells the set's inputs decide (a fixed lesson, no lesson for the class) stay theirs.
-            if (ws().class_(at.day, at.period, row) != kFree) continue;
-            if (!lesson_fits(row, s, at.day, at.period) || ws().class_use(row, s) >= ws().class_subject(row, s)) continue;
-            place_lesson(row, s, at, kHandMarker);
+            if (ws().class_(at.day, at.period, cls) != kFree) continue;
+            if (!lesson_fits(cls, s, at.day, at.period) || ws().class_use(cls, s) >= ws().class_subject(cls, s)) continue;
+            place_lesson(cls, s, at, kHandMarker);
             ++booked;
         }
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace orv {
 
@@ -36,6 +37,8 @@ inline const QString kPlanFullText = QStringLiteral("该课程的课时已排满
 // marker "1", each unbooked and booked in every usage count. Lessons without a teacher of the set
 // book no teacher.
 int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString& data);
+// The same for a grid whose rows are not in class order: row `row` shows class number `cls`.
+int hand_edit_itemchanged(const DataStore& grid, int row, int cls, int col, const QString& data);
 
 // Books the timetable the grid shows (the stored one a load brought) into the working timetable
 // and its usage counts, so that hand edits are checked against it before a run too; row r is
@@ -44,6 +47,9 @@ int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString
 // booked before it (its teacher or room taken or unavailable, its period forbidden, its plan
 // full), stays in the grid but is not booked. Returns the number of lessons booked.
 int book_shown_timetable(const DataStore& grid);
+// The same for a grid whose rows are not in class order: row r shows class number
+// class_of_row[r - 1] (0: a row of no class of the set, which books nothing).
+int book_shown_timetable(const DataStore& grid, const std::vector<int>& class_of_row);
 
 // Takes every lesson but the fixed ones out of the working timetable, unbooking each: what is
 // left are the set's inputs, from which a run starts.

@@ -132,29 +132,6 @@ TimetableSave read_failed() {
     return TimetableSave::ReadFailed;
 }
 
-// Replaces the set's teacher rows in view by one new row per teacher, in the teachers' order.
-void lay_out_teacher_rows(DataStore& dw_2, const DataStore& ds_teacher, const QString& set_name) {
-    for (int i = dw_2.rowcount(); i >= 1; --i) dw_2.deleterow(i);
-    for (int i = 1; i <= ds_teacher.rowcount(); ++i) {
-        const int j = dw_2.insertrow(0);
-        dw_2.setitem(j, kThName, ds_teacher.getitem(i, kThName));
-        dw_2.setitem(j, kTermName, set_name);
-        dw_2.setitem(j, kHanghao, ds_teacher.getitem(i, kHanghao));
-    }
-}
-
-// Replaces the set's special-room rows in view by one new row per special room, in room order.
-void lay_out_room_rows(DataStore& dw_3, const DataStore& rooms, const QString& set_name) {
-    for (int i = dw_3.rowcount(); i >= 1; --i) dw_3.deleterow(i);
-    const QString name = col::class_room;
-    for (int r = 1; r <= std::min(rooms.rowcount(), ws().classroom_count); ++r) {
-        const int j = dw_3.insertrow(0);
-        dw_3.setitem(j, name, rooms.getitem(r, name));
-        dw_3.setitem(j, kTermName, set_name);
-        dw_3.setitem(j, kHanghao, rooms.getitem(r, kHanghao));
-    }
-}
-
 }  // namespace
 
 void fill_room_timetable(const DataStore& classes, DataStore& room_rows) {
@@ -170,6 +147,17 @@ void fill_room_timetable(const DataStore& classes, DataStore& room_rows) {
             const int room = ws().data_class(i, s).classroom_no;  // outside 1..rooms: the class's own room
             if (room >= 1 && room <= rooms) room_rows.setitem(room, j, class_name);
         }
+    }
+}
+
+void lay_out_rows(DataStore& timetable, const DataStore& names, const QString& name_column, int count,
+                  const QString& set_name) {
+    for (int i = timetable.rowcount(); i >= 1; --i) timetable.deleterow(i);
+    for (int i = 1; i <= std::min(names.rowcount(), count); ++i) {
+        const int j = timetable.insertrow(0);
+        timetable.setitem(j, name_column, names.getitem(i, name_column));
+        timetable.setitem(j, kTermName, set_name);
+        timetable.setitem(j, kHanghao, names.getitem(i, kHanghao));
     }
 }
 
@@ -219,14 +207,14 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     if (!read(dw_2, QStringLiteral("hanghao a, th_name a"), &set_name)) return read_failed();
 
     // Both timetables in one transaction: a failure (or a crash) between them leaves the old pair.
-    lay_out_teacher_rows(dw_2, ds_teacher, set_name);
+    lay_out_rows(dw_2, ds_teacher, kThName, ds_teacher.rowcount(), set_name);
     fill_teacher_timetable(dw_1, dw_2);
     std::vector<DataStore*> stores{&dw_1, &dw_2};
     if constexpr (kLibraryEdition) {
         // The earlier build stores the special-room timetable too, in the same transaction.
         if (dw_3 && rooms) {
             if (!read(*dw_3, QStringLiteral("hanghao a, class_room a"), &set_name)) return read_failed();
-            lay_out_room_rows(*dw_3, *rooms, set_name);
+            lay_out_rows(*dw_3, *rooms, col::class_room, ws().classroom_count, set_name);
             fill_room_timetable(dw_1, *dw_3);
             stores.push_back(dw_3);
         }

@@ -61,6 +61,12 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
 // The library edition's fill of the special-room timetable: row r of `room_rows` is special room r.
 void fill_room_timetable(const DataStore& classes, DataStore& room_rows);
 
+// Replaces the set's rows of a stored teacher or room timetable in view (all of them deleted) by one
+// new row per name of `names` (at most `count`), in its order: the name in `name_column`, the set,
+// the name's hanghao; every week cell empty.
+void lay_out_rows(DataStore& timetable, const DataStore& names, const QString& name_column, int count,
+                  const QString& set_name);
+
 // The texts of one column of a store, row by row (the loaded teachers' names from the load's store).
 QStringList column_texts(const DataStore& ds, const QString& column);
 

@@ -68,10 +68,7 @@ void w_teacher_kechengbiao::show_set(long index) {
     curren_teach = dw_1->rowcount();
 }
 
-int w_teacher_kechengbiao::query_row() const {
-    // "查询" drills into the current row; the earlier build's button does nothing.
-    return kLibraryEdition ? 0 : dw_1->getrow();
-}
+int w_teacher_kechengbiao::query_row() const { return dw_1->getrow(); }
 
 void w_teacher_kechengbiao::open_row(int row) {
     if constexpr (kLibraryEdition) {

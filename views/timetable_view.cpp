@@ -97,7 +97,10 @@ void OverviewWindow::on_create() {
     if (query) {
         query_button = add<CommandButton>(QStringLiteral("cb_4"), layout_.query_caption);
         query_button->set_geometry(1906, 2384, 325, 108);
-        query_button->on(QStringLiteral("clicked"), [this] { drill_down(query_row(), false); });
+        // The earlier build's query button does nothing.
+        query_button->on(QStringLiteral("clicked"), [this] {
+            if constexpr (!kLibraryEdition) drill_down(query_row(), false);
+        });
     }
     export_button = add<CommandButton>(layout_.export_name, QStringLiteral("另存为"));
     export_button->set_geometry(query ? 2662 : 2284, 2384, 325, 108);

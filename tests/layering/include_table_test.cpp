@@ -43,7 +43,7 @@ const std::vector<Layer> kLayers = {
     {"scheduling", {"scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"basedata", {"basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"prearrange", {"prearrange/", "basedata/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"views", {"views/", "output/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"views", {"views/", "output/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"output", {"output/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"exams", {"exams/", "output/", "basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"library", {"library/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",

@@ -20,6 +20,7 @@
 #include "runtime/datawindow.h"
 #include "scheduling/set_load.h"
 #include "support/seed_set.h"
+#include "support/stored_rows.h"
 #include "support/testdb.h"
 #include "support/window_fixture.h"
 
@@ -38,16 +39,6 @@ inline constexpr int kPeriods = 3;
 
 // The set seeded by TimetableTest under `name`.
 SetSeed small_timetable_set(const QString& name);
-
-// Week cells 1..n of a stored row (null cells as null QStrings); empty when there is no such row.
-QStringList stored_cells(const QString& table, const QString& name_column, const QString& name, const QString& set,
-                         int n);
-int stored_rows(const QString& table, const QString& set);
-QVariant stored_hanghao(const QString& table, const QString& name_column, const QString& name, const QString& set);
-
-// Makes the database refuse every insert and update of a table, and takes it back.
-void refuse_writes(Backend backend, const QString& table);
-void allow_writes(Backend backend, const QString& table);
 
 class TimetableTest : public DbTest {
 protected:

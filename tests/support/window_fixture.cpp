@@ -8,6 +8,13 @@
 
 namespace orv::test {
 
+int item_named(const ListView& lv, const QString& label) {
+    for (long i = 1; i <= lv.total_items(); ++i)
+        if (lv.item_label(i) == label) return static_cast<int>(i);
+    ADD_FAILURE() << "no list item " << label.toStdString();
+    return 0;
+}
+
 bool click(Window& w, const QString& control) {
     Control* c = w.control(control);
     const bool fired = c && c->trigger(QStringLiteral("clicked"));

@@ -34,6 +34,10 @@ bool click(Window& w, const QString& control);
 // list's selection-changed event fires. False, with a test failure, when the list has no such item.
 bool choose(DropDownListBox& list, const QString& item);
 
+// The position (1-based) of the first item of a list view labelled `label`; 0, with a test failure,
+// when there is none.
+int item_named(const ListView& lv, const QString& label);
+
 // Types `value` into the cell at `row` and `column` of a grid as the user does and leaves the cell;
 // true when the grid took the value (its item-changed check accepted it).
 bool choose_cell(DataWindow& grid, int row, const QString& column, const QString& value);

@@ -282,6 +282,10 @@ TEST_P(ClassViewsTest, Pictures) {
     auto* v = dynamic_cast<w_single_class*>(find_window(QStringLiteral("w_single_class")));
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(save_png(*v, "w_single_class").isEmpty());
+    // The printed pages, for looking at with pdftoppm.
+    const QString shots = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
+    EXPECT_TRUE(prints_to_pdf(*w, "cb_5", shots + "/w_class_query.pdf"));
+    EXPECT_TRUE(prints_to_pdf(*v, "cb_5", shots + "/w_single_class.pdf"));
 }
 
 ORVANE_DB_BACKENDS(ClassViewsTest);

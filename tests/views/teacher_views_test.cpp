@@ -29,13 +29,6 @@ const QString kSetB = QStringLiteral("乙");
 const QString kZhang = QStringLiteral("张,'老'");
 const QString kClass1 = QStringLiteral("一,班\"");
 
-int item_named(const ListView& lv, const QString& label) {
-    for (long i = 1; i <= lv.total_items(); ++i)
-        if (lv.item_label(i) == label) return static_cast<int>(i);
-    ADD_FAILURE() << "no list item " << label.toStdString();
-    return 0;
-}
-
 class TeacherViewsTest : public WindowFixture {
 protected:
     void SetUp() override {
@@ -292,6 +285,11 @@ TEST_P(TeacherViewsTest, Pictures) {
     ASSERT_NE(q, nullptr);
     q->lv_1->trigger("itemchanged", item_named(*q->lv_1, kSetA));
     EXPECT_FALSE(save_png(*q, "w_kerenjiao_query").isEmpty());
+    // The printed pages, for looking at with pdftoppm.
+    const QString shots = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
+    EXPECT_TRUE(prints_to_pdf(*w, "cb_5", shots + "/w_teacher_kechengbiao.pdf"));
+    EXPECT_TRUE(prints_to_pdf(*v, "cb_5", shots + "/w_single_teacher.pdf"));
+    EXPECT_TRUE(prints_to_pdf(*q, "cb_5", shots + "/w_kerenjiao_query.pdf"));
 }
 
 ORVANE_DB_BACKENDS(TeacherViewsTest);

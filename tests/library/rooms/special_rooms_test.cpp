@@ -28,13 +28,6 @@ const QString kSetC = QStringLiteral("丙");            // 7 days of 14 periods
 const QString kLab = QStringLiteral("实验室,'一'");
 const QString kClass1 = QStringLiteral("一,班\"");
 
-int item_named(const ListView& lv, const QString& label) {
-    for (long i = 1; i <= lv.total_items(); ++i)
-        if (lv.item_label(i) == label) return static_cast<int>(i);
-    ADD_FAILURE() << "no list item " << label.toStdString();
-    return 0;
-}
-
 class SpecialRoomsTest : public WindowFixture {
 protected:
     void SetUp() override {
