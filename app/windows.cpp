@@ -6,6 +6,7 @@
 #include "app/w_main.h"
 #include "app/window_names.h"
 #include "basedata/entry_window.h"
+#include "exams/setup_windows.h"
 #include "navigation/w_outlook.h"
 #include "output/w_print_setup.h"
 #include "prearrange/w_prior_step.h"
@@ -25,6 +26,7 @@ void register_core_windows() {
     register_window(win::w_defination, [] { return std::make_unique<w_defination>(); });
     register_window(win::w_print_setup, [] { return std::make_unique<w_print_setup>(); });
     register_view_windows();
+    register_exam_windows();
 }
 
 void register_all_windows() {

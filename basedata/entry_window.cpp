@@ -104,6 +104,12 @@ void DataEntryWindow::on_create() {
 void DataEntryWindow::on_open() {
     center();
     dw_1->settransobject(sqlca);
+    if (ddlb_1 == nullptr) {
+        // A list that belongs to no set has no picker: it loads at once.
+        load();
+        after_load(false);
+        return;
+    }
     if (current_set().chosen()) {
         // Fixed to the current set: the picker shows its name and cannot be opened.
         ddlb_1->set_allow_edit(true);
@@ -163,7 +169,7 @@ void DataEntryWindow::load() {
 bool DataEntryWindow::require_set(const Prompt& prompt) {
     if (current_set().chosen()) return true;
     show(prompt);
-    ddlb_1->set_focus();
+    if (ddlb_1) ddlb_1->set_focus();
     return false;
 }
 

@@ -4,6 +4,7 @@
 // roles) and overrides the hooks where its behaviour differs; everything the windows share lives
 // here once:
 //
+//   - a list that belongs to no set (the exam lists) has no picker and loads when it opens;
 //   - opening in one of two picker modes: with a current set the picker shows it and stays
 //     disabled; without one the picker lists every set and each choice is a set switch;
 //   - the set switch: makes the chosen set current (through app/current_set.h, its one writer) and

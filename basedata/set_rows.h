@@ -50,7 +50,7 @@ int insert_set_rows(DataStore& into, int at, const DataStore& from, const QStrin
 void drop_blank_new_rows(DataStore& ds);
 
 // Before a store, when rows were changed or deleted: every row gets its position 1..n in
-// `order_column` and, when `set_column` is not empty, `set` as its set name; the texts of
+// `order_column` (when not empty) and, when `set_column` is not empty, `set` as its set name; the texts of
 // `trim_columns` are trimmed once. Returns whether there is anything to store.
 bool stamp_rows(DataStore& ds, const QString& order_column, const QString& set_column, const QString& set,
                 const QStringList& trim_columns = {});

@@ -240,6 +240,8 @@ DataStore::Row DataStore::new_row() const {
         const ColumnDef& c = def_.columns[i];
         if (c.type == ColType::DateTime && c.initial.toString() == QLatin1String("today"))
             r.cur[i] = QDate::currentDate().startOfDay();
+        else if (c.type == ColType::DateTime && c.initial.toString() == QLatin1String("now"))
+            r.cur[i] = QDateTime::currentDateTime();
         else
             r.cur[i] = to_column_type(c.type, c.initial, nullptr);
     }

@@ -37,6 +37,11 @@ public:
         case Qt::EditRole:
             if (p->checkbox) return role == Qt::DisplayRole ? QVariant(p->on_value) : QVariant();
             if (dw_->dirty_ && row == dw_->row_ && col == dw_->col_) return dw_->text_;
+            if (role == Qt::DisplayRole) {
+                const ColumnDef& c = dw_->definition().columns[static_cast<size_t>(col - 1)];
+                if (c.type == ColType::DateTime && !c.display_format.isEmpty() && !dw_->isnull(row, col))
+                    return dw_->getitemdatetime(row, col).toString(c.display_format);
+            }
             return dw_->getitemstring(row, col);
         case Qt::CheckStateRole:
             if (!p->checkbox) return QVariant();

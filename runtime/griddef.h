@@ -26,8 +26,10 @@ struct ColumnDef {
     bool dropdown = false;  // drop-down list edit style (its list may be filled at run time)
     bool editable = true;   // takes input in a grid (in the tab order); false: only code writes it
     // Value of a newly inserted row: null for none; for a DateTime column the text "today" means
-    // the current date at 00:00:00.
+    // the current date at 00:00:00 and "now" the moment the row is inserted.
     QVariant initial;
+    // How a grid shows the values of a DateTime column (a QDateTime format); empty: date and time.
+    QString display_format;
     // A computed column: its value is worked out from the row's other values (the stored values,
     // by column number 1..n) whenever it is read; it is neither read from nor written to the table,
     // and takes no input.

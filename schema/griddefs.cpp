@@ -25,6 +25,7 @@ struct Col {
     Col& db(const QString& column) { d.dbname = column; return *this; }
     Col& readonly() { d.editable = false; return *this; }
     Col& initial(const QVariant& v) { d.initial = v; return *this; }
+    Col& shown_as(const QString& format) { d.display_format = format; return *this; }
     Col& dropdown(const QStringList& values = {}) { d.dropdown = true; d.values = values; return *this; }
     Col& checkbox(const QString& on, const QString& off) {
         d.checkbox = true;
@@ -276,13 +277,15 @@ std::vector<GridDef> build() {
         g.columns.push_back(integer(hanghao));
         all.push_back(g);
     }
-    {  // exams; the latest date is the current exam
+    {  // exams; the latest date is the current exam. The date keeps the moment the exam was added,
+       // so that two exams added on one day still follow each other; the grid shows the day.
         GridDef g = make(QStringLiteral("dw_kaoshi_data"), QStringLiteral("kaoshi_data"), {QStringLiteral("kaoshi_name")});
         g.columns = {text(QStringLiteral("kaoshi_name"), 20, QStringLiteral(" 考试名称")),
                      integer(QStringLiteral("kaoshi_count"), QStringLiteral("考试安排时段数")),
                      datetime(QStringLiteral("kaoshi_date"), QStringLiteral("数据建立日期"))
                          .readonly()
-                         .initial(QStringLiteral("today"))};
+                         .initial(QStringLiteral("now"))
+                         .shown_as(QStringLiteral("yyyy-MM-dd"))};
         all.push_back(g);
     }
     {  // exam rooms

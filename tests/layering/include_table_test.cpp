@@ -45,7 +45,7 @@ const std::vector<Layer> kLayers = {
     {"prearrange", {"prearrange/", "basedata/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"views", {"views/", "output/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"output", {"output/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"exams", {"exams/", "output/", "app/", "schema/", "engine/", "runtime/"}, false},
+    {"exams", {"exams/", "output/", "basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
     {"library", {"library/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",
                  "app/", "schema/", "engine/", "runtime/"}, false},
     // The registry of every window by name.

@@ -233,8 +233,13 @@ TEST_F(DataWindowTest, DefinitionGivesProtectionHeadingsAndInitialValues) {
     EXPECT_EQ(exams.protect("kaoshi_date"), Protect::Yes);
     EXPECT_EQ(exams.protect("kaoshi_name"), Protect::No);
     EXPECT_EQ(exams.heading(1), " 考试名称");
+    // A new exam is dated with the moment it is added (two exams of one day still follow each
+    // other); the grid shows the day.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const int r = exams.insertrow(0);
-    EXPECT_EQ(exams.getitemdatetime(r, "kaoshi_date"), QDate::currentDate().startOfDay());
+    EXPECT_GE(exams.getitemdatetime(r, "kaoshi_date"), before);
+    EXPECT_LE(exams.getitemdatetime(r, "kaoshi_date"), QDateTime::currentDateTime());
+    EXPECT_EQ(exams.view()->model()->index(r - 1, 2).data().toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(exams.getitemstatus(r), RowStatus::New);
 }
 

@@ -1,0 +1,110 @@
+#include "exams/w_anpai.h"
+
+#include "app/read_failure.h"
+#include "app/save.h"
+#include "basedata/set_rows.h"
+#include "exams/exam_data.h"
+#include "exams/invigilation.h"
+#include "output/export.h"
+#include "output/print_panel.h"
+#include "runtime/controls.h"
+#include "runtime/datawindow.h"
+#include "runtime/prompter.h"
+#include "runtime/units.h"
+#include "schema/griddefs.h"
+
+namespace orv {
+
+namespace {
+
+const QString kRoom = QStringLiteral("kaoshi_name");
+constexpr int kCellWidth = 200;  // characters a result cell holds
+
+}  // namespace
+
+w_anpai::w_anpai() : Window(WindowKind::Main) {}
+w_anpai::~w_anpai() = default;
+
+void w_anpai::on_create() {
+    set_title(QStringLiteral("考试监考安排"));
+    set_icon(QStringLiteral("CAB.ICO"));
+    set_style({.title_bar = true, .control_menu = true, .minimize_box = true, .maximize_box = false, .resizable = false});
+    move(512, 200);
+    resize(4201, 2900);
+    dw_1 = add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_anpai_jieguo")));
+    dw_1->set_geometry(18, 84, 3401, 2360);
+    const QString song = QStringLiteral("宋体");
+    cb_1 = add<CommandButton>(QStringLiteral("cb_1"), QStringLiteral(" 开始安排"));
+    cb_1->set_geometry(1047, 2516, 325, 108);
+    cb_26 = add<CommandButton>(QStringLiteral("cb_26"), QStringLiteral(" 保存"));
+    cb_26->set_geometry(1518, 2516, 325, 108);
+    cb_27 = add<CommandButton>(QStringLiteral("cb_27"), QStringLiteral("另存为"));
+    cb_27->set_geometry(1989, 2516, 325, 108);
+    for (CommandButton* b : {cb_1, cb_26, cb_27}) b->set_font(song, 10);
+    panel = std::make_unique<PrintPanel>(*this, *dw_1, PrintPanel::Host{QStringLiteral("cb_29"), QStringLiteral("关闭")});
+    panel->place_column(3540, 104);
+    panel->place_buttons(2459, 2930, 2516);
+
+    cb_1->on(QStringLiteral("clicked"), [this] { run(); });
+    cb_26->on(QStringLiteral("clicked"), [this] { save(*dw_1); });
+    cb_27->on(QStringLiteral("clicked"), [this] { export_file(*dw_1); });
+}
+
+void w_anpai::on_open() {
+    dw_1->settransobject(sqlca);
+    int slot_cells = 0;
+    QStringList rooms;
+    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms)) report_read_failure();
+    if (dw_1->retrieve() < 0) report_read_failure();
+    dw_1->setsort(QStringLiteral("hanghao a"));
+    dw_1->sort();
+    // The result rows follow the rooms by name: a room still listed keeps its cells.
+    if (!rooms.isEmpty()) sync_rows_by_name(*dw_1, kRoom, rooms, kRowOrder);
+    show_slots(*dw_1, slot_cells);
+    dw_1->setvisible(kRowOrder, false);
+}
+
+bool w_anpai::run() {
+    dw_1->accepttext();
+    QStringList rooms;
+    for (int row = 1; row <= dw_1->rowcount(); ++row) rooms << dw_1->getitemstring(row, kRoom);
+    InvigilationInputs in;
+    if (!read_invigilation_inputs(in, &rooms)) {
+        report_read_failure();
+        return false;
+    }
+    if (const DrawRefusal refusal = check_invigilation(in); refusal != DrawRefusal::None) {
+        messagebox(QStringLiteral("警告"), refusal_text(refusal), Icon::Exclamation);
+        return false;
+    }
+    const InvigilationPlan plan = draw_invigilators(in);
+
+    dw_1->setredraw(false);
+    // Every room's cells of the current slots are drawn anew; a room without a plan gets none.
+    for (int row = 1; row <= dw_1->rowcount(); ++row)
+        for (int s = 1; s <= plan.slot_count; ++s) dw_1->setitem(row, slot_column(s), QString());
+    QStringList too_long;
+    int most = 1;
+    for (size_t r = 0; r < in.rooms.size(); ++r) {
+        const int row = dw_1->find(eq(kRoom, in.rooms[r].name), 1, dw_1->rowcount());
+        if (row < 1) continue;
+        most = std::max(most, in.rooms[r].needed);
+        for (int s = 1; s <= plan.slot_count; ++s) {
+            const QString text = result_cell(in, plan, static_cast<int>(r), s);
+            dw_1->setitem(row, slot_column(s), text);
+            if (text.size() > kCellWidth && !too_long.contains(in.rooms[r].name)) too_long << in.rooms[r].name;
+        }
+    }
+    // Rows tall enough for the names of the room that needs most invigilators.
+    dw_1->setrowheight(units_to_pixels_y(64) * std::min(most, 10) + units_to_pixels_y(16));
+    dw_1->setredraw(true);
+    if (!too_long.isEmpty())
+        messagebox(QStringLiteral("警告"),
+                   QStringLiteral("以下考场的监考教师名单超过%1个字符,无法保存,请减少监考人数: %2")
+                       .arg(kCellWidth)
+                       .arg(too_long.join(QStringLiteral("、"))),
+                   Icon::Exclamation);
+    return true;
+}
+
+}  // namespace orv
