@@ -1,7 +1,10 @@
 #include "support/view_output.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 
+#include "runtime/datawindow.h"
 #include "runtime/print_surface.h"
 #include "runtime/window.h"
 #include "support/window_fixture.h"
@@ -28,6 +31,16 @@ bool prints_to_pdf(Window& w, const QString& button, const QString& path) {
     click(w, button);
     print_to_pdf(QString());
     return QFile::exists(path);
+}
+
+void expect_week(const DataWindow& dw, const std::map<std::pair<int, int>, QString>& cells, int days) {
+    for (int p = 1; p <= 7; ++p)
+        for (int d = 1; d <= 7; ++d) {
+            const auto it = cells.find({p, d});
+            EXPECT_EQ(dw.getitemstring(p, d + 1), it == cells.end() ? QString() : it->second) << p << "/" << d;
+        }
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(dw.visible(d + 1), d <= days) << d;
+    for (int c = 1; c <= dw.columncount(); ++c) EXPECT_EQ(dw.protect(c), Protect::Yes) << c;
 }
 
 }  // namespace orv::test

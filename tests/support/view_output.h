@@ -4,11 +4,14 @@
 
 #include <QString>
 #include <QVariant>
+#include <map>
+#include <utility>
 
 #include "support/file_answers.h"
 #include "support/xlsx_reader.h"
 
 namespace orv {
+class DataWindow;
 class Window;
 }
 
@@ -20,5 +23,8 @@ XlsxBook export_workbook(Window& w, const QString& button, FileAnswers& files, c
 bool sheet_holds(const XlsxBook& book, const QString& sheet, const QVariant& value);
 // Clicks `button` of `w` with printing going to the PDF file `path`; true when the file was written.
 bool prints_to_pdf(Window& w, const QString& button, const QString& path);
+// Expects the week grid `dw` (periods 1..7 in rows, days 1..7 in columns 2..8) to hold `cells`
+// ({period, day} -> text) and nothing else, to show days 1..`days` only and to protect every column.
+void expect_week(const DataWindow& dw, const std::map<std::pair<int, int>, QString>& cells, int days);
 
 }  // namespace orv::test

@@ -185,13 +185,7 @@ void expect_week_of_first_class(w_single_class& v) {
     EXPECT_EQ(dw.getitemstring(7, 1), "七");
     const std::map<std::pair<int, int>, QString> cells = {
         {{1, 1}, "语文\n\r张, \"老\""}, {{2, 2}, "数学\n\r无"}, {{7, 5}, "化学\n\r无"}};
-    for (int p = 1; p <= 7; ++p)
-        for (int d = 1; d <= 7; ++d) {
-            const auto it = cells.find({p, d});
-            EXPECT_EQ(dw.getitemstring(p, d + 1), it == cells.end() ? QString() : it->second) << p << "/" << d;
-        }
-    for (int d = 1; d <= 7; ++d) EXPECT_EQ(dw.visible(d + 1), d <= 5) << d;
-    for (int c = 1; c <= dw.columncount(); ++c) EXPECT_EQ(dw.protect(c), Protect::Yes) << c;
+    expect_week(dw, cells, 5);
 }
 
 TEST_P(ClassViewsTest, DrillDownPassesSetAndClassWhole) {
