@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QIcon>
 #include <algorithm>
+#include <map>
 
 #include "runtime/prompter.h"
 #include "runtime/units.h"
@@ -17,6 +19,7 @@ MenuItem::~MenuItem() {
     // Children first (their actions leave this item's submenu), then the action that shows the
     // submenu, then the submenu itself.
     items_.clear();
+    delete toolbar_action_;
     delete action_;
     submenu_.reset();
 }
@@ -66,6 +69,18 @@ MenuItem* MenuItem::item(const QString& name) {
     return nullptr;
 }
 
+void MenuItem::set_toolbar(const QString& picture, const QString& text, int order) {
+    toolbar_picture_ = picture;
+    toolbar_text_ = text;
+    toolbar_order_ = order;
+    sync();
+}
+
+void MenuItem::set_toolbar_text(const QString& text) {
+    toolbar_text_ = text;
+    sync();
+}
+
 void MenuItem::set_enabled(bool on) {
     enabled_ = on;
     sync();
@@ -107,6 +122,18 @@ QAction* MenuItem::action() {
     return action_;
 }
 
+QAction* MenuItem::toolbar_action() {
+    if (!toolbar_action_) {
+        toolbar_action_ = new QAction;
+        QObject::connect(toolbar_action_, &QAction::triggered, [this] {
+            trigger();
+            sync();
+        });
+        sync();
+    }
+    return toolbar_action_;
+}
+
 QMenu* MenuItem::submenu() {
     if (!submenu_) {
         submenu_ = std::make_unique<QMenu>(text_);
@@ -117,6 +144,16 @@ QMenu* MenuItem::submenu() {
 }
 
 void MenuItem::sync() {
+    if (toolbar_action_) {
+        const QString file = toolbar_picture_file(toolbar_picture_);
+        toolbar_action_->setIcon(file.isEmpty() ? QIcon() : QIcon(file));
+        // A picture never made known shows the button's text instead.
+        toolbar_action_->setText(file.isEmpty() ? (toolbar_text_.trimmed().isEmpty() ? text_ : toolbar_text_.trimmed())
+                                                : toolbar_text_);
+        toolbar_action_->setToolTip(toolbar_text_.trimmed().isEmpty() ? text_ : toolbar_text_.trimmed());
+        toolbar_action_->setEnabled(enabled_);
+        toolbar_action_->setVisible(visible_);
+    }
     if (!action_) return;
     action_->setText(text_);
     action_->setSeparator(separator_);
@@ -130,6 +167,36 @@ void MenuItem::show_popup(const QPoint& screen_position) { submenu()->exec(scree
 
 void Menu::fill(QMenuBar* bar) {
     for (auto& c : items()) bar->addAction(c->action());
+}
+
+namespace {
+
+void collect_toolbar_items(MenuItem& item, std::vector<MenuItem*>& out) {
+    for (auto& c : item.items()) {
+        if (!c->toolbar_picture().isEmpty() && !c->separator()) out.push_back(c.get());
+        collect_toolbar_items(*c, out);
+    }
+}
+
+std::map<QString, QString>& toolbar_pictures() {
+    static std::map<QString, QString> pictures;
+    return pictures;
+}
+
+}  // namespace
+
+std::vector<MenuItem*> Menu::toolbar_items() {
+    std::vector<MenuItem*> out;
+    collect_toolbar_items(*this, out);
+    std::stable_sort(out.begin(), out.end(), [](MenuItem* a, MenuItem* b) { return a->toolbar_order() < b->toolbar_order(); });
+    return out;
+}
+
+void register_toolbar_picture(const QString& name, const QString& file) { toolbar_pictures()[name] = file; }
+
+QString toolbar_picture_file(const QString& name) {
+    auto it = toolbar_pictures().find(name);
+    return it == toolbar_pictures().end() ? QString() : it->second;
 }
 
 }  // namespace orv

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -74,6 +76,30 @@ std::vector<Window*>& open_list() {
     return list;
 }
 
+// The places of n windows cascaded over an area: all of one size, each one step lower and further
+// right than the one before, so that every title bar shows below the one before.
+std::vector<QRect> cascade_places(int n, const QRect& area) {
+    constexpr int kStep = 30;
+    const int width = std::max(200, area.width() - kStep * (n - 1));
+    const int height = std::max(150, area.height() - kStep * (n - 1));
+    std::vector<QRect> places;
+    for (int i = 0; i < n; ++i) places.emplace_back(area.x() + kStep * i, area.y() + kStep * i, width, height);
+    return places;
+}
+
+// The places of n windows tiled over an area: a grid of equal cells, as many columns as rows or
+// one more, filled row by row.
+std::vector<QRect> tile_places(int n, const QRect& area) {
+    std::vector<QRect> places;
+    if (n <= 0) return places;
+    int columns = 1;
+    while (columns * columns < n) ++columns;
+    const int rows = (n + columns - 1) / columns;
+    const int cw = area.width() / columns, ch = area.height() / rows;
+    for (int i = 0; i < n; ++i) places.emplace_back(area.x() + (i % columns) * cw, area.y() + (i / columns) * ch, cw, ch);
+    return places;
+}
+
 MdiFrame* current_frame() {
     for (Window* w : open_list())
         if (w->kind() == WindowKind::MdiFrame) return static_cast<MdiFrame*>(w);
@@ -97,6 +123,10 @@ Window::~Window() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     destroy_controls();
     menu_.reset();
+    if (sheet_) {
+        sheet_->setWidget(nullptr);
+        sheet_->deleteLater();
+    }
     if (widget_) {
         widget_->forget_owner();
         delete widget_;
@@ -121,10 +151,14 @@ void Window::set_background_color(long color) {
 void Window::set_maximized(bool on) { maximized_ = on; }
 
 void Window::maximize() {
-    if (open_) widget_->showMaximized();
+    if (!open_) return;
+    if (sheet_)
+        sheet_->showMaximized();
+    else
+        widget_->showMaximized();
 }
 
-bool Window::is_maximized() const { return widget_->isMaximized(); }
+bool Window::is_maximized() const { return sheet_ ? sheet_->isMaximized() : widget_->isMaximized(); }
 
 void Window::move(int x, int y) {
     x_ = x;
@@ -144,10 +178,61 @@ void Window::post(std::function<void()> work) {
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
+int Window::bars_height() const {
+    int h = (menu_ && widget_->menuBar()) ? widget_->menuBar()->sizeHint().height() : 0;
+    if (toolbar_) h += toolbar_->sizeHint().height();
+    return h;
+}
+
+QSize Window::decorated_size() const {
+    QSize outer(units_to_pixels_x(width_), units_to_pixels_y(height_) + bars_height());
+    if (sheet_) {
+        const QMargins m = sheet_->contentsMargins();
+        outer += QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    return outer;
+}
+
+void Window::set_sheet_rect(const QRect& outer) {
+    sheet_->setMinimumSize(0, 0);
+    sheet_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (sheet_->isMaximized() || sheet_->isMinimized()) sheet_->showNormal();
+    sheet_->setGeometry(outer);
+    // A window the user may not resize keeps the size the program gives it.
+    if (!style_.resizable) sheet_->setFixedSize(outer.size());
+}
+
+void Window::place_sheet(const QRect& outer) {
+    if (!sheet_) return;
+    set_sheet_rect(outer);
+    const QMargins m = sheet_->contentsMargins();
+    const int old_width = width_, old_height = height_;
+    x_ = pixels_to_units_x(outer.x());
+    y_ = pixels_to_units_y(outer.y());
+    width_ = pixels_to_units_x(std::max(0, outer.width() - m.left() - m.right()));
+    height_ = pixels_to_units_y(std::max(0, outer.height() - m.top() - m.bottom() - bars_height()));
+    if (width_ != old_width || height_ != old_height) on_resize();
+}
+
+void Window::bring_to_front() {
+    if (sheet_) {
+        sheet_->show();
+        sheet_frame_->work_area()->setActiveSubWindow(sheet_);
+        sheet_->raise();
+        return;
+    }
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
 void Window::apply_geometry() {
+    if (sheet_) {
+        set_sheet_rect(QRect(QPoint(units_to_pixels_x(x_), units_to_pixels_y(y_)), decorated_size()));
+        return;
+    }
     QSize client(units_to_pixels_x(width_), units_to_pixels_y(height_));
-    int menu_height = (menu_ && widget_->menuBar()) ? widget_->menuBar()->sizeHint().height() : 0;
-    QSize outer(client.width(), client.height() + menu_height);
+    QSize outer(client.width(), client.height() + bars_height());
     widget_->move(units_to_pixels_x(x_), units_to_pixels_y(y_));
     if (style_.resizable) {
         widget_->setMinimumSize(0, 0);
@@ -178,10 +263,33 @@ void Window::set_redraw(bool on) { widget_->setUpdatesEnabled(on); }
 
 void Window::set_menu(std::unique_ptr<Menu> menu) {
     widget_->menuBar()->clear();
+    if (toolbar_) {
+        widget_->removeToolBar(toolbar_);
+        delete toolbar_;
+        toolbar_ = nullptr;
+    }
     menu_ = std::move(menu);
     if (menu_) menu_->fill(widget_->menuBar());
     widget_->menuBar()->setVisible(menu_ != nullptr);
+    if (kind_ == WindowKind::MdiFrame) {
+        build_toolbar();
+        static_cast<MdiFrame*>(this)->list_sheets();
+    }
     apply_geometry();
+}
+
+void Window::build_toolbar() {
+    if (!menu_) return;
+    const std::vector<MenuItem*> items = menu_->toolbar_items();
+    if (items.empty()) return;
+    toolbar_ = new QToolBar;
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar_->setIconSize(QSize(24, 24));
+    for (MenuItem* item : items) toolbar_->addAction(item->toolbar_action());
+    widget_->addToolBar(Qt::TopToolBarArea, toolbar_);
 }
 
 int Window::close() { return close_window(false); }
@@ -216,6 +324,13 @@ int Window::close_window(bool force) {
     auto& list = open_list();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     widget_->hide();
+    if (sheet_) {
+        // The sheet leaves the work area at once; the window is released below.
+        sheet_->setWidget(nullptr);
+        sheet_->hide();
+        sheet_->deleteLater();
+        sheet_frame_->list_sheets();
+    }
     on_destroy();
     closing_ = false;
     if (modal_loop_) modal_loop_->quit();
@@ -265,6 +380,25 @@ void Window::attach_to(Window* parent) {
 // the create event chose is the one shown.
 void Window::apply_frame() {
     if (kind_ == WindowKind::Child && parent_) return;
+    if (sheet_frame_) {
+        Qt::WindowFlags flags = Qt::SubWindow;
+        if (style_.title_bar) {
+            flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+            if (style_.control_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (style_.minimize_box) flags |= Qt::WindowMinimizeButtonHint;
+            if (style_.maximize_box) flags |= Qt::WindowMaximizeButtonHint;
+        } else {
+            flags |= Qt::FramelessWindowHint;
+        }
+        // The sheet's frame holds the size; the window inside follows it.
+        widget_->setMinimumSize(0, 0);
+        widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        sheet_ = sheet_frame_->work_area()->addSubWindow(widget_, flags);
+        sheet_->setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet_->setWindowTitle(widget_->windowTitle());
+        sheet_->setWindowIcon(widget_->windowIcon());
+        return;
+    }
     Qt::WindowFlags flags = kind_ == WindowKind::Response ? Qt::Dialog : Qt::Window;
     if (style_.title_bar) {
         flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
@@ -282,6 +416,11 @@ void Window::apply_frame() {
 void Window::show_opened() {
     apply_frame();
     if (kind_ == WindowKind::Response) return;  // shown by whoever runs it
+    if (sheet_) {
+        sheet_->show();
+        widget_->show();
+        return;  // placed by the frame
+    }
     if (maximized_)
         widget_->showMaximized();
     else
@@ -313,6 +452,114 @@ MdiFrame::MdiFrame() : Window(WindowKind::MdiFrame) {
 }
 
 void MdiFrame::set_work_area_color(long color) { work_area_->setBackground(to_qcolor(color)); }
+
+std::vector<Window*> MdiFrame::sheets() const {
+    std::vector<Window*> out;
+    for (Window* w : open_list())
+        if (w->sheet_frame_ == this && w->sheet_) out.push_back(w);
+    return out;
+}
+
+Window* MdiFrame::active_sheet() const {
+    QMdiSubWindow* current = work_area_->currentSubWindow();
+    for (Window* w : sheets())
+        if (w->sheet_ == current) return w;
+    return nullptr;
+}
+
+QRect MdiFrame::sheet_geometry(const Window& sheet) const {
+    return sheet.sheet_frame_ == this && sheet.sheet_ ? sheet.sheet_->geometry() : QRect();
+}
+
+QRect MdiFrame::sheet_area() const {
+    QWidget* viewport = work_area_->viewport();
+    QRect area = viewport->rect();
+    const QPoint origin = viewport->mapTo(surface(), QPoint(0, 0));
+    int left = 0;
+    for (Window* w : open_list()) {
+        if (w->kind() != WindowKind::Child || w->parent_window() != this || !w->widget()->isVisible()) continue;
+        const QRect g = w->widget()->geometry().translated(-origin);
+        if (g.left() <= 0 && g.right() >= 0) left = std::max(left, g.right() + 1);
+    }
+    if (left < area.width()) area.setLeft(left);
+    return area;
+}
+
+void MdiFrame::place_new_sheet(Window& sheet, int arrangement) {
+    const QRect area = sheet_area();
+    if (arrangement == kOpenLayered) {
+        sheet.place_sheet(area);
+    } else if (arrangement == kOpenCascaded) {
+        constexpr int kStep = 24;
+        QSize size = sheet.decorated_size().boundedTo(area.size());
+        QPoint at = area.topLeft();
+        // One step below the sheet opened before it; back to the top left when it would run out.
+        for (Window* w : sheets())
+            if (w != &sheet) at = w->sheet_->geometry().topLeft() + QPoint(kStep, kStep);
+        if (!area.contains(QRect(at, size))) at = area.topLeft();
+        sheet.place_sheet(QRect(at, size));
+    } else {
+        sheet.apply_geometry();
+    }
+    sheet.bring_to_front();
+}
+
+int MdiFrame::arrangesheets(int code) {
+    if (code != kArrangeLayered && code != kArrangeTiled && code != kArrangeCascaded) return -1;
+    const std::vector<Window*> open = sheets();
+    if (open.empty()) return 1;
+    Window* front = active_sheet();
+    const QRect area = sheet_area();
+    const int n = static_cast<int>(open.size());
+    const std::vector<QRect> places = code == kArrangeTiled     ? tile_places(n, area)
+                                      : code == kArrangeCascaded ? cascade_places(n, area)
+                                                                 : std::vector<QRect>(size_t(n), area);
+    for (int i = 0; i < n; ++i) {
+        open[size_t(i)]->place_sheet(places[size_t(i)]);
+        open[size_t(i)]->sheet_->raise();
+    }
+    if (code == kArrangeCascaded)
+        open.back()->bring_to_front();
+    else if (front)
+        front->bring_to_front();
+    return 1;
+}
+
+void MdiFrame::stack_work_area() {
+    if (sheets().empty()) {
+        work_area_->lower();
+        return;
+    }
+    work_area_->raise();
+    for (Window* w : open_list())
+        if (w->kind() == WindowKind::Child && w->parent_window() == this) w->widget()->raise();
+}
+
+void MdiFrame::list_sheets() {
+    stack_work_area();
+    Menu* bar = menu();
+    if (!bar) return;
+    static const QString kPrefix = QStringLiteral("sheet:");
+    for (auto& top : bar->items()) {
+        std::vector<MenuItem*> old;
+        for (auto& c : top->items())
+            if (c->name().startsWith(kPrefix)) old.push_back(c.get());
+        for (MenuItem* item : old) top->remove(item);
+    }
+    const std::vector<Window*> open = sheets();
+    if (list_position_ <= 0 || bar->items().empty() || open.empty()) return;
+    const size_t at = std::min(size_t(list_position_), bar->items().size()) - 1;
+    MenuItem* under = bar->items()[at].get();
+    if (!under->items().empty()) under->add_separator(kPrefix + QStringLiteral("-"));
+    for (Window* w : open) {
+        const QString name = w->name();
+        const QString caption = w->title().trimmed().isEmpty() ? name : w->title().trimmed();
+        under->add(kPrefix + name, caption)->on_clicked([this, name] {
+            Window* sheet = find_window(name);
+            if (sheet && sheet->sheet_frame_ == this) sheet->bring_to_front();
+        });
+    }
+}
 
 // ---- opening by name ----
 
@@ -347,9 +594,7 @@ public:
     static Window* open(const QString& name, Window* parent, const Parm& parm) {
         if (Window* existing = find_window(name); existing && existing->kind() != WindowKind::Response) {
             place_parm(parm);
-            existing->widget()->show();
-            existing->widget()->raise();
-            existing->widget()->activateWindow();
+            existing->bring_to_front();
             return existing;
         }
         auto it = registry().find(name);
@@ -368,6 +613,38 @@ public:
     }
 
     static void run_response(std::unique_ptr<Window> made, const QString& name, Window* parent, const Parm& parm);
+
+    static Window* open_sheet(const QString& name, Window* frame_window, int position, int arrangement) {
+        auto* frame = dynamic_cast<MdiFrame*>(frame_window);
+        if (!frame || !frame->is_open()) return nullptr;
+        if (Window* existing = find_window(name); existing && existing->kind() != WindowKind::Response) {
+            frame->list_position_ = position;
+            frame->list_sheets();
+            existing->bring_to_front();
+            return existing;
+        }
+        auto it = registry().find(name);
+        if (it == registry().end()) {
+            report_unknown_name("window", name);
+            return nullptr;
+        }
+        std::unique_ptr<Window> w = it->second();
+        if (!w || (w->kind() != WindowKind::Main && w->kind() != WindowKind::Popup)) return nullptr;
+        Window* raw = w.release();
+        raw->name_ = name;
+        raw->parent_ = frame;
+        raw->sheet_frame_ = frame;
+        raw->on_create();
+        raw->open_ = true;
+        open_list().push_back(raw);
+        raw->on_open();
+        if (!raw->open_) return nullptr;
+        raw->show_opened();
+        frame->list_position_ = position;
+        frame->place_new_sheet(*raw, arrangement);
+        frame->list_sheets();
+        return raw;
+    }
 
     // Closes without asking; a window that cannot close any more is taken off the open list.
     static void force_close(Window* w) {
@@ -429,6 +706,10 @@ QStringList registered_windows() {
 
 Window* open_window(const QString& name, Window* parent) { return WindowOpener::open(name, parent, Parm{}); }
 
+Window* open_sheet(const QString& name, Window* frame, int window_list_position, int arrangement) {
+    return WindowOpener::open_sheet(name, frame, window_list_position, arrangement);
+}
+
 Window* open_window_with_parm(const QString& name, const QString& parm, Window* parent) {
     return WindowOpener::open(name, parent, Parm{parm});
 }
@@ -483,27 +764,18 @@ QRect or_screen(QRect area) { return area.isEmpty() ? QRect(0, 0, screen_width()
 }  // namespace
 
 void cascade_windows(const std::vector<Window*>& windows, QRect area) {
-    constexpr int kStep = 30;
-    area = or_screen(area);
-    const int n = static_cast<int>(windows.size());
-    // Every window gets the same size, so that each title bar shows below the one before.
-    const int width = std::max(200, area.width() - kStep * (n - 1));
-    const int height = std::max(150, area.height() - kStep * (n - 1));
-    for (int i = 0; i < n; ++i)
-        place_window(windows[size_t(i)], area.x() + kStep * i, area.y() + kStep * i, width, height, user_resizable(windows[size_t(i)]));
+    const std::vector<QRect> places = cascade_places(static_cast<int>(windows.size()), or_screen(area));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const QRect& r = places[i];
+        place_window(windows[i], r.x(), r.y(), r.width(), r.height(), user_resizable(windows[i]));
+    }
 }
 
 void tile_windows(const std::vector<Window*>& windows, QRect area) {
-    area = or_screen(area);
-    const int n = static_cast<int>(windows.size());
-    if (n == 0) return;
-    int columns = 1;
-    while (columns * columns < n) ++columns;
-    const int rows = (n + columns - 1) / columns;
-    const int cw = area.width() / columns, ch = area.height() / rows;
-    for (int i = 0; i < n; ++i) {
-        Window* w = windows[size_t(i)];
-        place_window(w, area.x() + (i % columns) * cw, area.y() + (i / columns) * ch, cw, ch, user_resizable(w));
+    const std::vector<QRect> places = tile_places(static_cast<int>(windows.size()), or_screen(area));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const QRect& r = places[i];
+        place_window(windows[i], r.x(), r.y(), r.width(), r.height(), user_resizable(windows[i]));
     }
 }
 

@@ -11,6 +11,11 @@
 //             message object (runtime/message.h) when it closes with a value;
 //   MdiFrame  the program's frame with a work area and a menu bar (class MdiFrame).
 //
+// Sheets: a Main or Popup window can instead be opened as a sheet of a frame (open_sheet): it then
+// lies inside the frame's work area, the frame arranges it with its other sheets
+// (MdiFrame::arrangesheets), it closes with the frame, and the frame's menu lists the open sheets
+// under one of its bar items. A frame whose menu names toolbar pictures shows them as a toolbar.
+//
 // Sizes and positions are in layout units (runtime/units.h) and describe the window's client
 // area, below its title bar and menu bar.
 //
@@ -21,6 +26,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -34,6 +40,8 @@
 class QEventLoop;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
 
 namespace orv {
 
@@ -48,6 +56,7 @@ struct WindowStyle {
 };
 
 class WindowWidget;
+class MdiFrame;
 
 class Window : public QObject, public ControlHost {
 public:
@@ -58,6 +67,8 @@ public:
     WindowKind kind() const { return kind_; }
     Window* parent_window() const { return parent_; }
     bool is_open() const { return open_; }
+    // The frame this window is a sheet of, or nullptr when it is not a sheet.
+    MdiFrame* sheet_frame() const { return sheet_frame_; }
 
     // The Qt widget of the whole window, and the surface its controls lie on.
     QWidget* widget() const;
@@ -93,6 +104,8 @@ public:
     // Switches painting off while many properties change, and on again.
     void set_redraw(bool on);
 
+    // Puts a menu bar on the window (nullptr: none). On a frame, the items that name a toolbar
+    // picture also become the buttons of its toolbar, in toolbar order.
     void set_menu(std::unique_ptr<Menu> menu);
     Menu* menu() const { return menu_.get(); }
 
@@ -126,8 +139,18 @@ private:
     friend class WindowWidget;
     friend class WindowOpener;
     friend class WindowEvents;
+    friend class MdiFrame;
     int close_window(bool force);
     void apply_geometry();
+    // Puts a sheet, its title bar and border included, at a place of its frame's work area
+    // (pixels), keeping the position and size it ends with.
+    void place_sheet(const QRect& outer);
+    // Sets a sheet's place and size (pixels of the work area, decoration included) only.
+    void set_sheet_rect(const QRect& outer);
+    QSize decorated_size() const;
+    int bars_height() const;
+    void build_toolbar();
+    void bring_to_front();
     void attach_to(Window* parent);
     void apply_frame();
     void show_opened();
@@ -138,6 +161,9 @@ private:
     WindowWidget* widget_ = nullptr;
     QWidget* surface_ = nullptr;
     std::unique_ptr<Menu> menu_;
+    QToolBar* toolbar_ = nullptr;
+    MdiFrame* sheet_frame_ = nullptr;
+    QPointer<QMdiSubWindow> sheet_;
     WindowStyle style_;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool open_ = false, closing_ = false, maximized_ = false;
@@ -152,9 +178,53 @@ public:
     QMdiArea* work_area() const { return work_area_; }
     void set_work_area_color(long color);
 
+    // Arranges the open sheets over the sheet area: 0 layered (every sheet fills the area, the
+    // active one in front), 1 tiled (side by side in a grid of equal cells, none overlapping
+    // another), 2 cascaded (all of one size, each one step lower and further right than the one
+    // before, the last in front). Answers 1, or -1 for another code (nothing moves).
+    int arrangesheets(int code);
+    // The open sheets, in the order they were opened.
+    std::vector<Window*> sheets() const;
+    // The sheet in front (the active one), or nullptr.
+    Window* active_sheet() const;
+    // Where a sheet lies, title bar and border included, in pixels of the work area; empty for a
+    // window that is not one of this frame's sheets.
+    QRect sheet_geometry(const Window& sheet) const;
+    // The part of the work area where sheets are placed: the whole work area right of the
+    // frame's child windows that stand at its left edge (a navigation bar stays in sight).
+    QRect sheet_area() const;
+    // The bar item (counted from 1) under which the menu lists the open sheets: the window-list
+    // position of the latest open_sheet; 0 before any. A position past the last bar item names
+    // the last one.
+    int sheet_list_position() const { return list_position_; }
+
 private:
+    friend class WindowOpener;
+    friend class Window;
+    // Places a sheet that has just opened, by open_sheet's arrangement code.
+    void place_new_sheet(Window& sheet, int arrangement);
+    // Rewrites the list of open sheets in the menu: one item per sheet (named "sheet:" and the
+    // window's name, captioned with its title) after the own items of the bar item at the list
+    // position; choosing one brings that sheet to the front.
+    void list_sheets();
+    // While sheets are open the work area lies above the frame's own controls (below its child
+    // windows), so that no text of the frame covers a sheet; without sheets, below them.
+    void stack_work_area();
     QMdiArea* work_area_;
+    int list_position_ = 0;
 };
+
+// open_sheet's arrangement codes: the new sheet keeps the place and size its events gave it
+// (kOpenOriginal), lies one step lower and further right than the sheet opened before it, at its
+// own size as far as the sheet area allows (kOpenCascaded; the first at the top left), or fills
+// the sheet area (kOpenLayered).
+inline constexpr int kOpenOriginal = 0;
+inline constexpr int kOpenCascaded = 1;
+inline constexpr int kOpenLayered = 2;
+// arrangesheets' codes.
+inline constexpr int kArrangeLayered = 0;
+inline constexpr int kArrangeTiled = 1;
+inline constexpr int kArrangeCascaded = 2;
 
 using WindowFactory = std::function<std::unique_ptr<Window>()>;
 
@@ -171,6 +241,14 @@ Window* open_window(const QString& name, Window* parent = nullptr);
 // The same with a parameter placed in the message object before the open event runs.
 Window* open_window_with_parm(const QString& name, const QString& parm, Window* parent = nullptr);
 Window* open_window_with_parm(const QString& name, double parm, Window* parent = nullptr);
+
+// Opens the window registered under `name` as a sheet of `frame`, without a parameter: the frame's
+// menu then lists the open sheets under its bar item at `window_list_position` (counted from 1),
+// and the new sheet is placed by `arrangement` (kOpenOriginal, kOpenCascaded, kOpenLayered).
+// A window of that name that is open already comes to the front and runs none of its events
+// again. Returns the sheet, or nullptr when the name is unknown, `frame` is not an open frame,
+// the window is not a Main or Popup window, or it closed itself while opening.
+Window* open_sheet(const QString& name, Window* frame, int window_list_position, int arrangement);
 
 // Opens a response window and waits until it has closed; its answer is in the message object.
 // 1, or -1 when the name is unknown.
