@@ -576,12 +576,17 @@ public:
             message.DoubleParm = std::get<double>(parm);
     }
 
-    // Runs the create and open events of a new window; the window, or nullptr when it closed
-    // itself while opening.
-    static Window* open_new(std::unique_ptr<Window> w, const QString& name, Window* parent) {
+    // Runs the create and open events of a new window (a sheet of `sheet_of` when one is named);
+    // the window, or nullptr when it closed itself while opening.
+    static Window* open_new(std::unique_ptr<Window> w, const QString& name, Window* parent, MdiFrame* sheet_of = nullptr) {
         Window* raw = w.release();
         raw->name_ = name;
-        raw->attach_to(parent);
+        if (sheet_of) {
+            raw->parent_ = sheet_of;
+            raw->sheet_frame_ = sheet_of;
+        } else {
+            raw->attach_to(parent);
+        }
         raw->on_create();
         raw->open_ = true;
         open_list().push_back(raw);
@@ -591,18 +596,29 @@ public:
         return raw;
     }
 
+    // The open window of that name brought to the front (response windows are never reused), or
+    // nullptr when none is open.
+    static Window* reuse(const QString& name) {
+        Window* existing = find_window(name);
+        if (!existing || existing->kind() == WindowKind::Response) return nullptr;
+        existing->bring_to_front();
+        return existing;
+    }
+
+    // A new window of a registered name; nullptr (reported) for an unknown name.
+    static std::unique_ptr<Window> make(const QString& name) {
+        auto it = registry().find(name);
+        if (it != registry().end()) return it->second();
+        report_unknown_name("window", name);
+        return nullptr;
+    }
+
     static Window* open(const QString& name, Window* parent, const Parm& parm) {
         if (Window* existing = find_window(name); existing && existing->kind() != WindowKind::Response) {
             place_parm(parm);
-            existing->bring_to_front();
-            return existing;
+            return reuse(name);
         }
-        auto it = registry().find(name);
-        if (it == registry().end()) {
-            report_unknown_name("window", name);
-            return nullptr;
-        }
-        std::unique_ptr<Window> w = it->second();
+        std::unique_ptr<Window> w = make(name);
         if (!w) return nullptr;
         if (w->kind() == WindowKind::Response) {
             run_response(std::move(w), name, parent, parm);
@@ -617,33 +633,17 @@ public:
     static Window* open_sheet(const QString& name, Window* frame_window, int position, int arrangement) {
         auto* frame = dynamic_cast<MdiFrame*>(frame_window);
         if (!frame || !frame->is_open()) return nullptr;
-        if (Window* existing = find_window(name); existing && existing->kind() != WindowKind::Response) {
-            frame->list_position_ = position;
-            frame->list_sheets();
-            existing->bring_to_front();
-            return existing;
+        Window* sheet = reuse(name);
+        if (!sheet) {
+            std::unique_ptr<Window> w = make(name);
+            if (!w || (w->kind() != WindowKind::Main && w->kind() != WindowKind::Popup)) return nullptr;
+            sheet = open_new(std::move(w), name, nullptr, frame);
+            if (!sheet) return nullptr;
+            frame->place_new_sheet(*sheet, arrangement);
         }
-        auto it = registry().find(name);
-        if (it == registry().end()) {
-            report_unknown_name("window", name);
-            return nullptr;
-        }
-        std::unique_ptr<Window> w = it->second();
-        if (!w || (w->kind() != WindowKind::Main && w->kind() != WindowKind::Popup)) return nullptr;
-        Window* raw = w.release();
-        raw->name_ = name;
-        raw->parent_ = frame;
-        raw->sheet_frame_ = frame;
-        raw->on_create();
-        raw->open_ = true;
-        open_list().push_back(raw);
-        raw->on_open();
-        if (!raw->open_) return nullptr;
-        raw->show_opened();
         frame->list_position_ = position;
-        frame->place_new_sheet(*raw, arrangement);
         frame->list_sheets();
-        return raw;
+        return sheet;
     }
 
     // Closes without asking; a window that cannot close any more is taken off the open list.
@@ -720,12 +720,7 @@ Window* open_window_with_parm(const QString& name, double parm, Window* parent) 
 
 namespace {
 int response(const QString& name, Window* parent, const Parm& parm) {
-    auto it = registry().find(name);
-    if (it == registry().end()) {
-        report_unknown_name("window", name);
-        return -1;
-    }
-    std::unique_ptr<Window> w = it->second();
+    std::unique_ptr<Window> w = WindowOpener::make(name);
     if (!w) return -1;
     WindowOpener::run_response(std::move(w), name, parent, parm);
     return 1;
