@@ -1,6 +1,7 @@
 #include "runtime/controls.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QAbstractItemDelegate>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -693,15 +695,20 @@ namespace {
 
 // Rows of the list and small-icon views are sized from the label's own font, which for a label
 // holding Latin letters or digits is the Latin face: Chinese glyphs in it come from a taller fallback
-// face and would be drawn over the next row. Every row is at least as tall as a line of Chinese.
+// face and would be drawn over the next row. Every row is at least as tall as the same item would be
+// with a Chinese label, so labels with and without Latin letters give rows of one height.
 class ListRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const QFontMetrics fm(option.font);
-        const int line = std::max(fm.height(), fm.boundingRect(QStringLiteral("国")).height()) + 4;
-        size.setHeight(std::max(size.height(), line));
+        QStyleOptionViewItem chinese = option;
+        initStyleOption(&chinese, index);
+        chinese.text = QStringLiteral("国");
+        const QWidget* view = option.widget;
+        const QStyle* style = view ? view->style() : QApplication::style();
+        const QSize reference = style->sizeFromContents(QStyle::CT_ItemViewItem, &chinese, QSize(), view);
+        size.setHeight(std::max(size.height(), reference.height()));
         return size;
     }
 };
@@ -713,7 +720,6 @@ ListView::ListView() : Control(new QListWidget) {
     list_ = static_cast<QListWidget*>(widget());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMovement(QListView::Static);
-    list_->setWordWrap(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setItemDelegate(new ListRowDelegate(list_));
     set_view(ListViewMode::LargeIcon);
@@ -814,6 +820,10 @@ void ListView::set_view(ListViewMode mode) {
                                               : (mode == ListViewMode::LargeIcon ? QListView::LeftToRight
                                                                                  : QListView::TopToBottom));
     list_->setWrapping(mode == ListViewMode::LargeIcon);
+    // Labels wrap under their pictures only. In the row views the view measures an item against
+    // the width of the widest label, where a wrapped label would be two lines tall and be drawn
+    // over the next row.
+    list_->setWordWrap(mode == ListViewMode::LargeIcon);
     list_->setIconSize(mode == ListViewMode::LargeIcon ? QSize(32, 32) : QSize(16, 16));
     list_->setResizeMode(QListView::Adjust);
     fit_cells();
