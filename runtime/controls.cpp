@@ -693,21 +693,25 @@ long TreeView::current_argument(const QString&) const { return selected_item(); 
 
 namespace {
 
-// Rows of the list and small-icon views are sized from the label's own font, which for a label
-// holding Latin letters or digits is the Latin face: Chinese glyphs in it come from a taller fallback
-// face and would be drawn over the next row. Every row is at least as tall as the same item would be
-// with a Chinese label, so labels with and without Latin letters give rows of one height.
+// Rows of the list and small-icon views. A label holding Latin letters or digits is measured in the
+// Latin face, while its Chinese glyphs come from a taller fallback face; every row is therefore made
+// at least as tall as the same item with a Chinese label, so rows are of one height. A long label
+// wraps at the list's width: the view lays its rows out against that width but asks for an item's
+// place against the width of its widest label, and a label wrapping only there would be drawn over
+// the next row.
 class ListRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        QStyleOptionViewItem chinese = option;
+        QStyleOptionViewItem row = option;
+        const auto* view = qobject_cast<const QListView*>(option.widget);
+        if (view && view->viewMode() == QListView::ListMode) row.rect.setWidth(view->viewport()->width());
+        QSize size = QStyledItemDelegate::sizeHint(row, index);
+        QStyleOptionViewItem chinese = row;
         initStyleOption(&chinese, index);
         chinese.text = QStringLiteral("国");
-        const QWidget* view = option.widget;
-        const QStyle* style = view ? view->style() : QApplication::style();
-        const QSize reference = style->sizeFromContents(QStyle::CT_ItemViewItem, &chinese, QSize(), view);
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const QSize reference = style->sizeFromContents(QStyle::CT_ItemViewItem, &chinese, QSize(), option.widget);
         size.setHeight(std::max(size.height(), reference.height()));
         return size;
     }
@@ -720,6 +724,7 @@ ListView::ListView() : Control(new QListWidget) {
     list_ = static_cast<QListWidget*>(widget());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMovement(QListView::Static);
+    list_->setWordWrap(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setItemDelegate(new ListRowDelegate(list_));
     set_view(ListViewMode::LargeIcon);
@@ -820,10 +825,6 @@ void ListView::set_view(ListViewMode mode) {
                                               : (mode == ListViewMode::LargeIcon ? QListView::LeftToRight
                                                                                  : QListView::TopToBottom));
     list_->setWrapping(mode == ListViewMode::LargeIcon);
-    // Labels wrap under their pictures only. In the row views the view measures an item against
-    // the width of the widest label, where a wrapped label would be two lines tall and be drawn
-    // over the next row.
-    list_->setWordWrap(mode == ListViewMode::LargeIcon);
     list_->setIconSize(mode == ListViewMode::LargeIcon ? QSize(32, 32) : QSize(16, 16));
     list_->setResizeMode(QListView::Adjust);
     fit_cells();
