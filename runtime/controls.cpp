@@ -1,6 +1,7 @@
 #include "runtime/controls.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QAbstractItemDelegate>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -691,17 +693,26 @@ long TreeView::current_argument(const QString&) const { return selected_item(); 
 
 namespace {
 
-// Rows of the list and small-icon views are sized from the label's own font, which for a label
-// holding Latin letters or digits is the Latin face: Chinese glyphs in it come from a taller fallback
-// face and would be drawn over the next row. Every row is at least as tall as a line of Chinese.
+// Rows of the list and small-icon views. A label holding Latin letters or digits is measured in the
+// Latin face, while its Chinese glyphs come from a taller fallback face; every row is therefore made
+// at least as tall as the same item with a Chinese label, so rows are of one height. A long label
+// wraps at the list's width: the view lays its rows out against that width but asks for an item's
+// place against the width of its widest label, and a label wrapping only there would be drawn over
+// the next row.
 class ListRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const QFontMetrics fm(option.font);
-        const int line = std::max(fm.height(), fm.boundingRect(QStringLiteral("国")).height()) + 4;
-        size.setHeight(std::max(size.height(), line));
+        QStyleOptionViewItem row = option;
+        const auto* view = qobject_cast<const QListView*>(option.widget);
+        if (view && view->viewMode() == QListView::ListMode) row.rect.setWidth(view->viewport()->width());
+        QSize size = QStyledItemDelegate::sizeHint(row, index);
+        QStyleOptionViewItem chinese = row;
+        initStyleOption(&chinese, index);
+        chinese.text = QStringLiteral("国");
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const QSize reference = style->sizeFromContents(QStyle::CT_ItemViewItem, &chinese, QSize(), option.widget);
+        size.setHeight(std::max(size.height(), reference.height()));
         return size;
     }
 };

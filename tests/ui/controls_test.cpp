@@ -406,6 +406,29 @@ TEST_F(ControlsTest, ListViewItemsAndClicks) {
     EXPECT_EQ(lv->total_items(), 0);
 }
 
+// Labels with Latin letters and labels of Chinese alone give rows of one height that do not overlap,
+// in the views that lay items out in rows.
+TEST_F(ControlsTest, ListViewRowsAreOneHeightWhateverTheLabelsLetters) {
+    auto* lv = w->add<ListView>(QStringLiteral("lv_rows"));
+    lv->set_geometry(0, 0, 2000, 2000);
+    for (const QString& label : {QStringLiteral("甲, \"O'x\""), QStringLiteral("乙"), QStringLiteral("2026春季"),
+                                 QStringLiteral("课程表")})
+        lv->add_item(label, 1);
+    auto* list = static_cast<QListWidget*>(lv->widget());
+    for (ListViewMode mode : {ListViewMode::List, ListViewMode::SmallIcon}) {
+        lv->set_view(mode);
+        list->doItemsLayout();
+        QRect before;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect r = list->visualItemRect(list->item(i));
+            SCOPED_TRACE(list->item(i)->text().toStdString());
+            EXPECT_EQ(r.height(), list->visualItemRect(list->item(0)).height());
+            if (i > 0 && r.left() == before.left()) EXPECT_GE(r.top(), before.bottom());
+            before = r;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv
 
