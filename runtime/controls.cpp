@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -34,10 +35,12 @@ namespace orv {
 namespace {
 
 // Calls a function for the mouse events of a widget (the viewport of a list or tree), so that a
-// click outside any item is reported too.
+// click outside any item is reported too. A hook that consumes the button events keeps them from
+// going on to the widget and from there to its parent.
 class MouseHook : public QObject {
 public:
-    MouseHook(QWidget* target, std::function<void(QMouseEvent*)> fn) : QObject(target), fn_(std::move(fn)) {
+    MouseHook(QWidget* target, std::function<void(QMouseEvent*)> fn, bool consume = false)
+        : QObject(target), fn_(std::move(fn)), consume_(consume) {
         target->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -46,7 +49,7 @@ public:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
                 fn_(static_cast<QMouseEvent*>(e));
-                break;
+                return consume_;
             default:
                 break;
         }
@@ -55,6 +58,7 @@ public:
 
 private:
     std::function<void(QMouseEvent*)> fn_;
+    bool consume_;
 };
 
 // Calls a function after a widget has changed its size.
@@ -906,13 +910,34 @@ Picture::Picture(const QString& file) : Control(new QLabel) {
     label_ = static_cast<QLabel*>(widget());
     set_picture(file);
     new MouseHook(label_, [this](QMouseEvent* e) {
-        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) fire(QStringLiteral("clicked"));
-    });
+        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && label_->isEnabled())
+            fire(QStringLiteral("clicked"));
+    }, true);  // a click on a picture is the picture's, never its window's
 }
 
 void Picture::set_picture(const QString& file) {
     file_ = file;
     label_->setPixmap(file.isEmpty() ? QPixmap() : QPixmap(file));
+}
+
+void Picture::set_alignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
+
+void Picture::set_pointer_through(bool on) { label_->setAttribute(Qt::WA_TransparentForMouseEvents, on); }
+
+// ---- UserObject ----
+
+UserObject::UserObject() : Control(new QFrame) {}
+
+UserObject::~UserObject() { destroy_controls(); }
+
+void UserObject::set_border(bool on) {
+    border_ = on;
+    static_cast<QFrame*>(widget())->setFrameStyle(on ? (QFrame::Panel | QFrame::Raised) : QFrame::NoFrame);
+}
+
+void UserObject::shutdown() {
+    Control::shutdown();
+    shutdown_controls();
 }
 
 PictureButton::PictureButton(const QString& text, const QString& picture)
