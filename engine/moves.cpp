@@ -126,6 +126,57 @@ int second_diaoke(int banji_no, int subject_no, int week_no, const Move& move) {
     return 1;
 }
 
+#ifdef ORVANE_LIBRARY_EDITION
+namespace {
+
+// Busy marks as the library's searches read them: a number outside the set's teachers is never busy.
+bool teacher_busy(int t, int d, int p) { return real_teacher(t) && ws().th_using(t, d, p); }
+
+int teacher_of(int c, int s) { return ws().data_class(c, s).th_no; }
+
+bool search_args_valid(int c, int d, int s) { return valid_class(c) && valid_day(d) && valid_subject(s); }
+
+}  // namespace
+
+Move last_adjust(int banji_no, int week_no, int subject_no) {
+    if (!search_args_valid(banji_no, week_no, subject_no)) return {};
+    const int periods = periods_per_day();
+    const int own = teacher_of(banji_no, subject_no);
+    for (int p = 1; p <= periods; ++p) {
+        if (ws().class_(week_no, p, banji_no) != kFree) continue;
+        for (int q = periods; q >= 1; --q) {
+            const int j = movable_subject(banji_no, week_no, q);
+            if (j == 0 || teacher_busy(teacher_of(banji_no, j), week_no, p)) continue;
+            if (teacher_busy(own, week_no, q)) continue;
+            return one_step_move(p, q);
+        }
+    }
+    return {};
+}
+
+Move last_find(int banji_no, int week_no, int subject_no) {
+    if (!search_args_valid(banji_no, week_no, subject_no)) return {};
+    const int periods = periods_per_day();
+    const int own = teacher_of(banji_no, subject_no);
+    for (int i = 1; i <= periods; ++i) {
+        if (ws().class_(week_no, i, banji_no) != kFree) continue;
+        for (int k = periods; k >= 1; --k) {
+            const int j = movable_subject(banji_no, week_no, k);
+            if (j == 0 || teacher_busy(teacher_of(banji_no, j), week_no, i)) continue;
+            for (int l = 1; l <= periods; ++l) {
+                // A lesson cannot make room for itself: B is another lesson than A.
+                if (l == k) continue;
+                const int m = movable_subject(banji_no, week_no, l);
+                if (m == 0 || teacher_busy(teacher_of(banji_no, m), week_no, k)) continue;
+                if (teacher_busy(own, week_no, l)) continue;
+                return two_step_move(i, k, l);
+            }
+        }
+    }
+    return {};
+}
+#endif
+
 int move_code(const Move& move, int periods) {
     const auto digit = [](int p) { return p >= 1 && p <= 9; };
     switch (move.kind) {

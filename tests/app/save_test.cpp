@@ -1,7 +1,6 @@
 // The save helpers over the real ODBC connection: what they write, commit, report and keep.
 #include "app/save.h"
 
-#include <QFile>
 #include <functional>
 
 #include "core_fixture.h"
@@ -133,20 +132,13 @@ TEST_P(SaveTest, FailureSaysWhy) {
         {"database in use", QStringLiteral("丙"),
          [&] {
              // The other program holds a write of the same row; this one waits briefly, then gives up
-             // (SQLite: through a data source of the same file with a short wait).
+             // (SQLite: the wait is set when connecting).
              if (pg) {
                  run(QStringLiteral("SET lock_timeout = '100ms'"));
                  ASSERT_TRUE(sqlca.commit());
              } else {
-                 QFile ini(db().odbc_ini());
-                 ASSERT_TRUE(ini.open(QIODevice::Append));
-                 ini.write(QStringLiteral("\n[%1_short]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
-                                          "Database=%2/test.db\nTimeout=100\n")
-                               .arg(db().dsn(), db().dir())
-                               .toUtf8());
-                 ini.close();
                  sqlca.disconnect();
-                 sqlca.Database = db().dsn() + QStringLiteral("_short");
+                 sqlca.LockTimeout = 100;
                  ASSERT_TRUE(sqlca.connect()) << sqlca.sqlerrtext.toStdString();
              }
              ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
@@ -157,7 +149,7 @@ TEST_P(SaveTest, FailureSaysWhy) {
              other.disconnect();
              if (!pg) {
                  sqlca.disconnect();
-                 db().configure(sqlca);
+                 sqlca.LockTimeout = Transaction().LockTimeout;
                  ASSERT_TRUE(sqlca.connect()) << sqlca.sqlerrtext.toStdString();
              }
          },
