@@ -467,6 +467,15 @@ MdiFrame::MdiFrame() : Window(WindowKind::MdiFrame) {
     layout->addWidget(work_area_);
 }
 
+MdiFrame::~MdiFrame() {
+    // A sheet still open keeps its window: the work area's frames go, the windows stay theirs.
+    for (Window* w : open_list()) {
+        if (w->sheet_frame_ != this) continue;
+        if (w->sheet_) w->sheet_->setWidget(nullptr);
+        w->sheet_frame_ = nullptr;
+    }
+}
+
 void MdiFrame::set_work_area_color(long color) { work_area_->setBackground(to_qcolor(color)); }
 
 std::vector<Window*> MdiFrame::sheets() const {

@@ -177,6 +177,7 @@ private:
 class MdiFrame : public Window {
 public:
     MdiFrame();
+    ~MdiFrame() override;
     QMdiArea* work_area() const { return work_area_; }
     void set_work_area_color(long color);
 

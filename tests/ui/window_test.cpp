@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QMdiSubWindow>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -437,6 +439,185 @@ TEST_F(WindowTest, AGridIsAControlOfItsWindow) {
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view);
+}
+
+// A frame with a pull-down of its own and a child window standing at its left edge.
+class SheetFrame : public MdiFrame {
+protected:
+    void on_create() override {
+        auto menu = std::make_unique<Menu>(QStringLiteral("m_bar"));
+        MenuItem* file = menu->add(QStringLiteral("m_file"), QStringLiteral("文件"));
+        file->add(QStringLiteral("m_new"), QStringLiteral("新建"))->set_toolbar(QStringLiteral("no such picture"), QStringLiteral("新建一个"), 2);
+        MenuItem* windows = menu->add(QStringLiteral("m_window"), QStringLiteral("窗口"));
+        windows->add(QStringLiteral("m_tile"), QStringLiteral("平铺"))->set_toolbar(QStringLiteral("tile!"), QStringLiteral("平铺窗口"), 1);
+        windows->add(QStringLiteral("m_last"), QStringLiteral("最后"))->set_toolbar(QStringLiteral("tile!"), QStringLiteral("最后一个"), 2);
+        set_menu(std::move(menu));
+        resize(4000, 2784);
+    }
+    void on_open() override {
+        Window* nav = open_window(QStringLiteral("w_nav"));
+        nav->move(0, 0);
+        nav->resize(450, 2000);
+    }
+};
+
+class SheetTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        register_window(QStringLiteral("w_sheet_frame"), [] { return std::make_unique<SheetFrame>(); });
+        register_window(QStringLiteral("w_log2"), [] { return std::make_unique<LoggingWindow>(); });
+        register_toolbar_picture(QStringLiteral("tile!"), QStringLiteral(":/no/file.png"));
+        frame = dynamic_cast<MdiFrame*>(open_window(QStringLiteral("w_sheet_frame")));
+        ASSERT_NE(frame, nullptr);
+        frame->widget()->resize(900, 700);
+        events.clear();
+    }
+    QStringList listed(const char* bar_item) {
+        QStringList out;
+        for (const auto& c : frame->menu()->item(QString::fromLatin1(bar_item))->items())
+            if (c->name().startsWith(QStringLiteral("sheet:"))) out << c->text();
+        return out;
+    }
+    MdiFrame* frame = nullptr;
+};
+
+TEST_F(SheetTest, ASheetLiesInTheWorkAreaMovesThereAndLeavesWithItsCloseBox) {
+    Window* w = open_sheet(QStringLiteral("w_log"), frame, 2, kOpenOriginal);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("create"), QStringLiteral("open  0")}));
+    EXPECT_EQ(w->sheet_frame(), frame);
+    EXPECT_EQ(w->parent_window(), frame);
+    EXPECT_FALSE(w->widget()->isWindow());
+    EXPECT_TRUE(frame->work_area()->isAncestorOf(w->widget()));
+    EXPECT_EQ(frame->sheets(), std::vector<Window*>{w});
+    w->set_title(QStringLiteral("日志"));
+
+    // Positions and sizes are the window's client area in the work area's layout units.
+    w->move(450, 200);
+    w->resize(1800, 1200);
+    const QRect g = frame->sheet_geometry(*w);
+    EXPECT_EQ(g.topLeft(), QPoint(units_to_pixels_x(450), units_to_pixels_y(200)));
+    EXPECT_GT(g.width(), units_to_pixels_x(1800));
+    EXPECT_GT(g.height(), units_to_pixels_y(1200));
+    EXPECT_EQ(w->x(), 450);
+    EXPECT_EQ(w->width(), 1800);
+
+    // A refusing closequery keeps the sheet; otherwise its close box closes it like close().
+    auto* sub = frame->work_area()->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    static_cast<LoggingWindow*>(w)->refuse = 1;
+    events.clear();
+    sub->close();
+    EXPECT_EQ(find_window(QStringLiteral("w_log")), w);
+    EXPECT_TRUE(sub->isVisible());
+    static_cast<LoggingWindow*>(w)->refuse = 0;
+    sub->close();
+    EXPECT_EQ(find_window(QStringLiteral("w_log")), nullptr);
+    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("closequery"), QStringLiteral("closequery"), QStringLiteral("close"),
+                                            QStringLiteral("destroy")}));
+    EXPECT_TRUE(frame->sheets().empty());
+    EXPECT_TRUE(listed("m_window").isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->work_area()->subWindowList().isEmpty());
+}
+
+TEST_F(SheetTest, OnlyMainAndPopupWindowsOpenAsSheetsOfAnOpenFrame) {
+    Window* plain = open_window(QStringLiteral("w_log2"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(open_sheet(QStringLiteral("w_log"), plain, 1, kOpenCascaded), nullptr);
+    EXPECT_EQ(open_sheet(QStringLiteral("w_log"), nullptr, 1, kOpenCascaded), nullptr);
+    EXPECT_EQ(open_sheet(QStringLiteral("w_entry"), frame, 1, kOpenCascaded), nullptr);
+    EXPECT_EQ(open_sheet(QStringLiteral("w_nav"), frame, 1, kOpenCascaded), find_window(QStringLiteral("w_nav")));
+    EXPECT_EQ(find_window(QStringLiteral("w_nav"))->sheet_frame(), nullptr);
+    {
+        test::ExpectUnknownName unknown({"window w_missing"});
+        EXPECT_EQ(open_sheet(QStringLiteral("w_missing"), frame, 1, kOpenCascaded), nullptr);
+    }
+    EXPECT_TRUE(frame->sheets().empty());
+    // An open window of that name comes to the front as it is.
+    EXPECT_EQ(open_sheet(QStringLiteral("w_log2"), frame, 1, kOpenCascaded), plain);
+    EXPECT_EQ(plain->sheet_frame(), nullptr);
+}
+
+TEST_F(SheetTest, NewSheetsCascadeOrFillTheAreaRightOfTheChildWindow) {
+    const QRect area = frame->sheet_area();
+    const Window* nav = find_window(QStringLiteral("w_nav"));
+    EXPECT_EQ(area.left(), nav->widget()->geometry().right() + 1 - frame->work_area()->viewport()->mapTo(frame->surface(), QPoint()).x());
+    EXPECT_EQ(area.right(), frame->work_area()->viewport()->rect().right());
+
+    Window* first = open_sheet(QStringLiteral("w_log"), frame, 2, kOpenCascaded);
+    ASSERT_NE(first, nullptr);
+    first->resize(900, 600);
+    Window* second = open_sheet(QStringLiteral("w_log2"), frame, 2, kOpenCascaded);
+    ASSERT_NE(second, nullptr);
+    const QRect g1 = frame->sheet_geometry(*first), g2 = frame->sheet_geometry(*second);
+    EXPECT_EQ(g1.topLeft(), area.topLeft());
+    EXPECT_GT(g2.x(), g1.x());
+    EXPECT_EQ(g2.x() - g1.x(), g2.y() - g1.y());
+    EXPECT_TRUE(area.contains(g2));
+    EXPECT_EQ(frame->active_sheet(), second);
+    first->close();
+
+    Window* layered = open_sheet(QStringLiteral("w_log"), frame, 2, kOpenLayered);
+    ASSERT_NE(layered, nullptr);
+    EXPECT_EQ(frame->sheet_geometry(*layered), area);
+    EXPECT_EQ(frame->arrangesheets(3), -1);
+    EXPECT_EQ(frame->sheet_geometry(*layered), area);
+}
+
+TEST_F(SheetTest, TheMenuListsTheSheetsUnderTheBarItemOfTheLatestOpening) {
+    ASSERT_NE(open_sheet(QStringLiteral("w_log"), frame, 2, kOpenCascaded), nullptr);
+    find_window(QStringLiteral("w_log"))->set_title(QStringLiteral("  日志 "));
+    ASSERT_NE(open_sheet(QStringLiteral("w_log2"), frame, 2, kOpenCascaded), nullptr);
+    // After the bar item's own items, behind a separator, captioned with the titles.
+    const auto& items = frame->menu()->item(QStringLiteral("m_window"))->items();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_TRUE(items[2]->separator());
+    EXPECT_EQ(listed("m_window"), (QStringList{QString(), "日志", "w_log2"}));
+    EXPECT_TRUE(listed("m_file").isEmpty());
+    // A later opening naming another bar item moves the list; a position past the last bar item
+    // names the last one.
+    ASSERT_NE(open_sheet(QStringLiteral("w_log"), frame, 1, kOpenCascaded), nullptr);
+    EXPECT_EQ(listed("m_file"), (QStringList{QString(), "日志", "w_log2"}));
+    EXPECT_TRUE(listed("m_window").isEmpty());
+    ASSERT_NE(open_sheet(QStringLiteral("w_log"), frame, 9, kOpenCascaded), nullptr);
+    EXPECT_EQ(frame->sheet_list_position(), 9);
+    EXPECT_EQ(listed("m_window"), (QStringList{QString(), "日志", "w_log2"}));
+    // Choosing an entry brings its sheet to the front.
+    frame->menu()->item(QStringLiteral("sheet:w_log"))->trigger();
+    EXPECT_EQ(frame->active_sheet(), find_window(QStringLiteral("w_log")));
+
+    // The frame closes its sheets with it.
+    frame->close();
+    EXPECT_EQ(find_window(QStringLiteral("w_log")), nullptr);
+    EXPECT_EQ(find_window(QStringLiteral("w_log2")), nullptr);
+}
+
+TEST_F(SheetTest, ToolbarButtonsFollowTheOrderAndTheirItems) {
+    auto* toolbar = frame->widget()->findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    const QList<QAction*> buttons = toolbar->actions();
+    ASSERT_EQ(buttons.size(), 3);
+    // Order 1 first; of the two of order 2 the one earlier in the tree. A picture never made
+    // known shows the button's text.
+    EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("平铺窗口"));
+    EXPECT_EQ(buttons[1]->toolTip(), QStringLiteral("新建一个"));
+    EXPECT_EQ(buttons[1]->text(), QStringLiteral("新建一个"));
+    EXPECT_TRUE(buttons[1]->icon().isNull());
+    EXPECT_EQ(buttons[2]->toolTip(), QStringLiteral("最后一个"));
+    int chosen = 0;
+    MenuItem* item = frame->menu()->item(QStringLiteral("m_new"));
+    item->on_clicked([&] { ++chosen; });
+    buttons[1]->trigger();
+    EXPECT_EQ(chosen, 1);
+    item->set_enabled(false);
+    EXPECT_FALSE(buttons[1]->isEnabled());
+    item->set_visible(false);
+    EXPECT_FALSE(buttons[1]->isVisible());
+    // A menu without pictures takes the toolbar away.
+    frame->set_menu(std::make_unique<Menu>(QStringLiteral("m_empty")));
+    EXPECT_EQ(frame->widget()->findChild<QToolBar*>(), nullptr);
 }
 
 TEST(Units, ConversionAndColours) {
