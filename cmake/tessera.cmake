@@ -18,3 +18,12 @@ target_link_libraries(tessera PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt
                       PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,orvane_runtime>")
 target_link_options(tessera PRIVATE "LINKER:--no-undefined")
 qt_add_resources(tessera tessera_navigation_pictures PREFIX /navigation BASE ${NAV_PICTURE_DIR} FILES ${NAV_PICTURES})
+# The pictures of the library's own buttons, drawn at build time by the same tool (":/library/...").
+set(LIBRARY_PICTURE_DIR ${CMAKE_BINARY_DIR}/generated/library)
+set(LIBRARY_PICTURES)
+foreach(n IN ITEMS add close backup cancel delete next filesave)
+  list(APPEND LIBRARY_PICTURES ${LIBRARY_PICTURE_DIR}/${n}.png)
+endforeach()
+add_custom_command(OUTPUT ${LIBRARY_PICTURES} COMMAND draw_pictures --library ${LIBRARY_PICTURE_DIR}
+                   DEPENDS draw_pictures COMMENT "Drawing the library's button pictures" VERBATIM)
+qt_add_resources(tessera tessera_library_pictures PREFIX /library BASE ${LIBRARY_PICTURE_DIR} FILES ${LIBRARY_PICTURES})

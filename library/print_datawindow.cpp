@@ -6,6 +6,7 @@
 #include "runtime/grid_from_sql.h"
 #include "runtime/print_surface.h"
 #include "runtime/transaction.h"
+#include "runtime/units.h"
 
 namespace orv {
 
@@ -61,6 +62,7 @@ void w_print::on_create() {
     // The second column lies beyond the window's right edge, as the window has always had it.
     second = std::make_unique<PanelColumn>(*this, *surface, state, PanelColumn::Names{}, first->zoom_list);
     second->place(2779, 256);
+    second->set_label_background(rgb(192, 220, 192));  // pale green
     center();
 }
 

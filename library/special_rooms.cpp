@@ -51,6 +51,17 @@ w_single_classroom::w_single_classroom()
                   .close_caption = QStringLiteral("关闭")}) {}
 w_single_classroom::~w_single_classroom() = default;
 
+void w_single_classroom::on_create() {
+    WeekWindow::on_create();
+    // A diskette on the left of "另存为": the button is made wider so that the caption stays whole
+    // beside it, and a click on the picture presses the button.
+    cb_2->set_geometry(2080, 2384, 420, 108);
+    p_1 = add<Picture>(QStringLiteral("p_1"), QStringLiteral(":/library/filesave.png"));
+    p_1->set_geometry(2098, 2396, 90, 84);
+    p_1->set_alignment(Qt::AlignCenter);
+    p_1->set_pointer_through(true);
+}
+
 void w_single_classroom::show_week(const QString& set_name, const QString& room) {
     begin_week(set_name, room);
     DataStore stored(griddef(QStringLiteral("dw_classroom_subject")));

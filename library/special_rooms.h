@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "runtime/controls.h"
 #include "views/timetable_view.h"
 
 namespace orv {
@@ -39,8 +40,10 @@ public:
     void show_week(const QString& set_name, const QString& room);
 
     CommandButton*& cb_2 = export_button;  // "另存为"
+    Picture* p_1 = nullptr;                // the diskette over the face of "另存为"
 
 protected:
+    void on_create() override;
     void export_week() override;
 };
 

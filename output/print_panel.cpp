@@ -31,9 +31,7 @@ PanelColumn::PanelColumn(Window& host, PrintSurface& surface, PrintState& state,
                        static_cast<Control*>(scale_label), static_cast<Control*>(printer), static_cast<Control*>(options)})
         c->set_font(song, 9);
     landscape->set_font(QStringLiteral("Arial"), 9);
-    for (Control* c : {static_cast<Control*>(preview), static_cast<Control*>(rulers), static_cast<Control*>(font_label),
-                       static_cast<Control*>(scale_label), static_cast<Control*>(landscape)})
-        c->set_text_color(blue);
+    for (Control* c : labels()) c->set_text_color(blue);
     font_box->set_alignment(Qt::AlignCenter);  // between the step buttons
     if (own_list_) {
         zoom_list->set_font(song, 9);
@@ -66,6 +64,14 @@ void PanelColumn::place(int x, int y) {
     landscape->set_geometry(x, y + 544, 686, 136);
     printer->set_geometry(x, y + 716, 325, 108);
     options->set_geometry(x, y + 856, 325, 108);
+}
+
+void PanelColumn::set_label_background(long color) {
+    for (Control* c : labels()) c->set_background_color(color);
+}
+
+std::vector<Control*> PanelColumn::labels() const {
+    return {preview, rulers, font_label, scale_label, landscape};
 }
 
 PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& setup)

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "runtime/controls.h"
 #include "runtime/print_surface.h"
@@ -87,6 +88,8 @@ public:
 
     // The column with its top-left corner (the preview box) at x, y (layout units).
     void place(int x, int y);
+    // The background of the column's labels and check boxes.
+    void set_label_background(long color);
 
     CheckBox* preview = nullptr;          // "打印预览"
     CheckBox* rulers = nullptr;           // "显示标尺"
@@ -101,6 +104,8 @@ public:
     CommandButton* options = nullptr;     // "打印参数"
 
 private:
+    // The labels and check boxes, which share their text colour and background.
+    std::vector<Control*> labels() const;
     bool own_list_ = true;
 };
 

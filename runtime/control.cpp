@@ -1,6 +1,8 @@
 #include "runtime/control.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStringList>
 #include <algorithm>
@@ -19,6 +21,7 @@ Control::~Control() {
 
 void Control::shutdown() {
     handlers_.clear();
+    mouse_handlers_.clear();
     if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
 }
 
@@ -107,9 +110,45 @@ bool known_event(const QString& event) {
     static const QStringList kEvents = {QStringLiteral("clicked"),       QStringLiteral("doubleclicked"),
                                         QStringLiteral("rightclicked"),  QStringLiteral("modified"),
                                         QStringLiteral("losefocus"),     QStringLiteral("selectionchanged"),
-                                        QStringLiteral("itemchanged"),   QStringLiteral("endlabeledit")};
+                                        QStringLiteral("itemchanged"),   QStringLiteral("endlabeledit"),
+                                        QStringLiteral("mousemove"),     QStringLiteral("mousedown")};
     return kEvents.contains(event);
 }
+
+bool is_mouse_event(const QString& event) {
+    return event == QLatin1String("mousemove") || event == QLatin1String("mousedown");
+}
+
+unsigned long button_flags(Qt::MouseButtons buttons) {
+    unsigned long flags = 0;
+    if (buttons & Qt::LeftButton) flags |= 1;
+    if (buttons & Qt::RightButton) flags |= 2;
+    if (buttons & Qt::MiddleButton) flags |= 16;
+    return flags;
+}
+
+// Reports the pointer moves and button presses that reach a widget, in layout units relative to
+// it. A disabled widget reports nothing.
+class PointerHook : public QObject {
+public:
+    PointerHook(QWidget* target, std::function<void(const QString&, unsigned long, int, int)> fn)
+        : QObject(target), target_(target), fn_(std::move(fn)) {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonPress) return false;
+        if (!target_->isEnabled()) return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = m->position().toPoint();
+        fn_(e->type() == QEvent::MouseMove ? QStringLiteral("mousemove") : QStringLiteral("mousedown"),
+            button_flags(m->buttons()), pixels_to_units_x(at.x()), pixels_to_units_y(at.y()));
+        return false;
+    }
+
+private:
+    QWidget* target_;
+    std::function<void(const QString&, unsigned long, int, int)> fn_;
+};
 
 bool check_event(const QString& event, const QString& control) {
     if (known_event(event)) return true;
@@ -152,6 +191,63 @@ bool Control::trigger(const QString& event, long argument) {
 }
 
 void Control::fire(const QString& event, long argument) { trigger(event, argument); }
+
+void Control::post(const QString& event) {
+    if (!check_event(event, name_) || !widget_) return;
+    // The widget is the context: when it goes, the queued call goes with it.
+    QMetaObject::invokeMethod(
+        widget_.data(),
+        [this, event] {
+            if (is_mouse_event(event))
+                trigger_mouse(event, 0, 0, 0);
+            else
+                trigger(event);
+        },
+        Qt::QueuedConnection);
+}
+
+void Control::on_mouse(const QString& event, MouseHandler handler) {
+    if (!check_event(event, name_)) return;
+    if (!is_mouse_event(event)) {
+        report_unknown_name("pointer event", event, name_);
+        return;
+    }
+    if (!handler) {
+        mouse_handlers_.erase(event);
+        return;
+    }
+    mouse_handlers_[event] = std::move(handler);
+    if (widget_ && !follows_pointer_) {
+        follows_pointer_ = true;
+        // Moves without a button held reach only a widget that tracks the pointer.
+        widget_->setMouseTracking(true);
+        new PointerHook(widget_, [this](const QString& e, unsigned long flags, int x, int y) { trigger_mouse(e, flags, x, y); });
+    }
+}
+
+bool Control::trigger_mouse(const QString& event, unsigned long flags, int xpos, int ypos) {
+    auto it = mouse_handlers_.find(event);
+    if (it == mouse_handlers_.end()) return false;
+    auto handler = it->second;
+    handler(flags, xpos, ypos);
+    return true;
+}
+
+bool Control::has_capture() const { return widget_ && QWidget::mouseGrabber() == widget_.data(); }
+
+bool setcapture(Control& control) {
+    QWidget* w = control.widget();
+    if (!w) return false;
+    w->grabMouse();
+    return true;
+}
+
+bool releasecapture() {
+    QWidget* holder = QWidget::mouseGrabber();
+    if (!holder) return false;
+    holder->releaseMouse();
+    return true;
+}
 
 ControlHost::~ControlHost() { destroy_controls(); }
 

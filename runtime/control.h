@@ -4,8 +4,12 @@
 // whether the control is enabled or visible or not: the scheduling run fires the passes of hidden
 // buttons that way.
 //
-// A control host (a window or a tab page) owns its controls in creation order and places them on
-// its surface.
+// Pointer events ("mousemove", "mousedown") carry the buttons held (1 left, 2 right, 16 middle,
+// added up) and the pointer's position relative to the control in layout units; they reach a
+// control while the pointer is over it, or anywhere while the control holds the pointer capture.
+//
+// A control host (a window, a tab page or a user object) owns its controls in creation order and
+// places them on its surface.
 #pragma once
 
 #include <QPointer>
@@ -68,6 +72,17 @@ public:
     // control passes the one its own state gives (for instance the selected item).
     bool trigger(const QString& event);
     bool trigger(const QString& event, long argument);
+    // Queues the event by name: it runs once the current handler has returned, after the events
+    // posted before it, and is dropped when the control is gone by then. A pointer event posted
+    // this way carries no buttons and position 0, 0.
+    void post(const QString& event);
+
+    using MouseHandler = std::function<void(unsigned long flags, int xpos, int ypos)>;
+    // Handlers of the pointer events; setting one makes the control follow the pointer.
+    void on_mouse(const QString& event, MouseHandler handler);
+    bool trigger_mouse(const QString& event, unsigned long flags, int xpos, int ypos);
+    // True while the control holds the pointer capture (setcapture).
+    bool has_capture() const;
 
     // Drops every handler and stops listening to the widget: done before a control goes away, so
     // that nothing its window's teardown sets off reaches a handler.
@@ -102,7 +117,16 @@ private:
     bool visible_ = true;
     long text_color_ = -1, background_color_ = -1;
     std::map<QString, std::function<void(long)>> handlers_;
+    std::map<QString, MouseHandler> mouse_handlers_;
+    bool follows_pointer_ = false;
 };
+
+// The pointer capture: setcapture directs all pointer input to one control (its pointer events and
+// clicks, wherever the pointer is) until releasecapture ends it or another control takes it.
+// setcapture answers false for a control without a widget; releasecapture answers whether a
+// capture was held.
+bool setcapture(Control& control);
+bool releasecapture();
 
 class ControlHost {
 public:

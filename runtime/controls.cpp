@@ -1,10 +1,12 @@
 #include "runtime/controls.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QAbstractItemDelegate>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -32,10 +35,12 @@ namespace orv {
 namespace {
 
 // Calls a function for the mouse events of a widget (the viewport of a list or tree), so that a
-// click outside any item is reported too.
+// click outside any item is reported too. A hook that consumes the button events keeps them from
+// going on to the widget and from there to its parent.
 class MouseHook : public QObject {
 public:
-    MouseHook(QWidget* target, std::function<void(QMouseEvent*)> fn) : QObject(target), fn_(std::move(fn)) {
+    MouseHook(QWidget* target, std::function<void(QMouseEvent*)> fn, bool consume = false)
+        : QObject(target), fn_(std::move(fn)), consume_(consume) {
         target->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -44,7 +49,7 @@ public:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
                 fn_(static_cast<QMouseEvent*>(e));
-                break;
+                return consume_;
             default:
                 break;
         }
@@ -53,6 +58,7 @@ public:
 
 private:
     std::function<void(QMouseEvent*)> fn_;
+    bool consume_;
 };
 
 // Calls a function after a widget has changed its size.
@@ -691,17 +697,26 @@ long TreeView::current_argument(const QString&) const { return selected_item(); 
 
 namespace {
 
-// Rows of the list and small-icon views are sized from the label's own font, which for a label
-// holding Latin letters or digits is the Latin face: Chinese glyphs in it come from a taller fallback
-// face and would be drawn over the next row. Every row is at least as tall as a line of Chinese.
+// Rows of the list and small-icon views. A label holding Latin letters or digits is measured in the
+// Latin face, while its Chinese glyphs come from a taller fallback face; every row is therefore made
+// at least as tall as the same item with a Chinese label, so rows are of one height. A long label
+// wraps at the list's width: the view lays its rows out against that width but asks for an item's
+// place against the width of its widest label, and a label wrapping only there would be drawn over
+// the next row.
 class ListRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const QFontMetrics fm(option.font);
-        const int line = std::max(fm.height(), fm.boundingRect(QStringLiteral("国")).height()) + 4;
-        size.setHeight(std::max(size.height(), line));
+        QStyleOptionViewItem row = option;
+        const auto* view = qobject_cast<const QListView*>(option.widget);
+        if (view && view->viewMode() == QListView::ListMode) row.rect.setWidth(view->viewport()->width());
+        QSize size = QStyledItemDelegate::sizeHint(row, index);
+        QStyleOptionViewItem chinese = row;
+        initStyleOption(&chinese, index);
+        chinese.text = QStringLiteral("国");
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const QSize reference = style->sizeFromContents(QStyle::CT_ItemViewItem, &chinese, QSize(), option.widget);
+        size.setHeight(std::max(size.height(), reference.height()));
         return size;
     }
 };
@@ -895,13 +910,34 @@ Picture::Picture(const QString& file) : Control(new QLabel) {
     label_ = static_cast<QLabel*>(widget());
     set_picture(file);
     new MouseHook(label_, [this](QMouseEvent* e) {
-        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) fire(QStringLiteral("clicked"));
-    });
+        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && label_->isEnabled())
+            fire(QStringLiteral("clicked"));
+    }, true);  // a click on a picture is the picture's, never its window's
 }
 
 void Picture::set_picture(const QString& file) {
     file_ = file;
     label_->setPixmap(file.isEmpty() ? QPixmap() : QPixmap(file));
+}
+
+void Picture::set_alignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
+
+void Picture::set_pointer_through(bool on) { label_->setAttribute(Qt::WA_TransparentForMouseEvents, on); }
+
+// ---- UserObject ----
+
+UserObject::UserObject() : Control(new QFrame) {}
+
+UserObject::~UserObject() { destroy_controls(); }
+
+void UserObject::set_border(bool on) {
+    border_ = on;
+    static_cast<QFrame*>(widget())->setFrameStyle(on ? (QFrame::Panel | QFrame::Raised) : QFrame::NoFrame);
+}
+
+void UserObject::shutdown() {
+    Control::shutdown();
+    shutdown_controls();
 }
 
 PictureButton::PictureButton(const QString& text, const QString& picture)

@@ -4,6 +4,7 @@
 //
 // Events by control:
 //   CommandButton, PictureButton, CheckBox, RadioButton, Picture: "clicked"
+//   any control, once a handler is set (Control::on_mouse): "mousemove", "mousedown"
 //   SingleLineEdit, EditMask: "modified" (the text was changed and the field left or Enter pressed)
 //   EditMask: "losefocus" (the field lost the focus, changed or not; after "modified")
 //   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index, 0
@@ -379,10 +380,33 @@ public:
     explicit Picture(const QString& file = QString());
     void set_picture(const QString& file);
     const QString& picture() const { return file_; }
+    // Where the picture lies within the control (top left by default).
+    void set_alignment(Qt::Alignment alignment);
+    // Lets the pointer through to whatever lies under the picture (a button it is drawn over); the
+    // picture itself then reports nothing.
+    void set_pointer_through(bool on);
 
 private:
     QLabel* label_;
     QString file_;
+};
+
+// A control made of controls (a user object): a panel carrying controls of its own, placed
+// relative to it, drawn with a border when asked. Its own events are those its maker fires or
+// posts; disabling it disables what lies on it.
+class UserObject : public Control, public ControlHost {
+public:
+    UserObject();
+    ~UserObject() override;
+    using Control::trigger;      // the object's own events
+    using ControlHost::trigger;  // the events of its controls, by control name
+    QWidget* surface() const override { return widget(); }
+    void set_border(bool on);
+    bool border() const { return border_; }
+    void shutdown() override;
+
+private:
+    bool border_ = false;
 };
 
 class PictureButton : public Button {

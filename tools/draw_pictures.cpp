@@ -1,7 +1,11 @@
-// draw_pictures: draws the pictures of the navigation bar as PNG files, run by the build. Every
-// picture is drawn on a 32 x 32 design grid and painted at 32 pixels (large view) and 16 pixels
-// (small view); the two scroll arrows are 18 x 18. Usage: draw_pictures <output folder>; it writes
-// large/NN.png and small/NN.png for NN = 01..25, scroll_up.png and scroll_down.png.
+// draw_pictures: draws the program's pictures as PNG files, run by the build. Every picture is
+// drawn on a 32 x 32 design grid.
+//   draw_pictures <output folder>: the navigation bar's pictures, painted at 32 pixels (large
+//     view) and 16 pixels (small view): large/NN.png and small/NN.png for NN = 01..25, and the two
+//     18 x 18 scroll arrows scroll_up.png and scroll_down.png.
+//   draw_pictures --library <output folder>: the pictures of the shared library's buttons, painted
+//     at 22 pixels: add, close, backup, cancel, delete and next .png (the picture buttons), and
+//     filesave.png at 16 pixels (over a window's "另存为" button).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +14,8 @@
 #include <QTextStream>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -327,6 +333,81 @@ QImage scroll_arrow(bool up) {
     return image;
 }
 
+// A round badge: a disc of colour c with a white mark of thick strokes.
+void badge(QPainter& p, const QColor& c, std::initializer_list<std::pair<QPointF, QPointF>> strokes) {
+    p.setPen(outline(c, 1.5));
+    p.setBrush(c);
+    p.drawEllipse(QPointF(16, 16), 13.5, 13.5);
+    p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const auto& [from, to] : strokes) p.drawLine(from, to);
+}
+
+// The pictures of the library's buttons, by file name.
+std::vector<std::pair<QString, Design>> library_designs() {
+    return {
+        {QStringLiteral("add"),
+         [](QPainter& p) { badge(p, kGreen, {{QPointF(16, 9), QPointF(16, 23)}, {QPointF(9, 16), QPointF(23, 16)}}); }},
+        {QStringLiteral("close"), [](QPainter& p) {
+             // A door standing open, an arrow leaving through it.
+             p.setPen(outline(kBrown, 1.2));
+             p.setBrush(kBrown.lighter(150));
+             p.drawRect(QRectF(4, 3, 16, 26));
+             p.setBrush(kBrown);
+             p.drawPolygon(QPolygonF{QPointF(4, 3), QPointF(13, 6), QPointF(13, 31), QPointF(4, 29)});
+             arrow(p, QPointF(15, 16), QPointF(26, 16), kRed);
+         }},
+        {QStringLiteral("backup"), [](QPainter& p) {
+             cylinder(p, QRectF(3, 5, 17, 23), kTeal.darker(110));
+             arrow(p, QPointF(26, 27), QPointF(26, 9), kOrange);
+         }},
+        {QStringLiteral("cancel"),
+         [](QPainter& p) { badge(p, kRed, {{QPointF(11, 11), QPointF(21, 21)}, {QPointF(21, 11), QPointF(11, 21)}}); }},
+        {QStringLiteral("delete"), [](QPainter& p) {
+             // A waste bin with its lid.
+             p.setPen(outline(kGrey, 1.2));
+             p.setBrush(QColor(190, 196, 204));
+             p.drawPolygon(QPolygonF{QPointF(7, 10), QPointF(25, 10), QPointF(23, 30), QPointF(9, 30)});
+             p.drawRoundedRect(QRectF(5, 6, 22, 4), 1, 1);
+             p.drawRect(QRectF(13, 3, 6, 3));
+             p.setPen(QPen(kGrey, 1.6, Qt::SolidLine, Qt::RoundCap));
+             for (double x : {12.5, 16.0, 19.5}) p.drawLine(QPointF(x, 13), QPointF(x, 27));
+         }},
+        {QStringLiteral("next"), [](QPainter& p) {
+             badge(p, kBlue, {{QPointF(9, 16), QPointF(22, 16)}, {QPointF(17, 10), QPointF(23, 16)}, {QPointF(17, 22), QPointF(23, 16)}});
+         }},
+    };
+}
+
+// A diskette: the picture of saving to a file.
+void diskette(QPainter& p) {
+    p.setPen(outline(kBlue, 1.5));
+    p.setBrush(kBlue);
+    QPainterPath body;
+    body.moveTo(3, 3);
+    body.lineTo(25, 3);
+    body.lineTo(29, 7);
+    body.lineTo(29, 29);
+    body.lineTo(3, 29);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(8, 3.8, 15, 9));
+    p.setBrush(kBlue.darker(130));
+    p.drawRect(QRectF(18, 5, 3, 6.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7, 18, 18, 10));
+    p.setPen(QPen(kGrey, 1.2));
+    for (double y : {21.5, 24.5}) p.drawLine(QPointF(9.5, y), QPointF(22.5, y));
+}
+
+bool draw_library(const QDir& out) {
+    bool ok = true;
+    for (const auto& [name, design] : library_designs()) ok &= paint(design, 22).save(out.filePath(name + QStringLiteral(".png")));
+    ok &= paint(diskette, 16).save(out.filePath(QStringLiteral("filesave.png")));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -334,11 +415,19 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: draw_pictures <output folder>" << Qt::endl;
+    const bool library = argc == 3 && QByteArray(argv[1]) == "--library";
+    if (argc != 2 && !library) {
+        err << "usage: draw_pictures [--library] <output folder>" << Qt::endl;
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(QString::fromLocal8Bit(argv[argc - 1]));
+    if (library) {
+        if (!out.mkpath(QStringLiteral(".")) || !draw_library(out)) {
+            err << "draw_pictures: cannot write the pictures to " << out.path() << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
     if (!out.mkpath(QStringLiteral("large")) || !out.mkpath(QStringLiteral("small"))) {
         err << "draw_pictures: cannot create " << out.path() << Qt::endl;
         return 1;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "runtime/controls.h"
@@ -68,6 +69,37 @@ TEST_F(ControlsTest, HiddenAndDisabledButtonsFireByName) {
     QTest::mouseClick(w->control(QStringLiteral("cb_11"))->widget(), Qt::LeftButton);
     EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("cb_11")}));
     EXPECT_FALSE(w->control(QStringLiteral("cb_week41"))->widget()->isVisible());
+}
+
+TEST_F(ControlsTest, PointerCaptureAndPointerEvents) {
+    auto* a = w->add<CommandButton>(QStringLiteral("cb_a"), QStringLiteral("甲"));
+    auto* b = w->add<CommandButton>(QStringLiteral("cb_b"), QStringLiteral("乙"));
+    a->set_geometry(100, 100, 325, 108);
+    b->set_geometry(600, 100, 325, 108);
+    EXPECT_FALSE(releasecapture());  // none held
+    EXPECT_TRUE(setcapture(*a));
+    EXPECT_TRUE(a->has_capture());
+    // The capture holder gets the pointer moves made over another control, relative to itself.
+    std::vector<std::pair<int, int>> moves;
+    a->on_mouse(QStringLiteral("mousemove"), [&](unsigned long, int x, int y) { moves.emplace_back(x, y); });
+    QWindow* handle = w->widget()->window()->windowHandle();
+    QTest::mouseMove(handle, b->widget()->mapTo(w->widget()->window(), QPoint(10, 10)));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_GT(moves[0].first, 325);
+    EXPECT_TRUE(setcapture(*b));  // taken over
+    EXPECT_FALSE(a->has_capture());
+    EXPECT_TRUE(releasecapture());
+    EXPECT_FALSE(b->has_capture());
+
+    // A posted event runs after the current one; a pointer event posted carries nothing.
+    int clicks = 0;
+    a->on(QStringLiteral("clicked"), [&] { ++clicks; });
+    a->post(QStringLiteral("clicked"));
+    EXPECT_EQ(clicks, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    test::ExpectUnknownName unknown({"pointer event clicked"});
+    a->on_mouse(QStringLiteral("clicked"), [](unsigned long, int, int) {});
 }
 
 TEST_F(ControlsTest, ControlsKeepCreationOrder) {
@@ -404,6 +436,29 @@ TEST_F(ControlsTest, ListViewItemsAndClicks) {
     EXPECT_EQ(lv->delete_item(9), -1);
     lv->delete_items();
     EXPECT_EQ(lv->total_items(), 0);
+}
+
+// Labels with Latin letters and labels of Chinese alone give rows of one height that do not overlap,
+// in the views that lay items out in rows.
+TEST_F(ControlsTest, ListViewRowsAreOneHeightWhateverTheLabelsLetters) {
+    auto* lv = w->add<ListView>(QStringLiteral("lv_rows"));
+    lv->set_geometry(0, 0, 2000, 2000);
+    for (const QString& label : {QStringLiteral("甲, \"O'x\""), QStringLiteral("乙"), QStringLiteral("2026春季"),
+                                 QStringLiteral("课程表")})
+        lv->add_item(label, 1);
+    auto* list = static_cast<QListWidget*>(lv->widget());
+    for (ListViewMode mode : {ListViewMode::List, ListViewMode::SmallIcon}) {
+        lv->set_view(mode);
+        list->doItemsLayout();
+        QRect before;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect r = list->visualItemRect(list->item(i));
+            SCOPED_TRACE(list->item(i)->text().toStdString());
+            EXPECT_EQ(r.height(), list->visualItemRect(list->item(0)).height());
+            if (i > 0 && r.left() == before.left()) EXPECT_GE(r.top(), before.bottom());
+            before = r;
+        }
+    }
 }
 
 }  // namespace

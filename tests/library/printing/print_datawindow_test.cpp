@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPalette>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include "library/print_datawindow.h"
 #include "library/special_rooms.h"
@@ -171,6 +173,16 @@ TEST_P(PrintDatawindowTest, PrintWindowHasTwoColumnsOverOneGrid) {
                              "st_font", "cbx_rule", "cbx_2", "dw_1"})
         EXPECT_NE(w.control(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.second->zoom_list, w.first->zoom_list);
+    // Labels and boxes of the second column on pale green, the first's on the window's colour.
+    for (Control* c : {static_cast<Control*>(w.second->preview), static_cast<Control*>(w.second->rulers),
+                       static_cast<Control*>(w.second->font_label), static_cast<Control*>(w.second->scale_label),
+                       static_cast<Control*>(w.second->landscape)}) {
+        EXPECT_EQ(c->background_color(), 12639424) << c->name().toStdString();
+        EXPECT_EQ(c->widget()->palette().color(QPalette::Window), QColor(192, 220, 192)) << c->name().toStdString();
+    }
+    for (Control* c : {static_cast<Control*>(w.first->preview), static_cast<Control*>(w.first->landscape),
+                       static_cast<Control*>(w.first->scale_label), static_cast<Control*>(w.second->printer)})
+        EXPECT_EQ(c->background_color(), -1) << c->name().toStdString();
     PrintSurface& surface = *w.surface;
 
     // Each column's step buttons work on that column's box only.
@@ -227,6 +239,8 @@ TEST_P(PrintDatawindowTest, Pictures) {
                                *rooms->dw_1, *target->dw_1), 1);
     print_to_pdf(QString());
     EXPECT_FALSE(save_png(*target, "w_print").isEmpty());
+    // A box of the second column, which lies beyond the window's right edge.
+    EXPECT_FALSE(save_png(target->second->landscape->widget(), "w_print_second_landscape").isEmpty());
 }
 
 ORVANE_DB_BACKENDS(PrintDatawindowTest);

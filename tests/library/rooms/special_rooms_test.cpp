@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include "library/special_rooms.h"
 #include "runtime/controls.h"
@@ -231,6 +235,34 @@ TEST_P(SpecialRoomsTest, ExportAndPrintOfBothWindows) {
     EXPECT_EQ(week_window(), nullptr);
     click(*w, "cb_7");
     EXPECT_EQ(find_window(QStringLiteral("w_classroom_kechengbiao")), nullptr);
+}
+
+// The diskette over "另存为" of the week: in front of the button's left part, the caption beside it,
+// and a click on it presses the button.
+TEST_P(SpecialRoomsTest, DisketteOverSaveAsPressesTheButton) {
+    w_single_classroom* v = open_single_classroom(kSetA, kLab);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->p_1, nullptr);
+    EXPECT_FALSE(QPixmap(v->p_1->picture()).isNull());
+    const QRect button = v->cb_2->widget()->geometry(), picture = v->p_1->widget()->geometry();
+    EXPECT_TRUE(button.contains(picture));
+    EXPECT_LT(picture.center().x(), button.center().x());
+    // Drawn in front: later in its parent's stacking order than the button.
+    const QObjectList stack = v->p_1->widget()->parentWidget()->children();
+    EXPECT_GT(stack.indexOf(v->p_1->widget()), stack.indexOf(v->cb_2->widget()));
+    // The caption stays clear of the picture.
+    const int caption = v->cb_2->widget()->fontMetrics().horizontalAdvance(v->cb_2->text());
+    EXPECT_GE((button.width() - caption) / 2, picture.right() - button.left() + 1);
+
+    QTemporaryDir dir;
+    FileAnswers files;
+    files.path(dir.filePath("week.txt"));
+    Script script;
+    script.expect_box("提示信息", "导出数据成功!");
+    QWindow* handle = v->widget()->window()->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(handle));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, v->p_1->widget()->mapTo(v->widget()->window(), QPoint(6, 6)));
+    EXPECT_TRUE(QFile::exists(dir.filePath("week.txt")));
 }
 
 // The right-click menus: the query grid disables by the row under the pointer, the week grid
