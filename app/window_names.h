@@ -14,7 +14,7 @@
     X(w_jiankao_anpai) X(w_kaoshi_anpai) X(w_kaoshi_data) X(w_kaoshi_name) X(w_kerenjiao_query)       \
     X(w_main) X(w_outlook) X(w_print) X(w_print_setup) X(w_prior_step) X(w_single_class) X(w_single_classroom)     \
     X(w_single_teacher)                                                                            \
-    X(w_subject_class) X(w_subject_name) X(w_teacher_anpai) X(w_teacher_kechengbiao)                  \
+    X(w_subject_class) X(w_subject_name) X(w_teacher_anpai) X(w_teacher_copy) X(w_teacher_kechengbiao)  \
     X(w_teacher_subject)
 
 namespace orv::win {

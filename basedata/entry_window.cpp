@@ -102,7 +102,10 @@ void DataEntryWindow::on_create() {
 }
 
 void DataEntryWindow::on_open() {
-    center();
+    if (layout_.position)
+        move(layout_.position->x(), layout_.position->y());
+    else
+        center();
     dw_1->settransobject(sqlca);
     if (ddlb_1 == nullptr) {
         // A list that belongs to no set has no picker: it loads at once.

@@ -19,6 +19,7 @@
 //   - Enter acting as Tab, and the grid pop-up menu with the window's rule of disabled items.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,8 @@ struct EntryLayout {
     const char* window;      // name the window is opened by
     const char* title;
     int width, height;       // client area, layout units
+    // Where the window opens on the screen (layout units); none: centred on the screen.
+    std::optional<QPoint> position = {};
     const char* griddef;     // grid definition of dw_1
     QString set_column = {};    // column holding the set's name; empty: a list shared by all sets
     QString order_column = {};  // row order: "hanghao" (or "subject_no")

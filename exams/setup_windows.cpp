@@ -43,6 +43,7 @@ const EntryLayout kRoomsLayout{
     .row_limit = kMaxExamRooms,
     .limit_text = "考场数目不能超过1000个!",
     .trim_columns = {kName},
+    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "cb_6", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2263, .y = 1460, .width = 325, .height = 108},
@@ -61,6 +62,7 @@ const EntryLayout kPlanLayout{
     .height = 2700,
     .griddef = "dw_kaoshi_anpai",
     .order_column = kRowOrder,
+    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "cb_3", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2200, .y = 2520, .width = 325, .height = 108},
@@ -76,6 +78,7 @@ const EntryLayout kAvailabilityLayout{
     .height = 2912,
     .griddef = "dw_th_anpai",
     .order_column = kRowOrder,
+    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4032, .height = 2176},
@@ -84,14 +87,17 @@ const EntryLayout kAvailabilityLayout{
         },
 };
 
-// The earlier build's frame of the same window: "保存" is cb_2, left of "关闭", below the grid.
+// The earlier build's frame of the same window: it opens where the program's other fixed windows
+// of this size open instead of centred, and "保存" is cb_2, left of "关闭", below the grid.
 const EntryLayout kLibraryAvailabilityLayout{
     .window = "w_teacher_anpai",
     .title = "监考教师数据管理",
     .width = 4201,
     .height = 2912,
+    .position = QPoint(512, 152),
     .griddef = "dw_th_anpai",
     .order_column = kRowOrder,
+    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4032, .height = 2176},
@@ -279,7 +285,6 @@ void w_jiankao_anpai::load() {
     // The rows follow the latest set's teachers by name; a new teacher starts from the defaults.
     if (!teachers.isEmpty()) sync_rows_by_name(*dw_1, kTeacher, teachers, kRowOrder);
     show_slots(*dw_1, slot_cells);
-    dw_1->setvisible(kRowOrder, false);
 }
 
 int w_jiankao_anpai::item_changed(int row, int col, const QString& data) {

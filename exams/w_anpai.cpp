@@ -10,7 +10,6 @@
 #include "runtime/controls.h"
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
-#include "runtime/units.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -84,19 +83,15 @@ bool w_anpai::run() {
     for (int row = 1; row <= dw_1->rowcount(); ++row)
         for (int s = 1; s <= plan.slot_count; ++s) dw_1->setitem(row, slot_column(s), QString());
     QStringList too_long;
-    int most = 1;
     for (size_t r = 0; r < in.rooms.size(); ++r) {
         const int row = dw_1->find(eq(kRoom, in.rooms[r].name), 1, dw_1->rowcount());
         if (row < 1) continue;
-        most = std::max(most, in.rooms[r].needed);
         for (int s = 1; s <= plan.slot_count; ++s) {
             const QString text = result_cell(in, plan, static_cast<int>(r), s);
             dw_1->setitem(row, slot_column(s), text);
             if (text.size() > kCellWidth && !too_long.contains(in.rooms[r].name)) too_long << in.rooms[r].name;
         }
     }
-    // Rows tall enough for the names of the room that needs most invigilators.
-    dw_1->setrowheight(units_to_pixels_y(64) * std::min(most, 10) + units_to_pixels_y(16));
     dw_1->setredraw(true);
     if (!too_long.isEmpty())
         messagebox(QStringLiteral("警告"),

@@ -111,8 +111,13 @@ public:
         dw_->row_removed(row);
     }
     void item_changed(int row, int col) override {
-        if (row == 0) everything_changed();
-        else cell_changed(row, col);
+        if (row == 0) {
+            everything_changed();
+            dw_->fit_all_rows();
+        } else {
+            cell_changed(row, col);
+            dw_->fit_rows(row, row);
+        }
     }
 
 private:
@@ -286,6 +291,12 @@ protected:
         return QTableView::eventFilter(obj, ev);
     }
 
+    // Another font gives the lines of a cell another height.
+    void changeEvent(QEvent* ev) override {
+        QTableView::changeEvent(ev);
+        if (ev->type() == QEvent::FontChange) dw_->fit_all_rows();
+    }
+
 private:
     DataWindow* dw_;
     bool keep_editor_ = false;
@@ -422,9 +433,11 @@ void DataWindow::rows_reset() {
     const int col = n == 0 ? col_ : (col_ > 0 ? col_ : first_visible());
     set_row_col(row, col);
     sync_view();
+    fit_all_rows();
 }
 
 void DataWindow::row_inserted(int row) {
+    fit_rows(row, row);
     if (row_ == 0) {
         set_row_col(1, col_ > 0 ? col_ : first_visible());
     } else if (row <= row_) {
@@ -477,10 +490,33 @@ bool DataWindow::setrowheight(int pixels) {
     if (!view_ || pixels < 1) return false;
     view_->verticalHeader()->setMinimumSectionSize(1);
     view_->verticalHeader()->setDefaultSectionSize(pixels);
+    fit_all_rows();
     return true;
 }
 
 int DataWindow::rowheight() const { return view_ ? view_->verticalHeader()->defaultSectionSize() : 0; }
+
+int DataWindow::rowheight(int row) const {
+    if (!view_ || row < 1 || row > rowcount()) return 0;
+    return view_->rowHeight(row - 1);
+}
+
+void DataWindow::fit_rows(int first, int last) {
+    if (!def_.fit_lines || !view_) return;
+    QHeaderView* rows = view_->verticalHeader();
+    const int one_line = rows->defaultSectionSize();
+    const int line = view_->fontMetrics().lineSpacing();
+    for (int row = std::max(first, 1); row <= std::min(last, rowcount()); ++row) {
+        int lines = 1;
+        for (int col = 1; col <= columncount(); ++col) {
+            const ColumnProps* p = props(col);
+            if (!p || !p->visible || p->checkbox || columntype(col) != ColType::Text) continue;
+            lines = std::max(lines, static_cast<int>(getitemstring(row, col).count(QLatin1Char('\n'))) + 1);
+        }
+        const int height = one_line + (lines - 1) * line;
+        if (rows->sectionSize(row - 1) != height) rows->resizeSection(row - 1, height);
+    }
+}
 
 int DataWindow::selectrow(int row, bool select) {
     if (row < 0 || row > rowcount()) return -1;
@@ -625,6 +661,7 @@ int DataWindow::setvisible(ColRef col, bool visible) {
     if (!p) return -1;
     p->visible = visible;
     apply_props(col.resolve(*this));
+    fit_all_rows();
     return 1;
 }
 

@@ -93,9 +93,13 @@ public:
     void setredraw(bool on);
     // Gives the grid the keyboard focus.
     void setfocus();
-    // Height of every row in pixels (room for the lines of a cell); false for a height below 1.
+    // Height of a row in pixels; false for a height below 1. With a definition that fits lines
+    // (GridDef::fit_lines) this is the height of a row of one line, and a row whose shown cells
+    // hold more lines grows by a line's height for each.
     bool setrowheight(int pixels);
     int rowheight() const;
+    // The height of row `row` as shown (0 for a row that does not exist).
+    int rowheight(int row) const;
     // The Enter key moves on to the next cell as the Tab key does (off: the view's own Enter).
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
     bool enter_as_tab() const { return enter_as_tab_; }
@@ -186,6 +190,10 @@ private:
     void row_inserted(int row);
     void row_removed(int row);
     int first_visible() const;
+    // Rows first..last (all rows: 1..rowcount()) take the height their lines need, when the
+    // definition fits lines.
+    void fit_rows(int first, int last);
+    void fit_all_rows() { fit_rows(1, rowcount()); }
 
     ColumnProps* props_for(ColRef col);
     const ColumnProps* props_for(ColRef col) const;

@@ -44,6 +44,9 @@ struct GridDef {
     std::vector<ColumnDef> columns;  // in order: column number i is columns[i-1]
     QStringList keys;                // names (as the windows use them) of the key columns
     bool updatable = true;
+    // A grid shows every line of its cells: a row whose shown cells hold line feeds is as much
+    // taller than a row of one line as its extra lines need (off: every row is one height).
+    bool fit_lines = false;
 
     // Column number 1..n of a column name, 0 when there is none.
     int column_no(const QString& n) const {

@@ -359,7 +359,7 @@ void PrintSurface::apply_zoom_to_view() {
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(base_pixels_ * scale))));
     view->setFont(f);
     view->horizontalHeader()->setFont(f);
-    view->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(QFontMetricsF(f).height() + 8)));
+    grid_.setrowheight(static_cast<int>(std::lround(QFontMetricsF(f).height() + 8)));
     for (int col = 1; col <= grid_.columncount(); ++col)
         if (grid_.visible(col)) view->setColumnWidth(col - 1, static_cast<int>(std::lround(grid_.width(col) * scale)));
 }

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -148,7 +149,20 @@ void Window::apply_geometry() {
     QSize client(units_to_pixels_x(width_), units_to_pixels_y(height_));
     int menu_height = (menu_ && widget_->menuBar()) ? widget_->menuBar()->sizeHint().height() : 0;
     QSize outer(client.width(), client.height() + menu_height);
-    widget_->move(units_to_pixels_x(x_), units_to_pixels_y(y_));
+    QPoint at(units_to_pixels_x(x_), units_to_pixels_y(y_));
+    if (kind_ != WindowKind::Child) {
+        // A window of its own lies whole on the screen where it fits there: a position that would
+        // put part of it past the right or lower edge moves it in, as far as the screen allows
+        // (its title bar and border counted once the system has framed it).
+        const QRect inner = widget_->geometry(), frame = widget_->frameGeometry();
+        const int frame_w = widget_->isVisible() ? frame.width() - inner.width() : 0;
+        const int frame_h = widget_->isVisible() ? frame.height() - inner.height() : 0;
+        const QScreen* on = widget_->screen();
+        const QRect screen = on ? on->availableGeometry() : QRect(0, 0, screen_width(), screen_height());
+        at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - outer.width() - frame_w)));
+        at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - outer.height() - frame_h)));
+    }
+    widget_->move(at);
     if (style_.resizable) {
         widget_->setMinimumSize(0, 0);
         widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -282,10 +296,12 @@ void Window::apply_frame() {
 void Window::show_opened() {
     apply_frame();
     if (kind_ == WindowKind::Response) return;  // shown by whoever runs it
-    if (maximized_)
+    if (maximized_) {
         widget_->showMaximized();
-    else
+    } else {
         widget_->show();
+        apply_geometry();  // kept on the screen with the frame the system gave it
+    }
     widget_->raise();
     widget_->activateWindow();
 }

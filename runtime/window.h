@@ -12,7 +12,9 @@
 //   MdiFrame  the program's frame with a work area and a menu bar (class MdiFrame).
 //
 // Sizes and positions are in layout units (runtime/units.h) and describe the window's client
-// area, below its title bar and menu bar.
+// area, below its title bar and menu bar. A window opens where it was moved to (or centred, when
+// it says so); a window of its own that would reach past the screen's right or lower edge there
+// is shown moved in so that it lies whole on the screen, while x() and y() keep what was set.
 //
 // Lifetime: closing runs closequery (which may refuse), then close and destroy, hides the window
 // and releases it once control returns to the event loop, so a handler that closes its own window

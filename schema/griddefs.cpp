@@ -327,6 +327,7 @@ std::vector<GridDef> build() {
             return text(num(QStringLiteral("anpai_"), k), 200, slot_heading(k, {1, 2, 3, 7, 8, 9, 12, 13, 14, 15}));
         });
         g.columns.push_back(integer(hanghao, QStringLiteral("Hanghao")).readonly());
+        g.fit_lines = true;  // the invigilators of a room and slot stand one name a line
         all.push_back(g);
     }
     return all;

@@ -84,6 +84,7 @@ TEST_P(ExamSetupTest, RoomsAreProposedFromTheLatestSetsClasses) {
     EXPECT_EQ(column_texts(*w->dw_1, "kaoshi_name"), (QStringList{"一班教室", " 二班教室", "三班教室"}));
     EXPECT_EQ(column_texts(*w->dw_1, "hanghao"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(column_texts(*w->dw_1, "max_student"), (QStringList{"30", "30", "30"}));
+    EXPECT_FALSE(w->dw_1->visible("hanghao"));  // kept by the buttons, never shown
     EXPECT_EQ(table_rows("SELECT COUNT(*) FROM kaoshi_name")[0][0].toInt(), 0);  // nothing stored yet
     w->close();
     QCoreApplication::processEvents();
@@ -183,6 +184,7 @@ TEST_P(ExamSetupTest, SlotColumnsFollowTheCurrentExam) {
             auto* w = open_as<DataEntryWindow>(name);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(visible_slots(*w->dw_1).size(), c.shown) << name << " with " << c.slot_cells.toString().toStdString();
+            EXPECT_FALSE(w->dw_1->visible("hanghao")) << name;  // the row order is never shown
             w->close();
             QCoreApplication::processEvents();
         }
@@ -205,6 +207,7 @@ TEST_P(ExamSetupTest, AvailabilityFollowsTheLatestSetsTeachersByName) {
     auto* w = open_as<w_jiankao_anpai>("w_jiankao_anpai");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->title(), "监考教师数据管理");
+    EXPECT_EQ(w->x(), (4608 - 4201) / 2);  // centred on the 1024 x 768 screen
     EXPECT_EQ(column_texts(*w->dw_1, "th_name"), (QStringList{"甲", "乙", "丙"}));
     EXPECT_EQ(column_texts(*w->dw_1, "anpai_class"), (QStringList{"平均安排", "禁止", "平均安排"}));
     EXPECT_EQ(column_texts(*w->dw_1, "anpai_2"), (QStringList{"禁止", "允许", "允许"}));

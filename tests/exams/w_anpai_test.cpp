@@ -109,6 +109,9 @@ TEST_P(AnpaiTest, OpensOnTheRoomsAndDrawsUnderEveryRule) {
         if (!w->dw_1->getitemstring(1, "anpai_1").contains("丙")) EXPECT_EQ(w->dw_1->getitemstring(4, "anpai_1"), "丙");
         // Room 一 needs two for 数学 in slot 3: five teachers are free, both places are filled.
         EXPECT_EQ(w->dw_1->getitemstring(1, "anpai_3").split('\n').size(), 2);
+        // Its row is a line taller than a row of one name, so both names show.
+        EXPECT_GT(w->dw_1->rowheight(1), w->dw_1->rowheight());
+        EXPECT_EQ(w->dw_1->rowheight(2), w->dw_1->rowheight());
     }
     EXPECT_EQ(table_rows("SELECT COUNT(*) FROM anpai_jieguo")[0][0].toInt(), 0);  // the run stores nothing
 }
@@ -127,6 +130,7 @@ TEST_P(AnpaiTest, SavedPlanComesBackAndRoomsKeepTheirRowsByName) {
     w = open();
     EXPECT_EQ(cells(*w->dw_1, 1), slot1);
     EXPECT_EQ(cells(*w->dw_1, 3), slot3);
+    EXPECT_GT(w->dw_1->rowheight(1), w->dw_1->rowheight());  // the stored names show whole
     EXPECT_EQ(w->dw_1->modifiedcount() + w->dw_1->deletedcount(), 0);
     w->close();
     QCoreApplication::processEvents();

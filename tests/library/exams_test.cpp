@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
 
 #include "exams/exam_data.h"
 #include "exams/setup_windows.h"
@@ -40,6 +43,12 @@ TEST_P(LibraryExamTest, AvailabilityWindowIsTeacherAnpaiWithItsOwnFrame) {
     EXPECT_TRUE(w->dw_1->visible("anpai_2"));
     EXPECT_FALSE(w->dw_1->visible("anpai_3"));
     EXPECT_EQ(w->control("cb_1"), nullptr);
+    // It opens where the fixed windows of its size open, not centred (the program's window of the
+    // same use is centred), and lies whole on the screen.
+    EXPECT_EQ(w->x(), 512);
+    EXPECT_EQ(w->y(), 152);
+    const QRect screen = w->widget()->screen()->availableGeometry(), shown = w->widget()->frameGeometry();
+    EXPECT_TRUE(screen.contains(shown) || (shown.width() > screen.width() && shown.left() == screen.left()));
     ASSERT_TRUE(choose_cell(*w->dw_1, 2, "anpai_class", "禁止"));  // the same forbid-all rule
     EXPECT_EQ(w->dw_1->getitemstring(2, "anpai_15"), "禁止");
     click(*w, "cb_2");

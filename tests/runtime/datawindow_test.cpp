@@ -430,6 +430,53 @@ TEST_F(DataWindowTest, RowHighlightFollowsItsRow) {
     EXPECT_EQ(dw->selectrow(4, true), -1);
 }
 
+TEST(DataWindowLines, RowsOfAGridThatFitsLinesShowEveryLineOfTheirShownCells) {
+    test::ensure_app();
+    GridDef def = test::people_definition({test::column("name", ColType::Text, 10), test::column("note", ColType::Text, 50)});
+    def.fit_lines = true;
+    DataWindow dw(def);
+    dw.widget()->resize(400, 300);
+    for (const char* n : {"a", "b", "c"}) dw.setitem(dw.insertrow(0), "name", n);
+    const int one = dw.rowheight();
+    const auto line = [&dw] { return dw.view()->fontMetrics().lineSpacing(); };
+    const auto heights = [&dw] { return std::vector<int>{dw.rowheight(1), dw.rowheight(2), dw.rowheight(3)}; };
+    EXPECT_EQ(heights(), (std::vector<int>{one, one, one}));
+
+    dw.setitem(2, "note", "周敏\n李华");
+    EXPECT_EQ(heights(), (std::vector<int>{one, one + line(), one}));
+    dw.setitem(3, "name", "c\nd\ne");
+    EXPECT_EQ(heights(), (std::vector<int>{one, one + line(), one + 2 * line()}));
+    // A hidden column's lines do not count.
+    dw.setvisible("note", false);
+    EXPECT_EQ(heights(), (std::vector<int>{one, one, one + 2 * line()}));
+    dw.setvisible("note", true);
+    // The heights go with their rows when rows are sorted, inserted or emptied.
+    dw.setsort("name d");
+    dw.sort();
+    EXPECT_EQ(heights(), (std::vector<int>{one + 2 * line(), one + line(), one}));
+    dw.insertrow(1);
+    EXPECT_EQ(dw.rowheight(1), one);
+    EXPECT_EQ(dw.rowheight(2), one + 2 * line());
+    dw.setitem(2, "name", "c");
+    EXPECT_EQ(dw.rowheight(2), one);
+    // Another row height or another font: the extra lines follow.
+    ASSERT_TRUE(dw.setrowheight(40));
+    EXPECT_EQ(dw.rowheight(3), 40 + line());
+    QFont big = dw.view()->font();
+    big.setPixelSize(40);
+    dw.view()->setFont(big);
+    EXPECT_GE(line(), 40);
+    EXPECT_EQ(dw.rowheight(3), 40 + line());
+    EXPECT_EQ(dw.rowheight(4), 40);
+    EXPECT_EQ(dw.rowheight(5), 0);
+
+    // Without the setting every row keeps one height.
+    def.fit_lines = false;
+    DataWindow plain(def);
+    plain.setitem(plain.insertrow(0), "note", "周敏\n李华");
+    EXPECT_EQ(plain.rowheight(1), plain.rowheight());
+}
+
 TEST(DataWindowDb, UpdateTakesThePendingEditAndStoredRowsLoseNewRowProtection) {
     test::ensure_app();
     test::TestDatabase db;

@@ -2,6 +2,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -320,6 +321,35 @@ TEST_F(WindowTest, FrameCarriesMenuWorkAreaAndChildWindows) {
     frame->close();
     EXPECT_EQ(find_window(QStringLiteral("w_nav")), nullptr);
     EXPECT_NE(std::find(events.begin(), events.end(), QStringLiteral("destroy")), events.end());
+}
+
+TEST_F(WindowTest, AWindowOfItsOwnIsShownWholeOnTheScreen) {
+    // 2700 x 2000 units are 600 x 500 pixels, less than the system's screen.
+    struct Case {
+        int x, y;
+        bool at_right, at_bottom;  // pushed against the right or lower edge
+    };
+    const Case cases[] = {
+        {0, 0, false, false},
+        {9000, 152, true, false},  // past the right edge
+        {4000, 6000, true, true},
+        {-900, -400, false, false},  // moved off the top-left: it comes back to the corner
+    };
+    Window* w = open_window(QStringLiteral("w_log"));
+    w->resize(2700, 2000);
+    const QRect screen = w->widget()->screen()->availableGeometry();
+    ASSERT_GT(screen.width(), 620);
+    ASSERT_GT(screen.height(), 520);
+    for (const Case& c : cases) {
+        w->move(c.x, c.y);
+        EXPECT_EQ(w->x(), c.x);  // what was set is what is read
+        EXPECT_EQ(w->y(), c.y);
+        const QRect shown = w->widget()->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown)) << c.x << "," << c.y;
+        EXPECT_EQ(shown.right() == screen.right(), c.at_right) << c.x;
+        EXPECT_EQ(shown.bottom() == screen.bottom(), c.at_bottom) << c.y;
+        if (c.x <= 0) EXPECT_EQ(shown.topLeft(), screen.topLeft()) << c.x;
+    }
 }
 
 TEST_F(WindowTest, SizesAndPositionsAreLayoutUnits) {
