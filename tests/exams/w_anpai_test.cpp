@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -15,10 +14,10 @@
 #include "runtime/datawindow.h"
 #include "runtime/print_surface.h"
 #include "runtime/random.h"
-#include "runtime/textcodec.h"
 #include "support/file_answers.h"
 #include "support/printing.h"
 #include "support/script.h"
+#include "support/view_output.h"
 #include "support/window_fixture.h"
 
 namespace orv::test {
@@ -189,22 +188,21 @@ TEST_P(AnpaiTest, PrintsAndExportsTheShownSlots) {
     EXPECT_FALSE(pdf_pages(pdf).empty());
 
     FileAnswers files;
-    const QString text = dir.filePath("plan.txt");
-    files.path(text);
-    {
-        Script script;
-        script.expect_box("提示信息", "导出数据成功!");
-        click(*w, "cb_27");
+    const QStringList lines = export_lines(*w, "cb_27", files, dir.filePath("plan.txt"));
+    // The heading line holds the room and the three shown slots, nothing hidden; then one line per
+    // room, the room's name first (a cell of several names keeps its line feeds within the line),
+    // and the line end after the last.
+    ASSERT_EQ(lines.size(), 6) << lines.join("|").toStdString();
+    EXPECT_EQ(lines[0], " 考室\t 第一场\t 第二场\t 第三场\t");
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_TRUE(lines[r].startsWith(w->dw_1->getitemstring(r, "kaoshi_name") + "\t")) << r;
+        qsizetype feeds = 0;
+        for (int s = 1; s <= 3; ++s) feeds += w->dw_1->getitemstring(r, slot_column(s)).count('\n');
+        EXPECT_EQ(lines[r].count('\n'), feeds) << r;
     }
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString written = decode_text(f.readAll());
-    // The heading line holds the room and the three shown slots, nothing hidden.
-    EXPECT_TRUE(written.startsWith(" 考室\t 第一场\t 第二场\t 第三场\t\r\n")) << written.left(60).toStdString();
-    EXPECT_FALSE(written.contains("第四场"));
-    // One line per room (a cell of several names spans lines), the room's name first.
-    EXPECT_TRUE(written.contains("\r\n四\t")) << written.toStdString();
-    EXPECT_TRUE(written.endsWith("\t不安排\t\r\n")) << written.toStdString();
+    EXPECT_GE(lines[1].count('\n'), 1);  // room 一 has two names in slot 3
+    EXPECT_TRUE(lines[4].endsWith("\t不安排\t")) << lines[4].toStdString();
+    EXPECT_EQ(lines[5], QString());
     files.cancel();
     click(*w, "cb_27");  // cancelled: nothing written, nothing shown
 }

@@ -14,6 +14,7 @@
 #include "exams/w_anpai.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
+#include "support/snapshot.h"
 #include "support/window_fixture.h"
 #include "../exams/exam_fixture.h"
 
@@ -94,6 +95,21 @@ TEST_P(LibraryExamTest, TheExamListClosesFromItsButton) {
     ASSERT_NE(w, nullptr);
     click(*w, "cb_4");
     EXPECT_EQ(find_window("w_kaoshi_data"), nullptr);
+}
+
+// Pictures for looking at under a real X display: run with ORVANE_SNAPSHOT_DIR set (skipped
+// otherwise), e.g.
+//   ORVANE_SNAPSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 1024x768x24"
+//       build/test_library --gtest_filter='*LibraryExamTest.Pictures*SQLite'
+TEST_P(LibraryExamTest, Pictures) {
+    if (qEnvironmentVariableIsEmpty("ORVANE_SNAPSHOT_DIR")) GTEST_SKIP() << "ORVANE_SNAPSHOT_DIR is not set";
+    ASSERT_TRUE(seed_exam("期中", 4, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+    ASSERT_TRUE(seed_set_row("表", 1));
+    for (int i = 1; i <= 8; ++i) ASSERT_TRUE(seed_teacher("表", QStringLiteral("教师%1").arg(i), i));
+    auto* w = open_as<w_jiankao_anpai>("w_teacher_anpai");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(save_png(*w, "w_teacher_anpai").isEmpty());
+    save_screen_png("w_teacher_anpai_screen");  // where it lies on the screen
 }
 
 ORVANE_DB_BACKENDS(LibraryExamTest);

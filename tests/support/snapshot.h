@@ -15,5 +15,8 @@ namespace orv::test {
 // The path written, or "" when the picture could not be saved.
 QString save_png(const Window& window, const QString& stem);
 QString save_png(QWidget* widget, const QString& stem);
+// The whole screen, to see where windows lie on it; "" on a platform without a real screen
+// (offscreen) or when the picture could not be saved.
+QString save_screen_png(const QString& stem);
 
 }  // namespace orv::test

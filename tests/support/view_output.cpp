@@ -6,7 +6,9 @@
 
 #include "runtime/datawindow.h"
 #include "runtime/print_surface.h"
+#include "runtime/textcodec.h"
 #include "runtime/window.h"
+#include "support/script.h"
 #include "support/window_fixture.h"
 
 namespace orv::test {
@@ -23,6 +25,21 @@ bool sheet_holds(const XlsxBook& book, const QString& sheet, const QVariant& val
     for (const QString& ref : s->filled())
         if (s->value(ref) == value) return true;
     return false;
+}
+
+QStringList export_lines(Window& w, const QString& button, FileAnswers& files, const QString& path) {
+    files.path(path);
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示信息"), QStringLiteral("导出数据成功!"));
+        click(w, button);
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "nothing written to " << path.toStdString();
+        return {};
+    }
+    return decode_text(f.readAll()).split(QStringLiteral("\r\n"));
 }
 
 bool prints_to_pdf(Window& w, const QString& button, const QString& path) {

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "runtime/controls.h"
 #include "runtime/datawindow.h"
 #include "runtime/print_surface.h"
-#include "runtime/textcodec.h"
 #include "support/file_answers.h"
-#include "support/script.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"
 #include "support/view_output.h"
@@ -243,16 +240,7 @@ TEST_P(TeacherViewsTest, ExportsAndPrintOfTheThreeViews) {
     auto* q = open_as<w_kerenjiao_query>(QStringLiteral("w_kerenjiao_query"));
     ASSERT_NE(q, nullptr);
     q->lv_1->trigger("itemchanged", item_named(*q->lv_1, kSetA));
-    const QString text = dir.filePath("teachers.txt");
-    files.path(text);
-    {
-        Script script;
-        script.expect_box("提示信息", "导出数据成功!");
-        click(*q, "cb_4");
-    }
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = decode_text(f.readAll()).split(QStringLiteral("\r\n"));
+    const QStringList lines = export_lines(*q, "cb_4", files, dir.filePath("teachers.txt"));
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" 班级\t1\n语文\t2\n数学\t3\n物理\t"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(kClass1 + "\t张,'老'\t李\t张,'老'\t")) << lines[1].toStdString();

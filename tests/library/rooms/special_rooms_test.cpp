@@ -14,7 +14,6 @@
 #include "library/special_rooms.h"
 #include "runtime/controls.h"
 #include "runtime/datawindow.h"
-#include "runtime/textcodec.h"
 #include "support/file_answers.h"
 #include "support/printing.h"
 #include "support/script.h"
@@ -186,19 +185,6 @@ TEST_P(SpecialRoomsTest, WeekTakesSetAndRoomApart) {
         for (const auto& [p, d, text] : c.cells) EXPECT_EQ(week.getitemstring(p, d + 1), text) << p << "/" << d;
         close_windows();
     }
-}
-
-// Reads a text export back: the lines, split at CR LF.
-QStringList export_lines(Window& w, const QString& button, FileAnswers& files, const QString& path) {
-    files.path(path);
-    {
-        Script script;
-        script.expect_box("提示信息", "导出数据成功!");
-        click(w, button);
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return decode_text(f.readAll()).split(QStringLiteral("\r\n"));
 }
 
 TEST_P(SpecialRoomsTest, ExportAndPrintOfBothWindows) {
