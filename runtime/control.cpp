@@ -235,9 +235,33 @@ bool Control::trigger_mouse(const QString& event, unsigned long flags, int xpos,
 
 bool Control::has_capture() const { return widget_ && QWidget::mouseGrabber() == widget_.data(); }
 
+namespace {
+
+// Ends a capture when a modal window or message blocks the holder's window: the pointer has to
+// reach the modal one, and the blocked holder would never see the move that ends the capture.
+class CaptureGuard : public QObject {
+public:
+    CaptureGuard(QWidget* holder) : QObject(holder), holder_(holder), window_(holder->window()) {
+        window_->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && (e->type() == QEvent::WindowBlocked || e->type() == QEvent::Hide) &&
+            QWidget::mouseGrabber() == holder_)
+            holder_->releaseMouse();
+        return false;
+    }
+
+private:
+    QWidget* holder_;
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
+
 bool setcapture(Control& control) {
     QWidget* w = control.widget();
     if (!w) return false;
+    if (!w->findChild<CaptureGuard*>(QString(), Qt::FindDirectChildrenOnly)) new CaptureGuard(w);
     w->grabMouse();
     return true;
 }

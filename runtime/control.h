@@ -123,7 +123,8 @@ private:
 
 // The pointer capture: setcapture directs all pointer input to one control (its pointer events and
 // clicks, wherever the pointer is) until releasecapture ends it or another control takes it.
-// setcapture answers false for a control without a widget; releasecapture answers whether a
+// A modal window or message opening over the holder's window, or that window closing, ends the
+// capture. setcapture answers false for a control without a widget; releasecapture answers whether a
 // capture was held.
 bool setcapture(Control& control);
 bool releasecapture();

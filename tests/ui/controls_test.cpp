@@ -1,6 +1,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -90,6 +91,17 @@ TEST_F(ControlsTest, PointerCaptureAndPointerEvents) {
     EXPECT_FALSE(a->has_capture());
     EXPECT_TRUE(releasecapture());
     EXPECT_FALSE(b->has_capture());
+
+    // A modal window opening over the holder's window ends the capture, so that it gets the pointer.
+    ASSERT_TRUE(setcapture(*a));
+    {
+        QDialog modal(w->widget());
+        modal.setModal(true);
+        modal.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(a->has_capture());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    }
 
     // A posted event runs after the current one; a pointer event posted carries nothing.
     int clicks = 0;

@@ -270,12 +270,15 @@ TEST_F(PictureButtonsTest, TheBackupPicturePostsMousedownInsteadOfHandingTheCapt
     EXPECT_EQ(downs, 1);
 }
 
-TEST_F(PictureButtonsTest, APostedClickIsDroppedWhenTheButtonIsGone) {
+TEST_F(PictureButtonsTest, AButtonThatIsGoneLeavesNoClickAndNoCapture) {
     uo_picbutton* b = place(maker<uo_picbutton_next>());
+    move_to(*b->p_1, middle(*b->p_1));
+    ASSERT_TRUE(b->cb_1->has_capture());
     b->cb_1->trigger(QStringLiteral("clicked"));
     w->destroy_control(b);
     QApplication::processEvents();
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 // All six on one window (the fifth stored disabled), for looking at under a real X display: run with
