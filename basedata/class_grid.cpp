@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/current_set.h"
+#include "app/read_failure.h"
 #include "basedata/set_rows.h"
 #include "engine/working_state.h"
 #include "runtime/datawindow.h"
@@ -40,6 +42,7 @@ void ClassGridWindow::on_create() {
     hide_bookkeeping_columns(*dw_1);
     dw_1->itemchanged = [this](int row, int col, const QString& data) { return item_changed(row, col, data); };
 }
+
 
 // Literal texts only: the column names also serve the window layouts, which are built before any
 // other global of this file.
@@ -106,6 +109,15 @@ int copy_to_later_classes_of_grade(DataWindow& dw, int row, int col, const QVari
         if (dw.setitem(later, col, value) == 1) ++written;
     }
     return written;
+}
+
+void copy_to_later_classes_of_grade(DataWindow& dw, int row, int col, const QVariant& value) {
+    std::vector<SetClass> classes;
+    if (!read_set_classes(current_set().name, classes)) {
+        report_read_failure();
+        return;
+    }
+    copy_to_later_classes_of_grade(dw, row, col, value, classes);
 }
 
 }  // namespace orv

@@ -88,12 +88,7 @@ void w_class_classroom::load() {
 // A room chosen for the first class of a grade goes to every later class of the grade.
 int w_class_classroom::item_changed(int row, int col, const QString& data) {
     if (subject_of_column(dw_1->columnname(col)) == 0) return DataWindow::kAccept;
-    std::vector<SetClass> classes;
-    if (!read_set_classes(current_set().name, classes)) {
-        report_read_failure();
-        return DataWindow::kAccept;
-    }
-    copy_to_later_classes_of_grade(*dw_1, row, col, data, classes);
+    copy_to_later_classes_of_grade(*dw_1, row, col, data);
     return DataWindow::kAccept;
 }
 

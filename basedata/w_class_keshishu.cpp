@@ -142,12 +142,7 @@ bool w_class_keshishu::may_store(Role role) {
 // A count set for the first class of a grade goes to every later class of the grade.
 int w_class_keshishu::item_changed(int row, int col, const QString& data) {
     if (subject_of_column(dw_1->columnname(col)) == 0) return DataWindow::kAccept;
-    std::vector<SetClass> classes;
-    if (!read_set_classes(current_set().name, classes)) {
-        report_read_failure();
-        return DataWindow::kAccept;
-    }
-    copy_to_later_classes_of_grade(*dw_1, row, col, data.trimmed().isEmpty() ? QVariant() : QVariant(data), classes);
+    copy_to_later_classes_of_grade(*dw_1, row, col, data.trimmed().isEmpty() ? QVariant() : QVariant(data));
     return DataWindow::kAccept;
 }
 

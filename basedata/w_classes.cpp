@@ -93,12 +93,7 @@ void w_classes::load() {
 // with its class. Rows are paired with classes by name.
 int w_classes::item_changed(int row, int col, const QString& data) {
     if (row < 1 || dw_1->columnname(col) == kClass) return DataWindow::kAccept;
-    std::vector<SetClass> classes;
-    if (!read_set_classes(current_set().name, classes)) {
-        report_read_failure();
-        return DataWindow::kAccept;
-    }
-    copy_to_later_classes_of_grade(*dw_1, row, col, data, classes);
+    copy_to_later_classes_of_grade(*dw_1, row, col, data);
     return DataWindow::kAccept;
 }
 
