@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -242,7 +243,8 @@ void Window::apply_geometry() {
         const QRect inner = widget_->geometry(), frame = widget_->frameGeometry();
         const int frame_w = widget_->isVisible() ? frame.width() - inner.width() : 0;
         const int frame_h = widget_->isVisible() ? frame.height() - inner.height() : 0;
-        const QScreen* on = widget_->screen();
+        const QScreen* on = QGuiApplication::screenAt(at);  // the screen it is placed on
+        if (!on) on = widget_->screen();
         const QRect screen = on ? on->availableGeometry() : QRect(0, 0, screen_width(), screen_height());
         at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - outer.width() - frame_w)));
         at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - outer.height() - frame_h)));
