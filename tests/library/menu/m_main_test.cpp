@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 
 #include "app/application.h"
@@ -158,6 +159,18 @@ const SheetRow kSheets[] = {
     {"m_17", "w_classroom_kechengbiao", "功能室课程表查询", 4},
     {"m_20", "w_about", " 系统信息", 4},
 };
+
+TEST(LibraryMenuBar, WithoutTheFrameTheOpeningItemsOpenNothing) {
+    m_main menu;
+    for (const SheetRow& r : kSheets) {
+        SCOPED_TRACE(r.item);
+        EXPECT_TRUE(menu.item(QString::fromUtf8(r.item))->trigger());
+        EXPECT_TRUE(open_windows().empty());
+    }
+    EXPECT_TRUE(menu.item("m_exit")->trigger());
+    EXPECT_TRUE(menu.item("m_5")->trigger());
+    EXPECT_TRUE(menu.item("m_5")->checked());
+}
 
 class MainMenuTest : public WindowFixture {
 protected:
@@ -348,6 +361,12 @@ TEST_P(MainMenuTest, WindowItemsArrangeTheSheetsAndKeepAtMostOneCheckMark) {
     EXPECT_FALSE(save_png(*frame, "m_main_tiled").isEmpty());
     ASSERT_TRUE(choose("m_3"));
     EXPECT_FALSE(save_png(*frame, "m_main_cascaded").isEmpty());
+    // The window pull-down: its three items, then the open sheets.
+    QMenu* pulldown = item("m_2")->action()->menu();
+    ASSERT_NE(pulldown, nullptr);
+    pulldown->popup(frame->widget()->mapToGlobal(QPoint(120, 20)));
+    EXPECT_FALSE(save_png(pulldown, "m_main_window_menu").isEmpty());
+    pulldown->hide();
 }
 
 TEST_P(MainMenuTest, WindowItemsWithNoSheetOpenStillCheck) {
