@@ -241,7 +241,12 @@ namespace {
 // reach the modal one, and the blocked holder would never see the move that ends the capture.
 class CaptureGuard : public QObject {
 public:
+    // Found again among the holder's children by its name: the class has no meta-object of its
+    // own, so a search by type would take any child object for it.
+    static inline const QString kName = QStringLiteral("orv_capture_guard");
+
     CaptureGuard(QWidget* holder) : QObject(holder), holder_(holder), window_(holder->window()) {
+        setObjectName(kName);
         window_->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -261,7 +266,7 @@ private:
 bool setcapture(Control& control) {
     QWidget* w = control.widget();
     if (!w) return false;
-    if (!w->findChild<CaptureGuard*>(QString(), Qt::FindDirectChildrenOnly)) new CaptureGuard(w);
+    if (!w->findChild<QObject*>(CaptureGuard::kName, Qt::FindDirectChildrenOnly)) new CaptureGuard(w);
     w->grabMouse();
     return true;
 }
