@@ -40,7 +40,20 @@ void w_anpai::on_create() {
     cb_27 = add<CommandButton>(QStringLiteral("cb_27"), QStringLiteral("另存为"));
     cb_27->set_geometry(1989, 2516, 325, 108);
     for (CommandButton* b : {cb_1, cb_26, cb_27}) b->set_font(song, 10);
-    panel = std::make_unique<PrintPanel>(*this, *dw_1, PrintPanel::Host{QStringLiteral("cb_29"), QStringLiteral("关闭")});
+    // The panel's controls under this window's own names, apart from " 开始安排" (cb_1).
+    PrintPanel::Host host{.close_name = QStringLiteral("cb_29"), .print_name = QStringLiteral("cb_28")};
+    host.names = {.preview = QStringLiteral("cbx_1"),
+                  .rulers = QStringLiteral("cbx_11"),
+                  .font_label = QStringLiteral("st_11"),
+                  .font_box = QStringLiteral("em_6"),
+                  .step_down = QStringLiteral("cb_20"),
+                  .step_up = QStringLiteral("cb_22"),
+                  .scale_label = QStringLiteral("st_12"),
+                  .zoom_list = QStringLiteral("ddlb_pre"),
+                  .landscape = QStringLiteral("cbx_13"),
+                  .printer = QStringLiteral("cb_23"),
+                  .options = QStringLiteral("cb_24")};
+    panel = std::make_unique<PrintPanel>(*this, *dw_1, host);
     panel->place_column(3540, 104);
     panel->place_buttons(2459, 2930, 2516);
 

@@ -75,8 +75,8 @@ std::vector<Control*> PanelColumn::labels() const {
 }
 
 PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& setup)
-    : host_(host), setup_(setup), surface_(grid), column_(host, surface_, state, PanelColumn::Names{}) {
-    cb_5 = host.add<CommandButton>(QStringLiteral("cb_5"), QStringLiteral("打印"));
+    : host_(host), setup_(setup), surface_(grid), column_(host, surface_, state, setup.names) {
+    cb_5 = host.add<CommandButton>(setup.print_name, QStringLiteral("打印"));
     cb_close = host.add<CommandButton>(setup.close_name, setup.close_caption);
     cb_5->set_font(QStringLiteral("宋体"), 10);
     cb_close->set_font(QStringLiteral("宋体"), 10);

@@ -115,6 +115,8 @@ public:
         QString close_name = QStringLiteral("cb_7");
         QString close_caption = QStringLiteral("关闭");
         bool print_closes = false;  // "打印" applies the copies again, prints and closes the window
+        QString print_name = QStringLiteral("cb_5");  // the name of "打印"
+        PanelColumn::Names names{};                   // the names of the column's controls
     };
 
     PrintPanel(Window& host, DataWindow& grid, const Host& setup);

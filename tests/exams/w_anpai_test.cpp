@@ -11,6 +11,7 @@
 #include "exam_fixture.h"
 #include "exams/exam_data.h"
 #include "exams/w_anpai.h"
+#include "output/print_panel.h"
 #include "runtime/datawindow.h"
 #include "runtime/print_surface.h"
 #include "runtime/random.h"
@@ -178,12 +179,20 @@ TEST_P(AnpaiTest, PrintsAndExportsTheShownSlots) {
     QTemporaryDir dir;
     w_anpai* w = open();
     ASSERT_NE(w, nullptr);
+    // The print panel's controls go by this window's own names; " 开始安排" alone is cb_1.
+    const PrintPanel& p = *w->panel;
+    const std::pair<const char*, const Control*> named[] = {
+        {"cb_1", w->cb_1},          {"cbx_1", p.cbx_2},        {"cbx_11", p.cbx_rule}, {"st_11", p.st_font},
+        {"em_6", p.em_1},           {"cb_20", p.cb_1},         {"cb_22", p.cb_3},      {"st_12", p.st_scale},
+        {"ddlb_pre", p.ddlb_pre},   {"cb_23", p.cb_printer},   {"cb_24", p.cb_option}, {"cb_28", p.cb_5},
+        {"cb_29", p.cb_close}};
+    for (const auto& [name, control] : named) EXPECT_EQ(w->control(name), control) << name;
     seed_random(9);
     click(*w, "cb_1");
 
     const QString pdf = dir.filePath("plan.pdf");
     print_to_pdf(pdf);
-    click(*w, "cb_5");  // "打印"
+    click(*w, "cb_28");  // "打印"
     print_to_pdf(QString());
     EXPECT_FALSE(pdf_pages(pdf).empty());
 
