@@ -392,20 +392,26 @@ void Window::attach_to(Window* parent) {
     }
 }
 
+namespace {
+
+// The title bar and its boxes that a window style asks for.
+Qt::WindowFlags frame_flags(const WindowStyle& style) {
+    if (!style.title_bar) return Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (style.control_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style.minimize_box) flags |= Qt::WindowMinimizeButtonHint;
+    if (style.maximize_box) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+}  // namespace
+
 // Sets the window's frame from its style; done once, before it is first shown, so that the style
 // the create event chose is the one shown.
 void Window::apply_frame() {
     if (kind_ == WindowKind::Child && parent_) return;
     if (sheet_frame_) {
-        Qt::WindowFlags flags = Qt::SubWindow;
-        if (style_.title_bar) {
-            flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-            if (style_.control_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (style_.minimize_box) flags |= Qt::WindowMinimizeButtonHint;
-            if (style_.maximize_box) flags |= Qt::WindowMaximizeButtonHint;
-        } else {
-            flags |= Qt::FramelessWindowHint;
-        }
+        const Qt::WindowFlags flags = Qt::SubWindow | frame_flags(style_);
         // The sheet's frame holds the size; the window inside follows it.
         widget_->setMinimumSize(0, 0);
         widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -415,15 +421,7 @@ void Window::apply_frame() {
         sheet_->setWindowIcon(widget_->windowIcon());
         return;
     }
-    Qt::WindowFlags flags = kind_ == WindowKind::Response ? Qt::Dialog : Qt::Window;
-    if (style_.title_bar) {
-        flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-        if (style_.control_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (style_.minimize_box) flags |= Qt::WindowMinimizeButtonHint;
-        if (style_.maximize_box) flags |= Qt::WindowMaximizeButtonHint;
-    } else {
-        flags |= Qt::FramelessWindowHint;
-    }
+    const Qt::WindowFlags flags = (kind_ == WindowKind::Response ? Qt::Dialog : Qt::Window) | frame_flags(style_);
     QWidget* owner = (kind_ == WindowKind::Popup || kind_ == WindowKind::Response) && parent_ ? parent_->widget() : nullptr;
     widget_->setParent(owner, flags);
     apply_geometry();

@@ -65,6 +65,19 @@ struct SearchCase {
     Move expected;
 };
 
+// The case's school and day set up, the search asked for the maths lesson of class 1 on day 1:
+// it answers the expected move and changes nothing.
+template <typename Search>
+void run_case(LastMoves& t, const SearchCase& c, Search search) {
+    SCOPED_TRACE(c.name);
+    t.school(c.periods);
+    t.lessons(c.day);
+    c.setup(t);
+    const auto before = capture_working_state();
+    EXPECT_EQ(search(1, 1, kMaths), c.expected);
+    EXPECT_EQ(changes_since(*before), std::vector<std::string>{});
+}
+
 // The one-step search: the lowest free period that has a partner, and for it the partner in the
 // highest period; only the two teachers' busy marks decide.
 TEST_F(LastMoves, OneStepSearchChoosesTheLowestFreePeriodAndTheHighestPartner) {
@@ -109,15 +122,7 @@ TEST_F(LastMoves, OneStepSearchChoosesTheLowestFreePeriodAndTheHighestPartner) {
          },
          one_step_move(14, 13)},
     };
-    for (const SearchCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        school(c.periods);
-        lessons(c.day);
-        c.setup(*this);
-        const auto before = capture_working_state();
-        EXPECT_EQ(last_adjust(1, 1, kMaths), c.expected);
-        EXPECT_EQ(changes_since(*before), std::vector<std::string>{});
-    }
+    for (const SearchCase& c : cases) run_case(*this, c, last_adjust);
     // The decimal reading where the day has at most 9 periods.
     school(7);
     lessons({1, 3, 0, 4, 5, 6, 7});
@@ -167,15 +172,7 @@ TEST_F(LastMoves, TwoStepSearchChoosesTheLowestFreePeriodTheHighestFirstAndTheLo
          },
          two_step_move(12, 14, 13)},
     };
-    for (const SearchCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        school(c.periods);
-        lessons(c.day);
-        c.setup(*this);
-        const auto before = capture_working_state();
-        EXPECT_EQ(last_find(1, 1, kMaths), c.expected);
-        EXPECT_EQ(changes_since(*before), std::vector<std::string>{});
-    }
+    for (const SearchCase& c : cases) run_case(*this, c, last_find);
     school(7);
     lessons({1, 0, 3, 4, 5, 6, 7});
     teaches_elsewhere(kMaths, 1);
