@@ -10,6 +10,7 @@
 #include "runtime/controls.h"
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
+#include "runtime/units.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -54,12 +55,58 @@ void w_anpai::on_create() {
                   .printer = QStringLiteral("cb_23"),
                   .options = QStringLiteral("cb_24")};
     panel = std::make_unique<PrintPanel>(*this, *dw_1, host);
+    add_hidden_panels();
     panel->place_column(3540, 104);
     panel->place_buttons(2459, 2930, 2516);
 
     cb_1->on(QStringLiteral("clicked"), [this] { run(); });
     cb_26->on(QStringLiteral("clicked"), [this] { save(*dw_1); });
     cb_27->on(QStringLiteral("clicked"), [this] { export_file(*dw_1); });
+}
+
+// The five columns above the client area, each at its one point. Their "打印机" applies the visible
+// column's zoom list again, as the visible one's does; the second orientation box is the visible
+// column's " 横向打印" (cbx_13), shown whole beside the grid.
+void w_anpai::add_hidden_panels() {
+    struct Hidden {
+        int x, y;
+        PanelColumn::Names names;
+    };
+    const auto n = [](const char* name) { return QString::fromLatin1(name); };
+    const Hidden columns[] = {
+        {3291, -108, {.preview = {}, .rulers = n("cbx_12"), .font_label = n("st_9"), .font_box = n("em_5"),
+                      .step_down = n("cb_16"), .step_up = n("cb_17"), .scale_label = n("st_10"), .zoom_list = n("ddlb_4"),
+                      .landscape = {}, .printer = n("cb_18"), .options = n("cb_19")}},
+        {3218, -540, {.preview = {}, .rulers = n("cbx_9"), .font_label = n("st_7"), .font_box = n("em_4"),
+                      .step_down = n("cb_12"), .step_up = n("cb_13"), .scale_label = n("st_8"), .zoom_list = n("ddlb_3"),
+                      .landscape = n("cbx_10"), .printer = n("cb_14"), .options = n("cb_15")}},
+        {2926, -624, {.preview = {}, .rulers = n("cbx_7"), .font_label = n("st_5"), .font_box = n("em_3"),
+                      .step_down = n("cb_10"), .step_up = n("cb_11"), .scale_label = n("st_6"), .zoom_list = {},
+                      .landscape = n("cbx_8"), .printer = {}, .options = {}}},
+        {3424, -560, {.preview = {}, .rulers = n("cbx_4"), .font_label = n("st_3"), .font_box = n("em_2"),
+                      .step_down = n("cb_6"), .step_up = n("cb_7"), .scale_label = n("st_4"), .zoom_list = n("ddlb_2"),
+                      .landscape = n("cbx_6"), .printer = n("cb_8"), .options = n("cb_9")}},
+        {3191, -452, {.preview = {}, .rulers = n("cbx_2"), .font_label = n("st_1"), .font_box = n("em_1"),
+                      .step_down = n("cb_2"), .step_up = n("cb_3"), .scale_label = n("st_2"), .zoom_list = n("ddlb_1"),
+                      .landscape = n("cbx_3"), .printer = n("cb_4"), .options = n("cb_5")}},
+    };
+    for (const Hidden& h : columns) {
+        auto column = std::make_unique<PanelColumn>(*this, panel->surface(), panel->state, h.names);
+        column->set_printer_list(panel->ddlb_pre);
+        column->place_at_one_point(h.x, h.y);
+        hidden_panels.push_back(std::move(column));
+    }
+    PrintSurface& surface = panel->surface();
+    cb_21 = add<CommandButton>(QStringLiteral("cb_21"), QStringLiteral(">"));
+    cb_21->set_geometry(2935, -436, 73, 68);
+    cb_21->set_font(QStringLiteral("宋体"), 9);
+    // The visible column's font box (the panel's em_1, named em_6 in this window).
+    cb_21->on(QStringLiteral("clicked"), [this, &surface] { step_font_zoom(*panel->em_1, surface, 5); });
+    cbx_5 = add<CheckBox>(QStringLiteral("cbx_5"), QStringLiteral("显示标尺"));
+    cbx_5->set_geometry(3310, -328, 320, 72);
+    cbx_5->set_font(QStringLiteral("宋体"), 9);
+    cbx_5->set_text_color(rgb(0, 0, 128));
+    cbx_5->on(QStringLiteral("clicked"), [this, &surface] { surface.set_rulers(cbx_5->checked()); });
 }
 
 void w_anpai::on_open() {

@@ -6,13 +6,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "runtime/window.h"
 
 namespace orv {
 
+class CheckBox;
 class CommandButton;
 class DataWindow;
+class PanelColumn;
 class PrintPanel;
 
 class w_anpai : public Window {
@@ -26,6 +29,11 @@ public:
 
     DataWindow* dw_1 = nullptr;
     std::unique_ptr<PrintPanel> panel;  // "打印" and "关闭" are the panel's
+    // Five more columns of the panel's controls, each gathered at one point above the client area,
+    // where they are not seen; they act on the same grid and print settings as the visible one.
+    std::vector<std::unique_ptr<PanelColumn>> hidden_panels;
+    CommandButton* cb_21 = nullptr;  // a second ">" of the visible column's font zoom, above the client area
+    CheckBox* cbx_5 = nullptr;       // a second ruler box of the fourth hidden column, on its own point
     CommandButton* cb_1 = nullptr;   // " 开始安排"
     CommandButton* cb_26 = nullptr;  // " 保存"
     CommandButton* cb_27 = nullptr;  // "另存为"
@@ -33,6 +41,9 @@ public:
 protected:
     void on_create() override;
     void on_open() override;
+
+private:
+    void add_hidden_panels();
 };
 
 }  // namespace orv

@@ -9,31 +9,42 @@
 
 namespace orv {
 
+namespace {
+
+// A part whose name is empty is not made.
+template <typename T, typename... Text>
+T* make_part(Window& host, const QString& name, const Text&... text) {
+    return name.isEmpty() ? nullptr : host.add<T>(name, text...);
+}
+
+}  // namespace
+
 PanelColumn::PanelColumn(Window& host, PrintSurface& surface, PrintState& state, const Names& names,
                          DropDownListBox* shared_zoom_list)
     : own_list_(shared_zoom_list == nullptr) {
     const QString song = QStringLiteral("宋体");
     const long blue = rgb(0, 0, 128);
-    preview = host.add<CheckBox>(names.preview, QStringLiteral("打印预览"));
-    rulers = host.add<CheckBox>(names.rulers, QStringLiteral("显示标尺"));
-    font_label = host.add<StaticText>(names.font_label, QStringLiteral("字体缩放："));
-    font_box = host.add<EditMask>(names.font_box, QStringLiteral("###"));
-    step_down = host.add<CommandButton>(names.step_down, QStringLiteral("<"));
-    step_up = host.add<CommandButton>(names.step_up, QStringLiteral(">"));  // both over the box's ends
-    scale_label = host.add<StaticText>(names.scale_label, QStringLiteral("显示比例："));
-    zoom_list = own_list_ ? host.add<DropDownListBox>(names.zoom_list) : shared_zoom_list;
-    landscape = host.add<CheckBox>(names.landscape, QStringLiteral(" 横向打印"));
-    printer = host.add<CommandButton>(names.printer, QStringLiteral("打印机"));
-    options = host.add<CommandButton>(names.options, QStringLiteral("打印参数"));
+    preview = make_part<CheckBox>(host, names.preview, QStringLiteral("打印预览"));
+    rulers = make_part<CheckBox>(host, names.rulers, QStringLiteral("显示标尺"));
+    font_label = make_part<StaticText>(host, names.font_label, QStringLiteral("字体缩放："));
+    font_box = make_part<EditMask>(host, names.font_box, QStringLiteral("###"));
+    step_down = make_part<CommandButton>(host, names.step_down, QStringLiteral("<"));
+    step_up = make_part<CommandButton>(host, names.step_up, QStringLiteral(">"));  // both over the box's ends
+    scale_label = make_part<StaticText>(host, names.scale_label, QStringLiteral("显示比例："));
+    zoom_list = own_list_ ? make_part<DropDownListBox>(host, names.zoom_list) : shared_zoom_list;
+    landscape = make_part<CheckBox>(host, names.landscape, QStringLiteral(" 横向打印"));
+    printer = make_part<CommandButton>(host, names.printer, QStringLiteral("打印机"));
+    options = make_part<CommandButton>(host, names.options, QStringLiteral("打印参数"));
+    printer_list_ = zoom_list;
 
     for (Control* c : {static_cast<Control*>(preview), static_cast<Control*>(rulers), static_cast<Control*>(font_label),
                        static_cast<Control*>(font_box), static_cast<Control*>(step_down), static_cast<Control*>(step_up),
                        static_cast<Control*>(scale_label), static_cast<Control*>(printer), static_cast<Control*>(options)})
-        c->set_font(song, 9);
-    landscape->set_font(QStringLiteral("Arial"), 9);
+        if (c) c->set_font(song, 9);
+    if (landscape) landscape->set_font(QStringLiteral("Arial"), 9);
     for (Control* c : labels()) c->set_text_color(blue);
-    font_box->set_alignment(Qt::AlignCenter);  // between the step buttons
-    if (own_list_) {
+    if (font_box) font_box->set_alignment(Qt::AlignCenter);  // between the step buttons
+    if (own_list_ && zoom_list) {
         zoom_list->set_font(song, 9);
         zoom_list->set_allow_edit(true);
         for (const char* z : {"500%", "200%", "150%", "125%", "100%", "75%", "50%", "25%", "10%"})
@@ -41,29 +52,48 @@ PanelColumn::PanelColumn(Window& host, PrintSurface& surface, PrintState& state,
         zoom_list->on(QStringLiteral("modified"), [this, &surface] { apply_preview_zoom(zoom_list->text(), surface); });
     }
 
-    preview->on(QStringLiteral("clicked"), [this, &surface] { surface.set_preview(preview->checked()); });
-    rulers->on(QStringLiteral("clicked"), [this, &surface] { surface.set_rulers(rulers->checked()); });
-    font_box->on(QStringLiteral("modified"), [this, &surface] { apply_font_zoom(*font_box, surface); });
-    step_down->on(QStringLiteral("clicked"), [this, &surface] { step_font_zoom(*font_box, surface, -5); });
-    step_up->on(QStringLiteral("clicked"), [this, &surface] { step_font_zoom(*font_box, surface, 5); });
-    landscape->on(QStringLiteral("clicked"), [this, &surface] { surface.set_orientation(landscape->checked() ? 1 : 2); });
-    printer->on(QStringLiteral("clicked"), [this, &surface] { printer_setup(surface, zoom_list->text()); });
-    options->on(QStringLiteral("clicked"), [&host, &state, &surface] { ask_print_options(host, state, surface); });
+    if (preview) preview->on(QStringLiteral("clicked"), [this, &surface] { surface.set_preview(preview->checked()); });
+    if (rulers) rulers->on(QStringLiteral("clicked"), [this, &surface] { surface.set_rulers(rulers->checked()); });
+    if (font_box) {
+        font_box->on(QStringLiteral("modified"), [this, &surface] { apply_font_zoom(*font_box, surface); });
+        if (step_down) step_down->on(QStringLiteral("clicked"), [this, &surface] { step_font_zoom(*font_box, surface, -5); });
+        if (step_up) step_up->on(QStringLiteral("clicked"), [this, &surface] { step_font_zoom(*font_box, surface, 5); });
+    }
+    if (landscape)
+        landscape->on(QStringLiteral("clicked"), [this, &surface] { surface.set_orientation(landscape->checked() ? 1 : 2); });
+    if (printer)
+        printer->on(QStringLiteral("clicked"), [this, &surface] {
+            printer_setup(surface, printer_list_ ? printer_list_->text() : QString());
+        });
+    if (options) options->on(QStringLiteral("clicked"), [&host, &state, &surface] { ask_print_options(host, state, surface); });
     place(0, 0);
 }
 
 void PanelColumn::place(int x, int y) {
-    preview->set_geometry(x, y, 439, 60);
-    rulers->set_geometry(x, y + 108, 320, 72);
-    font_label->set_geometry(x, y + 212, 320, 60);
-    font_box->set_geometry(x, y + 280, 283, 84);
-    step_down->set_geometry(x, y + 288, 69, 68);
-    step_up->set_geometry(x + 220, y + 288, 73, 68);
-    scale_label->set_geometry(x, y + 372, 320, 60);
-    if (own_list_) zoom_list->set_geometry(x, y + 448, 320, 84);
-    landscape->set_geometry(x, y + 544, 686, 136);
-    printer->set_geometry(x, y + 716, 325, 108);
-    options->set_geometry(x, y + 856, 325, 108);
+    const auto put = [](Control* c, int cx, int cy, int w, int h) {
+        if (c) c->set_geometry(cx, cy, w, h);
+    };
+    put(preview, x, y, 439, 60);
+    put(rulers, x, y + 108, 320, 72);
+    put(font_label, x, y + 212, 320, 60);
+    put(font_box, x, y + 280, 283, 84);
+    put(step_down, x, y + 288, 69, 68);
+    put(step_up, x + 220, y + 288, 73, 68);
+    put(scale_label, x, y + 372, 320, 60);
+    if (own_list_) put(zoom_list, x, y + 448, 320, 84);
+    put(landscape, x, y + 544, 686, 136);
+    put(printer, x, y + 716, 325, 108);
+    put(options, x, y + 856, 325, 108);
+}
+
+void PanelColumn::place_at_one_point(int x, int y) {
+    place(0, 0);  // the sizes
+    for (Control* c : {static_cast<Control*>(preview), static_cast<Control*>(rulers), static_cast<Control*>(font_label),
+                       static_cast<Control*>(font_box), static_cast<Control*>(step_down), static_cast<Control*>(step_up),
+                       static_cast<Control*>(scale_label), static_cast<Control*>(landscape), static_cast<Control*>(printer),
+                       static_cast<Control*>(options)})
+        if (c) c->set_geometry(x, y, c->width(), c->height());
+    if (own_list_ && zoom_list) zoom_list->set_geometry(x, y, zoom_list->width(), zoom_list->height());
 }
 
 void PanelColumn::set_label_background(long color) {
@@ -71,7 +101,11 @@ void PanelColumn::set_label_background(long color) {
 }
 
 std::vector<Control*> PanelColumn::labels() const {
-    return {preview, rulers, font_label, scale_label, landscape};
+    std::vector<Control*> out;
+    for (Control* c : {static_cast<Control*>(preview), static_cast<Control*>(rulers), static_cast<Control*>(font_label),
+                       static_cast<Control*>(scale_label), static_cast<Control*>(landscape)})
+        if (c) out.push_back(c);
+    return out;
 }
 
 PrintPanel::PrintPanel(Window& host, DataWindow& grid, const Host& setup)

@@ -64,7 +64,7 @@ void printer_setup(PrintSurface& surface, const QString& list_text);
 // One column of the panel's controls on a host window, under the names the host gives, acting on
 // a print surface and a print state that live elsewhere (in a PrintPanel, or in a window that
 // carries several columns over one grid). A column may use the list of preview zooms of another
-// column instead of a list of its own.
+// column instead of a list of its own, and may lack parts: a part whose name is empty is not made.
 class PanelColumn {
 public:
     struct Names {
@@ -88,8 +88,13 @@ public:
 
     // The column with its top-left corner (the preview box) at x, y (layout units).
     void place(int x, int y);
+    // Every part at the one point x, y, each keeping its size (a column placed out of sight).
+    void place_at_one_point(int x, int y);
     // The background of the column's labels and check boxes.
     void set_label_background(long color);
+    // The list of preview zooms that "打印机" applies again after the printer setup (the column's
+    // own list unless set).
+    void set_printer_list(DropDownListBox* list) { printer_list_ = list; }
 
     CheckBox* preview = nullptr;          // "打印预览"
     CheckBox* rulers = nullptr;           // "显示标尺"
@@ -107,6 +112,7 @@ private:
     // The labels and check boxes, which share their text colour and background.
     std::vector<Control*> labels() const;
     bool own_list_ = true;
+    DropDownListBox* printer_list_ = nullptr;
 };
 
 class PrintPanel {

@@ -12,6 +12,7 @@
 #include "exams/exam_data.h"
 #include "exams/w_anpai.h"
 #include "output/print_panel.h"
+#include "runtime/controls.h"
 #include "runtime/datawindow.h"
 #include "runtime/print_surface.h"
 #include "runtime/random.h"
@@ -214,6 +215,74 @@ TEST_P(AnpaiTest, PrintsAndExportsTheShownSlots) {
     EXPECT_EQ(lines[5], QString());
     files.cancel();
     click(*w, "cb_27");  // cancelled: nothing written, nothing shown
+}
+
+// The five columns out of sight: every control above the client area; each step button steps its own
+// column's font box only; "打印机" of any column applies the visible column's zoom list again; the
+// second ">" steps the visible column's box; every ruler and orientation box acts on the one grid.
+TEST_P(AnpaiTest, TheColumnsOutOfSightActOnTheSameGrid) {
+    w_anpai* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->controls().size(), 65u);
+    for (const char* name : {"cb_16", "cb_17", "em_5", "ddlb_4", "cb_18", "cb_19", "cbx_12", "em_4", "cbx_10", "em_3",
+                             "st_6", "cbx_8", "em_2", "cbx_4", "cbx_6", "cb_9", "em_1", "cb_2", "cb_3", "cbx_2", "cbx_3",
+                             "cb_4", "cb_5", "cb_21", "cbx_5"}) {
+        const Control* c = w->control(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_LE(c->y() + c->height(), 0) << name;
+    }
+
+    PrintSurface& surface = w->panel->surface();
+    const auto box = [&](const char* name) { return static_cast<EditMask*>(w->control(name))->text(); };
+    struct Step {
+        const char* button;
+        const char* box;
+        const char* shows;
+    };
+    const Step steps[] = {{"cb_16", "em_5", "95"}, {"cb_13", "em_4", "105"}, {"cb_10", "em_3", "95"},
+                          {"cb_7", "em_2", "105"}, {"cb_2", "em_1", "95"},   {"cb_21", "em_6", "105"},
+                          {"cb_22", "em_6", "110"}, {"cb_20", "em_6", "105"}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.button);
+        ASSERT_TRUE(click(*w, st.button));
+        EXPECT_EQ(box(st.box), QString::fromLatin1(st.shows));
+        EXPECT_EQ(surface.zoom(), QString::fromLatin1(st.shows).toInt());
+    }
+    EXPECT_EQ(box("em_5"), "95");  // later steps of other columns left it alone
+
+    for (const char* ruler : {"cbx_12", "cbx_9", "cbx_7", "cbx_4", "cbx_5", "cbx_2"}) {
+        SCOPED_TRACE(ruler);
+        auto* b = static_cast<CheckBox*>(w->control(ruler));
+        b->set_checked(true);
+        ASSERT_TRUE(click(*w, ruler));
+        EXPECT_TRUE(surface.rulers());
+        b->set_checked(false);
+        ASSERT_TRUE(click(*w, ruler));
+        EXPECT_FALSE(surface.rulers());
+    }
+    for (const char* orientation : {"cbx_13", "cbx_10", "cbx_8", "cbx_6", "cbx_3"}) {
+        SCOPED_TRACE(orientation);
+        auto* b = static_cast<CheckBox*>(w->control(orientation));
+        b->set_checked(true);
+        ASSERT_TRUE(click(*w, orientation));
+        EXPECT_EQ(surface.orientation(), 1);
+        b->set_checked(false);
+        ASSERT_TRUE(click(*w, orientation));
+        EXPECT_EQ(surface.orientation(), 2);
+    }
+
+    w->panel->ddlb_pre->select_item(QString("75%"));
+    static_cast<DropDownListBox*>(w->control("ddlb_4"))->select_item(QString("200%"));
+    for (const char* printer : {"cb_18", "cb_14", "cb_8", "cb_4"}) {
+        SCOPED_TRACE(printer);
+        PrintSetupAnswer setup;  // cancelled: the zoom is applied again all the same
+        surface.set_preview_zoom(30);
+        ASSERT_TRUE(click(*w, printer));
+        EXPECT_EQ(setup.shown, 1);
+        EXPECT_EQ(surface.preview_zoom(), 75);
+    }
+    ASSERT_TRUE(w->control("ddlb_4")->trigger(QStringLiteral("modified")));
+    EXPECT_EQ(surface.preview_zoom(), 200);  // its own list sets the zoom when it changes
 }
 
 ORVANE_DB_BACKENDS(AnpaiTest);
