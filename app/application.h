@@ -61,8 +61,10 @@ bool check_schema(const QString& data_source);
 // Makes the windows of the application core and the navigation known by name.
 void register_core_windows();
 // Makes every window of the program known by name: the core's and each folder's (a folder with new
-// windows adds its registration here).
+// windows adds its registration here); in the library edition the library's own windows as well.
 void register_all_windows();
+// The windows only the library edition carries (library/; not part of the program).
+void register_library_windows();
 
 // The open event of the application object: screen check, connection, frame window.
 void application_open();

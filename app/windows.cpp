@@ -10,6 +10,7 @@
 #include "navigation/w_outlook.h"
 #include "output/w_print_setup.h"
 #include "prearrange/w_prior_step.h"
+#include "runtime/edition.h"
 #include "runtime/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "views/class_views.h"
@@ -34,6 +35,7 @@ void register_all_windows() {
     register_scheduling_windows();
     register_basedata_windows();
     register_prearrange_windows();
+    if constexpr (kLibraryEdition) register_library_windows();
 }
 
 }  // namespace orv

@@ -1,7 +1,9 @@
 // The library's earlier navigation bar and menu bar: other items in the first three groups (the
 // lesson change in the first, the special-room timetables among the queries, its own exam
 // teachers' window) and a menu bar of three pull-downs without help.
+#include "app/application.h"
 #include "app/w_main.h"
+#include "app/window_names.h"
 #include "navigation/m_popmenu.h"
 #include "navigation/nav_fixture.h"
 
@@ -51,6 +53,17 @@ TEST_F(NavTest, LibraryItemsOpenTheirWindowsAndTheLastEndsTheProgram) {
     show_group(nav, QStringLiteral("系统"));
     nav->lv_1->trigger(QStringLiteral("doubleclicked"), 3L);
     EXPECT_EQ(env().halts, 1);
+}
+
+// The whole registration makes the library's own windows known too, so that every item of its bar
+// (the special-room timetables among them) opens a real window.
+TEST(LibraryWindows, EveryWindowTheBarOffersIsRegistered) {
+    register_all_windows();
+    for (const nav::NavGroup& g : nav::groups())
+        for (const nav::NavItem& item : g.items)
+            if (item.window) EXPECT_TRUE(window_registered(QString::fromLatin1(item.window))) << item.window;
+    for (const QString& name : {win::w_single_classroom, win::w_print, win::w_teacher_copy})
+        EXPECT_TRUE(window_registered(name)) << name.toStdString();
 }
 
 TEST_F(NavTest, LibraryMenuBarHasThreePullDownsWithoutHelp) {
