@@ -5,6 +5,7 @@
 #include "exams/invigilation.h"
 #include "runtime/datastore.h"
 #include "runtime/datawindow.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
@@ -22,7 +23,7 @@ bool read_current_exam_slots(int& count) {
     exams.setsort(QStringLiteral("kaoshi_date a, kaoshi_name a"));
     exams.sort();
     const int last = exams.rowcount();
-    if (last >= 1) count = static_cast<int>(std::clamp<long long>(exams.getitemnumber(last, QStringLiteral("kaoshi_count")),
+    if (last >= 1) count = static_cast<int>(std::clamp<long long>(exams.getitemnumber(last, col::kaoshi_count),
                                                                   -1000000, 1000000));
     return true;
 }
@@ -40,7 +41,7 @@ bool read_latest_set(QString& name) {
     if (sets.retrieve() < 0) return false;
     sets.setsort(QStringLiteral("create_time a, biao_name a"));
     sets.sort();
-    if (sets.rowcount() >= 1) name = sets.getitemstring(sets.rowcount(), QStringLiteral("biao_name"));
+    if (sets.rowcount() >= 1) name = sets.getitemstring(sets.rowcount(), col::biao_name);
     return true;
 }
 
@@ -50,17 +51,17 @@ bool read_room_names(QStringList& names) {
     if (rooms.retrieve() < 0) return false;
     rooms.setsort(QStringLiteral("hanghao a"));
     rooms.sort();
-    for (int r = 1; r <= rooms.rowcount(); ++r) names << rooms.getitemstring(r, QStringLiteral("kaoshi_name"));
+    for (int r = 1; r <= rooms.rowcount(); ++r) names << rooms.getitemstring(r, col::kaoshi_name);
     return true;
 }
 
 bool read_set_teachers(const QString& set_name, QStringList& names) {
     names.clear();
     DataStore teachers(griddef(QStringLiteral("dw_teacher")));
-    if (teachers.retrieve(eq(QStringLiteral("term_name"), set_name)) < 0) return false;
+    if (teachers.retrieve(eq(col::term_name, set_name)) < 0) return false;
     teachers.setsort(QStringLiteral("hanghao a"));
     teachers.sort();
-    for (int t = 1; t <= teachers.rowcount(); ++t) names << teachers.getitemstring(t, QStringLiteral("th_name"));
+    for (int t = 1; t <= teachers.rowcount(); ++t) names << teachers.getitemstring(t, col::th_name);
     return true;
 }
 
@@ -85,7 +86,7 @@ bool read_invigilation_inputs(InvigilationInputs& in, const QStringList* rooms) 
     plans.sort();
     for (int r = 1; r <= plans.rowcount(); ++r) {
         ExamRoomPlan room;
-        room.name = plans.getitemstring(r, QStringLiteral("kaoshi_name"));
+        room.name = plans.getitemstring(r, col::kaoshi_name);
         if (rooms && !rooms->contains(room.name)) continue;
         room.needed = static_cast<int>(std::clamp<long long>(plans.getitemnumber(r, QStringLiteral("th_count")), 0, 1000000));
         for (int s = 1; s <= slot_cells; ++s) room.slot_cells.push_back(cell_of(plans, r, slot_column(s)));
@@ -93,14 +94,14 @@ bool read_invigilation_inputs(InvigilationInputs& in, const QStringList* rooms) 
     }
 
     DataStore subjects(griddef(QStringLiteral("dw_teacher")));
-    if (subjects.retrieve(eq(QStringLiteral("term_name"), latest)) < 0) return false;
+    if (subjects.retrieve(eq(col::term_name, latest)) < 0) return false;
     subjects.setsort(QStringLiteral("hanghao a"));
     subjects.sort();
     auto subject_row = [&](const QString& name) {
         for (int t = 1; t <= subjects.rowcount(); ++t)
-            if (subjects.getitemstring(t, QStringLiteral("th_name")) == name) return t;
+            if (subjects.getitemstring(t, col::th_name) == name) return t;
         for (int t = 1; t <= subjects.rowcount(); ++t)
-            if (subjects.getitemstring(t, QStringLiteral("th_name")).trimmed() == name.trimmed()) return t;
+            if (subjects.getitemstring(t, col::th_name).trimmed() == name.trimmed()) return t;
         return 0;
     };
 
@@ -110,8 +111,8 @@ bool read_invigilation_inputs(InvigilationInputs& in, const QStringList* rooms) 
     availability.sort();
     for (int t = 1; t <= availability.rowcount(); ++t) {
         Invigilator who;
-        who.name = availability.getitemstring(t, QStringLiteral("th_name"));
-        who.rule = cell_of(availability, t, QStringLiteral("anpai_class"));
+        who.name = availability.getitemstring(t, col::th_name);
+        who.rule = cell_of(availability, t, col::anpai_class);
         for (int s = 1; s <= slot_cells; ++s) who.slot_cells.push_back(cell_of(availability, t, slot_column(s)));
         if (const int row = subject_row(who.name); row > 0) {
             who.subjects = {cell_of(subjects, row, QStringLiteral("first_subject")),

@@ -1,24 +1,26 @@
 #include "exams/setup_windows.h"
 
 #include "app/read_failure.h"
+#include "app/window_names.h"
 #include "exams/exam_data.h"
 #include "runtime/datastore.h"
 #include "runtime/prompter.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kName = QStringLiteral("kaoshi_name");
-const QString kCount = QStringLiteral("kaoshi_count");
-const QString kTeacher = QStringLiteral("th_name");
-const QString kRule = QStringLiteral("anpai_class");
-const QString kGrade = QStringLiteral("grade_name");
+const QString kName = col::kaoshi_name;
+const QString kCount = col::kaoshi_count;
+const QString kTeacher = col::th_name;
+const QString kRule = col::anpai_class;
+const QString kGrade = col::grade_name;
 const QString kWarn = QStringLiteral("警告");
 
 const EntryLayout kExamsLayout{
-    .window = "w_kaoshi_data",
+    .window = win::w_kaoshi_data,
     .title = "考试数据管理",
     .width = 2601,
     .height = 1776,
@@ -34,7 +36,7 @@ const EntryLayout kExamsLayout{
 };
 
 const EntryLayout kRoomsLayout{
-    .window = "w_kaoshi_name",
+    .window = win::w_kaoshi_name,
     .title = "考场数据管理",
     .width = 2738,
     .height = 1876,
@@ -56,7 +58,7 @@ const EntryLayout kRoomsLayout{
 };
 
 const EntryLayout kPlanLayout{
-    .window = "w_kaoshi_anpai",
+    .window = win::w_kaoshi_anpai,
     .title = " 考场数据管理",
     .width = 4201,
     .height = 2700,
@@ -72,7 +74,7 @@ const EntryLayout kPlanLayout{
 };
 
 const EntryLayout kAvailabilityLayout{
-    .window = "w_jiankao_anpai",
+    .window = win::w_jiankao_anpai,
     .title = "监考教师数据管理",
     .width = 4201,
     .height = 2912,
@@ -90,7 +92,7 @@ const EntryLayout kAvailabilityLayout{
 // The earlier build's frame of the same window: it opens where the program's other fixed windows
 // of this size open instead of centred, and "保存" is cb_2, left of "关闭", below the grid.
 const EntryLayout kLibraryAvailabilityLayout{
-    .window = "w_teacher_anpai",
+    .window = win::w_teacher_anpai,
     .title = "监考教师数据管理",
     .width = 4201,
     .height = 2912,
@@ -177,7 +179,7 @@ void w_kaoshi_name::load() {
     }
     if (latest.isEmpty()) return;
     DataStore classes(griddef(QStringLiteral("dw_class")));
-    if (classes.retrieve(eq(QStringLiteral("term"), latest)) < 0) {
+    if (classes.retrieve(eq(col::term, latest)) < 0) {
         report_read_failure();
         return;
     }
@@ -185,7 +187,7 @@ void w_kaoshi_name::load() {
     classes.sort();
     for (int i = 1; i <= classes.rowcount() && i <= kMaxExamRooms; ++i) {
         const int row = dw_1->insertrow(0);
-        dw_1->setitem(row, kName, classes.getitemstring(i, QStringLiteral("class_name")) + QStringLiteral("教室"));
+        dw_1->setitem(row, kName, classes.getitemstring(i, col::class_name) + QStringLiteral("教室"));
         dw_1->setitem(row, kRowOrder, row);
     }
 }
@@ -238,7 +240,7 @@ void w_kaoshi_anpai::load() {
     subjects.setsort(QStringLiteral("subject_no a"));
     subjects.sort();
     QStringList choices{kNoExam};
-    for (int i = 1; i <= subjects.rowcount(); ++i) choices << subjects.getitemstring(i, QStringLiteral("subject_name"));
+    for (int i = 1; i <= subjects.rowcount(); ++i) choices << subjects.getitemstring(i, col::subject_name);
     for (int s = 1; s <= kMaxExamSlots; ++s) dw_1->setvalues(slot_column(s), choices);
 }
 

@@ -11,13 +11,14 @@
 #include "runtime/datawindow.h"
 #include "runtime/prompter.h"
 #include "runtime/units.h"
+#include "schema/columns.h"
 #include "schema/griddefs.h"
 
 namespace orv {
 
 namespace {
 
-const QString kRoom = QStringLiteral("kaoshi_name");
+const QString kRoom = col::kaoshi_name;
 constexpr int kCellWidth = 200;  // characters a result cell holds
 
 }  // namespace

@@ -90,10 +90,9 @@ void PanelColumn::place_at_one_point(int x, int y) {
     place(0, 0);  // the sizes
     for (Control* c : {static_cast<Control*>(preview), static_cast<Control*>(rulers), static_cast<Control*>(font_label),
                        static_cast<Control*>(font_box), static_cast<Control*>(step_down), static_cast<Control*>(step_up),
-                       static_cast<Control*>(scale_label), static_cast<Control*>(landscape), static_cast<Control*>(printer),
-                       static_cast<Control*>(options)})
+                       static_cast<Control*>(scale_label), static_cast<Control*>(own_list_ ? zoom_list : nullptr),
+                       static_cast<Control*>(landscape), static_cast<Control*>(printer), static_cast<Control*>(options)})
         if (c) c->set_geometry(x, y, c->width(), c->height());
-    if (own_list_ && zoom_list) zoom_list->set_geometry(x, y, zoom_list->width(), zoom_list->height());
 }
 
 void PanelColumn::set_label_background(long color) {

@@ -9,7 +9,8 @@
 // X(name) for every shared column.
 #define ORVANE_SHARED_COLUMNS(X)                                                                   \
     X(biao_name) X(term_name) X(term) X(week_count) X(class_count) X(subject_name) X(subject_no)   \
-    X(class_name) X(grade_name) X(th_name) X(class_room) X(hanghao)
+    X(class_name) X(grade_name) X(th_name) X(class_room) X(hanghao) X(kaoshi_name) X(kaoshi_count) \
+    X(anpai_class)
 
 namespace orv::col {
 
