@@ -290,7 +290,8 @@ void DataEntryWindow::paste_rows() {
 
 void DataEntryWindow::import_rows() {
     QString path, file_name;
-    if (getfileopenname(QStringLiteral("Select File"), path, file_name, QStringLiteral("txt"), kImportFilters) != 1) return;
+    // The open dialog's own title ("打开").
+    if (getfileopenname(QString(), path, file_name, QStringLiteral("txt"), kImportFilters) != 1) return;
     TableRows rows;
     if (!read_table_file(path, rows)) {
         report_import(-1);

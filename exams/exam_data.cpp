@@ -15,7 +15,8 @@ const QString kExamForbidden = QStringLiteral("禁止");
 
 QString slot_column(int s) { return QStringLiteral("anpai_%1").arg(s); }
 
-bool read_current_exam_slots(int& count) {
+bool read_current_exam(QString& name, int& count) {
+    name.clear();
     count = 0;
     DataStore exams(griddef(QStringLiteral("dw_kaoshi_data")));
     if (exams.retrieve() < 0) return false;
@@ -23,9 +24,16 @@ bool read_current_exam_slots(int& count) {
     exams.setsort(QStringLiteral("kaoshi_date a, kaoshi_name a"));
     exams.sort();
     const int last = exams.rowcount();
-    if (last >= 1) count = static_cast<int>(std::clamp<long long>(exams.getitemnumber(last, col::kaoshi_count),
-                                                                  -1000000, 1000000));
+    if (last >= 1) {
+        name = exams.getitemstring(last, col::kaoshi_name);
+        count = static_cast<int>(std::clamp<long long>(exams.getitemnumber(last, col::kaoshi_count), -1000000, 1000000));
+    }
     return true;
+}
+
+bool read_current_exam_slots(int& count) {
+    QString name;
+    return read_current_exam(name, count);
 }
 
 int shown_slots(int count) { return std::clamp(count, 0, kMaxExamSlots); }

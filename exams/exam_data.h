@@ -28,6 +28,9 @@ QString slot_column(int s);
 // The current exam's number of slots as stored (0 without an exam or without a number). False
 // when the read failed (count 0 then).
 bool read_current_exam_slots(int& count);
+// The current exam's name and number of slots as stored ("" and 0 without an exam). False when
+// the read failed.
+bool read_current_exam(QString& name, int& count);
 
 // The slots a window shows for a stored count: below 0 counts as 0, above 15 as 15.
 int shown_slots(int count);

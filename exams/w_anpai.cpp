@@ -113,8 +113,11 @@ void w_anpai::add_hidden_panels() {
 void w_anpai::on_open() {
     dw_1->settransobject(sqlca);
     int slot_cells = 0;
+    QString exam;
     QStringList rooms;
-    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms)) report_read_failure();
+    if (!read_current_exam(exam, slot_cells) || !read_room_names(rooms)) report_read_failure();
+    // A printed plan says which exam it is for, on every page.
+    dw_1->settitles({{exam, 18, Qt::AlignHCenter}});
     if (dw_1->retrieve() < 0) report_read_failure();
     dw_1->setsort(QStringLiteral("hanghao a"));
     dw_1->sort();

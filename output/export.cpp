@@ -2,12 +2,16 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+#include <functional>
+
 
 #include "output/text_helpers.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
 #include "runtime/file_dialog.h"
 #include "runtime/prompter.h"
+#include "runtime/strings.h"
 #include "runtime/textcodec.h"
 #include "runtime/workbook.h"
 
@@ -44,6 +48,11 @@ void overview_heading(Worksheet& sheet, int centred_rows, int last_index, const 
     sheet.set_value(1, 1, title);
     sheet.set_value(2, 1, corner);
 }
+
+// Row heights and column widths of the week sheets, in points and characters.
+constexpr double kLinePoints = 15;     // one line of the default font
+constexpr double kTitlePoints = 34;    // one line of the title's size 25
+constexpr double kMinColumnWidth = 8;  // about the default width
 
 // One merged block per day across row 2, `width` columns each, captioned "星期一" ….
 void day_headers(Worksheet& sheet, int days, int width) {
@@ -137,13 +146,33 @@ bool write_week_sheet(Worksheet& sheet, const QString& set_name, const QString& 
     sheet.set_value(3, 1, QStringLiteral("节 星期"));
     for (int week_no = 1; week_no <= days; ++week_no)
         sheet.set_value(3, week_no + 1, QStringLiteral("星期") + convert_chinese(week_no));
-    for (int class_no = 1; class_no <= periods; ++class_no) sheet.set_value(class_no + 3, 1, class_no);
+    for (int class_no = 1; class_no <= periods; ++class_no) {
+        sheet.set_value(class_no + 3, 1, class_no);
+        sheet.set_wrap(class_no + 3, 1);  // centred from top to bottom, level with the lessons
+    }
+    int lines = 1;
     for (int class_no = 1; class_no <= periods; ++class_no)
         for (int week_no = 1; week_no <= days; ++week_no) {
             QVariant v;
             if (!grid_value(grid, class_no, week_no + 1, v)) return false;
+            if (v.typeId() == QMetaType::QString) {
+                // A lesson's lines separated by one line feed, whatever the grid separates them with.
+                v = plain_line_breaks(v.toString());
+                lines = std::max(lines, static_cast<int>(v.toString().count(QLatin1Char('\n'))) + 1);
+            }
             sheet.set_value(class_no + 3, week_no + 1, v);
+            sheet.set_wrap(class_no + 3, week_no + 1);
         }
+    // Every line of a lesson in sight: the period rows as high as the lesson of most lines needs,
+    // the title row as high as its large letters, and each column as wide as its widest text.
+    sheet.set_row_height(1, kTitlePoints);
+    for (int class_no = 1; class_no <= periods; ++class_no) sheet.set_row_height(class_no + 3, lines * kLinePoints + 4);
+    for (int col = 1; col <= days + 1; ++col) {
+        double widest = kMinColumnWidth;
+        for (int row = 3; row <= periods + 3; ++row)
+            widest = std::max(widest, Worksheet::text_width(sheet.value(row, col).toString()) + 2);
+        sheet.set_column_width(col, widest);
+    }
     return true;
 }
 
@@ -152,8 +181,7 @@ int export_class_overview(const DataWindow& grid, const QString& set_name, int d
         if (!write_vertical_sheet(*book.active(), set_name, days, periods, grid.rowcount(),
                                   QStringLiteral("班级 课时"), grid))
             return false;
-        return book.activate(QStringLiteral("sheet2")) &&
-               write_horizontal_sheet(*book.active(), set_name, days, periods, classes, grid);
+        return write_horizontal_sheet(book.add_sheet(QStringLiteral("sheet2")), set_name, days, periods, classes, grid);
     });
 }
 
@@ -176,22 +204,22 @@ int export_teacher_week(const DataWindow& grid, const QString& set_name, const Q
 
 // ---------------------------------------------------------------- text export
 
-QByteArray export_text(const DataWindow& grid) {
-    // A column goes out when it is shown and its definition gives it a heading.
+bool write_text(const DataWindow& grid, QIODevice& out) {
+    // A column goes out when it is shown and has a heading (given by its definition or set since).
     std::vector<int> fields;
-    for (int col = 1; col <= grid.columncount(); ++col) {
-        const bool has_heading = !grid.definition().columns[static_cast<size_t>(col - 1)].heading.isEmpty();
-        if (has_heading && grid.visible(col)) fields.push_back(col);
-    }
+    for (int col = 1; col <= grid.columncount(); ++col)
+        if (grid.hasheading(col) && grid.visible(col)) fields.push_back(col);
     const QByteArray tab("\t"), end("\r\n");
-    QByteArray out;
-    for (int col : fields) out += encode_gbk(grid.heading(col)) + tab;
-    out += end;
-    for (int row = 1; row <= grid.rowcount(); ++row) {
-        for (int col : fields) out += encode_gbk(grid.getitemstring(row, col)) + tab;
-        out += end;
-    }
-    return out;
+    auto write_line = [&](const std::function<QString(int col)>& field) {
+        QByteArray line;
+        for (int col : fields) line += encode_gbk(field(col)) + tab;
+        line += end;
+        return out.write(line) == line.size();
+    };
+    if (!write_line([&](int col) { return grid.heading(col); })) return false;
+    for (int row = 1; row <= grid.rowcount(); ++row)
+        if (!write_line([&](int col) { return grid.getitemstring(row, col); })) return false;
+    return true;
 }
 
 int export_file(const DataWindow& ad_dw) {
@@ -199,15 +227,15 @@ int export_file(const DataWindow& ad_dw) {
     const QString filters = QStringLiteral("Excel文件(*.XLS),*.xls,") + QStringLiteral("文本文件 (*.TXT),*.txt,") +
                             QStringLiteral("Word文档(*.doc),*.doc,");
     if (getfilesavename(kDialogTitle, path, fname, QStringLiteral("TXT"), filters) != 1) return 0;
-    const QByteArray bytes = export_text(ad_dw);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         show_failure(path, file.errorString());
         return -1;
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (!write_text(ad_dw, file)) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        show_failure(path, file.errorString());
+        show_failure(path, reason);
         return -1;
     }
     if (!file.commit()) {

@@ -11,11 +11,15 @@
 //   horizontal class overview (periods down the side, one column per class in every day's block)
 //     on "sheet2";
 //   single week (period numbers down the side, one column per day, the set's name and the class's
-//     or teacher's name as merged titles) on "sheet1".
+//     or teacher's name as merged titles) on "sheet1": each lesson's lines joined by a line feed
+//     and wrapped, the rows high enough for them and each column as wide as its widest text.
+// A workbook holds the sheets its layouts fill and no other.
 // A successful spreadsheet export shows no message.
 #pragma once
 
 #include <QString>
+
+class QIODevice;
 
 namespace orv {
 
@@ -53,11 +57,13 @@ int export_teacher_week(const DataWindow& grid, const QString& set_name, const Q
 
 // ---- text export
 
-// The tab-separated text of a grid: a heading line, then one line per row; the visible columns
-// that have a heading, in column order; a tab after every field; CR LF after every line; GBK.
-// Values go out as the grid shows them, tabs and line feeds inside them unchanged.
-QByteArray export_text(const DataWindow& grid);
-// Asks for the file ("请选择导出文件") and writes export_text into it; 1 after "导出数据成功!",
+// Writes the tab-separated text of a grid to `out`, one line at a time: a heading line, then one
+// line per row; the visible columns that have a heading (from their definition or set at run
+// time), in column order; a tab after every field; CR LF after every line; GBK. Values go out as
+// the grid shows them, tabs and line feeds inside them unchanged. False when a line could not be
+// written.
+bool write_text(const DataWindow& grid, QIODevice& out);
+// Asks for the file ("请选择导出文件") and writes the grid's text into it; 1 after "导出数据成功!",
 // 0 when the dialog was cancelled, -1 after a failure shown under "警告".
 int export_file(const DataWindow& ad_dw);
 

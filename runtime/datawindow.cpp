@@ -347,6 +347,7 @@ void DataWindow::build_props() {
         const ColumnDef& c = def_.columns[i];
         ColumnProps& p = props_[i];
         p.heading = c.heading;  // a column without a heading shows none, never its name
+        p.has_heading = !c.heading.isEmpty();
         p.values = c.values;
         p.dropdown = c.dropdown;
         p.protect = c.editable ? Protect::No : Protect::Yes;
@@ -687,6 +688,7 @@ int DataWindow::setheading(ColRef col, const QString& text) {
     ColumnProps* p = props_for(col);
     if (!p) return -1;
     p->heading = text;
+    p->has_heading = true;
     const int n = col.resolve(*this);
     emit model_->headerDataChanged(Qt::Horizontal, n - 1, n - 1);
     return 1;
@@ -695,6 +697,11 @@ int DataWindow::setheading(ColRef col, const QString& text) {
 QString DataWindow::heading(ColRef col) const {
     const ColumnProps* p = props_for(col);
     return p ? p->heading : QString();
+}
+
+bool DataWindow::hasheading(ColRef col) const {
+    const ColumnProps* p = props_for(col);
+    return p && p->has_heading;
 }
 
 int DataWindow::setprotect(ColRef col, Protect protect) {

@@ -119,6 +119,8 @@ public:
     int width(ColRef col) const;
     int setheading(ColRef col, const QString& text);  // may hold line feeds
     QString heading(ColRef col) const;
+    // Whether the column has a heading: one its definition gives, or one set since (even empty).
+    bool hasheading(ColRef col) const;
     int setprotect(ColRef col, Protect p);
     Protect protect(ColRef col) const;
     bool editable(int row, int col) const;
@@ -132,6 +134,16 @@ public:
     bool checkbox(ColRef col) const;
     QString checkon(ColRef col) const;
     QString checkoff(ColRef col) const;
+
+    // ---- the title lines of the grid's header band, above the headings: every printed page
+    // carries them (the screen shows its titles in the window's own texts)
+    struct TitleLine {
+        QString text;
+        double points = 12;                      // size on paper at a font zoom of 100 %
+        Qt::Alignment align = Qt::AlignHCenter;  // left, centred or right across the printed columns
+    };
+    void settitles(std::vector<TitleLine> lines) { titles_ = std::move(lines); }
+    const std::vector<TitleLine>& titles() const { return titles_; }
 
     // ---- events (row 0 / column 0: not over a data row / column)
     // itemchanged: a typed value that fits its column, before it is stored; answers kAccept,
@@ -162,6 +174,7 @@ private:
         bool visible = true;
         int width = 0;
         QString heading;
+        bool has_heading = false;
         Protect protect = Protect::No;
         QStringList values;
         bool dropdown = false;  // edited by choosing from `values`, even while the list is empty
@@ -204,6 +217,7 @@ private:
     void set_row_col(int row, int col);
 
     std::vector<ColumnProps> props_;
+    std::vector<TitleLine> titles_;
     std::map<QString, std::function<void()>> events_;
     int row_ = 0, col_ = 0;
     QString text_;          // edit field text of the current cell while dirty_

@@ -19,7 +19,10 @@ std::vector<FileFilter> parse_filters(const QString& text) {
 namespace {
 
 int run_dialog(const SaveRequest& request, bool save, QString& path, QString& file_name) {
+    // Qt's own dialog, in the language of the translations the program loaded; without a title of
+    // the caller's it is titled for what it does ("打开", "另存为").
     QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.default_extension);

@@ -1,4 +1,5 @@
-// The file-save and file-open dialogs. The program shows Qt's dialogs; tests install their own FileDialogs that
+// The file-save and file-open dialogs. The program shows Qt's own dialogs (not the desktop's), so that they
+// speak the language of the translations the program loaded; tests install their own FileDialogs that
 // answers with a path (or a cancel) without showing anything.
 #pragma once
 
@@ -16,7 +17,7 @@ struct FileFilter {
 };
 
 struct SaveRequest {
-    QString title;
+    QString title;              // empty: the dialog's own title for saving or opening
     QString default_extension;  // added to a name typed without one ("xlsx", "TXT")
     std::vector<FileFilter> filters;
 };

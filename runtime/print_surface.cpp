@@ -23,6 +23,7 @@
 #include <set>
 
 #include "runtime/datawindow.h"
+#include "runtime/strings.h"
 
 namespace orv {
 
@@ -42,6 +43,12 @@ PrintService*& service_slot() {
 
 constexpr double kPointsToPixels = 96.0 / 72.0;
 constexpr double kPixelsPerCm = 96.0 / 2.54;
+// The least margin on every side of a printed page, in millimetres.
+constexpr double kMinMarginMm = 12;
+// The faces of printed text: Ming faces whose characters each have a shape of their own. A face
+// that gives an ideograph and the radical of the same look one shape makes a PDF's text layer read
+// the radical (searching a printout for "语文" then finds nothing).
+const QStringList kPaperFamilies = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")};
 
 }  // namespace
 
@@ -125,10 +132,19 @@ std::vector<int> pages_in_range(const QString& range, int page_count) {
 // ---------------------------------------------------------------- page layout
 
 struct PrintSurface::Layout {
+    QPageLayout page;          // paper, orientation and margins of the printed pages
     QFont font;
     double line = 16;          // height of one text line
     QSizeF paper;              // the whole sheet
     QRectF printable;          // within the sheet
+    struct Title {
+        QString text;
+        QFont font;
+        double height = 0;
+        Qt::Alignment align;
+    };
+    std::vector<Title> titles;  // above the headings of every page
+    double title_height = 0;
     std::vector<int> cols;     // visible column numbers
     std::vector<double> widths;
     std::vector<QString> headings;
@@ -144,9 +160,23 @@ namespace {
 
 int text_lines(const QString& text) { return static_cast<int>(text.count(QLatin1Char('\n'))) + 1; }
 
-QString printable_text(QString text) {
-    text.remove(QLatin1Char('\r'));
-    return text;
+// The lines of a cell as printed.
+QString printable_text(const QString& text) { return plain_line_breaks(text); }
+
+QFont paper_font(const QFont& like, double pixels) {
+    QFont f = like;
+    f.setFamilies(kPaperFamilies);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    return f;
+}
+
+// The page of the printer with at least the least margin on every side.
+QPageLayout page_with_margins(QPageLayout page) {
+    const QMarginsF m = page.margins(QPageLayout::Millimeter);
+    page.setUnits(QPageLayout::Millimeter);
+    page.setMargins(QMarginsF(std::max(m.left(), kMinMarginMm), std::max(m.top(), kMinMarginMm),
+                              std::max(m.right(), kMinMarginMm), std::max(m.bottom(), kMinMarginMm)));
+    return page;
 }
 
 }  // namespace
@@ -184,6 +214,8 @@ std::unique_ptr<PrintSurface::Layout> PrintSurface::layout() const {
     QPageLayout page = current_printer().pageLayout();
     if (orientation_ == 1) page.setOrientation(QPageLayout::Landscape);
     if (orientation_ == 2) page.setOrientation(QPageLayout::Portrait);
+    page = page_with_margins(page);
+    l->page = page;
     const QRectF full = page.fullRect(QPageLayout::Point);
     const QRectF paint = page.paintRect(QPageLayout::Point);
     l->paper = QSizeF(full.width() * kPointsToPixels, full.height() * kPointsToPixels);
@@ -191,11 +223,19 @@ std::unique_ptr<PrintSurface::Layout> PrintSurface::layout() const {
                           paint.height() * kPointsToPixels);
 
     const double scale = zoom_ / 100.0;
-    l->font = grid_.view() ? grid_.view()->font() : QApplication::font();
-    l->font.setPixelSize(std::max(1, static_cast<int>(std::lround(base_pixels_ * scale))));
+    const QFont like = grid_.view() ? grid_.view()->font() : QApplication::font();
+    l->font = paper_font(like, base_pixels_ * scale);
     const QFontMetricsF fm(l->font);
     l->line = fm.height();
     const double pad = 6 * scale;
+
+    for (const DataWindow::TitleLine& t : grid_.titles()) {
+        QFont f = paper_font(like, t.points * kPointsToPixels * scale);
+        const double h = text_lines(t.text) * QFontMetricsF(f).height() + 2 * scale;
+        l->titles.push_back({t.text, f, h, t.align});
+        l->title_height += h;
+    }
+    if (!l->titles.empty()) l->title_height += 3 * pad;  // a gap between the titles and the table
 
     int heading_lines = 1;
     for (int col = 1; col <= grid_.columncount(); ++col) {
@@ -209,7 +249,8 @@ std::unique_ptr<PrintSurface::Layout> PrintSurface::layout() const {
     for (int row = 1; row <= grid_.rowcount(); ++row) {
         int lines = 1;
         for (int col : l->cols) lines = std::max(lines, text_lines(printable_text(grid_.getitemstring(row, col))));
-        l->row_heights.push_back(lines * l->line + pad);
+        // Every line of the row, and never lower than the grid shows the row.
+        l->row_heights.push_back(std::max(lines * l->line + pad, static_cast<double>(grid_.rowheight(row))));
     }
 
     // Bands of columns across.
@@ -234,14 +275,15 @@ std::unique_ptr<PrintSurface::Layout> PrintSurface::layout() const {
 
     // Bands of rows down.
     const double page_h = l->printable.height();
+    const double top = l->title_height + l->header_height;
     int first = 1;
-    double y = l->header_height;
+    double y = top;
     for (int row = 1; row <= grid_.rowcount(); ++row) {
         const double h = l->row_heights[static_cast<size_t>(row - 1)];
         if (row > first && y + h > page_h) {
             l->row_bands.emplace_back(first, row - 1);
             first = row;
-            y = l->header_height;
+            y = top;
         }
         y += h;
     }
@@ -257,17 +299,28 @@ void PrintSurface::draw_page(QPainter& p, const Layout& l, int page) const {
     const double scale = zoom_ / 100.0;
     const double pad = 3 * scale;
     p.save();
-    p.setFont(l.font);
     p.setPen(QPen(Qt::black, 0));
+    // The titles, across the columns of this page.
+    double table_w = 0;
+    for (int i : l.bands[static_cast<size_t>(band)]) table_w += l.widths[static_cast<size_t>(i)];
+    double ty = 0;
+    for (const Layout::Title& t : l.titles) {
+        p.setFont(t.font);
+        const Qt::Alignment across = t.align & Qt::AlignHorizontal_Mask;
+        p.drawText(QRectF(0, ty, std::max(table_w, 1.0), t.height), (across ? across : Qt::AlignHCenter) | Qt::AlignVCenter,
+                   t.text);
+        ty += t.height;
+    }
+    p.setFont(l.font);
     double x = 0;
     for (int i : l.bands[static_cast<size_t>(band)]) {
         const size_t k = static_cast<size_t>(i);
         const double w = l.widths[k];
-        QRectF head(x, 0, w, l.header_height);
+        QRectF head(x, l.title_height, w, l.header_height);
         p.fillRect(head, QColor(235, 235, 235));
         p.drawRect(head);
         p.drawText(head, Qt::AlignCenter, l.headings[k]);
-        double y = l.header_height;
+        double y = l.title_height + l.header_height;
         for (int row = first; row <= last && row <= static_cast<int>(l.row_heights.size()); ++row) {
             const double h = l.row_heights[static_cast<size_t>(row - 1)];
             const QRectF cell(x, y, w, h);
@@ -297,8 +350,7 @@ int PrintSurface::print() {
     if (pages.empty()) return -1;
     QPrinter& printer = current_printer();
     const QPageLayout kept = printer.pageLayout();
-    if (orientation_ == 1) printer.setPageOrientation(QPageLayout::Landscape);
-    if (orientation_ == 2) printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageLayout(l->page);
     printer.setCopyCount(1);  // the copies are printed here, collated
     QPainter p;
     if (!p.begin(&printer)) {

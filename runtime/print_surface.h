@@ -1,12 +1,16 @@
 // The print surface of a grid: its printed pages, its print settings, printing through the
 // system's printers (or to a PDF file) and a print preview that is shown in place of the grid.
 //
-// The pages: the grid's visible columns with their headings, the rows in the grid's order, at the
-// font zoom. Rows that do not fit a page go on to the next one, with the headings repeated;
-// columns that do not fit the page's width go on to further pages ("bands"), the first column
-// repeated at the left of each so that every line keeps its name. Pages are numbered down each
-// band of rows first: the rows of page 1 are followed by their further columns on page 2 (when
-// the grid is that wide), then come the next rows. The page of a row is the first page it is on.
+// The pages: the grid's title lines (DataWindow::settitles) at the top of every page, then the
+// grid's visible columns with their headings, the rows in the grid's order, at the font zoom,
+// within margins of at least 12 mm. Every row holds all its lines (a cell's lines break at its
+// line feeds and carriage returns) and is at least as high as the grid shows it. Printed text is
+// set in a face whose characters copy and search from a PDF as they were typed. Rows that do not
+// fit a page go on to the next one, with the titles and headings repeated; columns that do not
+// fit the page's width go on to further pages ("bands"), the first column repeated at the left of
+// each so that every line keeps its name. Pages are numbered down each band of rows first: the
+// rows of page 1 are followed by their further columns on page 2 (when the grid is that wide),
+// then come the next rows. The page of a row is the first page it is on.
 //
 // Settings (each kept until it is set again):
 //   preview          the grid is shown as its pages, in its own place, with a preview zoom and

@@ -77,6 +77,13 @@ QString trim(const QString& s) {
     return s.mid(b, e - b);
 }
 
+QString plain_line_breaks(QString s) {
+    s.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
 QString fill(const QString& chars, long n) {
     if (n <= 0 || chars.isEmpty()) return QString();
     long unit = len(chars);

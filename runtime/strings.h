@@ -32,6 +32,10 @@ long pos(const QString& s, const QString& search, long start = 1);
 // other white space stay).
 QString trim(const QString& s);
 
+// The text with each line break as one line feed: a line feed with a carriage return after or
+// before it, and a carriage return on its own, all become one line feed.
+QString plain_line_breaks(QString s);
+
 // A text of n characters made by repeating `chars`; "" for n of 0 or below or empty chars.
 QString fill(const QString& chars, long n);
 

@@ -100,6 +100,42 @@ void Worksheet::set_diagonal(int row, int col) {
     cell(row, col).diagonal = true;
 }
 
+void Worksheet::set_wrap(int row, int col) {
+    if (row < 1 || col < 1) return;
+    cell(row, col).wrap = true;
+}
+
+void Worksheet::set_row_height(int row, double points) {
+    if (row < 1 || points <= 0) return;
+    row_heights_[row] = points;
+}
+
+void Worksheet::set_column_width(int col, double characters) {
+    if (col < 1 || characters <= 0) return;
+    column_widths_[col] = characters;
+}
+
+namespace {
+
+bool wide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+}  // namespace
+
+double Worksheet::text_width(const QString& text) {
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        double w = 0;
+        for (char32_t c : line.toUcs4())
+            if (c != U'\r') w += wide(c) ? 2 : 1;
+        widest = std::max(widest, w);
+    }
+    return widest;
+}
+
 bool Worksheet::row_centred(int row) const {
     return std::any_of(centred_.begin(), centred_.end(),
                        [row](const auto& r) { return row >= r.first && row <= r.second; });
@@ -112,9 +148,12 @@ QVariant Worksheet::value(int row, int col) const {
 
 // ---------------------------------------------------------------- Workbook
 
-Workbook::Workbook() {
-    sheets_.push_back(std::make_unique<Worksheet>(QStringLiteral("sheet1")));
-    sheets_.push_back(std::make_unique<Worksheet>(QStringLiteral("sheet2")));
+Workbook::Workbook() { sheets_.push_back(std::make_unique<Worksheet>(QStringLiteral("sheet1"))); }
+
+Worksheet& Workbook::add_sheet(const QString& name) {
+    if (Worksheet* s = sheet(name)) return *s;
+    sheets_.push_back(std::make_unique<Worksheet>(name));
+    return *sheets_.back();
 }
 
 Worksheet* Workbook::sheet(const QString& name) {
@@ -146,7 +185,9 @@ struct Lxw {
     decltype(&::format_set_font_size) format_set_font_size = nullptr;
     decltype(&::format_set_diag_type) format_set_diag_type = nullptr;
     decltype(&::format_set_diag_border) format_set_diag_border = nullptr;
+    decltype(&::format_set_text_wrap) format_set_text_wrap = nullptr;
     decltype(&::worksheet_set_row) worksheet_set_row = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
     decltype(&::worksheet_merge_range) worksheet_merge_range = nullptr;
     decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
     decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
@@ -181,7 +222,9 @@ const Lxw& lxw() {
                bind(lib, l.format_set_align, "format_set_align") && bind(lib, l.format_set_font_size, "format_set_font_size") &&
                bind(lib, l.format_set_diag_type, "format_set_diag_type") &&
                bind(lib, l.format_set_diag_border, "format_set_diag_border") &&
+               bind(lib, l.format_set_text_wrap, "format_set_text_wrap") &&
                bind(lib, l.worksheet_set_row, "worksheet_set_row") &&
+               bind(lib, l.worksheet_set_column, "worksheet_set_column") &&
                bind(lib, l.worksheet_merge_range, "worksheet_merge_range") &&
                bind(lib, l.worksheet_write_number, "worksheet_write_number") &&
                bind(lib, l.worksheet_write_string, "worksheet_write_string") &&
@@ -201,9 +244,9 @@ namespace {
 class Formats {
 public:
     explicit Formats(lxw_workbook* wb) : wb_(wb) {}
-    lxw_format* get(bool centred, int font_size, bool diagonal) {
-        if (!centred && font_size <= 0 && !diagonal) return nullptr;
-        const auto key = std::make_tuple(centred, font_size, diagonal);
+    lxw_format* get(bool centred, int font_size, bool diagonal, bool wrap = false) {
+        if (!centred && font_size <= 0 && !diagonal && !wrap) return nullptr;
+        const auto key = std::make_tuple(centred, font_size, diagonal, wrap);
         auto it = made_.find(key);
         if (it != made_.end()) return it->second;
         lxw_format* f = lxw().workbook_add_format(wb_);
@@ -213,13 +256,17 @@ public:
             lxw().format_set_diag_type(f, LXW_DIAGONAL_BORDER_DOWN);
             lxw().format_set_diag_border(f, LXW_BORDER_THIN);
         }
+        if (wrap) {
+            lxw().format_set_text_wrap(f);
+            lxw().format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        }
         made_[key] = f;
         return f;
     }
 
 private:
     lxw_workbook* wb_;
-    std::map<std::tuple<bool, int, bool>, lxw_format*> made_;
+    std::map<std::tuple<bool, int, bool, bool>, lxw_format*> made_;
 };
 
 bool write_cell(lxw_worksheet* ws, int row, int col, const Worksheet::Cell& c, lxw_format* f) {
@@ -270,12 +317,23 @@ bool Workbook::save(const QString& path, QString* error) const {
             const auto it = sheet->cells().find({row, col});
             const bool centred = sheet->row_centred(row);
             if (it == sheet->cells().end()) return formats.get(centred, 0, false);
-            return formats.get(centred, it->second.font_size, it->second.diagonal);
+            return formats.get(centred, it->second.font_size, it->second.diagonal, it->second.wrap);
         };
-        // Centred rows carry the alignment for cells typed into them later as well.
+        // Centred rows carry the alignment for cells typed into them later as well; a row keeps
+        // the height it was given.
+        std::map<int, double> rows = sheet->row_heights();
         for (const auto& [first, last] : sheet->centred_rows())
-            for (int row = first; row <= last && row <= 1'048'576; ++row)
-                lxw().worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, formats.get(true, 0, false));
+            for (int row = first; row <= last && row <= 1'048'576; ++row) rows.try_emplace(row, LXW_DEF_ROW_HEIGHT);
+        for (const auto& [row, height] : rows) {
+            if (row > 1'048'576) break;
+            if (lxw().worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height,
+                                        sheet->row_centred(row) ? formats.get(true, 0, false) : nullptr) != LXW_NO_ERROR)
+                ok = false;
+        }
+        for (const auto& [col, width] : sheet->column_widths()) {
+            const auto k = static_cast<lxw_col_t>(col - 1);
+            if (col > 16'384 || lxw().worksheet_set_column(ws, k, k, width, nullptr) != LXW_NO_ERROR) ok = false;
+        }
         // Merged blocks first, in the format of their first cell; their value follows with the cells.
         for (const CellBlock& m : sheet->merges()) {
             if (lxw().worksheet_merge_range(ws, static_cast<lxw_row_t>(m.first_row - 1), static_cast<lxw_col_t>(m.first_col - 1),

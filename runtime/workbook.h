@@ -1,5 +1,6 @@
 // Spreadsheet workbooks. A Workbook holds sheets of cells in memory, in the terms the exports
-// write them (cell values, merged blocks, centred rows, font sizes, the diagonal corner line), and
+// write them (cell values, merged blocks, centred rows, font sizes, the diagonal corner line,
+// wrapped text, row heights and column widths), and
 // saves them as a real .xlsx file through libxlsxwriter. Rows and columns count from 1; blocks are
 // also given as A1-style references ("A1:F1", letters in either case).
 //
@@ -54,18 +55,32 @@ public:
     void set_font_size(int row, int col, int points);
     // A continuous line from the top-left to the bottom-right corner of the cell.
     void set_diagonal(int row, int col);
+    // The cell shows every line of its text (it breaks at line feeds and where the column ends),
+    // centred from top to bottom.
+    void set_wrap(int row, int col);
+    // Height of a row in points (a line of the default font takes 15).
+    void set_row_height(int row, double points);
+    // Width of a column in characters of the default font (see text_width).
+    void set_column_width(int col, double characters);
+
+    // The width of the longest line of a text in characters of the default font: a wide (East
+    // Asian) character counts two, any other one.
+    static double text_width(const QString& text);
 
     // What has been written, for the saving and for tests.
     struct Cell {
         QVariant value;
         int font_size = 0;  // 0: the default
         bool diagonal = false;
+        bool wrap = false;
     };
     const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
     const std::vector<CellBlock>& merges() const { return merges_; }
     bool row_centred(int row) const;
     const std::vector<std::pair<int, int>>& centred_rows() const { return centred_; }
     QVariant value(int row, int col) const;
+    const std::map<int, double>& row_heights() const { return row_heights_; }
+    const std::map<int, double>& column_widths() const { return column_widths_; }
 
 private:
     Cell& cell(int row, int col) { return cells_[{row, col}]; }
@@ -73,17 +88,21 @@ private:
     std::map<std::pair<int, int>, Cell> cells_;
     std::vector<CellBlock> merges_;
     std::vector<std::pair<int, int>> centred_;
+    std::map<int, double> row_heights_;
+    std::map<int, double> column_widths_;
 };
 
 class Workbook {
 public:
-    // A new workbook with the sheets "sheet1" and "sheet2", "sheet1" active.
+    // A new workbook with the one sheet "sheet1", active.
     Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
     // The sheet of that name (letters in any case), or nullptr.
     Worksheet* sheet(const QString& name);
+    // Adds a sheet after the others (nothing when there is one of that name) and returns it.
+    Worksheet& add_sheet(const QString& name);
     // Makes a sheet the active one; false when there is none of that name.
     bool activate(const QString& name);
     Worksheet* active() { return sheets_[static_cast<size_t>(active_)].get(); }

@@ -200,11 +200,14 @@ void WeekWindow::on_create() {
 
 void WeekWindow::begin_week(const QString& set_name, const QString& side_title) {
     biao = set_name;
+    // The titles stand above the grid on screen and at the top of every printed page.
     if constexpr (kLibraryEdition) {
         t_1->set_text(side_title + QStringLiteral("  课程安排"));
+        dw_1->settitles({{t_1->text(), 16, Qt::AlignHCenter}});
     } else {
         t_3->set_text(set_name);
         t_6->set_text(side_title);
+        dw_1->settitles({{set_name, 24, Qt::AlignHCenter}, {side_title, 20, Qt::AlignRight}});
     }
     const SetWeek week = set_week(set_name);
     curren_week = week.days;

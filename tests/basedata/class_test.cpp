@@ -260,7 +260,7 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
             click(w, "cb_9");
         }
         ASSERT_EQ(files.asked().size(), 1u);
-        EXPECT_EQ(files.asked().back().title, QStringLiteral("Select File"));
+        EXPECT_EQ(files.asked().back().title, QString());  // the open dialog titles itself ("打开")
         EXPECT_EQ(column(*w->dw_1, kClass), c.added);
         w->close();
     }

@@ -196,6 +196,8 @@ TEST_P(AnpaiTest, PrintsAndExportsTheShownSlots) {
     click(*w, "cb_28");  // "打印"
     print_to_pdf(QString());
     EXPECT_FALSE(pdf_pages(pdf).empty());
+    // Every page says which exam the plan is for; its text reads as the grid holds it.
+    expect_printed(pdf, {"期中", "考室", "第一场", "第三场", "不安排"});
 
     FileAnswers files;
     const QStringList lines = export_lines(*w, "cb_27", files, dir.filePath("plan.txt"));

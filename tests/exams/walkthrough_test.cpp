@@ -21,6 +21,7 @@
 #include "runtime/datawindow.h"
 #include "runtime/random.h"
 #include "support/snapshot.h"
+#include "support/view_output.h"
 #include "support/window_fixture.h"
 
 namespace orv::test {
@@ -193,6 +194,9 @@ TEST_P(ExamRoad, AWholeExamPlannedByHandFromTheNavigationBar) {
     picture(result, "exam_road_6_preview");
     result->panel->cbx_2->set_checked(false);
     result->panel->cbx_2->trigger(QStringLiteral("clicked"));
+    // The printed plan, for looking at with pdftoppm.
+    if (pictures())
+        EXPECT_TRUE(prints_to_pdf(*result, "cb_28", qEnvironmentVariable("ORVANE_SNAPSHOT_DIR") + "/exam_road_6_print.pdf"));
 
     const QStringList drawn = column(*result->dw_1, "anpai_1");
     click(*result, "cb_26");  // " 保存"

@@ -20,6 +20,7 @@
 namespace orv {
 namespace {
 
+using test::XlsxCell;
 using test::XlsxSheet;
 
 TEST(TextHelpers, ColumnLettersOfAnyColumn) {
@@ -123,7 +124,7 @@ TEST_F(SheetTest, VerticalOverviewBeforeAnySetWasChosen) {
 TEST_F(SheetTest, HorizontalClassOverviewPutsEveryClassInEveryDayBlock) {
     auto grid = test::overview_grid(3);
     const XlsxSheet s = written("sheet2", [&](Workbook& b) {
-        return write_horizontal_sheet(*b.sheet("sheet2"), "2026春", 5, 7, 3, *grid);
+        return write_horizontal_sheet(b.add_sheet("sheet2"), "2026春", 5, 7, 3, *grid);
     });
     EXPECT_EQ(s.merges, (std::set<QString>{"A1:P1", "A2:A3", "B2:D2", "E2:G2", "H2:J2", "K2:M2", "N2:P2"}));
     std::map<QString, QVariant> expected = {{"A1", "2026春(横排)"}, {"A2", "课时 班级"}, {"B2", "星期一"}, {"E2", "星期二"},
@@ -143,7 +144,7 @@ TEST_F(SheetTest, HorizontalClassOverviewPutsEveryClassInEveryDayBlock) {
 TEST_F(SheetTest, HorizontalOverviewOfAnEmptyGradeWritesNoClassAndNoReversedMerge) {
     auto grid = test::overview_grid(0);
     const XlsxSheet s = written("sheet2", [&](Workbook& b) {
-        return write_horizontal_sheet(*b.sheet("sheet2"), "S", 5, 7, 0, *grid);
+        return write_horizontal_sheet(b.add_sheet("sheet2"), "S", 5, 7, 0, *grid);
     });
     EXPECT_EQ(s.merges, (std::set<QString>{"A2:A3"}));
     std::map<QString, QVariant> expected = {{"A1", "S(横排)"}, {"A2", "课时 班级"}, {"B2", "星期五"}};
@@ -153,7 +154,8 @@ TEST_F(SheetTest, HorizontalOverviewOfAnEmptyGradeWritesNoClassAndNoReversedMerg
 
 TEST_F(SheetTest, WeekOfATeacherWithTwoLineLessons) {
     auto grid = test::week_grid(7);
-    grid->setitem(2, 3, QString("初一(1)\n\r语文"));
+    grid->setitem(2, 3, QString("初一(1)\n\r语文"));  // the week views' line break
+    grid->setitem(4, 2, QString("初二(10)\r\n数学"));
     grid->setitem(3, 4, QVariant());
     const XlsxSheet s = written("sheet1", [&](Workbook& b) {
         return write_week_sheet(*b.sheet("sheet1"), "2026春", "张三老师", 5, 7, *grid);
@@ -166,12 +168,36 @@ TEST_F(SheetTest, WeekOfATeacherWithTwoLineLessons) {
         expected[ref(p + 3, 1)] = double(p);
         for (int d = 1; d <= 5; ++d) expected[ref(p + 3, d + 1)] = QString("%1/%2").arg(p).arg(d);
     }
-    expected["C5"] = QString("初一(1)\n\r语文");
+    // Each lesson's two lines separated by one plain line feed, whatever the grid separates them by.
+    expected["C5"] = QString("初一(1)\n语文");
+    expected["B7"] = QString("初二(10)\n数学");
     expected.erase("D6");  // the empty grid cell stays empty
     expect_cells(s, expected);
     EXPECT_EQ(s.cell("A1")->font_size, 25);
     EXPECT_TRUE(s.cell("A3")->diagonal);
     EXPECT_EQ(s.centred_rows.size(), 10u);
+    // Every lesson cell wraps, so that both lines show; the period rows hold two lines of the
+    // default font (15 points each) and the title row its large letters.
+    for (int p = 1; p <= 7; ++p) {
+        for (int d = 1; d <= 5; ++d) {
+            const XlsxCell* c = s.cell(ref(p + 3, d + 1));
+            ASSERT_NE(c, nullptr) << p << "/" << d;
+            EXPECT_TRUE(c->wrap) << p << "/" << d;
+        }
+        EXPECT_GE(s.row_heights.count(p + 3) ? s.row_heights.at(p + 3) : 0.0, 30.0) << p;
+    }
+    EXPECT_GE(s.row_heights.count(1) ? s.row_heights.at(1) : 0.0, 25.0);
+    // Columns as wide as their widest line: "初二(10)" is 4 + 2 × 2 characters, "星期一" 3 × 2.
+    ASSERT_EQ(s.column_widths.size(), 6u);
+    EXPECT_GE(s.column_widths.at(2), 10.0);
+    EXPECT_LT(s.column_widths.at(2), 13.0);
+    for (int col = 1; col <= 6; ++col) EXPECT_GE(s.column_widths.at(col), 8.0) << col;
+}
+
+TEST(Workbook, TextWidthCountsWideCharactersTwiceAndTakesTheLongestLine) {
+    const std::vector<std::pair<QString, double>> cases = {
+        {"", 0}, {"abc", 3}, {"语文", 4}, {"初一(1)", 7}, {"语文\n初二(10)", 8}, {"a\n\rbc", 2}, {"ＡＢ", 4}};
+    for (const auto& [text, width] : cases) EXPECT_EQ(Worksheet::text_width(text), width) << text.toStdString();
 }
 
 TEST_F(SheetTest, WeekOfSevenDaysAndFourteenPeriods) {
@@ -217,6 +243,7 @@ TEST_F(ExportTest, ClassOverviewWritesBothSheetsSilently) {
     EXPECT_TRUE(script.boxes().empty());  // no word after a successful spreadsheet export
     const test::XlsxBook book = test::read_xlsx(path("all.xlsx"));
     ASSERT_TRUE(book.ok);
+    ASSERT_EQ(book.sheets.size(), 2u);
     EXPECT_EQ(book.sheet("sheet1")->value("A1"), QVariant("S(竖排)"));
     EXPECT_EQ(book.sheet("sheet2")->value("A1"), QVariant("S(横排)"));
     EXPECT_EQ(book.sheet("sheet2")->value("C3"), QVariant("班2"));
@@ -232,7 +259,8 @@ TEST_F(ExportTest, TeacherAndWeekExportsWriteTheirOneSheet) {
     EXPECT_EQ(test::read_xlsx(path("t.xlsx")).sheet("sheet1")->value("A2"), QVariant("教师 课时"));
     EXPECT_EQ(test::read_xlsx(path("c.xlsx")).sheet("sheet1")->value("A2"), QVariant("初一(1)"));
     EXPECT_EQ(test::read_xlsx(path("w.xlsx")).sheet("sheet1")->value("A2"), QVariant("张三老师"));
-    EXPECT_TRUE(test::read_xlsx(path("t.xlsx")).sheet("sheet2")->filled().empty());
+    // One sheet each: the layouts fill no other.
+    for (const char* name : {"t.xlsx", "c.xlsx", "w.xlsx"}) EXPECT_EQ(test::read_xlsx(path(name)).sheets.size(), 1u) << name;
 }
 
 TEST_F(ExportTest, GridWithoutTheColumnsTheLayoutReadsFailsUnderWarningAndLeavesNoFile) {

@@ -1,6 +1,7 @@
 // The grid's print surface: page ranges, the pages of a long and of a wide grid, printing to PDF
 // in every mode (all pages, a range, the page of a row), with copies and landscape, and the
-// preview shown in the grid's place.
+// preview shown in the grid's place; the titles on every page, the margins, and a text layer that
+// reads as typed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,14 @@ namespace orv {
 namespace {
 
 using test::pdf_pages;
+using test::PdfPage;
+using test::PdfWord;
+
+const PdfWord* word(const PdfPage& page, const QString& text) {
+    for (const PdfWord& w : page.words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
 
 TEST(PageRange, TextsAndThePagesTheyName) {
     const std::vector<std::pair<const char*, std::vector<int>>> cases = {
@@ -120,6 +129,52 @@ TEST_F(PrintTest, WideGridGoesOnInBandsAndARowsPageIsItsFirst) {
     EXPECT_GE(bands, 2);
     EXPECT_EQ(s.page_of_row(80), (row_bands - 1) * bands + 1);
     EXPECT_EQ(printed(s).size(), static_cast<size_t>(pages));
+}
+
+TEST_F(PrintTest, EveryPageCarriesTheTitlesWithinMarginsAndItsTextReadsAsTyped) {
+    auto grid = test::week_grid(120);
+    grid->settitles({{QStringLiteral("2026春季"), 24, Qt::AlignHCenter}, {QStringLiteral("初一(1)"), 20, Qt::AlignRight}});
+    grid->setitem(1, 2, QStringLiteral("语文\n\r陈静"));  // the week views' line break
+    grid->setitem(1, 3, QStringLiteral("一二三人文大"));  // ideographs that share a shape with a radical
+    for (int d = 1; d <= 7; ++d) grid->setitem(2, d + 1, QString());  // a period without lessons
+    PrintSurface s(*grid);
+    const QString path = dir.filePath(QStringLiteral("titled.pdf"));
+    print_to_pdf(path);
+    ASSERT_EQ(s.print(), 1);
+    const std::vector<PdfPage> pages = test::pdf_words(path);
+    ASSERT_GE(pages.size(), 2u);
+    ASSERT_EQ(static_cast<int>(pages.size()), s.page_count());
+    const double margin = 10 / 25.4 * 72;  // 10 mm in points
+    for (size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        const PdfPage& page = pages[k];
+        const PdfWord* set = word(page, QStringLiteral("2026春季"));
+        const PdfWord* name = word(page, QStringLiteral("初一(1)"));
+        const PdfWord* heading = word(page, QStringLiteral("节数"));
+        ASSERT_TRUE(set && name && heading);
+        // The set's name above the class's, both above the headings; the class's at the right.
+        EXPECT_LT(set->box.bottom(), name->box.bottom());
+        EXPECT_LE(name->box.bottom(), heading->box.top());
+        EXPECT_GT(name->box.left(), set->box.right());
+        for (const PdfWord& w : page.words) {
+            EXPECT_GE(w.box.left(), margin) << w.text.toStdString();
+            EXPECT_GE(w.box.top(), margin) << w.text.toStdString();
+            EXPECT_LE(w.box.right(), page.size.width() - margin) << w.text.toStdString();
+            EXPECT_LE(w.box.bottom(), page.size.height() - margin) << w.text.toStdString();
+        }
+    }
+    // The lesson's two lines and the ideographs come out as typed, none of them as a radical.
+    const PdfPage& first = pages[0];
+    EXPECT_NE(word(first, QStringLiteral("语文")), nullptr);
+    EXPECT_NE(word(first, QStringLiteral("陈静")), nullptr);
+    EXPECT_NE(word(first, QStringLiteral("一二三人文大")), nullptr);
+    for (const QString& text : test::pdf_text(path))
+        for (QChar c : text) EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << "a radical in the text";
+    // The period without lessons keeps a row of its own, as high as one line at least.
+    const PdfWord* p2 = word(first, QStringLiteral("2"));
+    const PdfWord* p3 = word(first, QStringLiteral("3"));
+    ASSERT_TRUE(p2 && p3);
+    EXPECT_GE(p3->box.top() - p2->box.top(), p2->box.height());
 }
 
 TEST_F(PrintTest, FontZoomStaysWithinItsBoundsAndScalesThePages) {

@@ -21,6 +21,7 @@ struct Style {
     bool centred = false;
     double size = 0;
     bool diagonal = false;
+    bool wrap = false;
 };
 
 std::vector<Style> read_styles(const QByteArray& xml) {
@@ -47,8 +48,10 @@ std::vector<Style> read_styles(const QByteArray& xml) {
                 if (border >= 0 && border < static_cast<int>(diagonal_borders.size()))
                     s.diagonal = diagonal_borders[static_cast<size_t>(border)];
                 xfs.push_back(s);
-            } else if (section == u"cellXfs" && n == u"alignment" && !xfs.empty())
+            } else if (section == u"cellXfs" && n == u"alignment" && !xfs.empty()) {
                 xfs.back().centred = r.attributes().value(QLatin1String("horizontal")) == u"center";
+                xfs.back().wrap = r.attributes().value(QLatin1String("wrapText")) == u"1";
+            }
         }
     }
     return xfs;
@@ -141,13 +144,21 @@ XlsxBook read_xlsx(const QString& path) {
         while (!r.atEnd()) {
             r.readNext();
             if (r.isStartElement() && r.name() == u"row") {
-                if (r.attributes().hasAttribute(QLatin1String("s")) && style(r.attributes().value(QLatin1String("s")).toString()).centred)
-                    sheet.centred_rows.insert(r.attributes().value(QLatin1String("r")).toInt());
+                const auto a = r.attributes();
+                const int row = a.value(QLatin1String("r")).toInt();
+                if (a.hasAttribute(QLatin1String("s")) && style(a.value(QLatin1String("s")).toString()).centred)
+                    sheet.centred_rows.insert(row);
+                if (a.value(QLatin1String("customHeight")) == u"1")
+                    sheet.row_heights[row] = a.value(QLatin1String("ht")).toDouble();
+            } else if (r.isStartElement() && r.name() == u"col") {
+                const auto a = r.attributes();
+                for (int c = a.value(QLatin1String("min")).toInt(); c <= a.value(QLatin1String("max")).toInt(); ++c)
+                    sheet.column_widths[c] = a.value(QLatin1String("width")).toDouble();
             } else if (r.isStartElement() && r.name() == u"c") {
                 ref = r.attributes().value(QLatin1String("r")).toString();
                 type = r.attributes().value(QLatin1String("t")).toString();
                 const Style st = style(r.attributes().value(QLatin1String("s")).toString());
-                cur = XlsxCell{QVariant(), st.centred, st.size, st.diagonal};
+                cur = XlsxCell{QVariant(), st.centred, st.size, st.diagonal, st.wrap};
             } else if (r.isStartElement() && r.name() == u"v") {
                 const QString v = r.readElementText();
                 if (type == u"s") {

@@ -2,17 +2,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include "runtime/controls.h"
+#include "runtime/file_dialog.h"
 #include "runtime/startup.h"
 #include "runtime/window.h"
 #include "support/unknown_names.h"
@@ -498,6 +502,43 @@ TEST(Translations, QtsOwnTextsAreChinese) {
     ASSERT_TRUE(install_chinese_translations());
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("复制(&C)"));
     EXPECT_NE(QCoreApplication::translate("QLineEdit", "Select All"), QStringLiteral("Select All"));
+}
+
+// The file dialogs are Qt's own, in Chinese: the export's under its own title, the import's
+// under the title Qt gives a dialog that opens a file.
+TEST(Translations, FileDialogsAreTitledInChinese) {
+    ASSERT_TRUE(install_chinese_translations());
+    struct Seen {
+        QString title, cancel;
+    };
+    // Shows a dialog through `ask` and notes what it showed, then cancels it.
+    auto shown = [](const std::function<int()>& ask) {
+        Seen seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen.title = dialog->windowTitle();
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) seen.cancel = cancel->text();
+            dialog->reject();
+        });
+        poll.start(20);
+        EXPECT_EQ(ask(), 0);  // cancelled
+        return seen;
+    };
+    QString path, name;
+    const Seen save = shown([&] {
+        return getfilesavename(QStringLiteral("请选择导出文件"), path, name, QStringLiteral("TXT"),
+                               QStringLiteral("文本文件 (*.TXT),*.txt,"));
+    });
+    EXPECT_EQ(save.title, QStringLiteral("请选择导出文件"));
+    EXPECT_EQ(save.cancel, QStringLiteral("取消"));
+    const Seen open = shown([&] {
+        return getfileopenname(QString(), path, name, QStringLiteral("txt"), QStringLiteral("文本文件 (*.TXT),*.txt,"));
+    });
+    EXPECT_EQ(open.title, QStringLiteral("打开"));
+    EXPECT_EQ(open.cancel, QStringLiteral("取消"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/strings.h"
 
 namespace orv {
@@ -70,6 +72,13 @@ TEST(Strings, TrimRemovesOnlyBlanks) {
     EXPECT_EQ(trim(QStringLiteral("张三\n")), QStringLiteral("张三\n"));
     EXPECT_EQ(trim(QStringLiteral("\t李四 ")), QStringLiteral("\t李四"));
     EXPECT_EQ(trim(QStringLiteral(" a b ")), QStringLiteral("a b"));
+}
+
+TEST(Strings, PlainLineBreaksAreOneLineFeedEach) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"语文\n\r陈静", "语文\n陈静"}, {"a\r\nb", "a\nb"}, {"a\rb", "a\nb"}, {"a\nb", "a\nb"},
+        {"a\n\r\n\rb", "a\n\nb"},   {"\r", "\n"},        {"", ""}};
+    for (const auto& [text, plain] : cases) EXPECT_EQ(plain_line_breaks(text), plain) << text.toStdString();
 }
 
 TEST(Strings, FillRepeatsToTheLength) {

@@ -252,10 +252,15 @@ TEST_P(ClassViewsTest, ExportsAndPrintOfBothViews) {
     w->dw_1->doubleclicked(1, 1);
     auto* v = dynamic_cast<w_single_class*>(open_window(QStringLiteral("w_single_class")));
     ASSERT_NE(v, nullptr);
+    // The week read back cell by cell: each lesson's subject and teacher on two lines.
     book = export_workbook(*v, "cb_4", files, dir.filePath("week.xlsx"));
-    ASSERT_TRUE(book.ok) << book.error.toStdString();
-    EXPECT_TRUE(sheet_holds(book, "sheet1", QVariant("语文\n\r张, \"老\""))) << "the first lesson is not in the workbook";
-    EXPECT_TRUE(prints_to_pdf(*v, "cb_5", dir.filePath("week.pdf")));
+    expect_week_sheet(book, kSetA, QStringLiteral("1,班'\"x"), 5, 7,
+                      {{{1, 1}, "语文\n张, \"老\""}, {{2, 2}, "数学\n无"}, {{7, 5}, "化学\n无"}});
+    // The printed week says which set and class it is, and its text reads as stored.
+    ASSERT_TRUE(prints_to_pdf(*v, "cb_5", dir.filePath("week.pdf")));
+    expect_printed(dir.filePath("week.pdf"), {kSetA, QStringLiteral("1,班'\"x"), QStringLiteral("语文"),
+                                              QStringLiteral("张, \"老\""), QStringLiteral("数学"), QStringLiteral("化学"),
+                                              QStringLiteral("星期一"), QStringLiteral("星期五")});
 }
 
 // Pictures for looking at under a real X display: run with ORVANE_SNAPSHOT_DIR set (skipped
@@ -276,8 +281,11 @@ TEST_P(ClassViewsTest, Pictures) {
     auto* v = dynamic_cast<w_single_class*>(find_window(QStringLiteral("w_single_class")));
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(save_png(*v, "w_single_class").isEmpty());
-    // The printed pages, for looking at with pdftoppm.
+    // The printed pages, for looking at with pdftoppm, and the week's workbook, for looking at in a
+    // spreadsheet program.
     const QString shots = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
+    FileAnswers files;
+    EXPECT_TRUE(export_workbook(*v, "cb_4", files, shots + "/w_single_class.xlsx").ok);
     EXPECT_TRUE(prints_to_pdf(*w, "cb_5", shots + "/w_class_query.pdf"));
     EXPECT_TRUE(prints_to_pdf(*v, "cb_5", shots + "/w_single_class.pdf"));
 }

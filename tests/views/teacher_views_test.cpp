@@ -231,11 +231,15 @@ TEST_P(TeacherViewsTest, ExportsAndPrintOfTheThreeViews) {
     w->dw_1->doubleclicked(1, 1);
     auto* v = dynamic_cast<w_single_teacher*>(find_window(QStringLiteral("w_single_teacher")));
     ASSERT_NE(v, nullptr);
+    // The week read back cell by cell: each lesson's class and subject on two lines.
     book = export_workbook(*v, "cb_2", files, dir.filePath("week.xlsx"));
-    ASSERT_TRUE(book.ok) << book.error.toStdString();
-    EXPECT_TRUE(sheet_holds(book, "sheet1", QVariant(kClass1 + "\n\r语文"))) << "the lesson is not in the workbook";
-    EXPECT_TRUE(sheet_holds(book, "sheet1", QVariant(kZhang + "老师")));
-    EXPECT_TRUE(prints_to_pdf(*v, "cb_5", dir.filePath("week.pdf")));
+    expect_week_sheet(book, kSetA, kZhang + "老师", 5, 7,
+                      {{{1, 1}, "二班\n语文"}, {{1, 2}, kClass1 + "\n语文"}, {{7, 5}, "二班\n语文"}});
+    // The printed week says which set and teacher it is, and its text reads as stored; the
+    // empty periods keep their rows.
+    ASSERT_TRUE(prints_to_pdf(*v, "cb_5", dir.filePath("week.pdf")));
+    expect_printed(dir.filePath("week.pdf"), {kSetA, kZhang, kClass1, QStringLiteral("二班"), QStringLiteral("语文"),
+                                              QStringLiteral("节数"), QStringLiteral("星期五")});
 
     auto* q = open_as<w_kerenjiao_query>(QStringLiteral("w_kerenjiao_query"));
     ASSERT_NE(q, nullptr);
@@ -267,8 +271,11 @@ TEST_P(TeacherViewsTest, Pictures) {
     ASSERT_NE(q, nullptr);
     q->lv_1->trigger("itemchanged", item_named(*q->lv_1, kSetA));
     EXPECT_FALSE(save_png(*q, "w_kerenjiao_query").isEmpty());
-    // The printed pages, for looking at with pdftoppm.
+    // The printed pages, for looking at with pdftoppm, and the week's workbook, for looking at in a
+    // spreadsheet program.
     const QString shots = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
+    FileAnswers files;
+    EXPECT_TRUE(export_workbook(*v, "cb_2", files, shots + "/w_single_teacher.xlsx").ok);
     EXPECT_TRUE(prints_to_pdf(*w, "cb_5", shots + "/w_teacher_kechengbiao.pdf"));
     EXPECT_TRUE(prints_to_pdf(*v, "cb_5", shots + "/w_single_teacher.pdf"));
     EXPECT_TRUE(prints_to_pdf(*q, "cb_5", shots + "/w_kerenjiao_query.pdf"));

@@ -216,6 +216,8 @@ TEST_P(SpecialRoomsTest, ExportAndPrintOfBothWindows) {
     const QString week_pdf = dir.filePath("week.pdf");
     EXPECT_TRUE(prints_to_pdf(*v, "cb_5", week_pdf));
     EXPECT_FALSE(pdf_pages(week_pdf).empty());
+    // The printed week names its room on every page, and its text reads as stored.
+    expect_printed(week_pdf, {kLab, QStringLiteral("课程安排"), kClass1, QStringLiteral("二班"), QStringLiteral("星期五")});
 
     click(*v, "cb_6");
     EXPECT_EQ(week_window(), nullptr);
@@ -295,6 +297,8 @@ TEST_P(SpecialRoomsTest, Pictures) {
     w_single_classroom* v = week_window();
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(save_png(*v, "w_single_classroom").isEmpty());
+    // The printed week, for looking at with pdftoppm.
+    EXPECT_TRUE(prints_to_pdf(*v, "cb_5", qEnvironmentVariable("ORVANE_SNAPSHOT_DIR") + "/w_single_classroom.pdf"));
 }
 
 ORVANE_DB_BACKENDS(SpecialRoomsTest);

@@ -1,12 +1,17 @@
 // The earlier build of the timetable views that the shared library carries: the week of a class
 // shows the stored cells as they are under one title, the teacher overview lists the sets as read,
 // shows a set as soon as it is selected and drills down by the teacher's name into the stored
-// teacher timetable, and the query buttons do nothing.
+// teacher timetable, the query buttons do nothing, and the class overview's "另存为" writes every
+// shown column with a heading as tab-separated text.
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "runtime/controls.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
+#include "runtime/textcodec.h"
 #include "support/file_answers.h"
 #include "support/script.h"
 #include "support/seed_set.h"
@@ -110,6 +115,37 @@ TEST_P(EarlierViews, TheClassQueryButtonDoesNothing) {
     EXPECT_EQ(find_window(QStringLiteral("w_single_class")), nullptr);
     w->dw_1->doubleclicked(1, 1);  // the double-click still drills down
     EXPECT_NE(find_window(QStringLiteral("w_single_class")), nullptr);
+}
+
+TEST_P(EarlierViews, TheClassOverviewSavesEveryLessonColumnAsText) {
+    auto* w = open_as<w_class_query>(QStringLiteral("w_class_query"));
+    ASSERT_NE(w, nullptr);
+    const long root = w->tv_1->children(0).front();
+    for (long h : w->tv_1->children(root))
+        if (w->tv_1->item(h)->label == kSet) w->tv_1->trigger("doubleclicked", h);
+    ASSERT_EQ(w->dw_1->rowcount(), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("overview.txt"));
+    FileAnswers files;
+    files.path(path);
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示信息"), QStringLiteral("导出数据成功!"));
+        click(*w, "cb_6");
+    }
+    // The class and the set's 35 week cells under the headings the window gave them (period, line
+    // feed, day); the row order and grade have no heading and stay out, the set column is hidden.
+    QString heading = QStringLiteral(" 班级\t"), row = QStringLiteral("一,班\t");
+    const QStringList days = {"星期一", "星期二", "星期三", "星期四", "星期五"};
+    for (int k = 1; k <= 35; ++k) {
+        heading += QString::number((k - 1) % 7 + 1) + QLatin1Char('\n') + days[(k - 1) / 7] + QLatin1Char('\t');
+        row += (k == 1 ? QStringLiteral("语文") : k == 2 ? QStringLiteral(" ") : k == 9 ? QStringLiteral("数学") : QString()) +
+               QLatin1Char('\t');
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex(' '), encode_gbk(heading + QStringLiteral("\r\n") + row + QStringLiteral("\r\n")).toHex(' '));
 }
 
 ORVANE_DB_BACKENDS(EarlierViews);
