@@ -511,7 +511,8 @@ TEST(Translations, FileDialogsAreTitledInChinese) {
     struct Seen {
         QString title, cancel;
     };
-    // Shows a dialog through `ask` and notes what it showed, then cancels it.
+    // Shows a dialog through `ask` and notes what it showed (with ORVANE_SNAPSHOT_DIR set, saving a
+    // picture of it there to look at), then cancels it.
     auto shown = [](const std::function<int()>& ask) {
         Seen seen;
         QTimer poll;
@@ -519,6 +520,8 @@ TEST(Translations, FileDialogsAreTitledInChinese) {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             seen.title = dialog->windowTitle();
+            if (const QString shots = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR"); !shots.isEmpty())
+                dialog->grab().save(shots + QStringLiteral("/file_dialog_%1.png").arg(dialog->acceptMode()));
             if (auto* box = dialog->findChild<QDialogButtonBox*>())
                 if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) seen.cancel = cancel->text();
             dialog->reject();
