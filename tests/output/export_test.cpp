@@ -367,5 +367,20 @@ TEST_F(ExportTest, TextExportLeavesOutColumnsWithoutAHeadingAndReplacesTheOldFil
     EXPECT_EQ(bytes.toHex(' '), (heading + row).toHex(' '));
 }
 
+TEST_F(ExportTest, TextExportTakesColumnsHeadedAtRunTimeEvenWithAnEmptyHeading) {
+    // The overview windows head the week cells when they show a set; the grid's definition heads
+    // none of them.
+    auto grid = test::overview_grid(1);
+    for (int k = 3; k <= 100; ++k) grid->setvisible(k + 1, false);
+    grid->setheading("class_1", "1\n星期一");
+    grid->setheading("class_2", "");
+    files.path(path("out.txt"));
+    script.expect_box("提示信息", "导出数据成功!");
+    EXPECT_EQ(export_file(*grid), 1);
+    QFile f(path("out.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), encode_gbk(" 班级\t1\n星期一\t\t\r\n班1\t1-1\t1-2\t\r\n"));
+}
+
 }  // namespace
 }  // namespace orv
