@@ -288,6 +288,17 @@ TEST(LastPass, ChangesNothingWhenNothingCanBeDone) {
     }
 }
 
+// Five classes of 4 days of 9 periods, 10 subjects taught by 10 teachers (so that a teacher often
+// teaches two subjects of a class), one special room.
+test::RandomSchool five_classes(std::uint64_t seed) {
+    test::RandomSchool spec = test::benchmark_school(4, 9, 5);
+    spec.subjects = 10;
+    spec.teachers = 10;
+    spec.rooms = 1;
+    spec.seed = seed;
+    return spec;
+}
+
 TEST(LastPass, LeavesNoLessonThatAMoveOfItsKindCouldPlace) {
     // Generated schools of five classes, 4 days of 9 periods, 10 subjects and 10 teachers, after the
     // placement passes of a run (the leftover repair's two-cell sweeps make the same moves and would
@@ -298,12 +309,7 @@ TEST(LastPass, LeavesNoLessonThatAMoveOfItsKindCouldPlace) {
     int movable_before = 0;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         const std::string label = "seed " + std::to_string(seed);
-        test::RandomSchool spec = test::benchmark_school(4, 9, 5);
-        spec.subjects = 10;
-        spec.teachers = 10;
-        spec.rooms = 1;
-        spec.seed = seed;
-        test::build_random_school(spec);
+        test::build_random_school(five_classes(seed));
         seed_random(seed);
         ASSERT_TRUE(fire_passes(false, [](const QString& name) -> std::function<void()> {
             if (name == QLatin1String("cb_unsortkeshi") || name == QLatin1String("cb_last")) return {};
