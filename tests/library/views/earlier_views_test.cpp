@@ -15,6 +15,7 @@
 #include "support/file_answers.h"
 #include "support/script.h"
 #include "support/seed_set.h"
+#include "support/view_output.h"
 #include "support/window_fixture.h"
 #include "views/class_views.h"
 #include "views/teacher_views.h"
@@ -61,6 +62,11 @@ TEST_P(EarlierViews, TheWeekOfAClassShowsTheStoredCellsUnderOneTitle) {
     EXPECT_EQ(v->dw_1->getitemstring(2, 2), " ");
     EXPECT_EQ(v->dw_1->getitemstring(2, 3), "数学");
     EXPECT_EQ(v->dw_1->getitemstring(3, 2), QString());
+    // The printed week carries its one title too.
+    QTemporaryDir dir;
+    ASSERT_TRUE(prints_to_pdf(*v, "cb_5", dir.filePath("week.pdf")));
+    expect_printed(dir.filePath("week.pdf"), {QStringLiteral("一,班"), QStringLiteral("课程安排"), QStringLiteral("语文"),
+                                              QStringLiteral("数学")});
 }
 
 TEST_P(EarlierViews, TheTeacherOverviewShowsASetWhenSelectedAndDrillsDownByName) {
