@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 
-
 #include "output/text_helpers.h"
 #include "runtime/datawindow.h"
 #include "runtime/edition.h"
