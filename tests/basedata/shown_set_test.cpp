@@ -227,6 +227,33 @@ TEST_P(ShownSet, EveryWindowStoresIntoItsOwnSetWhileAnotherIsCurrent) {
     }
 }
 
+// The copy into the class list that shows 甲, with 乙 current: the dialog offers every set but 甲,
+// and the rows copied from 乙 are 甲's rows once stored.
+TEST_P(ShownSet, TheCopyGoesIntoTheSetTheWindowShows) {
+    DataEntryWindow* w = open_entry(QStringLiteral("w_class"));
+    ASSERT_NE(w, nullptr);
+    choose(w, A);
+    choose_in_scheduling(B);
+    w->dw_1->setrow(2);
+    QStringList offered;
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), QStringLiteral("你确定是从这儿开始插入吗?"), 1);
+        script.expect_response(QStringLiteral("w_class_copy"), [&](Window& dialog) {
+            auto& copy = dynamic_cast<w_class_copy&>(dialog);
+            for (long i = 1; i <= copy.ddlb_1->total_items(); ++i) offered << copy.ddlb_1->item_text(i);
+            copy.ddlb_1->select_item(B);
+            copy.trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+        });
+        press(w, Role::Copy);
+    }
+    EXPECT_EQ(offered, QStringList{B});
+    press(w, Role::Save);
+    EXPECT_EQ(stored(QStringLiteral("data_class"), QStringLiteral("class_name"), QStringLiteral("term"), A),
+              QStringList({QStringLiteral("一班"), QStringLiteral("二班"), QStringLiteral("四班")}));
+    EXPECT_EQ(stored(QStringLiteral("data_class"), QStringLiteral("class_name"), QStringLiteral("term"), B), QStringList{QStringLiteral("四班")});
+}
+
 // The current set tells its listeners of every change, and only of a change.
 TEST_P(ShownSet, TheCurrentSetSignalsItsChanges) {
     std::vector<CurrentSet> heard;
