@@ -14,6 +14,13 @@ namespace {
 const QString A = QStringLiteral("甲");
 const QString B = QStringLiteral("乙");
 
+// The row of a grid whose column holds `name`; 0 when none does.
+int row_of(const DataWindow& dw, const QString& column, const QString& name) {
+    for (int r = 1; r <= dw.rowcount(); ++r)
+        if (dw.getitemstring(r, column) == name) return r;
+    return 0;
+}
+
 class ShownSet : public EntryTest {
 protected:
     void SetUp() override {
@@ -74,13 +81,6 @@ protected:
             if (i.kind == Kind::Button && i.role == role) return click(w, i.name);
         ADD_FAILURE() << "no button for the role";
     }
-
-    static int row_named(const DataWindow& dw, const QString& column, const QString& name) {
-        for (int r = 1; r <= dw.rowcount(); ++r)
-            if (dw.getitemstring(r, column) == name) return r;
-        ADD_FAILURE() << name.toStdString();
-        return 0;
-    }
 };
 
 // A window opened on 甲, an edit, and what 甲 holds afterwards in the table the window stores.
@@ -92,12 +92,6 @@ struct ReproCase {
     std::function<void(DataWindow&)> edit;
     QStringList expected;  // the name column of 甲's rows after the store, in row order
 };
-
-int row_of(const DataWindow& dw, const QString& column, const QString& name) {
-    for (int r = 1; r <= dw.rowcount(); ++r)
-        if (dw.getitemstring(r, column) == name) return r;
-    return 0;
-}
 
 const std::vector<ReproCase>& repro_cases() {
     // The class list comes last: its rename leaves the plan of 二班 without its class.
@@ -156,7 +150,7 @@ TEST_P(ShownSet, AListStoresItsEditAfterAnotherWindowEndedTheCurrentSet) {
     click(sched, "cb_3");
     ASSERT_FALSE(current_set().chosen());
 
-    w->dw_1->setitem(row_named(*w->dw_1, QStringLiteral("class_name"), QStringLiteral("二班")), QStringLiteral("class_name"), QStringLiteral("三班"));
+    w->dw_1->setitem(row_of(*w->dw_1, QStringLiteral("class_name"), QStringLiteral("二班")), QStringLiteral("class_name"), QStringLiteral("三班"));
     press(w, Role::Save);  // no box: the set shown is there to store into
     EXPECT_EQ(stored(QStringLiteral("data_class"), QStringLiteral("class_name"), QStringLiteral("term"), A),
               QStringList({QStringLiteral("一班"), QStringLiteral("三班")}));
@@ -209,7 +203,7 @@ TEST_P(ShownSet, EveryWindowStoresIntoItsOwnSetWhileAnotherIsCurrent) {
         ASSERT_NE(dw, nullptr);
         choose_in_scheduling(B);
         const QString key_column = QString::fromUtf8(c.key_column), column = QString::fromUtf8(c.column);
-        const int row = row_named(*dw, key_column, QString::fromUtf8(c.key));
+        const int row = row_of(*dw, key_column, QString::fromUtf8(c.key));
         ASSERT_GE(row, 1);
         ASSERT_EQ(dw->setitem(row, column, QString::fromUtf8(c.value)), 1);
         if (prior)
