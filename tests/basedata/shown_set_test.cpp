@@ -221,6 +221,39 @@ TEST_P(ShownSet, EveryWindowStoresIntoItsOwnSetWhileAnotherIsCurrent) {
     }
 }
 
+// A step hands the next window the set it shows: the neighbour opens on 甲 while 乙 is current.
+TEST_P(ShownSet, AStepOpensTheNeighbourOnTheSetShown) {
+    struct Step {
+        const char* from;
+        const char* button;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"w_class_keshishu", "cb_4", "w_class_teacher"},
+        {"w_class_teacher", "cb_3", "w_class_keshishu"},
+        {"w_class_classroom", "cb_4", "w_prior_step"},
+        {"w_prior_step", "cb_6", "w_class_classroom"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.from);
+        close_all_windows();
+        clear_current_set();
+        ASSERT_TRUE(choose_current_set(A));
+        Window* from = open_window(QString::fromLatin1(s.from));
+        ASSERT_NE(from, nullptr);
+        choose_in_scheduling(B);
+        if (auto* prior = dynamic_cast<w_prior_step*>(from))
+            EXPECT_TRUE(prior->button(QString::fromLatin1(s.button))->trigger(QStringLiteral("clicked")));
+        else
+            click(from, s.button);
+        EXPECT_EQ(find_window(QString::fromLatin1(s.from)), nullptr);
+        const auto* to = dynamic_cast<const ShowsSet*>(find_window(QString::fromLatin1(s.to)));
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(to->shown_set(), (CurrentSet{A, 5, 2, 2}));
+        EXPECT_EQ(current_set().name, B);
+    }
+}
+
 // The copy into the class list that shows 甲, with 乙 current: the dialog offers every set but 甲,
 // and the rows copied from 乙 are 甲's rows once stored.
 TEST_P(ShownSet, TheCopyGoesIntoTheSetTheWindowShows) {
