@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "runtime/datastore.h"
-#include "runtime/prompter.h"
-#include "runtime/transaction.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/db/transaction.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

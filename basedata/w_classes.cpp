@@ -4,8 +4,8 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "app/window_names.h"
-#include "basedata/class_grid.h"
+#include "schema/window_names.h"
+#include "entrykit/class_grid.h"
 #include "engine/working_state.h"
 #include "schema/columns.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "schema/columns.h"
 

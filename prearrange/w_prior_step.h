@@ -21,10 +21,10 @@
 #include <memory>
 
 #include "engine/working_state.h"
-#include "runtime/controls.h"
-#include "runtime/datastore.h"
-#include "runtime/datawindow.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 
