@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "exams/exam_data.h"
-#include "runtime/random.h"
+#include "core/random.h"
 
 namespace orv {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "exams/invigilation.h"
-#include "runtime/random.h"
+#include "core/random.h"
 
 namespace orv::test {
 namespace {

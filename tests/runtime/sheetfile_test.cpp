@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "runtime/datastore.h"
-#include "runtime/sheetfile.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/files/sheetfile.h"
 #include "schema/griddefs.h"
 
 namespace orv {

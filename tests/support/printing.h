@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "runtime/print_surface.h"
+#include "runtime/print/print_surface.h"
 
 namespace orv::test {
 

@@ -4,11 +4,11 @@
 
 #include <QFile>
 
-#include "runtime/datawindow.h"
-#include "runtime/print_surface.h"
-#include "runtime/textcodec.h"
-#include "runtime/window.h"
-#include "runtime/workbook.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/print/print_surface.h"
+#include "runtime/text/textcodec.h"
+#include "runtime/ui/window.h"
+#include "runtime/files/workbook.h"
 #include "support/printing.h"
 #include "support/script.h"
 #include "support/window_fixture.h"

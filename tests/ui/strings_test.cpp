@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/strings.h"
+#include "runtime/text/strings.h"
 
 namespace orv {
 namespace {

@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/edition.h"
-#include "runtime/textcodec.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "core/edition.h"
+#include "runtime/text/textcodec.h"
 #include "support/file_answers.h"
 #include "support/script.h"
 #include "support/seed_set.h"
