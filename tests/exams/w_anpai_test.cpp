@@ -100,7 +100,8 @@ TEST_P(AnpaiTest, OpensOnTheRoomsAndDrawsUnderEveryRule) {
     ASSERT_EQ(w->dw_1->rowcount(), 4);
     EXPECT_TRUE(w->dw_1->visible("anpai_3"));
     EXPECT_FALSE(w->dw_1->visible("anpai_4"));
-    EXPECT_FALSE(w->dw_1->visible("hanghao"));
+    EXPECT_TRUE(w->dw_1->visible("hanghao"));  // the row order shows, as the text export writes it
+    EXPECT_EQ(w->dw_1->heading("hanghao"), "Hanghao");
     for (unsigned seed = 1; seed <= 15; ++seed) {
         seed_random(seed);
         click(*w, "cb_1");
