@@ -308,7 +308,7 @@ EditMask* w_prior_step::mask(const QString& name) const {
 // ---- the buttons
 
 bool w_prior_step::save_grids() {
-    if (shown_.isEmpty()) return true;
+    if (!shown_.chosen()) return true;
     dw_3->accepttext();
     // A cell given the blank entry holds no fixed lesson: it is stored as nothing.
     for (int row = 1; row <= dw_3->rowcount(); ++row)
@@ -321,13 +321,13 @@ bool w_prior_step::save_grids() {
 void w_prior_step::save_button() { save_grids(); }
 
 void w_prior_step::previous_button() {
-    if (shown_.isEmpty()) {
+    if (!shown_.chosen()) {
         messagebox(QStringLiteral("提示"), kChooseSetText);
         ddlb_1->set_focus();
         return;
     }
     if (!save_grids()) return;  // a failed store keeps the user here, with every edit
-    if (open_window(win::w_class_classroom) == nullptr) return;
+    if (open_window_on_set(win::w_class_classroom, shown_) == nullptr) return;
     close();
 }
 
