@@ -42,7 +42,19 @@ SetSeed shared_teacher_set(const QString& name) {
 }
 
 
-class Editing : public PriorTest {};
+class Editing : public PriorTest {
+protected:
+    // "清空现有数据" asks first, "否" being the default; "否" keeps every lesson.
+    static void clear(w_prior_step& w, const char* button, int answer) {
+        Script script;
+        script.expect_box(kHint, kClearQuestionText, answer);
+        press(w, QString::fromLatin1(button));
+        script.finish();
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].box.buttons, Buttons::YesNo);
+        EXPECT_EQ(script.boxes()[0].box.default_button, 2);
+    }
+};
 
 TEST_P(Editing, AFixedLessonIsCheckedAgainstTeachersAndRoomsAndKeptAfterAWarning) {
     ASSERT_TRUE(shared_teacher_set(A).write());
@@ -98,17 +110,6 @@ TEST_P(Editing, AFixedLessonIsCheckedAgainstTeachersAndRoomsAndKeptAfterAWarning
     // A cell past the set's week (25 cells) is taken without a test or a booking.
     EXPECT_EQ(dw.itemchanged(1, 27, QStringLiteral("语文")), DataWindow::kAccept);
     EXPECT_EQ(st.class_use(1, 1), 0);
-}
-
-// "清空现有数据" asks first, "否" being the default; "否" keeps every lesson.
-void clear(w_prior_step& w, const char* button, int answer) {
-    Script script;
-    script.expect_box(kHint, kClearQuestionText, answer);
-    press(w, QString::fromLatin1(button));
-    script.finish();
-    ASSERT_EQ(script.boxes().size(), 1u);
-    EXPECT_EQ(script.boxes()[0].box.buttons, Buttons::YesNo);
-    EXPECT_EQ(script.boxes()[0].box.default_button, 2);
 }
 
 TEST_P(Editing, ClearingTheFixedLessonsAsksFirstAndGivesTheirCellsBack) {
