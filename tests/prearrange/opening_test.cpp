@@ -144,7 +144,7 @@ TEST_P(Opening, WeekLayoutAndListsFollowTheSetsDaysAndPeriods) {
         for (const char* l : {"ddlb_9", "ddlb_18", "ddlb_19", "ddlb_23", "ddlb_24"})
             EXPECT_EQ(items(w->list(QString::fromLatin1(l))), periods) << l;
         // Only the set's cells offer the subjects.
-        EXPECT_EQ(w->dw_3->values(n + 1), QStringList({"语文"}));
+        EXPECT_EQ(w->dw_3->values(n + 1), QStringList({kNoFixedLesson, "语文"}));  // after the blank entry
         if (n < kMaxWeekCells) {
             EXPECT_TRUE(w->dw_3->values(n + 2).isEmpty());
         }

@@ -168,6 +168,7 @@ TEST_P(DiaokeTest, AFinishedTimetableTakesAnotherSubjectBeyondItsWeeklyCount) {
     const QString set = QStringLiteral("丁");
     SetSeed s(set, 1, 3);
     s.subjects({"语文", "数学", "物理"})
+        .room(kLab, 1)
         .klass("一班")
         .teacher("张")
         .teacher("李")
