@@ -167,16 +167,10 @@ TEST_P(DiaokeTest, AFinishedTimetableTakesAnotherSubjectBeyondItsWeeklyCount) {
     // One day of three periods, every lesson of the plan placed; 数学 fixed in cell 3.
     const QString set = QStringLiteral("丁");
     SetSeed s(set, 1, 3);
-    s.subjects({"语文", "数学", "物理"})
-        .room(kLab, 1)
-        .klass("一班")
-        .teacher("张")
-        .teacher("李")
-        .teacher("赵")
-        .lessons("一班", "语文", 1, "张")
-        .lessons("一班", "数学", 1, "李")
-        .lessons("一班", "物理", 1, "赵")
-        .fixed("一班", 3, "数学");
+    s.subjects({"语文", "数学", "物理"}).room(kLab, 1).klass("一班");
+    for (const auto& [subject, teacher] : {std::pair{"语文", "张"}, std::pair{"数学", "李"}, std::pair{"物理", "赵"}})
+        s.teacher(teacher).lessons("一班", subject, 1, teacher);
+    s.fixed("一班", 3, "数学");
     ASSERT_TRUE(s.write());
     ASSERT_TRUE(seed_timetable_row(set, "一班", 1, "初一", {{1, "物理"}, {2, "语文"}, {3, "数学"}}));
     auto* w = open_as<w_diaoke>(QStringLiteral("w_diaoke"));
