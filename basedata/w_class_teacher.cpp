@@ -33,7 +33,8 @@ const EntryLayout kLayout{
     .height = 2700,
     .griddef = "dw_class_teacher",
     .set_column = kSet,
-    .order_column = kRowOrder,
+    // Each row keeps the row order of its class in the class list, not its position.
+    .order_column = QString(),
     .previous_window = win::w_class_keshishu,
     .next_window = win::w_class_classroom,
     .picker_order = SetOrder::AsRead,
