@@ -30,7 +30,7 @@ const EntryLayout kLayout{
     .title = "科任教师管理",
     .width = 4300,
     .height = 2200,
-    .griddef = kLibraryEdition ? "dw_teacher_early" : "dw_teacher",
+    .griddef = kTeacherGrid,
     .set_column = kSet,
     .order_column = kRowOrder,
     .previous_window = win::w_class,
