@@ -6,6 +6,7 @@
 #include "engine/working_state.h"
 #include "runtime/ui/prompter.h"
 #include "schema/columns.h"
+#include "schema/griddefs.h"
 
 namespace orv {
 
