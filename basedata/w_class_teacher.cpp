@@ -23,9 +23,6 @@ const QString kNoTeacher = QStringLiteral(" ");
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
 
-// The subjects a teacher may teach; the earlier build's teacher list has three.
-const char* const kTeacherGrid = kLibraryEdition ? "dw_teacher_early" : "dw_teacher";
-
 const EntryLayout kLayout{
     .window = win::w_class_teacher,
     .title = "科任教师设置",
