@@ -53,8 +53,8 @@ int second_diaoke(int banji_no, int subject_no, int week_no, const Move& move);
 // its subject's period rule and the plan are left to diao_ke and second_diaoke, which carry a found
 // move out only when it keeps every hard rule. A cell's subject is its text without the marker,
 // read as the lowest subject number of that name; a teacher number outside the loaded set's
-// teachers is never busy; a class, day or subject outside the arrays, or periods beyond 14, find
-// nothing.
+// teachers is never busy; a class, day or subject outside the arrays, periods beyond 14, or no
+// active working state, find nothing.
 //
 // One step: the lowest free period for which some lesson of the day (neither fixed nor free) has
 // its teacher free there while the new lesson's teacher is free in that lesson's period; among
