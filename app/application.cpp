@@ -70,6 +70,8 @@ bool connect_database() {
     configure_transaction(sqlca, settings);
     const bool goes_on = connect_transaction(sqlca, settings.data_source, why_unusable);
     if (sqlca.connected()) qCInfo(lcStart).noquote() << QStringLiteral("connected to the data source \"%1\"").arg(settings.data_source);
+    if (sqlca.connected() && sqlca.read_only())
+        messagebox(QStringLiteral("提示"), QString::fromUtf8(kReadOnlyAtStartText), Icon::Exclamation);
     return goes_on;
 }
 

@@ -28,8 +28,11 @@ DbSettings default_settings();
 // disconnect; when that fails too, the program ends after "断开数据时出错!" and a roll-back. The
 // password is never logged or shown. A data source served by the SQLite driver whose database file
 // does not exist is not connected to (the driver would create an empty file). Returns false when
-// the program was ended.
+// the program was ended. A database that could only be opened for reading is said so under "提示";
+// the first save that finds it writable opens it again for writing.
 bool connect_database();
+inline constexpr const char* kReadOnlyAtStartText =
+    "数据库目前只能读取,不能写入:修改的数据暂时无法保存。数据库可以写入后,再保存即可。";
 
 // The reason a connect failed, in the user's words, for the driver's text (which follows it on a
 // line of its own). The data source is named; the password never appears.

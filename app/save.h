@@ -15,6 +15,7 @@ namespace orv {
 
 class DataStore;
 class DataWindow;
+class Transaction;
 
 enum class SaveResult {
     Unchanged,  // nothing was changed or deleted: no database traffic, no commit
@@ -42,12 +43,20 @@ SaveResult save(DataWindow& dw_using, const std::function<bool()>& also);
 SaveResult save_datastore(DataStore& ds_using);
 #endif
 
+// Runs `attempt` (the writes of one transaction and its commit); when it fails for a cause that can
+// have passed (a lost connection, a database that could only be read, another connection's save of
+// the same rows at the same time), rolls back, connects again where the connection is the cause
+// and runs the whole transaction once more. True when one of the two runs succeeded; the caller
+// rolls back and reports otherwise.
+bool save_transaction(Transaction& tr, const std::function<bool()>& attempt);
+
 // The message shown when a save fails.
 inline constexpr const char* kSaveFailedText = "发生错误,造成数据无法储存";
 
 // The reason shown under that message, for the database's error text: a short reason in the
-// user's words for the common causes (a name that exists already, a read-only database, a database
-// that another program holds), the database's own text otherwise.
+// user's words for every cause the program tells apart (a name that exists already, a required
+// value left empty, a read-only database, a full disk, a database that another program holds, a
+// lost connection, another user's save at the same time), the database's own text otherwise.
 QString save_failure_reason(const QString& database_text);
 
 }  // namespace orv

@@ -151,9 +151,12 @@ void w_delete::delete_selected() {
         stores.push_back(std::move(ds));
     }
     // All of it in one transaction: every update, then one commit; any failure rolls all back.
-    for (auto& ds : stores)
-        if (ok && ds->deletedcount() > 0 && ds->update(true, false) <= 0) ok = false;
-    if (ok && !sqlca.commit()) ok = false;
+    const auto attempt = [&] {
+        for (auto& ds : stores)
+            if (ds->deletedcount() > 0 && ds->update(true, false) <= 0) return false;
+        return sqlca.commit();
+    };
+    if (ok && !save_transaction(sqlca, attempt)) ok = false;
     if (!ok) {
         sqlca.rollback();
         messagebox(QStringLiteral("提示"), QStringLiteral("请重新启动程序试几次!"));

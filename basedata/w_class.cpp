@@ -32,6 +32,7 @@ const EntryLayout kLayout{
     // The earlier build lists the sets as read and starts an empty set empty.
     .picker_order = kLibraryEdition ? SetOrder::AsRead : SetOrder::Created,
     .copy_previous_set = !kLibraryEdition,
+    .number_previous_copy = true,
     .enter_as_tab = true,
     .no_set = kStepNoSet,
     .row_limit = kMaxClasses,

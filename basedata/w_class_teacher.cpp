@@ -23,9 +23,6 @@ const QString kNoTeacher = QStringLiteral(" ");
 
 constexpr Prompt kStepNoSet{"提示", "请选择课程表"};
 
-// The subjects a teacher may teach; the earlier build's teacher list has three.
-const char* const kTeacherGrid = kLibraryEdition ? "dw_teacher_early" : "dw_teacher";
-
 const EntryLayout kLayout{
     .window = win::w_class_teacher,
     .title = "科任教师设置",
@@ -33,7 +30,8 @@ const EntryLayout kLayout{
     .height = 2700,
     .griddef = "dw_class_teacher",
     .set_column = kSet,
-    .order_column = kRowOrder,
+    // Each row keeps the row order of its class in the class list, not its position.
+    .order_column = QString(),
     .previous_window = win::w_class_keshishu,
     .next_window = win::w_class_classroom,
     .picker_order = SetOrder::AsRead,

@@ -6,6 +6,7 @@
 #include "engine/working_state.h"
 #include "runtime/ui/prompter.h"
 #include "schema/columns.h"
+#include "schema/griddefs.h"
 
 namespace orv {
 
@@ -30,7 +31,7 @@ const EntryLayout kLayout{
     .title = "科任教师管理",
     .width = 4300,
     .height = 2200,
-    .griddef = kLibraryEdition ? "dw_teacher_early" : "dw_teacher",
+    .griddef = kTeacherGrid,
     .set_column = kSet,
     .order_column = kRowOrder,
     .previous_window = win::w_class,

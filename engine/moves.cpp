@@ -134,7 +134,9 @@ bool teacher_busy(int t, int d, int p) { return real_teacher(t) && ws().th_using
 
 int teacher_of(int c, int s) { return ws().data_class(c, s).th_no; }
 
-bool search_args_valid(int c, int d, int s) { return valid_class(c) && valid_day(d) && valid_subject(s); }
+bool search_args_valid(int c, int d, int s) {
+    return has_working_state() && valid_class(c) && valid_day(d) && valid_subject(s);
+}
 
 }  // namespace
 

@@ -151,6 +151,10 @@ extern WorkingState* active_state;
 [[noreturn]] void no_active_state();
 }  // namespace detail
 
+// Whether a state is active: the functions the shared library exports answer "nothing found" or
+// "refused" without one instead of stopping the host program.
+inline bool has_working_state() { return detail::active_state != nullptr; }
+
 // The state the engine works on now.
 inline WorkingState& ws() {
     if (!detail::active_state) detail::no_active_state();

@@ -170,6 +170,7 @@ void DataEntryWindow::load() {
         return;
     }
     insert_set_rows(*dw_1, 1, from, layout_.set_column, shown_.name);
+    if (layout_.number_previous_copy && !layout_.order_column.isEmpty()) renumber(*dw_1, layout_.order_column);
 }
 
 bool DataEntryWindow::require_set(const Prompt& prompt) {
@@ -289,8 +290,35 @@ void DataEntryWindow::report_import(int result) {
         messagebox(kWarn, QStringLiteral("有数据超出了所在列的宽度或类型,没有导入任何数据!"), Icon::Exclamation);
 }
 
+namespace {
+// A text without any blank, line break or full-width space.
+QString without_blanks(const QString& text) {
+    QString out;
+    for (const QChar ch : text)
+        if (!ch.isSpace()) out += ch;
+    return out;
+}
+}  // namespace
+
+bool is_heading_row(const DataWindow& dw, const QStringList& fields) {
+    bool any = false;
+    for (int i = 0; i < fields.size() && i < dw.columncount(); ++i) {
+        const QString field = without_blanks(fields[i]);
+        if (field != without_blanks(dw.heading(i + 1))) return false;
+        any = any || !field.isEmpty();
+    }
+    return any;
+}
+
+void DataEntryWindow::leave_out_heading_row(std::vector<QStringList>& rows) {
+    if (rows.empty() || !is_heading_row(*dw_1, rows.front())) return;
+    rows.erase(rows.begin());
+    messagebox(kHint, kHeadingRowLeftOutText);
+}
+
 void DataEntryWindow::paste_rows() {
-    const TableRows rows = clipboard_rows();
+    TableRows rows = clipboard_rows();
+    leave_out_heading_row(rows);
     if (rows.empty() || !room_for(static_cast<int>(rows.size()))) return;
     report_import(dw_1->importrows(rows));
     after_import();
@@ -305,6 +333,7 @@ void DataEntryWindow::import_rows() {
         report_import(-1);
         return;
     }
+    leave_out_heading_row(rows);
     if (!room_for(static_cast<int>(rows.size()))) return;
     report_import(dw_1->importrows(rows));
     after_import();

@@ -81,6 +81,7 @@ struct EntryLayout {
     const char* next_window = nullptr;
     SetOrder picker_order = SetOrder::Created;
     bool copy_previous_set = true;        // a set without rows starts from the set created before
+    bool number_previous_copy = false;    // ... with each copied row numbered by its position
     bool reload_on_switch = true;         // the set switch loads the grid again
     bool close_clears_set = false;        // "关闭" (without storing) leaves no set current
     bool enter_as_tab = false;
@@ -97,6 +98,13 @@ struct EntryLayout {
 // and its caption `label` (disabled), with "保存", "上一步", the next-step button `next` and "关闭"
 // (cb_2 .. cb_5) along the bottom; the step buttons show `no_set` without a set.
 std::vector<Item> grid_with_buttons_below(int width, int height, const char* label, const char* next, Prompt no_set);
+
+// A sheet's heading row: every field of `fields`, blanks left out, equals the heading of the grid
+// column it would fill (columns in order, fields past the last column aside), and one field at
+// least is not empty.
+bool is_heading_row(const DataWindow& dw, const QStringList& fields);
+// Said when an import or paste leaves out its first row as the grid's headings.
+inline const QString kHeadingRowLeftOutText = QStringLiteral("第一行是表格的列标题,已略去,没有导入这一行。");
 
 class DataEntryWindow : public Window, public ShowsSet {
 public:
@@ -180,6 +188,8 @@ private:
     void copy_rows();
     void paste_rows();
     void import_rows();
+    // Takes the grid's heading row off the front of `rows`, saying so.
+    void leave_out_heading_row(std::vector<QStringList>& rows);
     void report_import(int result);
 
     // Opens a neighbouring window on the shown set (plainly when none is shown).

@@ -16,13 +16,14 @@ void f_center(Window* window_name) {
 }
 
 std::unique_ptr<DataStore> data_connect(DataStore*, const QString& dw_source, const QString& col_name) {
+    if (!has_griddef(dw_source)) return nullptr;
     auto store = std::make_unique<DataStore>(griddef(dw_source));
     // The set column is the one stored in biao_name, whatever the grid calls it.
     QString set_column;
     for (const ColumnDef& c : store->definition().columns)
         if (c.column() == QLatin1String("biao_name")) set_column = c.name;
     if (set_column.isEmpty()) return store;  // no set column: no rows can be told apart
-    store->retrieve(eq(set_column, current_set().name));
+    if (store->retrieve(eq(set_column, current_set().name)) < 0) return nullptr;
     if (!col_name.isEmpty() && store->definition().column_no(col_name) > 0) {
         store->setsort(col_name + QStringLiteral(" a"));
         store->sort();
@@ -38,7 +39,8 @@ bool disenable_subject(const QString& subject_1, const QString& subject_2, const
 }
 
 bool classroom_use(int16_t classroom_no, int16_t used_count, int16_t limit_count) {
-    // used_count + 1 is formed in int, so 32767 does not wrap.
+    // used_count + 1 is formed in int, so 32767 does not wrap. Without a loaded set no room is known.
+    if (!has_working_state()) return false;
     return !(classroom_no <= ws().classroom_count && used_count + 1 > limit_count);
 }
 

@@ -19,7 +19,7 @@ void f_center(Window* window_name);
 // A new data store over the grid definition `dw_source` (which has the set column), holding the
 // rows of the current set, compared as a value; sorted ascending on `col_name` when it names a
 // column, as read otherwise. `ds_source` is neither used nor changed: the caller takes the new store
-// from the result and owns it.
+// from the result and owns it. Null for a name that is no grid definition or when the read failed.
 std::unique_ptr<DataStore> data_connect(DataStore* ds_source, const QString& dw_source, const QString& col_name);
 
 // True when the fourth subject name differs from each of the other three (a null name: false).
@@ -27,7 +27,8 @@ bool disenable_subject(const QString& subject_1, const QString& subject_2, const
                        const QString& subject_4);
 
 // True when one more class may use special room `classroom_no`: false only for a room within the
-// working state's special rooms that `used_count` classes already fill up to `limit_count`.
+// working state's special rooms that `used_count` classes already fill up to `limit_count`, and
+// false when no working state is active.
 bool classroom_use(int16_t classroom_no, int16_t used_count, int16_t limit_count);
 
 // Records of five texts and of eight numbers, for windows and passes to hand about.

@@ -1,5 +1,6 @@
 #include "library/special_rooms.h"
 
+#include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "output/export.h"
 #include "runtime/ui/controls.h"
@@ -33,8 +34,9 @@ void w_classroom_kechengbiao::on_create() {
 
 void w_classroom_kechengbiao::show_set(long index) {
     if (index < 1 || index > lv_1->total_items()) return;
-    switch_to_set(lv_1->item_label(index));
-    load_rows(eq(col::term_name, term));
+    const QString set_name = lv_1->item_label(index);
+    if (!load_rows(eq(col::term_name, set_name))) return;
+    switch_to_set(set_name);
 }
 
 void w_classroom_kechengbiao::open_row(int row) {
@@ -63,9 +65,10 @@ void w_single_classroom::on_create() {
 }
 
 void w_single_classroom::show_week(const QString& set_name, const QString& room) {
-    begin_week(set_name, room);
     DataStore stored(griddef(QStringLiteral("dw_classroom_subject")));
-    stored.retrieve(eq(col::term_name, set_name).and_(col::class_room, room));
+    // A failed read leaves the week shown as it was.
+    if (!retrieve_or_report(stored, eq(col::term_name, set_name).and_(col::class_room, room))) return;
+    begin_week(set_name, room);
     if (stored.rowcount() >= 1)
         for (int k = 1; k <= curren_week * curren_class; ++k) put_cell(k, stored.getitemstring(1, k + 1));
     end_week();

@@ -3,6 +3,7 @@
 #include "schema/window_names.h"
 #include "runtime/grid/datawindow.h"
 #include "runtime/ui/message.h"
+#include "runtime/ui/prompter.h"
 #include "runtime/text/strings.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
@@ -183,7 +184,9 @@ bool ask_print_options(Window& host, PrintState& state, PrintSurface& surface) {
 int print_with(const PrintState& state, PrintSurface& surface, bool apply_copies) {
     if (apply_copies) surface.set_copies(state.ii_print_copies);
     if (state.ii_print_mode == 2) surface.set_page_range(state.is_print_range);
-    return surface.print();
+    const int result = surface.print();
+    if (result != 1) messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kPrintFailedText), surface.print_error());
+    return result;
 }
 
 }  // namespace orv

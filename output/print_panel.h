@@ -47,8 +47,10 @@ struct PrintState {
 // current row, the first page without one; a typed range waits for print_with). False when the
 // dialog was cancelled: nothing changes then.
 bool ask_print_options(Window& host, PrintState& state, PrintSurface& surface);
-// "打印": applies a typed range (and the copies again when `apply_copies`), then prints.
+// "打印": applies a typed range (and the copies again when `apply_copies`), then prints. A print
+// that fails says so under "警告" ("打印失败", with the reason).
 int print_with(const PrintState& state, PrintSurface& surface, bool apply_copies);
+inline constexpr const char* kPrintFailedText = "打印失败";
 // The font-zoom box committed: an empty box zooms to 100 and stays empty; a value below 50 is
 // written back as "50".
 void apply_font_zoom(EditMask& box, PrintSurface& surface);

@@ -197,7 +197,7 @@ void w_prior_step::block_subject_teachers() {
     if (refuse(class_end <= class_start, "终止课时须大于起始课时", to)) return;
     const QString name = subject->text().trimmed();
 
-    const auto ds_teacher = set_rows(kLibraryEdition ? "dw_teacher_early" : "dw_teacher", kTermName, shown_.name);
+    const auto ds_teacher = set_rows(kTeacherGrid, kTermName, shown_.name);
     const QString question = QStringLiteral("你确实要将") + name + QStringLiteral("的任课教师在") + day->text().trimmed() +
                              QStringLiteral("从") + from->text().trimmed() + QStringLiteral("到") + to->text().trimmed() +
                              QStringLiteral("统一禁止安排任何课程?");

@@ -57,6 +57,14 @@ QStringList names_of(const DataStore& ds, const QString& column) {
     return names;
 }
 
+// Each row's own number in its list (its position where it has none), in row order.
+QList<int> orders_of(const DataStore& ds) {
+    QList<int> orders;
+    for (int r = 1; r <= ds.rowcount(); ++r)
+        orders << (ds.isnull(r, kRowOrder) ? r : static_cast<int>(ds.getitemnumber(r, kRowOrder)));
+    return orders;
+}
+
 // Whether every class has exactly one row of a per-class table, found by its name.
 bool one_row_per_class(const DataStore& rows, const DataStore& classes) {
     if (rows.rowcount() != classes.rowcount()) return false;
@@ -298,9 +306,11 @@ void w_prior_step::fill_subject_lists(const PriorStores& st) {
         box->reset();
         for (const QString& n : names) box->add_item(n);
     }
-    // The cells of the set's week offer the subjects; no other set's subjects stay offered.
+    // The cells of the set's week offer the subjects after a blank entry, which (chosen, or by
+    // Delete or Backspace) takes the fixed lesson out; no other set's subjects stay offered.
     const int cells = state_->week_count * state_->class_count;
-    for (int k = 1; k <= kMaxWeekCells; ++k) dw_3->setvalues(k + 1, k <= cells ? names : QStringList());
+    const QStringList offered = QStringList{kNoFixedLesson} + names;
+    for (int k = 1; k <= kMaxWeekCells; ++k) dw_3->setvalues(k + 1, k <= cells ? offered : QStringList());
 }
 
 void w_prior_step::lay_out_columns(int days, int periods) {
@@ -356,12 +366,13 @@ void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
         return;
     }
     // Rows follow their teacher, room or class by name: a name still listed keeps its row and
-    // marks, a new name gets a new row, a departed name's row goes.
+    // marks, a new name gets a new row, a departed name's row goes. Teacher and room rows carry
+    // the teacher's or room's own number in its list.
     const auto stamp = [&](DataWindow& dw) {
         return [&dw, &set](int row) { dw.setitem(row, kTermName, set); };
     };
-    sync_rows_by_name(*dw_1, kThName, names_of(*st.ds_teach, kThName), kRowOrder, stamp(*dw_1));
-    sync_rows_by_name(*dw_2, kRoomName, room_names_, kRowOrder, stamp(*dw_2));
+    sync_rows_by_name(*dw_1, kThName, names_of(*st.ds_teach, kThName), orders_of(*st.ds_teach), kRowOrder, stamp(*dw_1));
+    sync_rows_by_name(*dw_2, kRoomName, room_names_, orders_of(*st.ds_classroom), kRowOrder, stamp(*dw_2));
     if constexpr (kLibraryEdition)
         sync_rows_by_name(*dw_3, kClassName, class_names_, kRowOrder);
     else
@@ -400,7 +411,7 @@ void book_grid(WorkingState& w, const DataWindow& dw, const QStringList& classes
         for (int k = 1; k <= cells; ++k) {
             if (row == skip_row && k + 1 == skip_col) continue;
             const QString v = dw.getitemstring(row, k + 1);
-            if (v.isEmpty()) continue;
+            if (v.trimmed().isEmpty()) continue;  // no fixed lesson (the blank entry among them)
             const int d = cell_day(k, periods), p = cell_period(k, periods);
             // The cell holds the subject as entered, without a marker: a lesson fixed in advance.
             w.class_(d, p, c) = v.trimmed();
@@ -427,7 +438,7 @@ int w_prior_step::fixed_lesson_changed(int row, int col, const QString& data) {
     if (c < 1 || c > w.ban_shu) return DataWindow::kAccept;
     UseWorkingState use(w);
     const int d = cell_day(k, periods), p = cell_period(k, periods);
-    if (!data.isEmpty()) w.class_(d, p, c) = data.trimmed();
+    if (!data.trimmed().isEmpty()) w.class_(d, p, c) = data.trimmed();
     const int s = subject_number(data);
     if (s == 0) return DataWindow::kAccept;  // no subject of the list: nothing to test or book
     const int t = w.data_class(c, s).th_no, r = w.data_class(c, s).classroom_no;

@@ -35,6 +35,10 @@ inline const QString kRoomConflictText = QStringLiteral("你的本次安排安�
 inline const QString kChooseSetText = QStringLiteral("请选择课程表!");
 inline const QString kWholeWeek = QStringLiteral("全周");
 inline const QString kAllClasses = QStringLiteral("全部班级");
+// The blank entry of the fixed-lesson cells: no lesson fixed there (stored as nothing).
+inline const QString kNoFixedLesson = QStringLiteral(" ");
+// The question before "清空现有数据" empties a grid's week cells.
+inline const QString kClearQuestionText = QStringLiteral("你确定要清空现有数据吗?");
 
 // The set's data that the window reads when it loads a set; row b of ds_class is class number b,
 // row t of ds_teach teacher number t, row r of ds_classroom room number r, row s of ds_subject

@@ -117,7 +117,7 @@ void w_class_kechengbiao::on_create() {
             } else if (name == QLatin1String("cb_11")) {
                 cb_11 = button(name, QStringLiteral(" 正式排课"));
                 cb_11->set_geometry(1065, 2532, 325, 108);
-                cb_11->set_enabled(kLibraryEdition);  // the earlier window offers the run from the start
+                offer_run(false);
                 cb_11->on(kClicked, [this] { run_scheduling(); });
             } else if (name == QLatin1String("cbx_1")) {
                 cbx_1 = add<CheckBox>(name, QStringLiteral("连堂模式"));
@@ -179,7 +179,6 @@ void w_class_kechengbiao::load_picked() {
     lb_1->reset();
     lb_1->set_visible(false);
     show_grid(true);
-    if constexpr (!kLibraryEdition) cb_11->set_enabled(true);
 
     // The stores of the set loaded before are replaced by this load's.
     UseWorkingState use(*state_);
@@ -194,8 +193,7 @@ void w_class_kechengbiao::load_picked() {
     }
     // Only a complete load may be scheduled or saved: anything else would write another set's
     // rows, or a half-loaded one's, under the chosen set's name.
-    // The earlier window leaves its run button as it is; its run refuses an incomplete set itself.
-    if constexpr (!kLibraryEdition) cb_11->set_enabled(load->complete());
+    offer_run(load->complete());
     cb_2->set_enabled(load->complete());
     // The stored timetable the grid now shows is booked, so that hand edits are checked against it
     // before a run too; the run takes it out again and starts from the set's inputs.
@@ -203,13 +201,20 @@ void w_class_kechengbiao::load_picked() {
     load_ = std::move(load);
 }
 
+void w_class_kechengbiao::offer_run(bool whole_set_loaded) {
+    // The earlier window offers the run from the start and leaves its button as it is; its run
+    // refuses a set that is not loaded whole.
+    if constexpr (kLibraryEdition)
+        cb_11->set_enabled(true);
+    else
+        cb_11->set_enabled(whole_set_loaded);
+}
+
 void w_class_kechengbiao::run_scheduling() {
-    if constexpr (kLibraryEdition) {
-        // The run button is enabled before any set is loaded: a run needs a whole set.
-        if (!load_ || !load_->complete()) {
-            messagebox(QStringLiteral("提示"), kRunNeedsASetText);
-            return;
-        }
+    // A run needs a whole set (the earlier window's button is there before any set is loaded).
+    if (!load_ || !load_->complete()) {
+        messagebox(QStringLiteral("提示"), kRunNeedsASetText);
+        return;
     }
     schedule_loaded_set(*this);
 }

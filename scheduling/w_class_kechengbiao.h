@@ -66,6 +66,8 @@ private:
     void load_picked();
     // " 正式排课".
     void run_scheduling();
+    // Enables " 正式排课" as the edition does: after a whole set was loaded, or always.
+    void offer_run(bool whole_set_loaded);
 
     std::unique_ptr<WorkingState> state_ = std::make_unique<WorkingState>();
     std::unique_ptr<DataStore> ds_biao_;

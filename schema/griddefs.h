@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/edition.h"
 #include "runtime/grid/griddef.h"
 
 namespace orv {
@@ -19,5 +20,8 @@ bool has_griddef(const QString& name);
 
 // Names of every definition, in a fixed order.
 QStringList griddef_names();
+
+// The teachers of a set with the subjects each may teach; the earlier build's list has three.
+inline constexpr const char* kTeacherGrid = kLibraryEdition ? "dw_teacher_early" : "dw_teacher";
 
 }  // namespace orv

@@ -69,6 +69,8 @@ bool database_tables(Transaction& t, QStringList& names, QString* error) {
         for (const QVariantList& r : rows) names.append(r.value(0).toString().toLower());
     } else {
         for (const QString& n : d.tables(QSql::Tables)) names.append(n.toLower());
+        // Reading the catalog took a read lock that would otherwise last until the next commit.
+        t.end_read();
     }
     names.sort();
     names.removeDuplicates();

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "output/export.h"
 #include "runtime/ui/controls.h"
@@ -34,17 +35,16 @@ void w_class_query::on_create() {
 }
 
 void w_class_query::on_open() {
-    tv_1->delete_item(0);
-    const long root = tv_1->insert_item_first(0, QStringLiteral("全部课程表"), 1, 1);
-
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
-    sets.retrieve();
+    DataStore classes(griddef(QStringLiteral("dw_class")));
+    if (!retrieve_or_report(sets) || !retrieve_or_report(classes)) return;
     sets.setsort(QStringLiteral("create_time a"));
     sets.sort();
-    DataStore classes(griddef(QStringLiteral("dw_class")));
-    classes.retrieve();
     classes.setsort(QStringLiteral("hanghao a"));
     classes.sort();
+
+    tv_1->delete_item(0);
+    const long root = tv_1->insert_item_first(0, QStringLiteral("全部课程表"), 1, 1);
 
     for (int i = 1; i <= sets.rowcount(); ++i) {
         const QString set_name = sets.getitemstring(i, col::biao_name);
@@ -68,14 +68,15 @@ void w_class_query::on_open() {
 
 void w_class_query::show_item(long handle) {
     const auto item = tv_1->item(handle);
+    // The rows are read first: a failed read leaves the window showing the set it showed.
     if (item && item->level == 2) {
+        if (!load_rows(eq(col::term_name, item->label))) return;
         if (item->label != term) switch_to_set(item->label);
-        load_rows(eq(col::term_name, item->label));
     } else if (item && item->level == 3) {
         const auto set_item = tv_1->item(item->parent);
         if (set_item) {
+            if (!load_rows(eq(col::term_name, set_item->label).and_(col::grade_name, item->label))) return;
             if (set_item->label != term) switch_to_set(set_item->label);
-            load_rows(eq(col::term_name, set_item->label).and_(col::grade_name, item->label));
         }
     }
     curren_banji = dw_1->rowcount();
@@ -98,12 +99,18 @@ w_single_class::w_single_class()
 w_single_class::~w_single_class() = default;
 
 void w_single_class::show_week(const QString& set_name, const QString& class_name) {
-    class_query = class_name;
-    begin_week(set_name, class_name);
-
+    // Everything is read before the week is laid out: a failed read leaves the week shown as it was.
     const Criteria of_class = eq(col::term_name, set_name).and_(col::class_name, class_name);
     DataStore timetable(griddef(QStringLiteral("dw_kechengbiao")));
-    timetable.retrieve(of_class);
+    DataStore teachers(griddef(QStringLiteral("dw_class_teacher")));
+    // Subjects by number, as the class's teacher columns are numbered.
+    DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
+    if (!retrieve_or_report(timetable, of_class)) return;
+    if constexpr (!kLibraryEdition) {
+        if (!retrieve_or_report(teachers, of_class) || !retrieve_or_report(subjects)) return;
+    }
+    class_query = class_name;
+    begin_week(set_name, class_name);
     if (timetable.rowcount() < 1) return end_week();
 
     if constexpr (kLibraryEdition) {
@@ -112,11 +119,6 @@ void w_single_class::show_week(const QString& set_name, const QString& class_nam
         return end_week();
     }
 
-    DataStore teachers(griddef(QStringLiteral("dw_class_teacher")));
-    teachers.retrieve(of_class);
-    // Subjects by number, as the class's teacher columns are numbered.
-    DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
-    subjects.retrieve();
     subjects.setsort(QStringLiteral("subject_no a"));
     subjects.sort();
 

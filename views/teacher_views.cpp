@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "output/export.h"
@@ -23,22 +24,25 @@ const QString kHanghao = col::hanghao;
 
 // The rows of a per-set table of the set, in row order (name second, so that equal row numbers
 // still give one order).
-void read_set_rows(DataStore& ds, const QString& set_name, const QString& name_column) {
-    ds.retrieve(eq(kTermName, set_name));
+// False, with the read failure shown, when the read failed.
+bool read_set_rows(DataStore& ds, const QString& set_name, const QString& name_column) {
+    if (!retrieve_or_report(ds, eq(kTermName, set_name))) return false;
     ds.setsort(QStringLiteral("hanghao a, %1 a").arg(name_column));
     ds.sort();
+    return true;
 }
 
-// The subject list in subject-number order: entry N - 1 is subject number N (at most 50).
-QStringList read_subjects() {
+// The subject list in subject-number order: entry N - 1 is subject number N (at most 50). False,
+// with the read failure shown, when the read failed.
+bool read_subjects(QStringList& names) {
     DataStore ds(griddef(QStringLiteral("dw_subject_name")));
-    ds.retrieve();
+    if (!retrieve_or_report(ds)) return false;
     ds.setsort(QStringLiteral("subject_no a"));
     ds.sort();
-    QStringList names;
+    names.clear();
     for (int r = 1; r <= ds.rowcount() && r <= kMaxSubjects; ++r)
         names << ds.getitemstring(r, col::subject_name);
-    return names;
+    return true;
 }
 
 }  // namespace
@@ -63,8 +67,9 @@ void w_teacher_kechengbiao::on_create() {
 
 void w_teacher_kechengbiao::show_set(long index) {
     if (index < 1 || index > lv_1->total_items()) return;
-    switch_to_set(lv_1->item_label(index));
-    load_rows(eq(kTermName, term));
+    const QString set_name = lv_1->item_label(index);
+    if (!load_rows(eq(kTermName, set_name))) return;
+    switch_to_set(set_name);
     curren_teach = dw_1->rowcount();
 }
 
@@ -91,18 +96,20 @@ w_single_teacher::w_single_teacher()
 w_single_teacher::~w_single_teacher() = default;
 
 void w_single_teacher::show_week(const QString& set_name, int hanghao) {
+    // Everything is read before the week is laid out: a failed read leaves the week shown as it was.
     DataStore teachers(griddef(QStringLiteral("dw_teacher")));
-    read_set_rows(teachers, set_name, col::th_name);
+    if (!read_set_rows(teachers, set_name, col::th_name)) return;
+    QStringList subjects;
+    DataStore timetable(griddef(QStringLiteral("dw_kechengbiao")));
+    DataStore assigned(griddef(QStringLiteral("dw_class_teacher")));
+    DataStore counts(griddef(QStringLiteral("dw_subject_keshishu")));
+    if (!read_subjects(subjects)) return;
+    for (DataStore* ds : {&timetable, &assigned, &counts})
+        if (!read_set_rows(*ds, set_name, kClassName)) return;
     const int position = teachers.find(eq(kHanghao, hanghao), 1, teachers.rowcount());
     th_name = position >= 1 ? teachers.getitemstring(position, col::th_name) : QString();
     begin_week(set_name, th_name);
     if (position < 1) return end_week();
-
-    const QStringList subjects = read_subjects();
-    DataStore timetable(griddef(QStringLiteral("dw_kechengbiao")));
-    DataStore assigned(griddef(QStringLiteral("dw_class_teacher")));
-    DataStore counts(griddef(QStringLiteral("dw_subject_keshishu")));
-    for (DataStore* ds : {&timetable, &assigned, &counts}) read_set_rows(*ds, set_name, kClassName);
 
     // The teacher of a class and subject is the first row of the teacher list with the assigned
     // name; a lesson counts for this teacher when that row is the one asked for.
@@ -128,10 +135,10 @@ void w_single_teacher::show_week(const QString& set_name, int hanghao) {
 }
 
 void w_single_teacher::show_stored_week(const QString& set_name, const QString& teacher) {
+    DataStore stored(griddef(QStringLiteral("dw_teacher_subject")));
+    if (!retrieve_or_report(stored, eq(kTermName, set_name).and_(col::th_name, teacher))) return;
     th_name = teacher;
     begin_week(set_name, teacher);
-    DataStore stored(griddef(QStringLiteral("dw_teacher_subject")));
-    stored.retrieve(eq(kTermName, set_name).and_(col::th_name, teacher));
     if (stored.rowcount() >= 1)
         for (int c = 1; c <= curren_week * curren_class; ++c) put_cell(c, stored.getitemstring(1, c + 1));
     end_week();
@@ -173,8 +180,11 @@ void w_kerenjiao_query::on_create() {
 
 void w_kerenjiao_query::show_set(long index) {
     if (index < 1 || index > lv_1->total_items()) return;
-    term = lv_1->item_label(index);
-    subject_name = read_subjects();
+    const QString set_name = lv_1->item_label(index);
+    QStringList names;
+    if (!read_subjects(names) || !load_rows(eq(kTermName, set_name))) return;
+    term = set_name;
+    subject_name = names;
     dw_1->setredraw(false);
     for (int n = 1; n <= kMaxSubjects; ++n) {
         const bool used = n <= subject_name.size();
@@ -182,7 +192,6 @@ void w_kerenjiao_query::show_set(long index) {
         if (used) dw_1->setheading(n + 1, QString::number(n) + QLatin1Char('\n') + subject_name[n - 1]);
     }
     dw_1->setredraw(true);
-    load_rows(eq(kTermName, term));
 }
 
 void w_kerenjiao_query::export_grid() { export_file(*dw_1); }

@@ -1,5 +1,6 @@
 #include "views/timetable_view.h"
 
+#include "app/read_failure.h"
 #include "engine/working_state.h"
 #include "output/print_panel.h"
 #include "runtime/ui/controls.h"
@@ -26,7 +27,9 @@ const QStringList kPeriodLabels = {QStringLiteral("一"),   QStringLiteral("二"
 
 bool read_set_week(const QString& set_name, int& days, int& periods) {
     DataStore ds(griddef(QStringLiteral("dw_biaoname")));
-    if (ds.retrieve(eq(col::biao_name, set_name)) < 1) return false;
+    const int rows = ds.retrieve(eq(col::biao_name, set_name));
+    if (rows < 0) report_read_failure();
+    if (rows < 1) return false;
     days = static_cast<int>(ds.getitemnumber(1, col::week_count));
     periods = static_cast<int>(ds.getitemnumber(1, col::class_count));
     return true;
@@ -124,7 +127,7 @@ ListView* OverviewWindow::add_set_list(bool oldest_first) {
     lv_1->set_text_color(rgb(0, 0, 255));
     lv_1->set_view(ListViewMode::SmallIcon);
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
-    sets.retrieve();
+    if (!retrieve_or_report(sets)) return lv_1;
     if (oldest_first) {
         sets.setsort(QStringLiteral("create_time a"));
         sets.sort();
@@ -145,11 +148,11 @@ void OverviewWindow::switch_to_set(const QString& set_name) {
     show_week_cells(*dw_1, week);
 }
 
-void OverviewWindow::load_rows(const Criteria& where) {
-    dw_1->reset();
-    dw_1->retrieve(where);
+bool OverviewWindow::load_rows(const Criteria& where) {
+    if (!retrieve_or_report(*dw_1, where)) return false;
     dw_1->setsort(QStringLiteral("hanghao a"));
     dw_1->sort();
+    return true;
 }
 
 void OverviewWindow::drill_down(int row, bool make_current) {

@@ -25,7 +25,7 @@ class PrintPanel;
 class StaticText;
 
 // Days per week and periods per day of a stored set; false (both left unchanged) when the set has
-// no row or the read fails.
+// no row or the read fails (a failed read is reported).
 bool read_set_week(const QString& set_name, int& days, int& periods);
 
 // A week the views can lay out: 1..7 days, 1..14 periods, at most 100 cells.
@@ -105,8 +105,9 @@ protected:
 
     // The week columns and headings of another set; term, curren_week and curren_class follow.
     void switch_to_set(const QString& set_name);
-    // Reloads the grid with the rows of `where`, in row order.
-    void load_rows(const Criteria& where);
+    // Reads the grid's rows that meet the condition, in row order. A failed read is reported and
+    // leaves the rows shown as they were (false).
+    bool load_rows(const Criteria& where);
 
     // The row "查询" drills into: the highlighted one.
     virtual int query_row() const;

@@ -91,11 +91,10 @@ void w_diaoke::on_create() {
 
 void w_diaoke::on_open() {
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
-    sets.retrieve();
-    for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, col::biao_name), 1);
     // Every cell offers the subjects in number order.
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
-    subjects.retrieve();
+    if (!retrieve_or_report(sets) || !retrieve_or_report(subjects)) return;
+    for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, col::biao_name), 1);
     subjects.setsort(QStringLiteral("subject_no a"));
     subjects.sort();
     QStringList names;
@@ -105,14 +104,15 @@ void w_diaoke::on_open() {
 
 void w_diaoke::show_set(long index) {
     if (index < 1 || index > lv_1->total_items()) return;
-    term = lv_1->item_label(index);
+    const QString set_name = lv_1->item_label(index);
+    // Rows not saved are dropped with the set they belong to. A failed read is no timetable: the
+    // window keeps the set and rows it showed.
+    if (!retrieve_or_report(*dw_1, eq(kTermName, set_name))) return;
+    term = set_name;
     const SetWeek week = set_week(term);
     curren_week = week.days;
     curren_class = week.periods;
     show_week_cells(*dw_1, week);
-    // Rows not saved are dropped with the set they belong to.
-    dw_1->reset();
-    dw_1->retrieve(eq(kTermName, term));
     dw_1->setsort(QStringLiteral("hanghao a"));
     dw_1->sort();
 
@@ -125,7 +125,7 @@ void w_diaoke::show_set(long index) {
     const RowsByName classes(*load_->ds_class, kClassName);
     for (int row = 1; row <= dw_1->rowcount(); ++row)
         class_of_row_[static_cast<size_t>(row - 1)] = classes.row(dw_1->getitemstring(row, kClassName));
-    book_shown_timetable(*dw_1, class_of_row_);
+    book_shown_timetable(*dw_1, class_of_row_, WeeklyCounts::Ignored);
 }
 
 QStringList w_diaoke::missing() const {
@@ -146,7 +146,7 @@ int w_diaoke::check_change(int row, int col, const QString& data) {
         return DataWindow::kRejectRestore;
     }
     UseWorkingState use(*state_);
-    return hand_edit_itemchanged(*dw_1, row, cls, col, data);
+    return hand_edit_itemchanged(*dw_1, row, cls, col, data, WeeklyCounts::Ignored);
 }
 
 void w_diaoke::save_changes() {

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +18,12 @@ namespace {
 
 QAtomicInt connection_counter;
 
+bool contains_any(const QString& text, std::initializer_list<const char*> parts) {
+    for (const char* p : parts)
+        if (text.contains(QLatin1String(p), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 bool has_control_char(const QString& s) {
     for (QChar c : s)
         if (c.category() == QChar::Other_Control) return true;
@@ -24,6 +31,32 @@ bool has_control_char(const QString& s) {
 }
 
 }  // namespace
+
+DbFailure classify_failure(const QString& text) {
+    if (text.trimmed().isEmpty()) return DbFailure::Other;
+    // The texts of SQLite's and psqlODBC's drivers (and of the ODBC driver manager) for each cause.
+    if (contains_any(text, {"not connected", "connection dead", "server closed the connection", "no connection to the server",
+                            "terminating connection", "could not send", "could not receive", "connection to server",
+                            "communication link failure", "connection is closed", "connection has been lost",
+                            "the connection was lost", "SSL SYSCALL error", "08S01", "57P01"}))
+        return DbFailure::ConnectionLost;
+    if (contains_any(text, {"readonly database", "read-only", "read only"})) return DbFailure::ReadOnly;
+    if (contains_any(text, {"database or disk is full", "disk is full", "No space left on device", "could not extend file",
+                            "disk full", "file too large"}))
+        return DbFailure::DiskFull;
+    if (contains_any(text, {"deadlock detected", "could not serialize access", "serialization failure"}))
+        return DbFailure::Conflict;
+    if (contains_any(text, {"database is locked", "database table is locked", "lock timeout", "could not obtain lock"}))
+        return DbFailure::Locked;
+    if (contains_any(text, {"UNIQUE constraint failed", "duplicate key", "unique constraint", "not unique"}))
+        return DbFailure::Duplicate;
+    if (contains_any(text, {"NOT NULL constraint failed", "violates not-null constraint", "may not be NULL"}))
+        return DbFailure::MissingValue;
+    if (contains_any(text, {"constraint failed", "violates check constraint", "violates foreign key constraint",
+                            "value too long", "constraint violation"}))
+        return DbFailure::Constraint;
+    return DbFailure::Other;
+}
 
 Transaction::Transaction()
     : connection_name_(QStringLiteral("orv_transaction_%1").arg(connection_counter.fetchAndAddRelaxed(1) + 1)) {}
@@ -72,7 +105,11 @@ QString Transaction::setting_problem(const QString& data_source, const QString& 
 }
 
 bool Transaction::connect() {
+    // Connecting again keeps the answer to whether the connection was lost or dropped on purpose
+    // until a connection is made.
+    const bool was_dropped = dropped_;
     if (connected()) disconnect();
+    dropped_ = was_dropped;
     if (DBMS.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0) {
         record_error(QStringLiteral("DBMS %1 is not supported; use ODBC").arg(DBMS));
         return false;
@@ -92,8 +129,10 @@ bool Transaction::connect() {
         } else {
             // SQLite's driver takes its busy timeout from the connection string, over the data
             // source's own setting or its default; other drivers pass over an attribute they do
-            // not know. The name holds no ';' (checked above).
-            d.setDatabaseName(Database + QStringLiteral(";Timeout=%1").arg(std::max(0, LockTimeout)));
+            // not know. The SQLite driver waits that time twice over (in SQLite's busy handler,
+            // then again in a retry of its own), so it gets half the lock wait. The name holds no
+            // ';' (checked above).
+            d.setDatabaseName(Database + QStringLiteral(";Timeout=%1").arg(std::max(1, LockTimeout / 2)));
             d.setUserName(UserId);
             d.setPassword(DBPass);
             d.setConnectOptions();
@@ -115,14 +154,46 @@ bool Transaction::connect() {
         }
     }
     apply_session_settings();
+    read_only_ = probe_read_only();
+    if (read_only_) qCWarning(lcDb) << "the database can only be read";
     if (!begin_if_manual()) {
         const QString text = sqlerrtext;
         disconnect();
         record_error(text);
         return false;
     }
+    dropped_ = false;
     record_ok(0);
     return true;
+}
+
+bool Transaction::reconnect() {
+    qCInfo(lcDb) << "connecting again";
+    return connect();
+}
+
+// Whether the database just connected to can only be read: a server that refuses writes, or an
+// SQLite file that this process cannot write (the driver then opens it for reading only, and it
+// stays so for the connection's life, even once the file can be written).
+bool Transaction::probe_read_only() {
+    QSqlDatabase d = db();
+    QSqlQuery q(d);
+    if (d.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        const bool ro = q.exec(QStringLiteral("SELECT current_setting('transaction_read_only')")) && q.next() &&
+                        q.value(0).toString() == QLatin1String("on");
+        q.finish();
+        return ro;
+    }
+    if (!q.exec(QStringLiteral("PRAGMA database_list"))) return false;
+    bool ro = false;
+    while (q.next()) {
+        if (q.value(1).toString() != QLatin1String("main")) continue;
+        const QString file = q.value(2).toString();
+        // An in-memory or temporary database has no file.
+        if (!file.isEmpty()) ro = !QFileInfo(file).isWritable();
+    }
+    q.finish();
+    return ro;
 }
 
 void Transaction::apply_session_settings() {
@@ -148,6 +219,7 @@ bool Transaction::begin_if_manual() {
 }
 
 bool Transaction::disconnect() {
+    dropped_ = true;
     if (QSqlDatabase::contains(connection_name_)) {
         {
             QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
@@ -244,19 +316,32 @@ QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
 }  // namespace
 
 bool Transaction::execute(const QString& sql, const QVariantList& params) {
-    if (!connected()) {
-        record_error(QStringLiteral("not connected"));
-        return false;
-    }
-    dirty_ = true;
-    QSqlQuery q(db());
-    const QString error = run(q, sql, params);
-    if (!error.isEmpty()) {
+    const bool changed_before = dirty_;
+    for (int attempt = 0;; ++attempt) {
+        if (!connected()) {
+            record_error(QStringLiteral("not connected"));
+            return false;
+        }
+        dirty_ = true;
+        QString error;
+        long rows = 0;
+        {
+            QSqlQuery q(db());
+            error = run(q, sql, params);
+            rows = std::max(0, q.numRowsAffected());
+        }
+        if (error.isEmpty()) {
+            record_ok(rows);
+            return true;
+        }
         record_error(error);
-        return false;
+        // Nothing of this transaction is lost by connecting again when nothing had changed yet.
+        if (attempt > 0 || changed_before || dropped_ || failure() != DbFailure::ConnectionLost) return false;
+        if (!reconnect()) {
+            record_error(error);
+            return false;
+        }
     }
-    record_ok(std::max(0, q.numRowsAffected()));
-    return true;
 }
 
 // Ends a transaction that only read, keeping the result of the read.
@@ -272,6 +357,21 @@ void Transaction::end_read() {
 
 bool Transaction::select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
                          QSqlRecord* shape) {
+    for (int attempt = 0;; ++attempt) {
+        if (select_once(sql, params, rows, shape)) return true;
+        // A read is its own transaction unless something was changed before it: after a lost
+        // connection it runs again on a new one.
+        if (attempt > 0 || dirty_ || dropped_ || failure() != DbFailure::ConnectionLost) return false;
+        const QString text = sqlerrtext;
+        if (!reconnect()) {
+            record_error(text);
+            return false;
+        }
+    }
+}
+
+bool Transaction::select_once(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
+                              QSqlRecord* shape) {
     rows.clear();
     if (shape) *shape = QSqlRecord();
     if (!connected()) {

@@ -11,6 +11,21 @@
 
 namespace orv {
 
+// What made a statement fail, as far as the program tells causes apart, read from the driver's text.
+enum class DbFailure {
+    None,
+    Other,
+    ConnectionLost,  // the server went away or the connection broke
+    ReadOnly,        // the database (or its file) can only be read
+    Locked,          // another connection held a lock for longer than the lock wait
+    DiskFull,        // no room left for the database or its journal
+    Duplicate,       // a key or unique value that is stored already
+    MissingValue,    // a column that must hold a value was left empty
+    Constraint,      // another rule of the tables refused the row
+    Conflict,        // another connection's transaction changed the same rows at the same time
+};
+DbFailure classify_failure(const QString& driver_text);
+
 class Transaction {
 public:
     // Connection properties, named as the windows set them.
@@ -38,26 +53,43 @@ public:
     // connection string (';', braces, control characters; in the data-source name also the
     // characters ODBC forbids there) is refused before any driver sees it. With AutoCommit false
     // every change stays in a transaction until commit().
-    bool connect();
+    [[nodiscard]] bool connect();
     // Drops the connection; work not committed is rolled back. Succeeds when there is nothing to drop.
     bool disconnect();
     // End the transaction and, with AutoCommit false, begin the next one. When either fails, the
     // failed transaction's work is dropped and a new transaction still begins before any other
     // statement runs (or, when none can be had, the connection is dropped): statements never run
     // outside a transaction, whatever the database did on its own after an error.
-    bool commit();
+    [[nodiscard]] bool commit();
     bool rollback();
     bool connected() const;
+    // Drops the connection and connects again with the same properties: after the connection was
+    // lost, or to open for writing a database that could only be read before.
+    [[nodiscard]] bool reconnect();
+    // Whether there is no connection because none was made or disconnect() dropped it (rather than
+    // the connection being lost).
+    bool dropped() const { return dropped_; }
+    // Whether the database reached at the last connect() could only be opened for reading.
+    bool read_only() const { return read_only_; }
+    // Why the last operation failed (None after a success).
+    DbFailure failure() const { return sqlcode == -1 ? classify_failure(sqlerrtext) : DbFailure::None; }
+    // Ends the transaction when nothing in it changed anything, so that a read made outside
+    // select() (the driver's catalog) leaves no lock behind either.
+    void end_read();
 
     // A statement with positional '?' parameters bound in order. Rows changed go to sqlnrows.
     // A null parameter should carry its column's type (QVariant(QMetaType::fromType<int>()) for an
     // integer column): a server that prepares statements types the parameter from it.
-    bool execute(const QString& sql, const QVariantList& params = {});
+    // A statement that finds the connection lost (not one dropped by disconnect()) while its
+    // transaction has changed nothing yet connects again and runs once more; within a transaction that has changed something the
+    // caller must run the whole transaction again.
+    [[nodiscard]] bool execute(const QString& sql, const QVariantList& params = {});
     // A query; every row's columns in order. sqlcode is 100 when it returned no row. A query in a
     // transaction that has changed nothing ends that transaction (and begins the next), so that no
     // read leaves locks behind: another program may write while windows stay open after reading.
     // `shape`, when given, receives the result's columns (names and types) even when no row came.
-    bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
+    // A query that finds the connection lost connects again and runs once more, as execute does.
+    [[nodiscard]] bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
                 QSqlRecord* shape = nullptr);
 
     // The underlying connection (for the data stores of the runtime layer).
@@ -73,9 +105,12 @@ private:
     void record_ok(long rows);
     void record_error(const QString& text);
     bool dirty_ = false;  // a statement that may have changed something ran in this transaction
+    bool read_only_ = false;
+    bool dropped_ = true;  // not connected, or disconnected on purpose: no statement connects again
     bool begin_if_manual();
     void apply_session_settings();
-    void end_read();
+    bool probe_read_only();
+    bool select_once(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows, QSqlRecord* shape);
     void restart_after_failure();
     QString masked(const QString& text) const;
 };

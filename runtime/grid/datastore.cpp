@@ -263,11 +263,9 @@ int DataStore::column_no(const QString& name) const {
 }
 
 int DataStore::retrieve(const Criteria& where) {
-    notify_reset_begin();
-    primary_.clear();
-    filtered_.clear();
-    deleted_.clear();
     bool ok = false;
+    std::vector<QVariantList> out;
+    std::vector<size_t> read;  // the columns read, by index; computed columns are not
     std::vector<std::pair<int, QVariant>> tests;
     if (def_.table.isEmpty() || !is_identifier(def_.table)) {
         fail(QStringLiteral("definition %1 names no readable table").arg(def_.name));
@@ -275,7 +273,6 @@ int DataStore::retrieve(const Criteria& where) {
         fail(QStringLiteral("retrieval condition names an unknown column or a value of another type"));
     } else {
         QStringList cols;
-        std::vector<size_t> read;  // the columns read, by index; computed columns are not
         for (size_t i = 0; i < def_.columns.size(); ++i) {
             if (def_.columns[i].compute) continue;
             cols << def_.columns[i].column();
@@ -298,30 +295,36 @@ int DataStore::retrieve(const Criteria& where) {
                 }
             }
             if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-            std::vector<QVariantList> out;
             ok = tr_->select(sql, params, out) || tr_->sqlcode == 100;
-            if (ok) {
-                primary_.reserve(out.size());
-                for (const QVariantList& values : out) {
-                    Row r = new_row();
-                    for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
-                        const size_t i = read[k];
-                        bool conv = false;
-                        QVariant v = to_column_type(def_.columns[i].type, values[static_cast<qsizetype>(k)], &conv);
-                        // A value of another type than declared (a loose SQLite column) is kept as text.
-                        if (!conv && def_.columns[i].type != ColType::Text)
-                            v = to_column_type(ColType::Text, values[static_cast<qsizetype>(k)], nullptr);
-                        r.cur[i] = v;
-                    }
-                    r.orig = r.cur;
-                    r.status = RowStatus::NotModified;
-                    primary_.push_back(std::move(r));
-                }
-            }
         }
     }
+    if (!ok) {
+        // A failed read is no news about the table: the rows held stay as they were.
+        qCWarning(lcDb).noquote() << "reading" << def_.table << "failed:" << tr_->sqlerrtext;
+        return -1;
+    }
+    notify_reset_begin();
+    primary_.clear();
+    filtered_.clear();
+    deleted_.clear();
+    primary_.reserve(out.size());
+    for (const QVariantList& values : out) {
+        Row r = new_row();
+        for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
+            const size_t i = read[k];
+            bool conv = false;
+            QVariant v = to_column_type(def_.columns[i].type, values[static_cast<qsizetype>(k)], &conv);
+            // A value of another type than declared (a loose SQLite column) is kept as text.
+            if (!conv && def_.columns[i].type != ColType::Text)
+                v = to_column_type(ColType::Text, values[static_cast<qsizetype>(k)], nullptr);
+            r.cur[i] = v;
+        }
+        r.orig = r.cur;
+        r.status = RowStatus::NotModified;
+        primary_.push_back(std::move(r));
+    }
     // The filter stays in force through a retrieve.
-    if (ok && !filter_.empty()) {
+    if (!filter_.empty()) {
         std::vector<std::pair<int, QVariant>> ftests;
         if (resolve_all(filter_, ftests)) {
             std::vector<Row> keep;
@@ -330,8 +333,7 @@ int DataStore::retrieve(const Criteria& where) {
         }
     }
     notify_reset_end();
-    if (!ok) qCWarning(lcDb).noquote() << "reading" << def_.table << "failed:" << tr_->sqlerrtext;
-    return ok ? rowcount() : -1;
+    return rowcount();
 }
 
 void DataStore::reset() {

@@ -118,8 +118,9 @@ public:
 
     // Reads every row of the table (the definition's columns), or the rows that meet the condition,
     // whose values are bound as parameters. Drops every row held before, then applies the filter.
-    // Returns the number of rows in the primary buffer, or -1 (the store is then empty).
-    int retrieve(const Criteria& where = Criteria());
+    // Returns the number of rows in the primary buffer, or -1 when the read failed: the store then
+    // keeps every row, mark and buffer it held, so that a window still shows what it showed.
+    [[nodiscard]] int retrieve(const Criteria& where = Criteria());
     // Drops every row of every buffer; nothing is written.
     void reset();
 
@@ -189,7 +190,7 @@ public:
     // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
     // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
     // retried with the same changes.
-    int update(bool accept = true, bool reset_flags = true);
+    [[nodiscard]] int update(bool accept = true, bool reset_flags = true);
     // Makes the current values the originals and clears every mark (after a committed update).
     void resetupdate();
 

@@ -41,6 +41,16 @@ PrintService*& service_slot() {
     return s;
 }
 
+// Why a printer did not start printing, in the user's words.
+QString why_not_started(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return QStringLiteral("文件“%1”无法写入(查看文件夹是否存在、是否可以写入)。").arg(printer.outputFileName());
+    // Without any system printer Qt's printer writes a PDF file, which nobody has named.
+    if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty() || !printer.isValid())
+        return QStringLiteral("系统中没有可用的打印机(可在“打印机”中选择打印到文件)。");
+    return QStringLiteral("打印机“%1”无法开始打印。").arg(printer.printerName());
+}
+
 constexpr double kPointsToPixels = 96.0 / 72.0;
 constexpr double kPixelsPerCm = 96.0 / 2.54;
 // The least margin on every side of a printed page, in millimetres.
@@ -56,6 +66,28 @@ QPrinter& current_printer() {
     QPrinter*& p = printer_slot();
     if (!p) p = new QPrinter(QPrinter::HighResolution);
     return *p;
+}
+
+void reset_printer() {
+    QPrinter*& slot = printer_slot();
+    if (!slot) return;
+    // A print that could not start can leave the printer counting itself active, and an active
+    // printer takes no new settings (another printer, a file): a fresh one takes over the settings.
+    const QPrinter& old = *slot;
+    auto* fresh = new QPrinter(QPrinter::HighResolution);
+    if (old.outputFormat() == QPrinter::PdfFormat) {
+        fresh->setOutputFormat(QPrinter::PdfFormat);
+        fresh->setOutputFileName(old.outputFileName());
+    } else if (!old.printerName().isEmpty()) {
+        fresh->setPrinterName(old.printerName());
+    }
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setColorMode(old.colorMode());
+    fresh->setDuplex(old.duplex());
+    fresh->setFullPage(old.fullPage());
+    fresh->setDocName(old.docName());
+    delete slot;
+    slot = fresh;
 }
 
 void print_to_pdf(const QString& path) {
@@ -347,14 +379,20 @@ int PrintSurface::page_of_row(int row) const {
 int PrintSurface::print() {
     const auto l = layout();
     const std::vector<int> pages = pages_in_range(page_range_, l->pages());
-    if (pages.empty()) return -1;
+    print_error_.clear();
+    if (pages.empty()) {
+        print_error_ = QStringLiteral("要打印的页码范围中没有任何一页。");
+        return -1;
+    }
     QPrinter& printer = current_printer();
     const QPageLayout kept = printer.pageLayout();
     printer.setPageLayout(l->page);
     printer.setCopyCount(1);  // the copies are printed here, collated
     QPainter p;
     if (!p.begin(&printer)) {
+        print_error_ = why_not_started(printer);
         printer.setPageLayout(kept);
+        reset_printer();
         return -1;
     }
     p.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
@@ -370,7 +408,9 @@ int PrintSurface::print() {
             draw_page(p, *l, page);
         }
     ok = p.end() && ok;
+    if (!ok) print_error_ = QStringLiteral("打印中途出错,打印的内容可能不完整。");
     printer.setPageLayout(kept);
+    reset_printer();
     return ok ? 1 : -1;
 }
 

@@ -42,6 +42,9 @@ QPrinter& current_printer();
 // Points the printer of the run at a PDF file (tests; a user picks "print to file" in the setup
 // dialog instead). An empty path goes back to the system's default printer.
 void print_to_pdf(const QString& path);
+// Puts a fresh printer of the run in place of the one there, with the same printer or file, page
+// and colour settings. Every print does so when it ends, whatever its result.
+void reset_printer();
 
 // Shows the system's printer-setup dialog for the printer of the run. Tests install their own.
 class PrintService {
@@ -98,8 +101,10 @@ public:
     int page_of_row(int row) const;
 
     // Prints the pages of the range, `copies` times, on the printer of the run. 1 when printed;
-    // -1 when the range names no page or the printer could not be started.
+    // -1 when the range names no page, the printer could not be started or failed on the way
+    // (print_error() then says why, in the user's words).
     int print();
+    const QString& print_error() const { return print_error_; }
 
     // The preview's widget (for looking at it in tests); nullptr while preview is off.
     QWidget* preview_widget() const;
@@ -119,6 +124,7 @@ private:
     bool preview_ = false, rulers_ = false;
     int preview_zoom_ = 100, zoom_ = 100, orientation_ = 0, copies_ = 1;
     QString page_range_;
+    QString print_error_;
     QPointer<QWidget> pane_;  // a child of the grid's widget
     double base_pixels_ = 12;  // the grid's font size before the font zoom
     friend class Pane;

@@ -83,6 +83,21 @@ TEST_P(ReadLocksTest, AWriteWaitsForAnothersLockThenFailsAndSucceedsOnceItIsGone
     EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("甲")), 1);
 }
 
+// The wait is the lock wait the connection was given, once: not a multiple of it.
+TEST_P(ReadLocksTest, AWriteWaitsTheLockWaitOnce) {
+    sqlca.LockTimeout = 1000;
+    ASSERT_TRUE(sqlca.connect()) << sqlca.sqlerrtext.toStdString();
+    ASSERT_NO_FATAL_FAILURE(connect_other());
+    ASSERT_TRUE(other.execute(kInsertSet, {QStringLiteral("甲"), QDateTime(QDate(2024, 1, 2), QTime(0, 0))}));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(sqlca.execute(kInsertSet, {QStringLiteral("甲"), QDateTime(QDate(2024, 1, 2), QTime(0, 0))}) && sqlca.commit());
+    const qint64 waited = clock.elapsed();
+    sqlca.rollback();
+    EXPECT_GE(waited, 900);
+    EXPECT_LT(waited, 1600);
+}
+
 ORVANE_DB_BACKENDS(ReadLocksTest);
 
 }  // namespace

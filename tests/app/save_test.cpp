@@ -118,17 +118,6 @@ TEST_P(SaveTest, FailureSaysWhy) {
     const auto run = [](const QString& sql) { ASSERT_TRUE(sqlca.execute(sql)) << sql.toStdString(); };
     const Case cases[] = {
         {"duplicate name", QStringLiteral("甲"), [] {}, [] {}, "名称重复"},
-        {"read-only database", QStringLiteral("乙"),
-         [&] {
-             run(pg ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("PRAGMA query_only = ON"));
-             ASSERT_TRUE(sqlca.commit());
-         },
-         [&] {
-             sqlca.rollback();
-             run(pg ? QStringLiteral("SET default_transaction_read_only = off") : QStringLiteral("PRAGMA query_only = OFF"));
-             ASSERT_TRUE(sqlca.commit());
-         },
-         "数据库是只读的"},
         {"database in use", QStringLiteral("丙"),
          [&] {
              // The other program holds a write of the same row; this one waits briefly, then gives up
@@ -242,7 +231,22 @@ TEST_P(SaveTest, GridSaveTakesOverThePendingEdit) {
     EXPECT_EQ(committed(QStringLiteral("未改")), 0);
 }
 
-TEST_P(SaveTest, LostConnectionIsAFailure) {
+// A connection that only this session made read-only: the save opens the database again, this
+// time for writing, and stores its rows.
+TEST_P(SaveTest, AReadOnlyConnectionIsOpenedAgainForWriting) {
+    const bool pg = GetParam() == Backend::PostgreSQL;
+    ASSERT_TRUE(sqlca.execute(pg ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("PRAGMA query_only = ON")));
+    ASSERT_TRUE(sqlca.commit());
+    DataStore ds(sets());
+    append(ds, QStringLiteral("乙"));
+    {
+        Script script;  // no message
+        EXPECT_EQ(save_datastore(ds), SaveResult::Saved) << sqlca.sqlerrtext.toStdString();
+    }
+    EXPECT_EQ(committed(QStringLiteral("乙")), 1);
+}
+
+TEST_P(SaveTest, ASaveWithoutAConnectionIsAFailure) {
     DataStore ds(sets());
     append(ds, QStringLiteral("甲"));
     sqlca.disconnect();

@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 
 #include "app/dialogs.h"
+#include "app/save.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/startup/startup.h"
+#include "schema/griddefs.h"
+#include "support/read_only_file.h"
 #include "program/windows.h"
 #include "program/w_main.h"
 #include "core_fixture.h"
@@ -248,7 +253,86 @@ TEST_P(StartupTest, DatabaseWithoutTablesSaysSoAndNamesInitdb) {
     }
 }
 
+// A copy of the program that sits at its frame after starting holds no lock: another program
+// writes at once (SQLite lets another connection commit; PostgreSQL shows the session idle, not
+// idle in a transaction).
+TEST_P(StartupTest, AProgramAtItsFrameLeavesOthersFreeToWrite) {
+    write_settings(db().dsn(), db().password());
+    env().screen = QSize(1024, 768);
+    {
+        Script script;
+        application_open();
+    }
+    ASSERT_TRUE(sqlca.connected());
+    ASSERT_NE(find_window(QStringLiteral("w_main")), nullptr);
+    Transaction other;
+    db().configure(other);
+    other.LockTimeout = 200;
+    ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+    if (GetParam() == Backend::PostgreSQL) {
+        std::vector<QVariantList> pid, state;
+        ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT pg_backend_pid()"), {}, pid));
+        ASSERT_TRUE(other.select(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid[0][0]}, state));
+        ASSERT_EQ(state.size(), 1u);
+        EXPECT_EQ(state[0][0].toString().toStdString(), "idle");
+    }
+    EXPECT_TRUE(other.execute(QStringLiteral("INSERT INTO biao_name (biao_name, week_count, class_count) VALUES (?, 5, 7)"),
+                              {QStringLiteral("乙")}))
+        << other.sqlerrtext.toStdString();
+    EXPECT_TRUE(other.commit()) << other.sqlerrtext.toStdString();
+    other.disconnect();
+    EXPECT_EQ(count_all(QStringLiteral("biao_name")), 1);
+}
+
 ORVANE_DB_BACKENDS(StartupTest);
+
+// A database file that the program can only read is said so at start; once the file can be
+// written again, the next save opens it for writing and stores its rows.
+TEST(ReadOnlyDatabase, IsSaidSoAtStartAndOpenedForWritingWhenASaveFindsItWritable) {
+    TestDatabase db;
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    register_core_windows();
+    QTemporaryDir home;
+    const QByteArray old_home = qgetenv("ORVANE_HOME");
+    qputenv("ORVANE_HOME", home.path().toLocal8Bit());
+    DbSettings settings;
+    settings.data_source = db.dsn();
+    settings.user = db.user();
+    settings.password = db.password();
+    QString error;
+    ASSERT_TRUE(save_settings(settings, &error)) << error.toStdString();
+    sqlca.disconnect();
+    const QString file = read_data_source(db.dsn()).database;
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    env().screen = QSize(1024, 768);
+    {
+        auto read_only = std::make_unique<ReadOnlyFile>(file);
+        if (!read_only->ok() || QFileInfo(file).isWritable()) GTEST_SKIP() << "the file cannot be made read-only here";
+        {
+            Script script;
+            script.expect_box(QStringLiteral("提示"), QString::fromUtf8(kReadOnlyAtStartText));
+            application_open();
+        }
+        EXPECT_TRUE(sqlca.connected());
+        EXPECT_TRUE(sqlca.read_only());
+        DataStore ds(griddef(QStringLiteral("dw_biaoname")), sqlca);
+        const int row = ds.insertrow(0);
+        ds.setitem(row, QStringLiteral("biao_name"), QStringLiteral("甲"));
+        ds.setitem(row, QStringLiteral("week_count"), 5);
+        {
+            Script script;
+            script.expect_box(kWarn, kSaveFailed);
+            EXPECT_EQ(save_datastore(ds), SaveResult::Failed);
+            EXPECT_EQ(script.boxes().at(0).box.reason, QStringLiteral("数据库是只读的,不能写入。"));
+        }
+        read_only.reset();  // the file can be written again
+        EXPECT_EQ(save_datastore(ds), SaveResult::Saved);
+    }
+    EXPECT_FALSE(sqlca.read_only());
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), QStringLiteral("甲")), 1);
+    close_all_windows();
+    qputenv("ORVANE_HOME", old_home);
+}
 
 // The program started as a desktop launcher starts it: no ODBCINI, only the data folder named. It
 // finds the data folder's odbc.ini and connects; initdb does the same, and the database file it

@@ -59,7 +59,7 @@ protected:
                                 ? QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(col, table, order)
                                 : QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4").arg(col, table, where, order);
         EXPECT_TRUE(sqlca.select(sql, where.isEmpty() ? QVariantList{} : QVariantList{value}, rows)) << sqlca.sqlerrtext.toStdString();
-        sqlca.commit();
+        EXPECT_TRUE(sqlca.commit()) << sqlca.sqlerrtext.toStdString();
         QStringList out;
         for (const QVariantList& r : rows) out << (r[0].isNull() ? QStringLiteral("<null>") : r[0].toString());
         return out;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include "app/application.h"
@@ -331,6 +332,52 @@ TEST_F(PanelTest, PrintsWithTheOptionsOfTheDialog) {
     panel().cbx_1->trigger("clicked");
     EXPECT_GT(print_pages(), all);
     EXPECT_TRUE(host().is_open());
+}
+
+// A print that cannot start says why, and leaves the printer ready for the next one: a print to a
+// file chosen in the printer setup then writes the file.
+TEST_F(PanelTest, AFailedPrintIsReportedAndTheNextPrintWorks) {
+    const int all = surface().page_count();
+    const QString path = dir.filePath("after.pdf");
+    // The printer setup in which the user chooses to print to a file.
+    class ChooseFile : public PrintService {
+    public:
+        explicit ChooseFile(QString path) : path_(std::move(path)), previous_(set_print_service(this)) {}
+        ~ChooseFile() override { set_print_service(previous_); }
+        bool setup(QPrinter& printer) override {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path_);
+            return true;
+        }
+
+    private:
+        QString path_;
+        PrintService* previous_;
+    } choose_file(path);
+
+    const struct {
+        QString output;  // the file printed to; empty: the system's default printer
+        QString reason;
+    } failures[] = {
+        {dir.filePath("no/such/folder/x.pdf"),
+         QString("文件“%1”无法写入(查看文件夹是否存在、是否可以写入)。").arg(dir.filePath("no/such/folder/x.pdf"))},
+        {QString(), QString("系统中没有可用的打印机(可在“打印机”中选择打印到文件)。")},
+    };
+    for (const auto& f : failures) {
+        print_to_pdf(f.output);
+        if (f.output.isEmpty() && !QPrinterInfo::availablePrinterNames().isEmpty()) continue;  // a printer is there
+        {
+            test::Script boxes;
+            boxes.expect_box("警告", "打印失败");
+            panel().cb_5->trigger("clicked");
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes().at(0).box.reason, f.reason);
+        }
+        panel().cb_printer->trigger("clicked");  // print to a file
+        QFile::remove(path);
+        panel().cb_5->trigger("clicked");
+        EXPECT_EQ(static_cast<int>(test::pdf_pages(path).size()), all) << f.output.toStdString();
+    }
 }
 
 TEST_F(PanelTest, PrintAndCloseVariantAndTheHostsCloseButton) {

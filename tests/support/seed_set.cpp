@@ -133,8 +133,8 @@ bool SetSeed::write() {
     // Shared lists: rows already there are kept.
     auto exists = [](const QString& table, const QString& column, const QString& value) {
         std::vector<QVariantList> rows;
-        sqlca.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {value}, rows);
-        return !rows.empty() && rows[0][0].toInt() > 0;
+        const bool read = sqlca.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {value}, rows);
+        return read && !rows.empty() && rows[0][0].toInt() > 0;
     };
     if (part(SeedPart::Subjects)) {
         for (qsizetype i = 0; i < subjects_.size() && ok; ++i) {

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/read_failure.h"
 #include "runtime/ui/controls.h"
 #include "runtime/grid/datawindow.h"
 #include "runtime/print/print_surface.h"
 #include "support/file_answers.h"
+#include "support/script.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"
 #include "support/view_output.h"
@@ -232,6 +234,37 @@ TEST_P(ClassViewsTest, WeekOfAnUnknownSetOrClassIsEmpty) {
     v = open_single_class(kSetA, QStringLiteral("1,班'\"x"));
     ASSERT_NE(v, nullptr);
     expect_week_of_first_class(*v);
+}
+
+// A read that fails is no timetable: both views say so and keep the set, the rows and the week
+// they showed.
+TEST_P(ClassViewsTest, AFailedReadKeepsWhatTheViewsShow) {
+    w_class_query* w = open_query();
+    ASSERT_NE(w, nullptr);
+    const long root = w->tv_1->children(0).front();
+    w->tv_1->trigger("doubleclicked", child_named(*w->tv_1, root, kSetA));
+    ASSERT_EQ(w->dw_1->rowcount(), 3);
+    w_single_class* v = open_single_class(kSetA, QStringLiteral("1,班'\"x"));
+    ASSERT_NE(v, nullptr);
+    expect_week_of_first_class(*v);
+
+    ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE class_kecheng RENAME TO gone"), {}));
+    {
+        Script script;
+        script.expect_box(QStringLiteral("警告"), kReadFailedText);
+        w->tv_1->trigger("doubleclicked", child_named(*w->tv_1, root, kSetB));
+    }
+    EXPECT_EQ(w->ls_select_term, kSetA);
+    EXPECT_EQ(w->curren_week, 5);
+    ASSERT_EQ(w->dw_1->rowcount(), 3);
+    EXPECT_EQ(w->dw_1->getitemstring(1, QStringLiteral("term_name")), kSetA);
+    {
+        Script script;
+        script.expect_box(QStringLiteral("警告"), kReadFailedText);
+        v->show_week(kSetA, QStringLiteral("二班"));
+    }
+    expect_week_of_first_class(*v);
+    ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE gone RENAME TO class_kecheng"), {}));
 }
 
 TEST_P(ClassViewsTest, ExportsAndPrintOfBothViews) {

@@ -5,10 +5,12 @@
 // refused in turn.
 #include <gtest/gtest.h>
 
+#include "app/read_failure.h"
 #include "engine/working_state.h"
 #include "runtime/ui/controls.h"
 #include "runtime/grid/datawindow.h"
 #include "timetable/hand_edit.h"
+#include "support/private_postgres.h"
 #include "support/script.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"
@@ -163,6 +165,47 @@ TEST_P(DiaokeTest, ASetWithoutItsBaseDataRefusesChangesItCannotCheck) {
     EXPECT_EQ(w->dw_1->getitemstring(1, "class_1"), "语文");
 }
 
+TEST_P(DiaokeTest, AFinishedTimetableTakesAnotherSubjectBeyondItsWeeklyCount) {
+    // One day of three periods, every lesson of the plan placed; 数学 fixed in cell 3.
+    const QString set = QStringLiteral("丁");
+    SetSeed s(set, 1, 3);
+    s.subjects({"语文", "数学", "物理"}).room(kLab, 1).klass("一班");
+    for (const auto& [subject, teacher] : {std::pair{"语文", "张"}, std::pair{"数学", "李"}, std::pair{"物理", "赵"}})
+        s.teacher(teacher).lessons("一班", subject, 1, teacher);
+    s.fixed("一班", 3, "数学");
+    ASSERT_TRUE(s.write());
+    ASSERT_TRUE(seed_timetable_row(set, "一班", 1, "初一", {{1, "物理"}, {2, "语文"}, {3, "数学"}}));
+    auto* w = open_as<w_diaoke>(QStringLiteral("w_diaoke"));
+    ASSERT_NE(w, nullptr);
+    w->lv_1->trigger("itemchanged", item_named(*w->lv_1, set));
+    ASSERT_TRUE(w->missing().isEmpty()) << w->missing().join(",").toStdString();
+    const auto busy_in = [&](int teacher, int k) { return w->state().th_using(teacher, 1, k); };
+
+    // 语文's teacher is free in cell 1: the second 语文 of the day replaces 物理.
+    EXPECT_TRUE(change(*w, "一班", 1, "语文"));
+    EXPECT_EQ(w->dw_1->getitemstring(1, "class_1"), "语文");
+    EXPECT_TRUE(busy_in(1, 1));
+    EXPECT_TRUE(busy_in(1, 2));
+    EXPECT_FALSE(busy_in(3, 1));
+    // The fixed lesson stays, whatever the counts.
+    EXPECT_FALSE(change(*w, "一班", 3, "物理", kFixedLessonText));
+    EXPECT_EQ(w->dw_1->getitemstring(1, "class_3"), "数学");
+
+    // Stored and shown again, both 语文 lessons book 张; a change releases him in its cell only.
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), kSaved);
+        click(*w, "cb_2");
+    }
+    w->lv_1->trigger("itemchanged", item_named(*w->lv_1, kSet));
+    w->lv_1->trigger("itemchanged", item_named(*w->lv_1, set));
+    EXPECT_TRUE(busy_in(1, 1));
+    EXPECT_TRUE(busy_in(1, 2));
+    EXPECT_TRUE(change(*w, "一班", 2, "物理"));
+    EXPECT_FALSE(busy_in(1, 2));
+    EXPECT_TRUE(busy_in(1, 1));
+}
+
 // The stored cells 1..7 of a row of a timetable table, as texts.
 QStringList week_row(const QString& table, const QString& name_column, const QString& name, const QString& set = kSet) {
     return stored_cells(table, name_column, name, set, 7);
@@ -234,6 +277,27 @@ TEST_P(DiaokeTest, AFailedWriteOfAnyTimetableStoresNoneOfThem) {
 }
 
 // A picture for looking at under a real X display (see class_views_test.cpp).
+// A read that fails is no timetable: the window says so and keeps the set and rows it showed,
+// so that no empty timetable can be stored over the set's.
+TEST_P(DiaokeTest, AFailedReadKeepsTheSetAndRowsItShowed) {
+    w_diaoke* w = open_on_set();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1->rowcount(), 3);
+    ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE class_kecheng RENAME TO gone"), {}));
+    {
+        Script script;
+        script.expect_box(QStringLiteral("警告"), kReadFailedText);
+        w->lv_1->trigger("itemchanged", item_named(*w->lv_1, kOther));
+    }
+    EXPECT_EQ(w->term, kSet);
+    ASSERT_EQ(w->dw_1->rowcount(), 3);
+    EXPECT_EQ(w->dw_1->getitemstring(1, "class_name"), "二班");
+    ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE gone RENAME TO class_kecheng"), {}));
+    w->lv_1->trigger("itemchanged", item_named(*w->lv_1, kOther));
+    EXPECT_EQ(w->term, kOther);
+    EXPECT_EQ(w->dw_1->rowcount(), 1);
+}
+
 TEST_P(DiaokeTest, Pictures) {
     if (qEnvironmentVariableIsEmpty("ORVANE_SNAPSHOT_DIR")) GTEST_SKIP() << "ORVANE_SNAPSHOT_DIR is not set";
     w_diaoke* w = open_on_set();
@@ -242,6 +306,42 @@ TEST_P(DiaokeTest, Pictures) {
 }
 
 ORVANE_DB_BACKENDS(DiaokeTest);
+
+// The same window on a PostgreSQL server of the test's own, which restarts between the reading of
+// the set and its save.
+class DiaokeRestartTest : public DiaokeTest {
+protected:
+    void SetUp() override {
+        if (!server_.ok()) GTEST_SKIP() << "no PostgreSQL server of the test's own: " << server_.error().toStdString();
+        const QByteArray shared = qgetenv("ORVANE_TEST_PG");
+        qputenv("ORVANE_TEST_PG", server_.test_pg().toUtf8());
+        DiaokeTest::SetUp();
+        qputenv("ORVANE_TEST_PG", shared);
+    }
+    PrivatePostgres server_;
+};
+
+TEST_P(DiaokeRestartTest, ASaveAfterTheServerRestartedStoresTheWholeTimetable) {
+    w_diaoke* w = open_on_set();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(change(*w, "三班", 1, "语文"));  // 李
+    ASSERT_TRUE(change(*w, "二班", 4, "数学"));  // 王, out of the laboratory
+    ASSERT_TRUE(server_.restart()) << server_.error().toStdString();
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), kSaved);
+        click(*w, "cb_2");
+    }
+    EXPECT_EQ(w->dw_1->modifiedcount(), 0);
+    const QString N;
+    EXPECT_EQ(week_row("class_kecheng", "class_name", "三班"), (QStringList{"语文", " ", N, " ", N, N, N}));
+    EXPECT_EQ(week_row("class_kecheng", "class_name", "二班"), (QStringList{"数学", "语文", N, "数学", N, N, N}));
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kSet), 4);
+    EXPECT_EQ(week_row("teacher_subject", "th_name", "王"), (QStringList{"二班", N, N, "二班", N, N, N}));
+    EXPECT_EQ(week_row("classroom_subject", "class_room", kLab), (QStringList{N, N, "一班", N, N, N, N}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, DiaokeRestartTest, ::testing::Values(Backend::PostgreSQL), backend_param_name);
 
 }  // namespace
 }  // namespace orv::test

@@ -2,7 +2,10 @@
 // store (names with quotes compared as values), and the subject and room checks from tables.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/current_set.h"
+#include "engine/moves.h"
 #include "engine/working_state.h"
 #include "library/helpers.h"
 #include "runtime/grid/datastore.h"
@@ -100,6 +103,15 @@ TEST_P(HelpersTest, DataConnectHoldsTheCurrentSetsRowsInANewStore) {
     EXPECT_EQ(data_connect(nullptr, QStringLiteral("dw_teacher"), QStringLiteral("hanghao"))->rowcount(), 0);
 }
 
+// A host program that names no grid, or whose read fails, gets no store, and the library goes on.
+TEST_P(HelpersTest, DataConnectAnswersNoStoreForAnUnknownGridOrAFailedRead) {
+    EXPECT_EQ(data_connect(nullptr, QStringLiteral("dw_no_such_grid"), QString()), nullptr);
+    ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE th_subject RENAME TO gone"), {}));
+    EXPECT_EQ(data_connect(nullptr, QStringLiteral("dw_teacher"), QString()), nullptr);
+    ASSERT_TRUE(seed_exec(QStringLiteral("ALTER TABLE gone RENAME TO th_subject"), {}));
+    EXPECT_NE(data_connect(nullptr, QStringLiteral("dw_teacher"), QString()), nullptr);
+}
+
 TEST(Helpers, DisenableSubject) {
     const QString a = QStringLiteral("A"), b = QStringLiteral("B"), c = QStringLiteral("C");
     const QString empty = QStringLiteral(""), null;
@@ -128,6 +140,16 @@ TEST(Helpers, ClassroomUse) {
                                      {6, 9, 1, true},  {0, 1, 1, false},  {5, 32767, 100, false}};
     for (const Case& k : cases) EXPECT_EQ(classroom_use(k.room, k.used, k.limit), k.free) << k.room << "/" << k.used;
     reset_working_state();
+}
+
+// Without an active working state the library's exported searches and checks answer "refused" or
+// "nothing found"; the host program goes on.
+TEST(Helpers, NoWorkingStateIsAnAnswerNotAnEnd) {
+    WorkingState* kept = std::exchange(detail::active_state, nullptr);
+    EXPECT_FALSE(classroom_use(1, 0, 1));
+    EXPECT_FALSE(last_adjust(1, 1, 1).found());
+    EXPECT_FALSE(last_find(1, 1, 1).found());
+    detail::active_state = kept;
 }
 
 ORVANE_DB_BACKENDS(HelpersTest);
