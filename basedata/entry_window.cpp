@@ -282,7 +282,8 @@ void DataEntryWindow::report_import(int result) {
 }
 
 void DataEntryWindow::paste_rows() {
-    const TableRows rows = clipboard_rows();
+    TableRows rows;
+    if (!clipboard_rows(rows)) return;
     if (rows.empty() || !room_for(static_cast<int>(rows.size()))) return;
     report_import(dw_1->importrows(rows));
     after_import();
