@@ -159,7 +159,7 @@ QString first_sheet_path(QuaZip& zip, qint64& budget) {
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
-bool read_xlsx(const QString& path, TableRows& rows, QString* error) {
+bool read_xlsx(const QString& path, TableRows& rows, std::vector<int>& lines, QString* error) {
     const Refusal refuse(path);
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdUnzip)) return refuse(error, QStringLiteral("不是可读的Excel文件(*.xlsx)"));
@@ -232,7 +232,10 @@ bool read_xlsx(const QString& path, TableRows& rows, QString* error) {
                     auto it = cells.find(c);
                     row << (it == cells.end() ? QString() : it->second);
                 }
-                if (!blank(row)) rows.push_back(row);
+                if (!blank(row)) {
+                    rows.push_back(row);
+                    lines.push_back(next_row);
+                }
             }
             in_row = false;
         } else if (in_row && xml.isStartElement() && xml.name() == QLatin1String("c")) {
@@ -287,7 +290,7 @@ QString number_text(double v) {
     return QString::number(v, 'g', 15);
 }
 
-bool read_xls(const QString& path, const QByteArray& bytes, TableRows& rows, QString* error) {
+bool read_xls(const QString& path, const QByteArray& bytes, TableRows& rows, std::vector<int>& lines, QString* error) {
     const Refusal refuse(path);
     // The library trusts the file's inner structure; what it would read is checked first.
     if (const QString why = check_xls_structure(bytes, kTableMaxCells); !why.isEmpty())
@@ -337,14 +340,17 @@ bool read_xls(const QString& path, const QByteArray& bytes, TableRows& rows, QSt
             row << text;
         }
         while (!row.isEmpty() && row.last().isEmpty()) row.removeLast();
-        if (!blank(row)) rows.push_back(row);
+        if (!blank(row)) {
+            rows.push_back(row);
+            lines.push_back(static_cast<int>(r) + 1);
+        }
     }
     return true;
 }
 
 // ---------------------------------------------------------------- text
 
-bool read_text(const QString& path, const QByteArray& bytes, TableRows& rows, QString* error) {
+bool read_text(const QString& path, const QByteArray& bytes, TableRows& rows, std::vector<int>& lines, QString* error) {
     const Refusal refuse(path);
     if (bytes.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF"))
         return refuse(error, QStringLiteral("不是文本文件"));
@@ -353,7 +359,7 @@ bool read_text(const QString& path, const QByteArray& bytes, TableRows& rows, QS
     if (!decode_text_strict(bytes, text, &line, &why)) return refuse(error, QStringLiteral("第%1行%2").arg(line).arg(why));
     const bool csv = QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 ||
                      (!text.contains(QLatin1Char('\t')) && text.contains(QLatin1Char(',')));
-    if (!split_table_text(text, csv, rows, &line))
+    if (!split_table_text(text, csv, rows, &line, &lines))
         return refuse(error, QStringLiteral("第%1行的引号没有结束").arg(line));
     CellBudget cells;
     for (const QStringList& row : rows)
@@ -366,13 +372,19 @@ bool read_text(const QString& path, const QByteArray& bytes, TableRows& rows, QS
 
 }  // namespace
 
-bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad_line) {
+bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad_line, std::vector<int>* lines) {
     rows.clear();
+    if (lines) lines->clear();
+    int line = 1;
     if (!comma) {
-        QString line;
+        QString text_line;
         auto end_line = [&] {
-            if (!line.isEmpty()) rows.push_back(line.split(QLatin1Char('\t')));
-            line.clear();
+            if (!text_line.isEmpty()) {
+                rows.push_back(text_line.split(QLatin1Char('\t')));
+                if (lines) lines->push_back(line);
+            }
+            text_line.clear();
+            ++line;
         };
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar ch = text[i];
@@ -380,7 +392,7 @@ bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad
                 if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
                 end_line();
             } else {
-                line += ch;
+                text_line += ch;
             }
         }
         end_line();
@@ -389,15 +401,19 @@ bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad
     QStringList row;
     QString field;
     bool quoted = false, any = false;
-    int line = 1, quote_line = 0;
+    int quote_line = 0, row_line = 1;
     auto end_row = [&] {
         if (any || !field.isEmpty() || !row.isEmpty()) {
             row << field;
-            if (!blank(row) || row.size() > 1) rows.push_back(row);
+            if (!blank(row) || row.size() > 1) {
+                rows.push_back(row);
+                if (lines) lines->push_back(row_line);
+            }
         }
         row.clear();
         field.clear();
         any = false;
+        row_line = line;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
@@ -433,6 +449,7 @@ bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad
     }
     if (quoted) {
         rows.clear();
+        if (lines) lines->clear();
         if (bad_line) *bad_line = quote_line;
         return false;
     }
@@ -460,8 +477,9 @@ bool clipboard_rows(TableRows& rows, QString* error) {
     return split_table_text(text, false, rows);
 }
 
-bool read_table_file(const QString& path, TableRows& rows, QString* error) {
-    rows.clear();
+namespace {
+
+bool read_by_kind(const QString& path, TableRows& rows, std::vector<int>& lines, QString* error) {
     if (path.isEmpty()) {
         if (error) *error = QStringLiteral("没有选择文件");
         return false;
@@ -474,13 +492,26 @@ bool read_table_file(const QString& path, TableRows& rows, QString* error) {
     const QByteArray head = f.peek(8);
     if (head.startsWith("PK\x03\x04")) {
         f.close();
-        return read_xlsx(path, rows, error);
+        return read_xlsx(path, rows, lines, error);
     }
     const QByteArray bytes = f.read(kTableFileMaxBytes + 1);
     if (bytes.size() > kTableFileMaxBytes)  // grew since it was measured
         return refuse(error, QStringLiteral("太大(最多%1 MB)").arg(megabytes(kTableFileMaxBytes)));
-    if (head.startsWith("\xD0\xCF\x11\xE0")) return read_xls(path, bytes, rows, error);
-    return read_text(path, bytes, rows, error);
+    if (head.startsWith("\xD0\xCF\x11\xE0")) return read_xls(path, bytes, rows, lines, error);
+    return read_text(path, bytes, rows, lines, error);
+}
+
+}  // namespace
+
+bool read_table_file(const QString& path, TableRows& rows, QString* error, std::vector<int>* lines) {
+    std::vector<int> own_lines;
+    std::vector<int>& row_lines = lines ? *lines : own_lines;
+    rows.clear();
+    row_lines.clear();
+    if (read_by_kind(path, rows, row_lines, error)) return true;
+    rows.clear();
+    row_lines.clear();
+    return false;
 }
 
 }  // namespace orv

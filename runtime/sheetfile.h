@@ -29,13 +29,17 @@ inline constexpr qint64 kTableMaxCells = 1LL << 21;
 // Reads the file into rows; rows without any text are left out. False when the file cannot be
 // opened, is not a table this reader knows or passes a limit; then `rows` is empty and `error`
 // says why, naming the file (and the line of a text file), in a sentence for the user.
-bool read_table_file(const QString& path, TableRows& rows, QString* error = nullptr);
+// `lines`, when given, gets the line of each row in the file (of a text file the line where the
+// row begins, of a workbook the sheet's row number), for messages about a row.
+bool read_table_file(const QString& path, TableRows& rows, QString* error = nullptr, std::vector<int>* lines = nullptr);
 
 // Splits text into rows: by tabs, or as comma-separated values (with "quoted" fields that may hold
 // commas, quotes doubled and line breaks) when `comma` is true. Lines end at CR, LF or CR LF;
 // empty lines are left out. False when a quoted field is still open at the end of the text:
 // `bad_line` (from 1) is the line where it began, and `rows` is empty.
-bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad_line = nullptr);
+// `lines`, when given, gets the line where each row begins.
+bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad_line = nullptr,
+                      std::vector<int>* lines = nullptr);
 
 // The rows of the clipboard's plain text, split by tabs (as a spreadsheet copies its cells). Text
 // that another program put there may be UTF-8 or GBK; false (with the reason in `error`) when it

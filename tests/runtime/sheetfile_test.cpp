@@ -121,6 +121,32 @@ TEST_F(SheetFile, ReadsEveryKnownKindInColumnOrder) {
     }
 }
 
+// Each row knows its line in the file, for messages about it: blank lines and line breaks inside
+// quotes count, a workbook row is its row number.
+TEST_F(SheetFile, RowsKnowTheLineTheyBeginOn) {
+    struct Case {
+        const char* what;
+        QString path;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"text", write("l.txt", "a\tb\r\n\r\nc\rd\n\n"), {1, 3, 4}},
+        {"csv", write("l.csv", "\"x\ny\",z\r\n\nw,\"1\r\n2\"\nv\n"), {1, 4, 6}},
+        {"xlsx", write_sheet("l.xlsx", sheet_xml("<row r=\"2\">" + inline_cell("A2", "a") + "</row><row r=\"5\">" +
+                                                 inline_cell("B5", "b") + "</row><row>" + inline_cell("C6", "c") + "</row>")),
+         {2, 5, 6}},
+        {"xls", kFixtures + "classes.xls", {2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableRows rows;
+        std::vector<int> lines;
+        QString error;
+        ASSERT_TRUE(read_table_file(c.path, rows, &error, &lines)) << error.toStdString();
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 // Every refusal leaves no rows, names the file (or the missing choice) and says why.
 TEST_F(SheetFile, RefusesWhatIsNoTableOrPassesALimit) {
     const QByteArray one = QStringLiteral("一班").toUtf8(), gbk_one("\xd2\xbb\xb0\xe0");
