@@ -135,7 +135,7 @@ TEST_F(SheetFile, RowsKnowTheLineTheyBeginOn) {
         {"xlsx", write_sheet("l.xlsx", sheet_xml("<row r=\"2\">" + inline_cell("A2", "a") + "</row><row r=\"5\">" +
                                                  inline_cell("B5", "b") + "</row><row>" + inline_cell("C6", "c") + "</row>")),
          {2, 5, 6}},
-        {"xls", kFixtures + "classes.xls", {2, 3, 4, 5}},
+        {"xls", kFixtures + "classes.xls", {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
