@@ -1,11 +1,11 @@
 #include "app/application.h"
 
-#include "app/window_names.h"
-#include "runtime/edition.h"
-#include "runtime/settings.h"
-#include "runtime/startup.h"
-#include "runtime/transaction.h"
-#include "runtime/window.h"
+#include "schema/window_names.h"
+#include "core/edition.h"
+#include "runtime/startup/settings.h"
+#include "runtime/startup/startup.h"
+#include "runtime/db/transaction.h"
+#include "runtime/ui/window.h"
 #include "schema/schema.h"
 
 namespace orv {

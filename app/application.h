@@ -1,12 +1,12 @@
 // The application object: start-up of the program (screen-size warning, database connection,
-// frame window) and the registration of the windows it opens by name.
+// frame window). The windows it opens by name are registered by the program (program/windows.h).
 #pragma once
 
 #include <QString>
 
-#include "runtime/environment.h"
-#include "runtime/prompter.h"
-#include "runtime/settings.h"
+#include "runtime/ui/environment.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/startup/settings.h"
 
 namespace orv {
 
@@ -57,14 +57,6 @@ bool connect_transaction(Tr& tr, const QString& data_source, const QString& why_
 // After a successful connect: when the database lacks tables of the schema, says so under "警告",
 // naming the data source and scripts/initdb. True when every table is there.
 bool check_schema(const QString& data_source);
-
-// Makes the windows of the application core and the navigation known by name.
-void register_core_windows();
-// Makes every window of the program known by name: the core's and each folder's (a folder with new
-// windows adds its registration here); in the library edition the library's own windows as well.
-void register_all_windows();
-// The windows only the library edition carries (library/; not part of the program).
-void register_library_windows();
 
 // The open event of the application object: screen check, connection, frame window.
 void application_open();

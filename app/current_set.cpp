@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "runtime/datastore.h"
-#include "runtime/prompter.h"
-#include "runtime/transaction.h"
-#include "runtime/window.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/db/transaction.h"
+#include "runtime/ui/window.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

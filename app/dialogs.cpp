@@ -2,10 +2,10 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "runtime/datastore.h"
-#include "runtime/edition.h"
-#include "runtime/prompter.h"
-#include "runtime/units.h"
+#include "runtime/grid/datastore.h"
+#include "core/edition.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/ui/units.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

@@ -2,8 +2,8 @@
 // column-width dialog.
 #pragma once
 
-#include "runtime/controls.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

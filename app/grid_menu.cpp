@@ -2,11 +2,11 @@
 
 #include <QCursor>
 
-#include "app/window_names.h"
-#include "runtime/datawindow.h"
-#include "runtime/message.h"
-#include "runtime/units.h"
-#include "runtime/window.h"
+#include "schema/window_names.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 // the fixed week grids, which declare ue_setcol only.
 #pragma once
 
-#include "runtime/menu.h"
+#include "runtime/ui/menu.h"
 
 namespace orv {
 

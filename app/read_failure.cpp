@@ -1,6 +1,6 @@
 #include "app/read_failure.h"
 
-#include "runtime/prompter.h"
+#include "runtime/ui/prompter.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "runtime/datastore.h"
+#include "runtime/grid/datastore.h"
 
 namespace orv {
 

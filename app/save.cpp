@@ -1,9 +1,9 @@
 #include "app/save.h"
 
-#include "runtime/datawindow.h"
-#include "runtime/dblog.h"
-#include "runtime/prompter.h"
-#include "runtime/transaction.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/db/dblog.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/db/transaction.h"
 
 namespace orv {
 

@@ -4,9 +4,9 @@
 
 #include "app/read_failure.h"
 #include "app/save.h"
-#include "runtime/datastore.h"
-#include "runtime/edition.h"
-#include "runtime/prompter.h"
+#include "runtime/grid/datastore.h"
+#include "core/edition.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

@@ -5,12 +5,12 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "app/save.h"
-#include "runtime/edition.h"
-#include "runtime/prompter.h"
-#include "runtime/strings.h"
+#include "core/edition.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/text/strings.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
 #include "basedata/w_class.h"
 
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "engine/working_state.h"
-#include "runtime/prompter.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 
 namespace orv {

@@ -4,7 +4,7 @@
 // changed grade down to the rows below.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 
 namespace orv {
 

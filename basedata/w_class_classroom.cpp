@@ -1,9 +1,9 @@
 #include "basedata/w_class_classroom.h"
 
 #include "app/read_failure.h"
-#include "app/window_names.h"
-#include "basedata/class_grid.h"
-#include "runtime/prompter.h"
+#include "schema/window_names.h"
+#include "entrykit/class_grid.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

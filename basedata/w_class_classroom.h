@@ -4,7 +4,7 @@
 // classes of that grade. "下一步" leads to the pre-arrangement window.
 #pragma once
 
-#include "basedata/class_grid.h"
+#include "entrykit/class_grid.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 // those data are missing (storing the counts typed so far first), and its "关闭" ends the current set.
 #pragma once
 
-#include "basedata/class_grid.h"
+#include "entrykit/class_grid.h"
 
 namespace orv {
 

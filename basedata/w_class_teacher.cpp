@@ -3,10 +3,10 @@
 #include <QHash>
 
 #include "app/read_failure.h"
-#include "app/window_names.h"
-#include "basedata/class_grid.h"
+#include "schema/window_names.h"
+#include "entrykit/class_grid.h"
 #include "engine/working_state.h"
-#include "runtime/prompter.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

@@ -5,7 +5,7 @@
 // ends the current set.
 #pragma once
 
-#include "basedata/class_grid.h"
+#include "entrykit/class_grid.h"
 
 namespace orv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/read_failure.h"
-#include "app/window_names.h"
-#include "basedata/class_grid.h"
+#include "schema/window_names.h"
+#include "entrykit/class_grid.h"
 #include "engine/working_state.h"
 #include "schema/columns.h"
 

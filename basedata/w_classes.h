@@ -6,7 +6,7 @@
 // grade: a cell changed there is changed in every later class of that grade.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 
 namespace orv {
 

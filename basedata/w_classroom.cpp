@@ -1,7 +1,7 @@
 #include "basedata/w_classroom.h"
 
-#include "app/window_names.h"
-#include "runtime/prompter.h"
+#include "schema/window_names.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 
 namespace orv {

@@ -4,7 +4,7 @@
 // add and delete, warns about repeated room names, and refuses to store a room without a name.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 
 namespace orv {
 

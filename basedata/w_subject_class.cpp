@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/read_failure.h"
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "schema/columns.h"
 

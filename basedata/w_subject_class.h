@@ -4,7 +4,7 @@
 // name, in subject order), and sends the user to the subject list when there are no subjects.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 
 namespace orv {
 

@@ -4,10 +4,10 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "engine/working_state.h"
-#include "runtime/prompter.h"
-#include "runtime/transaction.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/db/transaction.h"
 #include "schema/columns.h"
 
 namespace orv {

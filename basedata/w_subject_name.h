@@ -3,7 +3,7 @@
 // numbers moves those columns of every set with it, in the same transaction.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 
 namespace orv {
 

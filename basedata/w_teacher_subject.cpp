@@ -3,9 +3,9 @@
 #include "app/current_set.h"
 #include "app/entry_values.h"
 #include "app/read_failure.h"
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "engine/working_state.h"
-#include "runtime/prompter.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 
 namespace orv {

@@ -4,7 +4,7 @@
 // repeated teacher names, and its "关闭" stores and then ends the current set.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 
 namespace orv {
 

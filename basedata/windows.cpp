@@ -1,5 +1,7 @@
-#include "app/window_names.h"
-#include "basedata/entry_window.h"
+#include "basedata/windows.h"
+
+#include "schema/window_names.h"
+#include "entrykit/entry_window.h"
 #include "basedata/w_class.h"
 #include "basedata/w_class_classroom.h"
 #include "basedata/w_class_keshishu.h"

@@ -12,7 +12,7 @@
 
 #include "engine/working_state.h"
 #include "engine/engine.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "support/hard_rules.h"
 #include "support/random_school.h"
 

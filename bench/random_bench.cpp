@@ -2,7 +2,7 @@
 // once per attempt), and a draw.
 #include <benchmark/benchmark.h>
 
-#include "runtime/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/working_state.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/run.h"
 #include "support/hard_rules.h"

@@ -1,21 +1,22 @@
-# The shared library tessera (libtessera.so): the same engine and application objects compiled a
-# second time with ORVANE_LIBRARY_EDITION (runtime/edition.h turns it into kLibraryEdition, the
-# earlier build of the same objects), the runtime layer with its core pieces, and the objects of
-# library/ that only the library carries. It links nothing of Orvane, and Orvane links nothing of it; every symbol stays
-# exported (nm -D libtessera.so lists the objects).
-add_library(tessera_engine OBJECT ${ENGINE_SRC})
-add_library(tessera_objects OBJECT ${OBJECTS_SRC})
-foreach(t IN ITEMS tessera_engine tessera_objects)
-  target_link_libraries(${t} PRIVATE orvane_runtime orvane_core)
-  target_compile_definitions(${t} PRIVATE ORVANE_LIBRARY_EDITION)
-  set_target_properties(${t} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The shared library tessera (libtessera.so): the folders built per edition (cmake/layers.txt)
+# compiled a second time with ORVANE_LIBRARY_EDITION (core/edition.h turns it into kLibraryEdition,
+# the earlier build of the same objects), the objects of library/ that only the library carries, and
+# the whole platform layer. It links nothing of Orvane, and Orvane links nothing of it; every symbol
+# stays exported (nm -D libtessera.so lists the objects).
+set(tessera_objects)
+foreach(folder IN LISTS ORVANE_EDITION_LAYERS)
+  orvane_layer_target_suffix(${folder} name)
+  list(APPEND tessera_objects $<TARGET_OBJECTS:tessera_${name}>)
 endforeach()
-orvane_sources(LIBRARY_SRC library)
-add_library(tessera SHARED ${LIBRARY_SRC} $<TARGET_OBJECTS:tessera_engine> $<TARGET_OBJECTS:tessera_objects>)
+foreach(folder IN LISTS ORVANE_ONCE_LAYERS)
+  orvane_layer_target_suffix(${folder} name)
+  list(APPEND tessera_objects $<TARGET_OBJECTS:orvane_${name}_objects>)
+endforeach()
+add_library(tessera SHARED ${tessera_objects})
 target_include_directories(tessera PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(tessera PUBLIC ORVANE_LIBRARY_EDITION)
 target_link_libraries(tessera PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport
-                      PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,orvane_runtime>")
+                      PRIVATE ${ORVANE_PLATFORM_LINKS})
 target_link_options(tessera PRIVATE "LINKER:--no-undefined")
 qt_add_resources(tessera tessera_navigation_pictures PREFIX /navigation BASE ${NAV_PICTURE_DIR} FILES ${NAV_PICTURES})
 # The pictures of the library's own buttons, drawn at build time by the same tool (":/library/...").

@@ -2,7 +2,7 @@
 // executor and the passes ask many times in a run. All work on the active working state only.
 #include "engine/engine.h"
 #include "engine/limits.h"
-#include "runtime/edition.h"
+#include "core/edition.h"
 
 namespace orv {
 

@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "engine/plan.h"
-#include "runtime/random.h"
+#include "core/random.h"
 
 namespace orv {
 namespace {

@@ -17,8 +17,8 @@
 #include <QString>
 #include <memory>
 
-#include "runtime/array.h"
-#include "runtime/edition.h"
+#include "core/array.h"
+#include "core/edition.h"
 
 namespace orv {
 

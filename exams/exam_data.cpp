@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "exams/invigilation.h"
-#include "runtime/datastore.h"
-#include "runtime/datawindow.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/grid/datawindow.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

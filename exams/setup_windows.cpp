@@ -1,10 +1,10 @@
 #include "exams/setup_windows.h"
 
 #include "app/read_failure.h"
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "exams/exam_data.h"
-#include "runtime/datastore.h"
-#include "runtime/prompter.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

@@ -16,7 +16,7 @@
 // departed name's row goes. Nothing reaches the tables before "保存"; "关闭" drops unsaved rows.
 #pragma once
 
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 
 namespace orv {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "exams/setup_windows.h"
 #include "exams/w_anpai.h"
 

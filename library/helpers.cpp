@@ -2,8 +2,8 @@
 
 #include "app/current_set.h"
 #include "engine/working_state.h"
-#include "runtime/datastore.h"
-#include "runtime/window.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/ui/window.h"
 #include "schema/griddefs.h"
 
 namespace orv {

@@ -1,11 +1,12 @@
 #include "library/m_main.h"
+#include "library/windows.h"
 
 #include <array>
 #include <utility>
 
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "library/special_rooms.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

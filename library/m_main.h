@@ -7,7 +7,7 @@
 // toolbar. No window of the program carries this menu: a frame takes it through set_menu.
 #pragma once
 
-#include "runtime/menu.h"
+#include "runtime/ui/menu.h"
 
 namespace orv {
 

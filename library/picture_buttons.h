@@ -11,7 +11,7 @@
 
 #include <QString>
 
-#include "runtime/controls.h"
+#include "runtime/ui/controls.h"
 
 namespace orv {
 

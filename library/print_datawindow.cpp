@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "runtime/datawindow.h"
-#include "runtime/grid_from_sql.h"
-#include "runtime/print_surface.h"
-#include "runtime/transaction.h"
-#include "runtime/units.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/grid/grid_from_sql.h"
+#include "runtime/print/print_surface.h"
+#include "runtime/db/transaction.h"
+#include "runtime/ui/units.h"
 
 namespace orv {
 

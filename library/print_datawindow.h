@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "output/print_panel.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -1,10 +1,10 @@
 #include "library/special_rooms.h"
 
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "output/export.h"
-#include "runtime/controls.h"
-#include "runtime/datastore.h"
-#include "runtime/datawindow.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/grid/datawindow.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

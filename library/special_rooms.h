@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "runtime/controls.h"
+#include "runtime/ui/controls.h"
 #include "views/timetable_view.h"
 
 namespace orv {
@@ -49,8 +49,5 @@ protected:
 
 // Opens the week of one room (or shows it in the open week window), set and room given apart.
 w_single_classroom* open_single_classroom(const QString& set_name, const QString& room);
-
-// Makes the windows that only the library carries known by name.
-void register_library_windows();
 
 }  // namespace orv

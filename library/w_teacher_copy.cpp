@@ -2,9 +2,9 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "runtime/datastore.h"
-#include "runtime/message.h"
-#include "runtime/units.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/units.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

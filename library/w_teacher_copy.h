@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "runtime/controls.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -1,4 +1,6 @@
-#include "app/window_names.h"
+#include "library/windows.h"
+
+#include "schema/window_names.h"
 #include "library/print_datawindow.h"
 #include "library/special_rooms.h"
 #include "library/w_teacher_copy.h"

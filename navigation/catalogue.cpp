@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/window_names.h"
-#include "runtime/edition.h"
+#include "schema/window_names.h"
+#include "core/edition.h"
 
 namespace orv::nav {
 namespace {

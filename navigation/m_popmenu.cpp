@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "navigation/w_outlook.h"
-#include "runtime/edition.h"
-#include "runtime/environment.h"
-#include "runtime/prompter.h"
-#include "runtime/units.h"
-#include "runtime/window.h"
+#include "core/edition.h"
+#include "runtime/ui/environment.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

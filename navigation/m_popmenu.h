@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/menu.h"
-#include "runtime/window.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 // middle of its picture shows and takes the mouse. It acts as soon as the mouse button goes down.
 #pragma once
 
-#include "runtime/controls.h"
+#include "runtime/ui/controls.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "navigation/catalogue.h"
-#include "runtime/units.h"
+#include "runtime/ui/units.h"
 
 namespace orv {
 

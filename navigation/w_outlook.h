@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "navigation/uo_scrollbutton.h"
-#include "runtime/controls.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

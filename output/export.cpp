@@ -4,12 +4,12 @@
 
 
 #include "output/text_helpers.h"
-#include "runtime/datawindow.h"
-#include "runtime/edition.h"
-#include "runtime/file_dialog.h"
-#include "runtime/prompter.h"
-#include "runtime/textcodec.h"
-#include "runtime/workbook.h"
+#include "runtime/grid/datawindow.h"
+#include "core/edition.h"
+#include "runtime/ui/file_dialog.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/text/textcodec.h"
+#include "runtime/files/workbook.h"
 
 namespace orv {
 

@@ -1,11 +1,11 @@
 #include "output/print_panel.h"
 
-#include "app/window_names.h"
-#include "runtime/datawindow.h"
-#include "runtime/message.h"
-#include "runtime/strings.h"
-#include "runtime/units.h"
-#include "runtime/window.h"
+#include "schema/window_names.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/message.h"
+#include "runtime/text/strings.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

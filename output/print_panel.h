@@ -24,8 +24,8 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/controls.h"
-#include "runtime/print_surface.h"
+#include "runtime/ui/controls.h"
+#include "runtime/print/print_surface.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #include "output/text_helpers.h"
 
-#include "runtime/workbook.h"
+#include "runtime/files/workbook.h"
 
 namespace orv {
 

@@ -1,9 +1,9 @@
 #include "output/w_print_setup.h"
 
-#include "runtime/message.h"
-#include "runtime/prompter.h"
-#include "runtime/strings.h"
-#include "runtime/units.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/text/strings.h"
+#include "runtime/ui/units.h"
 
 namespace orv {
 

@@ -7,8 +7,8 @@
 // checked when the user leaves their box and again by "确定", which stays open while one fails.
 #pragma once
 
-#include "runtime/controls.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -10,14 +10,14 @@
 #include <algorithm>
 
 #include "app/save.h"
-#include "basedata/set_rows.h"
+#include "entrykit/set_rows.h"
 #include "engine/engine.h"
 #include "prearrange/w_prior_step.h"
-#include "runtime/edition.h"
-#include "runtime/prompter.h"
+#include "core/edition.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
-#include "scheduling/set_load.h"
+#include "timetable/set_load.h"
 
 namespace orv {
 

@@ -8,16 +8,16 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
-#include "app/window_names.h"
-#include "basedata/set_rows.h"
+#include "schema/window_names.h"
+#include "entrykit/set_rows.h"
 #include "engine/engine.h"
 #include "prearrange/w_prior_step.h"
-#include "runtime/edition.h"
-#include "runtime/environment.h"
-#include "runtime/prompter.h"
+#include "core/edition.h"
+#include "runtime/ui/environment.h"
+#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
-#include "scheduling/set_load.h"
+#include "timetable/set_load.h"
 
 namespace orv {
 

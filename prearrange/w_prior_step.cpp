@@ -7,9 +7,9 @@
 #include "app/grid_menu.h"
 #include "app/read_failure.h"
 #include "app/save.h"
-#include "app/window_names.h"
-#include "runtime/edition.h"
-#include "runtime/prompter.h"
+#include "schema/window_names.h"
+#include "core/edition.h"
+#include "runtime/ui/prompter.h"
 #include "schema/griddefs.h"
 
 namespace orv {

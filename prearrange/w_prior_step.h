@@ -22,10 +22,10 @@
 
 #include "app/current_set.h"
 #include "engine/working_state.h"
-#include "runtime/controls.h"
-#include "runtime/datastore.h"
-#include "runtime/datawindow.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

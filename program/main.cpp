@@ -1,6 +1,7 @@
 // The program Orvane: the application object's start-up, then the event loop.
 #include "app/application.h"
-#include "runtime/startup.h"
+#include "program/windows.h"
+#include "runtime/startup/startup.h"
 
 int main(int argc, char** argv) {
     // Before anything can create a file or open a data source.

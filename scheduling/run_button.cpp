@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "engine/working_state.h"
-#include "runtime/environment.h"
-#include "runtime/prompter.h"
-#include "runtime/units.h"
-#include "scheduling/hand_edit.h"
+#include "runtime/ui/environment.h"
+#include "runtime/ui/prompter.h"
+#include "runtime/ui/units.h"
+#include "timetable/hand_edit.h"
 #include "scheduling/passes/run.h"
 #include "scheduling/w_class_kechengbiao.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/current_set.h"
 #include "app/grid_menu.h"
-#include "runtime/edition.h"
-#include "runtime/environment.h"
-#include "scheduling/hand_edit.h"
-#include "scheduling/save_timetable.h"
+#include "core/edition.h"
+#include "runtime/ui/environment.h"
+#include "timetable/hand_edit.h"
+#include "timetable/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "schema/columns.h"
 

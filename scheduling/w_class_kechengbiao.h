@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "engine/working_state.h"
-#include "runtime/controls.h"
-#include "runtime/datastore.h"
-#include "runtime/datawindow.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/window.h"
 #include "scheduling/passes/passes.h"
-#include "scheduling/set_load.h"
+#include "timetable/set_load.h"
 
 namespace orv {
 

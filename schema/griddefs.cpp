@@ -1,6 +1,6 @@
 #include "schema/griddefs.h"
 
-#include "runtime/edition.h"
+#include "core/edition.h"
 #include "schema/columns.h"
 
 #include <QtGlobal>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "runtime/griddef.h"
+#include "runtime/grid/griddef.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 
 namespace orv {
 

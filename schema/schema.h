@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "runtime/edition.h"
+#include "core/edition.h"
 
 namespace orv {
 

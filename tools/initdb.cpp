@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include "runtime/settings.h"
-#include "runtime/startup.h"
-#include "runtime/transaction.h"
+#include "runtime/startup/settings.h"
+#include "runtime/startup/startup.h"
+#include "runtime/db/transaction.h"
 #include "schema/schema.h"
 
 int main(int argc, char** argv) {

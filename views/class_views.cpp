@@ -2,13 +2,13 @@
 
 #include <QVariant>
 
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "output/export.h"
-#include "runtime/controls.h"
-#include "runtime/datastore.h"
-#include "runtime/datawindow.h"
-#include "runtime/edition.h"
-#include "runtime/units.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/grid/datawindow.h"
+#include "core/edition.h"
+#include "runtime/ui/units.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

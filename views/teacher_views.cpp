@@ -3,13 +3,13 @@
 #include <QHash>
 #include <QVariant>
 
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "output/export.h"
-#include "runtime/controls.h"
-#include "runtime/datastore.h"
-#include "runtime/datawindow.h"
-#include "runtime/edition.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/grid/datawindow.h"
+#include "core/edition.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

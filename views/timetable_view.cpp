@@ -2,10 +2,10 @@
 
 #include "engine/working_state.h"
 #include "output/print_panel.h"
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/edition.h"
-#include "runtime/units.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "core/edition.h"
+#include "runtime/ui/units.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "app/grid_menu.h"
-#include "runtime/datastore.h"
-#include "runtime/window.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/datastore.h"
-#include "runtime/window.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 

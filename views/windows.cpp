@@ -1,4 +1,4 @@
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "views/class_views.h"
 #include "views/teacher_views.h"
 #include "views/w_diaoke.h"

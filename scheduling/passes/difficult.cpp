@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/limits.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/frame.h"
 #include "scheduling/passes/lesson_moves.h"
 #include "scheduling/passes/week56_steps.h"

@@ -8,8 +8,8 @@
 
 #include "engine/engine.h"
 #include "engine/limits.h"
-#include "runtime/edition.h"
-#include "runtime/random.h"
+#include "core/edition.h"
+#include "core/random.h"
 #include "scheduling/passes/frame.h"
 #include "scheduling/passes/lesson_moves.h"
 #include "scheduling/passes/week4.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "runtime/random.h"
+#include "core/random.h"
 
 namespace orv {
 

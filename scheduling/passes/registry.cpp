@@ -1,7 +1,7 @@
 #include "scheduling/passes/passes.h"
 
-#include "runtime/edition.h"
-#include "runtime/unknown_name.h"
+#include "core/edition.h"
+#include "core/unknown_name.h"
 
 namespace orv {
 

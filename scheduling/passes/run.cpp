@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/working_state.h"
-#include "runtime/edition.h"
-#include "runtime/random.h"
+#include "core/edition.h"
+#include "core/random.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/week4.h"
 

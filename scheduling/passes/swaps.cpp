@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/limits.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/lesson_moves.h"
 
 namespace orv {

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/limits.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/frame.h"
 #include "scheduling/passes/week56_steps.h"
 

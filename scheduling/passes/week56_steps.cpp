@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "runtime/random.h"
+#include "core/random.h"
 
 // A search writes nothing and the slot search tries every way open to it, so a day or pattern
 // whose search found nothing finds nothing again while nothing is placed: the tries of a search

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/frame.h"
 
 namespace orv {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "app/application.h"
+#include "program/windows.h"
 #include "app/current_set.h"
 #include "engine/working_state.h"
-#include "runtime/transaction.h"
-#include "runtime/window.h"
+#include "runtime/db/transaction.h"
+#include "runtime/ui/window.h"
 #include "support/script.h"
 #include "support/testdb.h"
 #include "support/test_environment.h"

@@ -2,12 +2,13 @@
 // and the column-width dialog with the width it gives to every column.
 #include <QTest>
 #include "app/dialogs.h"
+#include "program/windows.h"
 #include "app/grid_menu.h"
 #include "core_fixture.h"
 #include "support/snapshot.h"
-#include "runtime/datawindow.h"
-#include "runtime/message.h"
-#include "runtime/units.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/units.h"
 #include "schema/griddefs.h"
 
 namespace orv::test {

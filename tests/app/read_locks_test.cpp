@@ -7,7 +7,7 @@
 #include "app/save.h"
 #include "app/w_initlize.h"
 #include "core_fixture.h"
-#include "runtime/datastore.h"
+#include "runtime/grid/datastore.h"
 #include "schema/griddefs.h"
 
 namespace orv::test {

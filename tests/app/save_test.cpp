@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core_fixture.h"
-#include "runtime/datawindow.h"
+#include "runtime/grid/datawindow.h"
 #include "schema/griddefs.h"
 
 namespace orv::test {

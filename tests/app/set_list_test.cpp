@@ -4,7 +4,7 @@
 #include "app/dialogs.h"
 #include "app/w_initlize.h"
 #include "core_fixture.h"
-#include "runtime/message.h"
+#include "runtime/ui/message.h"
 
 namespace orv::test {
 namespace {

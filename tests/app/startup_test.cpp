@@ -9,12 +9,13 @@
 #include <QTemporaryDir>
 
 #include "app/dialogs.h"
-#include "app/w_main.h"
+#include "program/windows.h"
+#include "program/w_main.h"
 #include "core_fixture.h"
 #include "navigation/w_outlook.h"
 #include "scheduling/w_class_kechengbiao.h"
-#include "runtime/menu.h"
-#include "runtime/settings.h"
+#include "runtime/ui/menu.h"
+#include "runtime/startup/settings.h"
 #include "schema/schema.h"
 
 namespace orv::test {

@@ -6,9 +6,10 @@
 #include <QSet>
 
 #include "app/application.h"
-#include "app/window_names.h"
+#include "program/windows.h"
+#include "schema/window_names.h"
 #include "navigation/catalogue.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 namespace {

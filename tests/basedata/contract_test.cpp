@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "entry_fixture.h"
+#include "basedata/windows.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/working_state.h"
 

@@ -8,9 +8,10 @@
 #include <set>
 
 #include "app/dialogs.h"
+#include "basedata/windows.h"
 #include "app/current_set.h"
 #include "engine/working_state.h"
-#include "basedata/entry_window.h"
+#include "entrykit/entry_window.h"
 #include "support/seed_set.h"
 #include "support/test_environment.h"
 #include "tests/app/core_fixture.h"

@@ -1,8 +1,8 @@
 // Rows that follow a list of names: paired by name, never by position.
 #include <gtest/gtest.h>
 
-#include "basedata/set_rows.h"
-#include "runtime/datastore.h"
+#include "entrykit/set_rows.h"
+#include "runtime/grid/datastore.h"
 #include "schema/griddefs.h"
 
 namespace orv {

@@ -21,7 +21,7 @@
 #include "entry_fixture.h"
 #include "prearrange/w_prior_step.h"
 #include "support/file_answers.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "support/hard_rules.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/snapshot.h"

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "runtime/settings.h"
-#include "runtime/transaction.h"
+#include "runtime/startup/settings.h"
+#include "runtime/db/transaction.h"
 #include "support/read_only_file.h"
 #include "support/testdb.h"
 

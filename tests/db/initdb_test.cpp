@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "schema/schema.h"
 #include "support/testdb.h"
 

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "support/log_capture.h"
 #include "support/read_only_file.h"
 #include "support/testdb.h"

@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine_fixture.h"
-#include "runtime/random.h"
+#include "core/random.h"
 
 namespace orv {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/working_state.h"
 #include "engine/engine.h"
 #include "engine/moves.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "support/hard_rules.h"
 #include "support/random_school.h"
 

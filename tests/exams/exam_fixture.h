@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <vector>
 
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "support/seed_set.h"
 
 namespace orv::test {

@@ -11,15 +11,15 @@
 #include <QCoreApplication>
 #include <QSet>
 
-#include "app/window_names.h"
+#include "schema/window_names.h"
 #include "exam_fixture.h"
 #include "exams/exam_data.h"
 #include "exams/setup_windows.h"
 #include "exams/w_anpai.h"
 #include "navigation/w_outlook.h"
 #include "output/print_panel.h"
-#include "runtime/datawindow.h"
-#include "runtime/random.h"
+#include "runtime/grid/datawindow.h"
+#include "core/random.h"
 #include "support/snapshot.h"
 #include "support/window_fixture.h"
 

@@ -1,12 +1,12 @@
-// The layering of the source folders, read from the #include lines of every source file: each
-// folder may include only the folders (or single headers) its row of the table allows, and the
-// scheduling engine and its passes may include no Qt header outside Qt Core. The build's targets
-// enforce the same split at link time (orvane_engine links Qt Core only); this test names the
-// file and line that breaks it.
+// The layering of the source folders, read from the #include lines of every source file against
+// the layer table (cmake/layers.txt), the same table the build makes its libraries from: each
+// folder may include only its own folder and the rows its row allows, and the folders marked "core"
+// (the core, the scheduling engine and its passes) may include no Qt header outside Qt Core. This
+// test names the file and line that breaks it.
 //
-// Only runtime/ works with Qt's widgets: no other folder includes a Qt Widgets header or calls
-// widget() or view() (the widget of a control or window, a grid's table view). Windows place,
-// show and focus their controls, grids included, through the controls' own calls.
+// Only the platform folders marked "widgets" work with Qt's widgets: no other folder includes a Qt
+// Widgets header or calls widget() or view() (the widget of a control or window, a grid's table
+// view). Windows place, show and focus their controls, grids included, through the controls' own calls.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,58 +24,67 @@
 namespace {
 
 struct Layer {
-    const char* folder;            // a folder or a file, relative to the source root; the longest matching row holds
-    std::vector<const char*> may;  // folders ("app/") or single headers ("runtime/array.h")
-    bool qt_core_only;             // <Q...> headers must come from Qt Core
+    QString folder;     // relative to the source root; the longest matching row holds
+    QStringList may;    // folders ("app/"), each with its slash; the row's own folder among them
+    QString qt;         // "core", "nowidgets" or "widgets"
 };
 
-// Engine-side code uses the platform layer only for its arrays, its random engine, the report of
-// unknown names and the edition it is compiled for.
-const std::vector<Layer> kLayers = {
-    {"runtime", {"runtime/"}, false},
-    {"engine", {"engine/", "runtime/array.h", "runtime/random.h", "runtime/unknown_name.h", "runtime/edition.h"}, true},
-    {"scheduling/passes",
-     {"scheduling/passes/", "engine/", "runtime/array.h", "runtime/random.h", "runtime/unknown_name.h", "runtime/edition.h"},
-     true},
-    {"schema", {"schema/", "runtime/"}, false},
-    {"app", {"app/", "navigation/", "schema/", "engine/", "runtime/"}, false},
-    {"navigation", {"navigation/", "app/", "schema/", "runtime/"}, false},
-    {"scheduling", {"scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"basedata", {"basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"prearrange", {"prearrange/", "basedata/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"views", {"views/", "output/", "scheduling/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"output", {"output/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"exams", {"exams/", "output/", "basedata/", "app/", "schema/", "engine/", "runtime/"}, false},
-    {"library", {"library/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",
-                 "app/", "schema/", "engine/", "runtime/"}, false},
-    // The registry of every window by name.
-    {"app/windows.cpp", {"app/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/",
-                         "scheduling/", "schema/", "engine/", "runtime/"}, false},
-    {"program", {"program/", "exams/", "views/", "output/", "prearrange/", "basedata/", "navigation/", "scheduling/",
-                 "app/", "schema/", "engine/", "runtime/"}, false},
-    {"tools", {"tools/", "app/", "schema/", "engine/", "runtime/"}, false},
-};
+// The rows of the layer table at `path`; a malformed row is a fault of its own.
+std::vector<Layer> read_layer_table(const QString& path, QStringList& faults) {
+    std::vector<Layer> rows;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        faults << QStringLiteral("cannot read the layer table %1").arg(path);
+        return rows;
+    }
+    QStringList runtime_rows;
+    std::vector<QStringList> raw;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        if (fields.size() < 3) {
+            faults << QStringLiteral("layer table: a row needs a folder, how it is built and its Qt: %1").arg(line);
+            continue;
+        }
+        if (fields[0].startsWith(QLatin1String("runtime/"))) runtime_rows << fields[0];
+        raw.push_back(fields);
+    }
+    for (const QStringList& fields : raw) {
+        Layer l{fields[0], {fields[0] + QLatin1Char('/')}, fields[2]};
+        for (const QString& m : fields.mid(3)) {
+            if (m == QLatin1String("runtime"))
+                for (const QString& r : runtime_rows) l.may << r + QLatin1Char('/');
+            else
+                l.may << m + QLatin1Char('/');
+        }
+        rows.push_back(l);
+    }
+    return rows;
+}
+
+const QString kTable = QStringLiteral(ORVANE_SOURCE_DIR "/cmake/layers.txt");
 
 // Folders that hold no program source (tests and benchmarks may include anything).
 const QStringList kOutsideTheTable = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("build"),
                                       QStringLiteral("scripts"), QStringLiteral(".ci"), QStringLiteral(".git")};
 
-const Layer* layer_of(const QString& path) {
+const Layer* layer_of(const std::vector<Layer>& layers, const QString& path) {
     const Layer* best = nullptr;
-    for (const Layer& l : kLayers) {
-        const QString f = QString::fromLatin1(l.folder);
-        const bool in = path == f || path.startsWith(f + QLatin1Char('/'));
-        if (in && (!best || qstrlen(l.folder) > qstrlen(best->folder))) best = &l;
+    for (const Layer& l : layers) {
+        const bool in = path.startsWith(l.folder + QLatin1Char('/'));
+        if (in && (!best || l.folder.size() > best->folder.size())) best = &l;
     }
     return best;
 }
 
-bool allowed(const Layer& l, const QString& header) {
-    for (const char* m : l.may) {
-        const QString may = QString::fromLatin1(m);
-        if (may.endsWith(QLatin1Char('/')) ? header.startsWith(may) : header == may) return true;
-    }
-    return false;
+// Whether a row may include `header`: a header of a folder it may include, and not of a deeper
+// row of that folder that it may not include (scheduling/ may not reach scheduling/passes/ unless
+// its row says so).
+bool allowed(const std::vector<Layer>& layers, const Layer& l, const QString& header) {
+    const Layer* owner = layer_of(layers, header);
+    return owner != nullptr && l.may.contains(owner->folder + QLatin1Char('/'));
 }
 
 // The Qt Core and Qt Widgets include folders of the Qt the tests run on.
@@ -89,8 +98,8 @@ QString qt_widgets_dir() {
     return QFileInfo::exists(dir + QStringLiteral("/QWidget")) ? dir : QString();
 }
 
-// The one folder that works with widgets.
-bool uses_widgets(const Layer& l) { return qstrcmp(l.folder, "runtime") == 0; }
+// The folders that work with widgets.
+bool uses_widgets(const Layer& l) { return l.qt == QLatin1String("widgets"); }
 
 bool widgets_header(const QString& header, const QString& widgets_dir) {
     if (header.startsWith(QLatin1String("QtWidgets"))) return true;
@@ -153,34 +162,35 @@ Source read_sources(const QString& root) {
 }
 
 // Every problem of the tree under `root`, one line each; empty when it keeps to the table.
-QStringList layering_faults(const QString& root) {
+QStringList layering_faults(const QString& root, const QString& table = kTable) {
     QStringList faults;
+    const std::vector<Layer> layers = read_layer_table(table, faults);
     const QString core = qt_core_dir();
     if (core.isEmpty()) faults << QStringLiteral("no Qt Core include folder found");
     const QString widgets = qt_widgets_dir();
     if (widgets.isEmpty()) faults << QStringLiteral("no Qt Widgets include folder found");
     const Source source = read_sources(root);
     for (const WidgetCall& c : source.widget_calls) {
-        const Layer* l = layer_of(c.file);
+        const Layer* l = layer_of(layers, c.file);
         if (l && !uses_widgets(*l))
-            faults << QStringLiteral("%1:%2 calls %3 (only runtime/ reaches into widgets)").arg(c.file).arg(c.line).arg(c.call);
+            faults << QStringLiteral("%1:%2 calls %3 (only the platform's widget folders reach into widgets)").arg(c.file).arg(c.line).arg(c.call);
     }
     for (const Include& inc : source.includes) {
         const QString where = QStringLiteral("%1:%2 includes %3").arg(inc.file).arg(inc.line).arg(inc.header);
-        const Layer* l = layer_of(inc.file);
+        const Layer* l = layer_of(layers, inc.file);
         if (!l) {
             if (inc.file.contains(QLatin1Char('/'))) faults << where + QStringLiteral(" (folder not in the layer table)");
             continue;
         }
         if (inc.angle) {
             if (!uses_widgets(*l) && widgets_header(inc.header, widgets))
-                faults << where + QStringLiteral(" (a Qt Widgets header: only runtime/ uses widgets)");
-            else if (l->qt_core_only && inc.header.startsWith(QLatin1Char('Q')) && !core.isEmpty() &&
+                faults << where + QStringLiteral(" (a Qt Widgets header: only the platform's widget folders use widgets)");
+            else if (l->qt == QLatin1String("core") && inc.header.startsWith(QLatin1Char('Q')) && !core.isEmpty() &&
                 !QFileInfo::exists(core + QLatin1Char('/') + inc.header))
                 faults << where + QStringLiteral(" (not a Qt Core header)");
             continue;
         }
-        if (!allowed(*l, inc.header)) faults << where + QStringLiteral(" (not allowed in %1/)").arg(QString::fromLatin1(l->folder));
+        if (!allowed(layers, *l, inc.header)) faults << where + QStringLiteral(" (not allowed in %1/)").arg(l->folder);
     }
     return faults;
 }
@@ -198,14 +208,20 @@ TEST(Layering, WrongWayIncludesAreFound) {
         {QStringLiteral("engine/a.cpp"), QStringLiteral("#include \"engine/b.h\"\n#include <QString>\n#include <vector>\n")},
         {QStringLiteral("engine/bad.cpp"), QStringLiteral("#include \"runtime/datastore.h\"\n")},
         {QStringLiteral("scheduling/passes/p.cpp"), QStringLiteral("#include <QWidget>\n")},
-        {QStringLiteral("runtime/r.cpp"), QStringLiteral("  #  include \"app/current_set.h\"\n")},
+        {QStringLiteral("runtime/ui/r.cpp"), QStringLiteral("  #  include \"app/current_set.h\"\n#include \"runtime/grid/datastore.h\"\n")},
+        {QStringLiteral("runtime/loose.cpp"), QStringLiteral("#include \"runtime/ui/window.h\"\n")},
+        {QStringLiteral("basedata/b.cpp"),
+         QStringLiteral("#include \"entrykit/entry_window.h\"\n#include \"prearrange/w_prior_step.h\"\n#include \"program/windows.h\"\n")},
+        {QStringLiteral("views/d.cpp"), QStringLiteral("#include \"timetable/hand_edit.h\"\n#include \"scheduling/w_class_kechengbiao.h\"\n")},
+        {QStringLiteral("output/o.cpp"), QStringLiteral("#include \"app/current_set.h\"\n#include \"schema/window_names.h\"\n")},
         {QStringLiteral("scheduling/w.cpp"), QStringLiteral("#include \"scheduling/passes/run.h\"\n#include <QWidget>\n")},
         {QStringLiteral("newfolder/x.cpp"), QStringLiteral("#include <vector>\n")},
         {QStringLiteral("views/v.cpp"),
          QStringLiteral("#include <QTableView>\n#include <QtWidgets/QLabel>\n#include <QImage>\n"
                         "    place(dw_1->widget(), 1, 2, 3, 4);\n// dw_1->view() in a comment\nint preview() { return 0; }\n"
                         "    dw_1->view( )->setFocus();\n")},
-        {QStringLiteral("runtime/w.cpp"), QStringLiteral("#include <QTableView>\nQWidget* w = c.widget();\n")},
+        {QStringLiteral("runtime/grid/w.cpp"), QStringLiteral("#include <QTableView>\nQWidget* w = c.widget();\n")},
+        {QStringLiteral("runtime/db/q.cpp"), QStringLiteral("#include <QSqlQuery>\n#include <QTableView>\n")},
     };
     for (const auto& [path, text] : files) {
         QDir().mkpath(QFileInfo(root + QLatin1Char('/') + path).path());
@@ -217,15 +233,22 @@ TEST(Layering, WrongWayIncludesAreFound) {
     faults.sort();
     QDir(root).removeRecursively();
     EXPECT_EQ(faults, (QStringList{
+                          QStringLiteral("basedata/b.cpp:2 includes prearrange/w_prior_step.h (not allowed in basedata/)"),
+                          QStringLiteral("basedata/b.cpp:3 includes program/windows.h (not allowed in basedata/)"),
                           QStringLiteral("engine/bad.cpp:1 includes runtime/datastore.h (not allowed in engine/)"),
                           QStringLiteral("newfolder/x.cpp:1 includes vector (folder not in the layer table)"),
-                          QStringLiteral("runtime/r.cpp:1 includes app/current_set.h (not allowed in runtime/)"),
-                          QStringLiteral("scheduling/passes/p.cpp:1 includes QWidget (a Qt Widgets header: only runtime/ uses widgets)"),
-                          QStringLiteral("scheduling/w.cpp:2 includes QWidget (a Qt Widgets header: only runtime/ uses widgets)"),
-                          QStringLiteral("views/v.cpp:1 includes QTableView (a Qt Widgets header: only runtime/ uses widgets)"),
-                          QStringLiteral("views/v.cpp:2 includes QtWidgets/QLabel (a Qt Widgets header: only runtime/ uses widgets)"),
-                          QStringLiteral("views/v.cpp:4 calls widget() (only runtime/ reaches into widgets)"),
-                          QStringLiteral("views/v.cpp:7 calls view() (only runtime/ reaches into widgets)"),
+                          QStringLiteral("output/o.cpp:1 includes app/current_set.h (not allowed in output/)"),
+                          QStringLiteral("runtime/db/q.cpp:2 includes QTableView (a Qt Widgets header: only the platform's widget folders use widgets)"),
+                          QStringLiteral("runtime/loose.cpp:1 includes runtime/ui/window.h (folder not in the layer table)"),
+                          QStringLiteral("runtime/ui/r.cpp:1 includes app/current_set.h (not allowed in runtime/ui/)"),
+                          QStringLiteral("runtime/ui/r.cpp:2 includes runtime/grid/datastore.h (not allowed in runtime/ui/)"),
+                          QStringLiteral("scheduling/passes/p.cpp:1 includes QWidget (a Qt Widgets header: only the platform's widget folders use widgets)"),
+                          QStringLiteral("scheduling/w.cpp:2 includes QWidget (a Qt Widgets header: only the platform's widget folders use widgets)"),
+                          QStringLiteral("views/d.cpp:2 includes scheduling/w_class_kechengbiao.h (not allowed in views/)"),
+                          QStringLiteral("views/v.cpp:1 includes QTableView (a Qt Widgets header: only the platform's widget folders use widgets)"),
+                          QStringLiteral("views/v.cpp:2 includes QtWidgets/QLabel (a Qt Widgets header: only the platform's widget folders use widgets)"),
+                          QStringLiteral("views/v.cpp:4 calls widget() (only the platform's widget folders reach into widgets)"),
+                          QStringLiteral("views/v.cpp:7 calls view() (only the platform's widget folders reach into widgets)"),
                       }));
 }
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "app/application.h"
-#include "runtime/settings.h"
-#include "runtime/transaction.h"
+#include "runtime/startup/settings.h"
+#include "runtime/db/transaction.h"
 #include "support/script.h"
 
 namespace orv::test {

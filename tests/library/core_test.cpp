@@ -7,13 +7,14 @@
 #include <concepts>
 
 #include "app/core_fixture.h"
+#include "program/windows.h"
 #include "app/dialogs.h"
 #include "app/save.h"
 #include "app/w_delete.h"
 #include "app/w_initlize.h"
-#include "app/w_main.h"
+#include "program/w_main.h"
 #include "engine/engine.h"
-#include "runtime/datastore.h"
+#include "runtime/grid/datastore.h"
 #include "support/school_builder.h"
 
 namespace orv::test {

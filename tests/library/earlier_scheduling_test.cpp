@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "engine/working_state.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/earlier.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/run.h"

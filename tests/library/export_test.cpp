@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "output/export.h"
-#include "runtime/datawindow.h"
-#include "runtime/textcodec.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/text/textcodec.h"
 #include "schema/griddefs.h"
 #include "support/file_answers.h"
 #include "support/script.h"

@@ -2,8 +2,9 @@
 // lesson change in the first, the special-room timetables among the queries, its own exam
 // teachers' window) and a menu bar of three pull-downs without help.
 #include "app/application.h"
-#include "app/w_main.h"
-#include "app/window_names.h"
+#include "program/windows.h"
+#include "program/w_main.h"
+#include "schema/window_names.h"
 #include "navigation/m_popmenu.h"
 #include "navigation/nav_fixture.h"
 

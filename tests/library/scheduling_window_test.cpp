@@ -6,10 +6,10 @@
 #include <tuple>
 
 #include "app/current_set.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 #include "scheduling/scheduling_window_fixture.h"
 #include "scheduling/run_button.h"
-#include "scheduling/save_timetable.h"
+#include "timetable/save_timetable.h"
 #include "support/hard_rules.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/script.h"

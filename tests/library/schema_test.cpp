@@ -2,7 +2,7 @@
 // its fixed lessons (class_kecheng_prior) have no set column and are keyed by class name alone.
 #include <gtest/gtest.h>
 
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "schema/schema.h"
 #include "support/testdb.h"
 

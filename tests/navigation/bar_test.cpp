@@ -4,9 +4,10 @@
 #include <QPushButton>
 #include <set>
 
-#include "app/w_main.h"
+#include "program/w_main.h"
+#include "program/windows.h"
 #include "nav_fixture.h"
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "support/testdb.h"
 
 namespace orv::test {

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/w_main.h"
+#include "program/w_main.h"
 #include "nav_fixture.h"
 #include "navigation/m_popmenu.h"
-#include "runtime/menu.h"
-#include "runtime/units.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/units.h"
 
 namespace orv::test {
 namespace {

@@ -10,10 +10,11 @@
 #include <span>
 
 #include "app/application.h"
+#include "program/windows.h"
 #include "navigation/catalogue.h"
 #include "navigation/w_outlook.h"
-#include "runtime/menu.h"
-#include "runtime/window.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/window.h"
 #include "support/script.h"
 #include "support/test_environment.h"
 

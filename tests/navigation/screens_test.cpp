@@ -15,10 +15,11 @@
 #include <QUrl>
 
 #include "app/w_initlize.h"
-#include "app/w_main.h"
+#include "program/windows.h"
+#include "program/w_main.h"
 #include "nav_fixture.h"
-#include "runtime/menu.h"
-#include "runtime/random.h"
+#include "runtime/ui/menu.h"
+#include "core/random.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"

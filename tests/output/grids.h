@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "runtime/datawindow.h"
+#include "runtime/grid/datawindow.h"
 
 namespace orv::test {
 

@@ -8,10 +8,11 @@
 #include <QTemporaryDir>
 
 #include "app/application.h"
+#include "program/windows.h"
 #include "grids.h"
 #include "output/print_panel.h"
 #include "output/w_print_setup.h"
-#include "runtime/message.h"
+#include "runtime/ui/message.h"
 #include "schema/griddefs.h"
 #include "support/printing.h"
 #include "support/script.h"

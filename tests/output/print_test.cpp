@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "grids.h"
-#include "runtime/print_surface.h"
+#include "runtime/print/print_surface.h"
 #include "support/printing.h"
 
 namespace orv {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/working_state.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/last.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/repair.h"

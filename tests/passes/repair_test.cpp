@@ -10,7 +10,7 @@
 
 #include "engine/working_state.h"
 #include "engine/engine.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/repair.h"
 #include "scheduling/passes/worklists.h"
 #include "support/hard_rules.h"

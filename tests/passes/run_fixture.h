@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/working_state.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "scheduling/passes/passes.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"

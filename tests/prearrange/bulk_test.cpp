@@ -4,7 +4,7 @@
 // grid after each, and a scheduling run keeps what they fixed.
 #include "prearrange/prior_fixture.h"
 
-#include "runtime/edition.h"
+#include "core/edition.h"
 #include "support/hard_rules.h"
 
 namespace orv::test {

@@ -3,7 +3,7 @@
 // the window stored.
 #include "prearrange/prior_fixture.h"
 
-#include "runtime/edition.h"
+#include "core/edition.h"
 #include "support/hard_rules.h"
 
 namespace orv::test {

@@ -4,7 +4,7 @@
 // the window's own working state.
 #include "prearrange/prior_fixture.h"
 
-#include "runtime/edition.h"
+#include "core/edition.h"
 
 namespace orv::test {
 namespace {

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "app/current_set.h"
-#include "basedata/entry_window.h"
+#include "basedata/windows.h"
+#include "entrykit/entry_window.h"
 #include "prearrange/w_prior_step.h"
-#include "runtime/edition.h"
-#include "runtime/random.h"
+#include "core/edition.h"
+#include "core/random.h"
 #include "scheduling/run_button.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "scheduling/load_fixture.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "runtime/array.h"
-#include "runtime/random.h"
+#include "core/array.h"
+#include "core/random.h"
 
 namespace orv {
 

@@ -8,8 +8,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
-#include "runtime/datastore.h"
-#include "runtime/textcodec.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/text/textcodec.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
 #include "test_columns.h"

@@ -2,7 +2,7 @@
 // configured): retrieve, row status of stored rows, original values, and update.
 #include <gtest/gtest.h>
 
-#include "runtime/datastore.h"
+#include "runtime/grid/datastore.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
 #include "support/unknown_names.h"

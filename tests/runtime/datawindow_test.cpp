@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTableView>
 
-#include "runtime/datawindow.h"
+#include "runtime/grid/datawindow.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
 #include "test_columns.h"

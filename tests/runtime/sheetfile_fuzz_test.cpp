@@ -14,7 +14,7 @@
 
 #include <random>
 
-#include "runtime/sheetfile.h"
+#include "runtime/files/sheetfile.h"
 
 namespace orv {
 namespace {

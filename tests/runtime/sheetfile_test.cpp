@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "runtime/datastore.h"
-#include "runtime/sheetfile.h"
+#include "runtime/grid/datastore.h"
+#include "runtime/files/sheetfile.h"
 #include "schema/griddefs.h"
 
 namespace orv {

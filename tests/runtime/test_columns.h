@@ -1,7 +1,7 @@
 // Grid definitions made up for tests.
 #pragma once
 
-#include "runtime/griddef.h"
+#include "runtime/grid/griddef.h"
 
 namespace orv::test {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/working_state.h"
-#include "scheduling/save_timetable.h"
+#include "timetable/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
 #include "support/script.h"

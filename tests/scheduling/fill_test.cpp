@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/working_state.h"
-#include "runtime/datastore.h"
-#include "scheduling/save_timetable.h"
+#include "runtime/grid/datastore.h"
+#include "timetable/save_timetable.h"
 #include "schema/griddefs.h"
 #include "support/school_builder.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/working_state.h"
 #include "engine/engine.h"
-#include "runtime/datawindow.h"
-#include "scheduling/hand_edit.h"
+#include "runtime/grid/datawindow.h"
+#include "timetable/hand_edit.h"
 #include "schema/griddefs.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "program/windows.h"
 #include "app/read_failure.h"
 #include "load_fixture.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/log_capture.h"
 #include "support/script.h"

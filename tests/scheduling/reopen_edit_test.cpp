@@ -8,7 +8,7 @@
 #include <QTableView>
 
 #include "engine/working_state.h"
-#include "scheduling/hand_edit.h"
+#include "timetable/hand_edit.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
 #include "support/script.h"

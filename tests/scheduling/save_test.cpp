@@ -2,7 +2,7 @@
 // whose name holds quotes, blanks and wildcard characters, and what is not written when the
 // database refuses, a read fails or the set's lists changed since loading.
 #include "engine/working_state.h"
-#include "scheduling/save_timetable.h"
+#include "timetable/save_timetable.h"
 #include "support/read_only_file.h"
 #include "support/script.h"
 #include "timetable_fixture.h"

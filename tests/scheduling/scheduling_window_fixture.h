@@ -7,7 +7,7 @@
 
 #include "app/current_set.h"
 #include "load_fixture.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/window_fixture.h"
 

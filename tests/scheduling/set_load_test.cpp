@@ -4,8 +4,8 @@
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "load_fixture.h"
-#include "runtime/datawindow.h"
-#include "scheduling/set_load.h"
+#include "runtime/grid/datawindow.h"
+#include "timetable/set_load.h"
 #include "schema/griddefs.h"
 
 namespace orv::test {

@@ -2,12 +2,12 @@
 
 #include "app/application.h"
 #include "engine/working_state.h"
-#include "runtime/environment.h"
-#include "runtime/window.h"
+#include "runtime/ui/environment.h"
+#include "runtime/ui/window.h"
 #include "scheduling/w_class_kechengbiao.h"
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "support/script.h"
-#include "runtime/random.h"
+#include "core/random.h"
 #include "schema/griddefs.h"
 #include "support/school_builder.h"
 

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/datawindow.h"
-#include "scheduling/set_load.h"
+#include "runtime/grid/datawindow.h"
+#include "timetable/set_load.h"
 #include "support/seed_set.h"
 #include "support/stored_rows.h"
 #include "support/testdb.h"

@@ -5,10 +5,10 @@
 
 #include "app/current_set.h"
 #include "engine/working_state.h"
-#include "runtime/random.h"
-#include "scheduling/hand_edit.h"
+#include "core/random.h"
+#include "timetable/hand_edit.h"
 #include "scheduling/run_button.h"
-#include "scheduling/save_timetable.h"
+#include "timetable/save_timetable.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/hard_rules.h"
 #include "support/school_builder.h"

@@ -5,7 +5,7 @@
 #include "app/current_set.h"
 #include "scheduling_window_fixture.h"
 #include "support/window_fixture.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/script.h"
 #include "support/snapshot.h"

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "runtime/file_dialog.h"
+#include "runtime/ui/file_dialog.h"
 
 namespace orv::test {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "runtime/print_surface.h"
+#include "runtime/print/print_surface.h"
 
 namespace orv::test {
 

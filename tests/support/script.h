@@ -10,7 +10,7 @@
 // a test did not plan for fails it instead of waiting for a user.
 #pragma once
 
-#include "runtime/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 namespace orv::test {
 

@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 
-#include "runtime/edition.h"
-#include "runtime/transaction.h"
+#include "core/edition.h"
+#include "runtime/db/transaction.h"
 
 namespace orv::test {
 

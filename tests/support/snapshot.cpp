@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 
 namespace orv::test {
 

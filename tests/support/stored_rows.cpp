@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "support/seed_set.h"
 
 namespace orv::test {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "runtime/environment.h"
+#include "runtime/ui/environment.h"
 
 namespace orv::test {
 

@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/transaction.h"
+#include "runtime/db/transaction.h"
 #include "schema/schema.h"
 
 namespace orv::test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/unknown_name.h"
+#include "core/unknown_name.h"
 
 namespace orv::test {
 

@@ -4,10 +4,10 @@
 
 #include <QFile>
 
-#include "runtime/datawindow.h"
-#include "runtime/print_surface.h"
-#include "runtime/textcodec.h"
-#include "runtime/window.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/print/print_surface.h"
+#include "runtime/text/textcodec.h"
+#include "runtime/ui/window.h"
 #include "support/script.h"
 #include "support/window_fixture.h"
 

@@ -1,8 +1,9 @@
 #include "support/window_fixture.h"
+#include "program/windows.h"
 
 #include "app/application.h"
 #include "app/current_set.h"
-#include "runtime/environment.h"
+#include "runtime/ui/environment.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/school_builder.h"
 

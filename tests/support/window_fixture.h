@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "engine/working_state.h"
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/window.h"
 #include "support/testdb.h"
 
 namespace orv::test {

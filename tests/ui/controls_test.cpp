@@ -12,9 +12,9 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "runtime/controls.h"
-#include "runtime/startup.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/startup/startup.h"
+#include "runtime/ui/window.h"
 #include "support/unknown_names.h"
 
 namespace orv {

@@ -6,9 +6,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "runtime/controls.h"
-#include "runtime/environment.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/environment.h"
+#include "runtime/ui/window.h"
 #include "support/snapshot.h"
 #include "support/test_environment.h"
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "runtime/menu.h"
-#include "runtime/window.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/window.h"
 #include "support/script.h"
 
 namespace orv {

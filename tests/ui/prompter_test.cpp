@@ -7,8 +7,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "runtime/prompter.h"
-#include "runtime/scripted_prompter.h"
+#include "runtime/ui/prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/script.h"
 #include "support/snapshot.h"
 

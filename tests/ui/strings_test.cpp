@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/strings.h"
+#include "runtime/text/strings.h"
 
 namespace orv {
 namespace {

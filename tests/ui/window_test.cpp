@@ -10,11 +10,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/message.h"
-#include "runtime/units.h"
-#include "runtime/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
 #include "schema/griddefs.h"
 #include "support/script.h"
 #include "support/test_environment.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/working_state.h"
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "scheduling/hand_edit.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "timetable/hand_edit.h"
 #include "support/script.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"

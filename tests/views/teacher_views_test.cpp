@@ -7,9 +7,9 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/print_surface.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/print/print_surface.h"
 #include "support/file_answers.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"

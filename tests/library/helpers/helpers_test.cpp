@@ -5,7 +5,7 @@
 #include "app/current_set.h"
 #include "engine/working_state.h"
 #include "library/helpers.h"
-#include "runtime/datastore.h"
+#include "runtime/grid/datastore.h"
 #include "support/school_builder.h"
 #include "support/script.h"
 #include "support/seed_set.h"

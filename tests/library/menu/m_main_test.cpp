@@ -10,11 +10,12 @@
 #include <QToolBar>
 
 #include "app/application.h"
-#include "app/w_main.h"
+#include "program/windows.h"
+#include "program/w_main.h"
 #include "library/m_main.h"
 #include "navigation/m_popmenu.h"
-#include "runtime/environment.h"
-#include "runtime/units.h"
+#include "runtime/ui/environment.h"
+#include "runtime/ui/units.h"
 #include "support/snapshot.h"
 #include "support/test_environment.h"
 #include "support/window_fixture.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "library/picture_buttons.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 #include "support/snapshot.h"
 
 namespace orv::test {

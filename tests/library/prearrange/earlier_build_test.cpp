@@ -3,7 +3,7 @@
 // and room pages have no clear button.
 #include "prearrange/prior_fixture.h"
 
-#include "runtime/edition.h"
+#include "core/edition.h"
 
 namespace orv::test {
 namespace {

@@ -10,10 +10,11 @@
 #include <QWidget>
 
 #include "library/print_datawindow.h"
+#include "library/windows.h"
 #include "library/special_rooms.h"
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/print_surface.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "runtime/print/print_surface.h"
 #include "support/printing.h"
 #include "support/script.h"
 #include "support/seed_set.h"

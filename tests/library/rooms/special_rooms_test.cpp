@@ -12,8 +12,9 @@
 #include <QWindow>
 
 #include "library/special_rooms.h"
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
+#include "library/windows.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
 #include "support/file_answers.h"
 #include "support/printing.h"
 #include "support/script.h"

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "app/current_set.h"
-#include "app/window_names.h"
+#include "library/windows.h"
+#include "schema/window_names.h"
 #include "library/special_rooms.h"
 #include "library/w_teacher_copy.h"
-#include "runtime/message.h"
-#include "runtime/transaction.h"
+#include "runtime/ui/message.h"
+#include "runtime/db/transaction.h"
 #include "support/seed_set.h"
 #include "support/snapshot.h"
 #include "support/window_fixture.h"

@@ -4,9 +4,9 @@
 // teacher timetable, and the query buttons do nothing.
 #include <gtest/gtest.h>
 
-#include "runtime/controls.h"
-#include "runtime/datawindow.h"
-#include "runtime/edition.h"
+#include "runtime/ui/controls.h"
+#include "runtime/grid/datawindow.h"
+#include "core/edition.h"
 #include "support/file_answers.h"
 #include "support/script.h"
 #include "support/seed_set.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/working_state.h"
-#include "runtime/window.h"
+#include "runtime/ui/window.h"
 #include "support/script.h"
 #include "support/unknown_names.h"
 #include "support/test_environment.h"

@@ -1,1 +1,0 @@
-// Gives the application-objects library a translation unit of its own.

@@ -1,0 +1,331 @@
+#include "runtime/db/transaction.h"
+
+#include "runtime/db/dblog.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace orv {
+
+Transaction sqlca;
+
+namespace {
+
+QAtomicInt connection_counter;
+
+bool has_control_char(const QString& s) {
+    for (QChar c : s)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
+}  // namespace
+
+Transaction::Transaction()
+    : connection_name_(QStringLiteral("orv_transaction_%1").arg(connection_counter.fetchAndAddRelaxed(1) + 1)) {}
+
+Transaction::~Transaction() {
+    // The program's own connection lives until the process ends, and the process end drops it: by
+    // the time static objects are destroyed, Qt's connection registry may already be gone.
+    if (this == &sqlca) return;
+    if (QSqlDatabase::contains(connection_name_)) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
+            if (d.isOpen()) {
+                d.rollback();
+                d.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection_name_);
+    }
+}
+
+QString Transaction::setting_problem(const QString& data_source, const QString& user, const QString& password) {
+    // The ODBC driver for Qt joins "DSN=" + data source + ";UID=" + user + ";PWD=" + password without
+    // quoting, and some drivers read the string without brace quoting too, so a ';' in any of the
+    // three would start a further attribute (another database file, another driver, a trace file).
+    // A data-source name that holds "DRIVER=", "SERVER=" or ".dsn" would be taken as a whole
+    // connection string or a file; ODBC forbids []{}(),;?*=!@ and '"' in names anyway.
+    static const QString forbidden_in_name = QStringLiteral("[]{}(),;?*=!@\"\\");
+    if (data_source.trimmed().isEmpty()) return QStringLiteral("the data source name is empty");
+    if (data_source != data_source.trimmed()) return QStringLiteral("the data source name has leading or trailing blanks");
+    if (has_control_char(data_source)) return QStringLiteral("the data source name holds a control character");
+    for (QChar c : data_source)
+        if (forbidden_in_name.contains(c))
+            return QStringLiteral("the data source name holds the character '%1', which ODBC does not allow there").arg(c);
+    if (data_source.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        return QStringLiteral("the data source name must not name a file data source (.dsn)");
+    static const QString forbidden_in_value = QStringLiteral(";{}");
+    for (QChar c : user)
+        if (forbidden_in_value.contains(c))
+            return QStringLiteral("the user name holds the character '%1', which cannot be passed to the driver").arg(c);
+    if (has_control_char(user)) return QStringLiteral("the user name holds a control character");
+    for (QChar c : password)
+        if (forbidden_in_value.contains(c))
+            return QStringLiteral("the password holds one of the characters ; { }, which cannot be passed to the driver");
+    if (has_control_char(password)) return QStringLiteral("the password holds a control character");
+    return {};
+}
+
+bool Transaction::connect() {
+    if (connected()) disconnect();
+    if (DBMS.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0) {
+        record_error(QStringLiteral("DBMS %1 is not supported; use ODBC").arg(DBMS));
+        return false;
+    }
+    const QString problem = setting_problem(Database, UserId, DBPass);
+    if (!problem.isEmpty()) {
+        record_error(QStringLiteral("cannot connect: %1").arg(problem));
+        return false;
+    }
+    QString error;
+    {
+        QSqlDatabase d = QSqlDatabase::contains(connection_name_)
+                             ? QSqlDatabase::database(connection_name_, false)
+                             : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection_name_);
+        if (!d.isValid()) {
+            error = QStringLiteral("the ODBC database driver is not available");
+        } else {
+            // SQLite's driver takes its busy timeout from the connection string, over the data
+            // source's own setting or its default; other drivers pass over an attribute they do
+            // not know. The name holds no ';' (checked above).
+            d.setDatabaseName(Database + QStringLiteral(";Timeout=%1").arg(std::max(0, LockTimeout)));
+            d.setUserName(UserId);
+            d.setPassword(DBPass);
+            d.setConnectOptions();
+            if (!d.open()) error = d.lastError().text().trimmed();
+        }
+    }
+    if (!error.isEmpty()) {
+        QSqlDatabase::removeDatabase(connection_name_);
+        record_error(error.isEmpty() ? QStringLiteral("connection failed") : error);
+        return false;
+    }
+    if (this == &sqlca) {
+        // Ending the program drops the connection and with it any work not committed. Dropping
+        // it while the application object goes away keeps the driver from complaining at exit.
+        static bool registered = false;
+        if (!registered && QCoreApplication::instance()) {
+            qAddPostRoutine([] { sqlca.disconnect(); });
+            registered = true;
+        }
+    }
+    apply_session_settings();
+    if (!begin_if_manual()) {
+        const QString text = sqlerrtext;
+        disconnect();
+        record_error(text);
+        return false;
+    }
+    record_ok(0);
+    return true;
+}
+
+void Transaction::apply_session_settings() {
+    // PostgreSQL would wait for a lock for ever; SQLite's wait is set by the connection string.
+    QSqlDatabase d = db();
+    if (d.driver()->dbmsType() != QSqlDriver::PostgreSQL) return;
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(0, LockTimeout))))
+        qCWarning(lcDb).noquote() << "cannot set the lock wait:" << masked(q.lastError().text().trimmed());
+}
+
+bool Transaction::begin_if_manual() {
+    dirty_ = false;
+    // The ODBC driver switches automatic commit back on after every commit and roll-back, so a
+    // connection without it starts its next transaction at once.
+    if (AutoCommit) return true;
+    QSqlDatabase d = db();
+    if (!d.transaction()) {
+        record_error(d.lastError().text().trimmed());
+        return false;
+    }
+    return true;
+}
+
+bool Transaction::disconnect() {
+    if (QSqlDatabase::contains(connection_name_)) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
+            if (d.isOpen()) {
+                if (!AutoCommit) d.rollback();
+                d.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection_name_);
+    }
+    record_ok(0);
+    return true;
+}
+
+bool Transaction::connected() const {
+    return QSqlDatabase::contains(connection_name_) && QSqlDatabase::database(connection_name_, false).isOpen();
+}
+
+QSqlDatabase Transaction::db() const {
+    return QSqlDatabase::database(connection_name_, false);
+}
+
+// Ends the current transaction one way or the other, then opens the next one when commits are manual.
+bool Transaction::end_transaction(bool keep) {
+    if (!connected()) {
+        record_error(QStringLiteral("not connected"));
+        return false;
+    }
+    if (AutoCommit) {
+        record_ok(0);
+        return true;
+    }
+    QSqlDatabase d = db();
+    if (!(keep ? d.commit() : d.rollback())) {
+        const QString text = d.lastError().text().trimmed();
+        restart_after_failure();
+        record_error(text);
+        return false;
+    }
+    if (!begin_if_manual()) {
+        // Without a transaction every later statement would be committed on its own.
+        const QString text = sqlerrtext;
+        restart_after_failure();
+        record_error(text);
+        return false;
+    }
+    record_ok(0);
+    return true;
+}
+
+// After a failed commit or roll-back the driver's idea of the transaction may no longer be the
+// database's: SQLite rolls a transaction back by itself after an I/O error while its ODBC driver
+// still counts it open, and then runs every later statement outside any transaction, each one
+// committed at once. So the failed transaction's work is dropped and a new transaction begins
+// before anything else runs; when no new transaction can be had, the connection is dropped rather
+// than left to commit statement by statement.
+void Transaction::restart_after_failure() {
+    dirty_ = false;
+    if (AutoCommit || !connected()) return;
+    QSqlDatabase d = db();
+    if (d.rollback() && d.transaction()) return;
+    {
+        // The driver still counts a transaction open that the database has ended: open one in the
+        // database too, so that the driver's roll-back ends both.
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("BEGIN"));
+    }
+    if (d.rollback() && d.transaction()) return;
+    qCWarning(lcDb) << "no new transaction after a failed commit or roll-back; reconnecting";
+    d.close();
+    if (d.open()) {
+        apply_session_settings();
+        if (d.transaction()) return;
+    }
+    qCWarning(lcDb).noquote() << "reconnecting failed:" << masked(d.lastError().text().trimmed());
+    d.close();
+}
+
+bool Transaction::commit() { return end_transaction(true); }
+
+bool Transaction::rollback() { return end_transaction(false); }
+
+namespace {
+
+// Prepares and runs a statement with its parameters bound in order; the error text on failure.
+QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) return q.lastError().text().trimmed();
+    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.exec()) return q.lastError().text().trimmed();
+    return {};
+}
+
+}  // namespace
+
+bool Transaction::execute(const QString& sql, const QVariantList& params) {
+    if (!connected()) {
+        record_error(QStringLiteral("not connected"));
+        return false;
+    }
+    dirty_ = true;
+    QSqlQuery q(db());
+    const QString error = run(q, sql, params);
+    if (!error.isEmpty()) {
+        record_error(error);
+        return false;
+    }
+    record_ok(std::max(0, q.numRowsAffected()));
+    return true;
+}
+
+// Ends a transaction that only read, keeping the result of the read.
+void Transaction::end_read() {
+    if (AutoCommit || dirty_ || !connected()) return;
+    const long code = sqlcode, rows = sqlnrows;
+    const QString text = sqlerrtext;
+    end_transaction(false);
+    sqlcode = code;
+    sqlnrows = rows;
+    sqlerrtext = text;
+}
+
+bool Transaction::select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
+                         QSqlRecord* shape) {
+    rows.clear();
+    if (shape) *shape = QSqlRecord();
+    if (!connected()) {
+        record_error(QStringLiteral("not connected"));
+        return false;
+    }
+    bool ok = false;
+    {
+        QSqlQuery q(db());
+        const QString error = run(q, sql, params);
+        if (!error.isEmpty()) {
+            record_error(error);
+        } else {
+            if (shape) *shape = q.record();
+            while (q.next()) {
+                const QSqlRecord rec = q.record();
+                QVariantList row;
+                row.reserve(rec.count());
+                for (int i = 0; i < rec.count(); ++i) row.append(rec.value(i));
+                rows.push_back(std::move(row));
+            }
+            if (q.lastError().isValid()) {
+                rows.clear();
+                record_error(q.lastError().text().trimmed());
+            } else {
+                ok = true;
+                record_ok(static_cast<long>(rows.size()));
+                if (rows.empty()) sqlcode = 100;
+            }
+        }
+    }  // the statement is closed before its transaction ends
+    end_read();
+    return ok;
+}
+
+void Transaction::record_ok(long rows) {
+    sqlcode = 0;
+    sqlnrows = rows;
+    sqlerrtext.clear();
+}
+
+QString Transaction::masked(const QString& text) const {
+    // A driver might echo the connection string back; the password never leaves this object.
+    QString t = text;
+    if (!DBPass.isEmpty()) t.replace(DBPass, QStringLiteral("***"));
+    return t;
+}
+
+void Transaction::record_error(const QString& text) {
+    sqlcode = -1;
+    sqlnrows = 0;
+    const QString t = masked(text.isEmpty() ? QStringLiteral("database error") : text);
+    sqlerrtext = t;
+    qCWarning(lcDb).noquote() << t;
+}
+
+}  // namespace orv

@@ -1,7 +1,0 @@
-#include "runtime/dblog.h"
-
-namespace orv {
-
-Q_LOGGING_CATEGORY(lcDb, "orvane.db")
-
-}  // namespace orv

@@ -1,0 +1,766 @@
+#include "runtime/grid/datastore.h"
+
+#include "runtime/db/dblog.h"
+#include "runtime/files/sheetfile.h"
+#include "runtime/text/strings.h"
+#include "runtime/text/textcodec.h"
+#include "core/unknown_name.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace orv {
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+bool is_identifier(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+bool is_null_value(const QVariant& v) {
+    if (v.isNull()) return true;
+    if (v.metaType() == QMetaType::fromType<QString>()) return v.toString().isNull();
+    if (v.metaType() == QMetaType::fromType<QDateTime>()) return !v.toDateTime().isValid();
+    if (v.metaType() == QMetaType::fromType<QDate>()) return !v.toDate().isValid();
+    return false;
+}
+
+QDateTime parse_datetime(const QString& text) {
+    static const char* const formats[] = {
+        "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss.zzz",
+        "yyyy-MM-dd hh:mm",    "yyyy/M/d h:mm:ss",    "yyyy/M/d h:mm",           "yyyy-M-d",
+        "yyyy/M/d",
+    };
+    for (const char* f : formats) {
+        QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(f));
+        if (dt.isValid()) return dt;
+        QDate d = QDate::fromString(text, QString::fromLatin1(f));
+        if (d.isValid()) return d.startOfDay();
+    }
+    return QDateTime();
+}
+
+int compare_values(ColType type, const QVariant& a, const QVariant& b) {
+    const bool an = !a.isValid(), bn = !b.isValid();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    switch (type) {
+    case ColType::Integer: {
+        const long long x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case ColType::DateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case ColType::Text:
+        break;
+    }
+    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// A value as a bound parameter of its column's type (integer columns are 32-bit in the schema).
+QVariant bind_value(ColType type, const QVariant& v) {
+    if (type == ColType::Integer) {
+        const long long n = v.toLongLong();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return QVariant(static_cast<int>(n));
+        return QVariant(static_cast<qlonglong>(n));
+    }
+    return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- values
+
+QVariant to_column_type(ColType type, const QVariant& value, bool* ok) {
+    bool good = true;
+    QVariant out;
+    if (!is_null_value(value)) {
+        const bool is_text = value.metaType() == QMetaType::fromType<QString>();
+        switch (type) {
+        case ColType::Text:
+            if (value.metaType() == QMetaType::fromType<QDateTime>())
+                out = value.toDateTime().toString(kDateTimeFormat);
+            else if (value.canConvert<QString>())
+                out = value.toString();
+            else
+                good = false;
+            break;
+        case ColType::Integer:
+            if (is_text) {
+                const QString t = value.toString().trimmed();
+                if (!t.isEmpty()) {
+                    const long long n = t.toLongLong(&good);
+                    if (good) out = QVariant(static_cast<qlonglong>(n));
+                }
+            } else {
+                switch (value.metaType().id()) {
+                case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::LongLong:
+                case QMetaType::Short: case QMetaType::UShort: case QMetaType::ULong:
+                    out = QVariant(value.toLongLong());
+                    break;
+                case QMetaType::ULongLong:
+                    good = value.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<long long>::max());
+                    if (good) out = QVariant(value.toLongLong());
+                    break;
+                case QMetaType::Double: case QMetaType::Float: {
+                    const double d = value.toDouble();
+                    good = d == static_cast<double>(static_cast<long long>(d)) && d >= -9.2e18 && d <= 9.2e18;
+                    if (good) out = QVariant(static_cast<qlonglong>(d));
+                    break;
+                }
+                default:
+                    good = false;
+                }
+            }
+            break;
+        case ColType::DateTime:
+            if (value.metaType() == QMetaType::fromType<QDateTime>()) {
+                out = value;
+            } else if (value.metaType() == QMetaType::fromType<QDate>()) {
+                out = value.toDate().startOfDay();
+            } else if (is_text) {
+                const QString t = value.toString().trimmed();
+                if (!t.isEmpty()) {
+                    const QDateTime dt = parse_datetime(t);
+                    good = dt.isValid();
+                    if (good) out = dt;
+                }
+            } else {
+                good = false;
+            }
+            break;
+        }
+    }
+    if (ok) *ok = good;
+    return good ? out : QVariant();
+}
+
+QString value_text(ColType type, const QVariant& value) {
+    if (!value.isValid()) return QString();
+    if (type == ColType::DateTime) return value.toDateTime().toString(kDateTimeFormat);
+    return value.toString();
+}
+
+bool parse_sort(const GridDef& def, const QString& text, std::vector<SortKey>& keys) {
+    static const QRegularExpression sep(QStringLiteral("[,\\s]+"));
+    std::vector<SortKey> out;
+    bool has_direction = false;
+    for (const QString& tok : text.split(sep, Qt::SkipEmptyParts)) {
+        const QString low = tok.toLower();
+        if ((low == QLatin1String("a") || low == QLatin1String("d")) && !out.empty() && !has_direction &&
+            def.column_no(tok) == 0) {
+            out.back().ascending = low == QLatin1String("a");
+            has_direction = true;
+            continue;
+        }
+        int col = 0;
+        if (tok.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            col = tok.mid(1).toInt(&ok);
+            if (!ok || col < 1 || col > static_cast<int>(def.columns.size())) col = 0;
+        } else {
+            col = def.column_no(tok);
+        }
+        if (col == 0) return false;
+        out.push_back({col, true});
+        has_direction = false;
+    }
+    keys = std::move(out);
+    return true;
+}
+
+// ---------------------------------------------------------------- store
+
+DataStore::DataStore(const GridDef& def, Transaction& tr) : def_(def), tr_(&tr) {}
+
+DataStore::~DataStore() = default;
+
+void DataStore::setdataobject(const GridDef& def) {
+    notify_reset_begin();
+    def_ = def;
+    primary_.clear();
+    filtered_.clear();
+    deleted_.clear();
+    filter_ = Criteria();
+    sort_.clear();
+    notify_reset_end();
+}
+
+QString DataStore::columnname(int col) const {
+    if (col < 1 || col > columncount()) return QString();
+    return def_.columns[static_cast<size_t>(col - 1)].name;
+}
+
+ColType DataStore::columntype(int col) const {
+    if (col < 1 || col > columncount()) return ColType::Text;
+    return def_.columns[static_cast<size_t>(col - 1)].type;
+}
+
+std::vector<DataStore::Row>& DataStore::rows(Buffer buf) {
+    return buf == Buffer::Primary ? primary_ : (buf == Buffer::Filter ? filtered_ : deleted_);
+}
+
+const std::vector<DataStore::Row>& DataStore::rows(Buffer buf) const {
+    return buf == Buffer::Primary ? primary_ : (buf == Buffer::Filter ? filtered_ : deleted_);
+}
+
+int DataStore::count(Buffer buf) const { return static_cast<int>(rows(buf).size()); }
+
+int DataStore::modifiedcount() const {
+    return static_cast<int>(std::count_if(primary_.begin(), primary_.end(), [](const Row& r) {
+        return r.status == RowStatus::DataModified || r.status == RowStatus::NewModified;
+    }));
+}
+
+const DataStore::Row* DataStore::row_at(int row, Buffer buf) const {
+    const auto& v = rows(buf);
+    if (row < 1 || row > static_cast<int>(v.size())) return nullptr;
+    return &v[static_cast<size_t>(row - 1)];
+}
+
+DataStore::Row DataStore::new_row() const {
+    Row r;
+    const size_t n = def_.columns.size();
+    r.cur.resize(n);
+    r.orig.resize(n);
+    r.changed.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const ColumnDef& c = def_.columns[i];
+        if (c.type == ColType::DateTime && c.initial.toString() == QLatin1String("today"))
+            r.cur[i] = QDate::currentDate().startOfDay();
+        else if (c.type == ColType::DateTime && c.initial.toString() == QLatin1String("now"))
+            r.cur[i] = QDateTime::currentDateTime();
+        else
+            r.cur[i] = to_column_type(c.type, c.initial, nullptr);
+    }
+    r.status = RowStatus::New;
+    return r;
+}
+
+void DataStore::fail(const QString& text) const {
+    tr_->sqlcode = -1;
+    tr_->sqlerrtext = text;
+}
+
+// ---------------------------------------------------------------- retrieve, reset
+
+int DataStore::column_no(const QString& name) const {
+    const int n = def_.column_no(name);
+    if (n == 0) report_unknown_name("column", name, def_.name);
+    return n;
+}
+
+int DataStore::retrieve(const Criteria& where) {
+    notify_reset_begin();
+    primary_.clear();
+    filtered_.clear();
+    deleted_.clear();
+    bool ok = false;
+    std::vector<std::pair<int, QVariant>> tests;
+    if (def_.table.isEmpty() || !is_identifier(def_.table)) {
+        fail(QStringLiteral("definition %1 names no readable table").arg(def_.name));
+    } else if (!resolve_all(where, tests)) {
+        fail(QStringLiteral("retrieval condition names an unknown column or a value of another type"));
+    } else {
+        QStringList cols;
+        std::vector<size_t> read;  // the columns read, by index; computed columns are not
+        for (size_t i = 0; i < def_.columns.size(); ++i) {
+            if (def_.columns[i].compute) continue;
+            cols << def_.columns[i].column();
+            read.push_back(i);
+        }
+        bool names_ok = std::all_of(cols.begin(), cols.end(), is_identifier);
+        if (!names_ok || cols.isEmpty()) {
+            fail(QStringLiteral("definition %1 has an invalid column name").arg(def_.name));
+        } else {
+            QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), def_.table);
+            QVariantList params;
+            QStringList conds;
+            for (const auto& [col, value] : tests) {
+                const ColumnDef& c = def_.columns[static_cast<size_t>(col - 1)];
+                if (!value.isValid()) {
+                    conds << c.column() + QStringLiteral(" IS NULL");
+                } else {
+                    conds << c.column() + QStringLiteral(" = ?");
+                    params << bind_value(c.type, value);
+                }
+            }
+            if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+            std::vector<QVariantList> out;
+            ok = tr_->select(sql, params, out) || tr_->sqlcode == 100;
+            if (ok) {
+                primary_.reserve(out.size());
+                for (const QVariantList& values : out) {
+                    Row r = new_row();
+                    for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
+                        const size_t i = read[k];
+                        bool conv = false;
+                        QVariant v = to_column_type(def_.columns[i].type, values[static_cast<qsizetype>(k)], &conv);
+                        // A value of another type than declared (a loose SQLite column) is kept as text.
+                        if (!conv && def_.columns[i].type != ColType::Text)
+                            v = to_column_type(ColType::Text, values[static_cast<qsizetype>(k)], nullptr);
+                        r.cur[i] = v;
+                    }
+                    r.orig = r.cur;
+                    r.status = RowStatus::NotModified;
+                    primary_.push_back(std::move(r));
+                }
+            }
+        }
+    }
+    // The filter stays in force through a retrieve.
+    if (ok && !filter_.empty()) {
+        std::vector<std::pair<int, QVariant>> ftests;
+        if (resolve_all(filter_, ftests)) {
+            std::vector<Row> keep;
+            for (Row& r : primary_) (matches(r, ftests) ? keep : filtered_).push_back(std::move(r));
+            primary_ = std::move(keep);
+        }
+    }
+    notify_reset_end();
+    if (!ok) qCWarning(lcDb).noquote() << "reading" << def_.table << "failed:" << tr_->sqlerrtext;
+    return ok ? rowcount() : -1;
+}
+
+void DataStore::reset() {
+    notify_reset_begin();
+    primary_.clear();
+    filtered_.clear();
+    deleted_.clear();
+    notify_reset_end();
+}
+
+// ---------------------------------------------------------------- rows and items
+
+int DataStore::insertrow(int before) {
+    const int n = rowcount();
+    if (before < 0 || before > n) return -1;
+    const int at = before == 0 ? n + 1 : before;
+    if (listener_) listener_->row_about_to_insert(at);
+    primary_.insert(primary_.begin() + (at - 1), new_row());
+    if (listener_) listener_->row_inserted(at);
+    return at;
+}
+
+int DataStore::deleterow(int row) {
+    if (row < 1 || row > rowcount()) return -1;
+    if (listener_) listener_->row_about_to_remove(row);
+    Row r = std::move(primary_[static_cast<size_t>(row - 1)]);
+    primary_.erase(primary_.begin() + (row - 1));
+    // A row that was never stored has nothing to delete in the table.
+    if (r.status != RowStatus::New && r.status != RowStatus::NewModified) deleted_.push_back(std::move(r));
+    if (listener_) listener_->row_removed(row);
+    return 1;
+}
+
+QVariant DataStore::getitem(int row, int col, Buffer buf, bool original) const {
+    const Row* r = row_at(row, buf);
+    if (!r || col < 1 || col > columncount()) return QVariant();
+    const std::vector<QVariant>& values = original ? r->orig : r->cur;
+    const ColumnDef& c = def_.columns[static_cast<size_t>(col - 1)];
+    return c.compute ? c.compute(values) : values[static_cast<size_t>(col - 1)];
+}
+
+QVariant DataStore::getitem(int row, const QString& col, Buffer buf, bool original) const {
+    return getitem(row, column_no(col), buf, original);
+}
+
+QString DataStore::getitemstring(int row, int col, Buffer buf, bool original) const {
+    return value_text(columntype(col), getitem(row, col, buf, original));
+}
+
+QString DataStore::getitemstring(int row, const QString& col, Buffer buf, bool original) const {
+    return getitemstring(row, column_no(col), buf, original);
+}
+
+long long DataStore::getitemnumber(int row, int col, Buffer buf, bool original) const {
+    bool ok = false;
+    const QVariant v = to_column_type(ColType::Integer, getitem(row, col, buf, original), &ok);
+    return ok && v.isValid() ? v.toLongLong() : 0;
+}
+
+long long DataStore::getitemnumber(int row, const QString& col, Buffer buf, bool original) const {
+    return getitemnumber(row, column_no(col), buf, original);
+}
+
+QDateTime DataStore::getitemdatetime(int row, int col, Buffer buf, bool original) const {
+    bool ok = false;
+    const QVariant v = to_column_type(ColType::DateTime, getitem(row, col, buf, original), &ok);
+    return ok && v.isValid() ? v.toDateTime() : QDateTime();
+}
+
+QDateTime DataStore::getitemdatetime(int row, const QString& col, Buffer buf, bool original) const {
+    return getitemdatetime(row, column_no(col), buf, original);
+}
+
+bool DataStore::isnull(int row, int col, Buffer buf, bool original) const {
+    return !getitem(row, col, buf, original).isValid();
+}
+
+bool DataStore::isnull(int row, const QString& col, Buffer buf, bool original) const {
+    return isnull(row, column_no(col), buf, original);
+}
+
+bool DataStore::store_item(int row, int col, const QVariant& converted) {
+    if (row < 1 || row > rowcount() || col < 1 || col > columncount()) return false;
+    Row& r = primary_[static_cast<size_t>(row - 1)];
+    r.cur[static_cast<size_t>(col - 1)] = converted;
+    r.changed[static_cast<size_t>(col - 1)] = true;
+    if (r.status == RowStatus::New) r.status = RowStatus::NewModified;
+    else if (r.status == RowStatus::NotModified) r.status = RowStatus::DataModified;
+    if (listener_) listener_->item_changed(row, col);
+    return true;
+}
+
+int DataStore::setitem(int row, int col, const QVariant& value) {
+    if (row < 1 || row > rowcount() || col < 1 || col > columncount()) return -1;
+    if (def_.columns[static_cast<size_t>(col - 1)].compute) return -1;  // computed, never set
+    bool ok = false;
+    const QVariant v = to_column_type(columntype(col), value, &ok);
+    if (!ok) return -1;
+    return store_item(row, col, v) ? 1 : -1;
+}
+
+int DataStore::setitem(int row, const QString& col, const QVariant& value) {
+    return setitem(row, column_no(col), value);
+}
+
+RowStatus DataStore::getitemstatus(int row, int col, Buffer buf) const {
+    const Row* r = row_at(row, buf);
+    if (!r) return RowStatus::NotModified;
+    if (col == 0) return r->status;
+    if (col < 0 || col > columncount()) return RowStatus::NotModified;
+    return r->changed[static_cast<size_t>(col - 1)] ? RowStatus::DataModified : RowStatus::NotModified;
+}
+
+bool DataStore::isrownew(int row, Buffer buf) const {
+    const RowStatus s = getitemstatus(row, 0, buf);
+    return row_at(row, buf) && (s == RowStatus::New || s == RowStatus::NewModified);
+}
+
+// ---------------------------------------------------------------- criteria: find, filter
+
+bool DataStore::resolve(const ValueTest& t, int& colno, QVariant& value) const {
+    colno = t.column.isEmpty() ? t.colno : column_no(t.column);
+    if (colno < 1 || colno > columncount()) return false;
+    bool ok = false;
+    value = to_column_type(columntype(colno), t.value, &ok);
+    return ok;
+}
+
+bool DataStore::resolve_all(const Criteria& c, std::vector<std::pair<int, QVariant>>& out) const {
+    out.clear();
+    for (const ValueTest& t : c.tests()) {
+        int col = 0;
+        QVariant v;
+        if (!resolve(t, col, v)) return false;
+        out.emplace_back(col, v);
+    }
+    return true;
+}
+
+bool DataStore::matches(const Row& r, const std::vector<std::pair<int, QVariant>>& tests) const {
+    for (const auto& [col, value] : tests) {
+        const QVariant& cell = r.cur[static_cast<size_t>(col - 1)];
+        if (cell.isValid() != value.isValid()) return false;
+        if (cell.isValid() && compare_values(columntype(col), cell, value) != 0) return false;
+    }
+    return true;
+}
+
+int DataStore::find(const Criteria& criteria, int start, int end) const {
+    std::vector<std::pair<int, QVariant>> tests;
+    if (!resolve_all(criteria, tests)) return -1;
+    const int n = rowcount();
+    if (n == 0) return 0;
+    start = std::clamp(start, 1, n);
+    end = std::clamp(end, 1, n);
+    const int step = start <= end ? 1 : -1;
+    for (int i = start;; i += step) {
+        if (matches(primary_[static_cast<size_t>(i - 1)], tests)) return i;
+        if (i == end) break;
+    }
+    return 0;
+}
+
+int DataStore::setfilter(const Criteria& criteria) {
+    std::vector<std::pair<int, QVariant>> tests;
+    if (!resolve_all(criteria, tests)) return -1;
+    filter_ = criteria;
+    return 1;
+}
+
+int DataStore::filter() {
+    std::vector<std::pair<int, QVariant>> tests;
+    if (!resolve_all(filter_, tests)) return -1;
+    notify_reset_begin();
+    std::vector<Row> keep, out;
+    for (Row& r : primary_) (matches(r, tests) ? keep : out).push_back(std::move(r));
+    for (Row& r : filtered_) (matches(r, tests) ? keep : out).push_back(std::move(r));
+    primary_ = std::move(keep);
+    filtered_ = std::move(out);
+    notify_reset_end();
+    return 1;
+}
+
+// ---------------------------------------------------------------- sort
+
+int DataStore::setsort(const QString& spec) {
+    std::vector<SortKey> keys;
+    if (!parse_sort(def_, spec, keys)) return -1;
+    sort_ = std::move(keys);
+    return 1;
+}
+
+int DataStore::setsort(const std::vector<SortKey>& keys) {
+    for (const SortKey& k : keys)
+        if (k.colno < 1 || k.colno > columncount()) return -1;
+    sort_ = keys;
+    return 1;
+}
+
+int DataStore::sort() {
+    if (sort_.empty()) return 1;
+    notify_reset_begin();
+    std::stable_sort(primary_.begin(), primary_.end(), [this](const Row& a, const Row& b) {
+        for (const SortKey& k : sort_) {
+            const size_t i = static_cast<size_t>(k.colno - 1);
+            const int c = compare_values(def_.columns[i].type, a.cur[i], b.cur[i]);
+            if (c != 0) return k.ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    notify_reset_end();
+    return 1;
+}
+
+// ---------------------------------------------------------------- copy
+
+int DataStore::rowscopy(int start, int end, Buffer from, DataStore& dest, int before, Buffer to) const {
+    const int n = count(from);
+    if (to == Buffer::Delete || start < 1 || end < start || start > n) return -1;
+    end = std::min(end, n);
+    auto& target = dest.rows(to);
+    if (before < 0 || before > static_cast<int>(target.size())) return -1;
+    std::vector<Row> copies;
+    for (int i = start; i <= end; ++i) {
+        const Row& src = rows(from)[static_cast<size_t>(i - 1)];
+        Row r = dest.new_row();
+        for (size_t c = 0; c < r.cur.size() && c < src.cur.size(); ++c) {
+            bool ok = false;
+            QVariant v = to_column_type(dest.def_.columns[c].type, src.cur[c], &ok);
+            r.cur[c] = ok ? v : QVariant();
+            r.changed[c] = true;
+        }
+        r.status = RowStatus::NewModified;
+        copies.push_back(std::move(r));
+    }
+    const bool shown = to == Buffer::Primary;
+    if (shown) dest.notify_reset_begin();
+    const size_t at = before == 0 ? target.size() : static_cast<size_t>(before - 1);
+    target.insert(target.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(copies.begin()),
+                  std::make_move_iterator(copies.end()));
+    if (shown) dest.notify_reset_end();
+    return 1;
+}
+
+// ---------------------------------------------------------------- update
+
+bool DataStore::key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const {
+    if (def_.keys.isEmpty()) {
+        err = QStringLiteral("definition %1 has no key columns").arg(def_.name);
+        return false;
+    }
+    QStringList conds;
+    for (const QString& key : def_.keys) {
+        const int col = column_no(key);
+        if (col == 0) {
+            err = QStringLiteral("key %1 is no column of %2").arg(key, def_.name);
+            return false;
+        }
+        const ColumnDef& c = def_.columns[static_cast<size_t>(col - 1)];
+        const QVariant& v = r.orig[static_cast<size_t>(col - 1)];
+        if (!v.isValid()) {
+            conds << c.column() + QStringLiteral(" IS NULL");
+        } else {
+            conds << c.column() + QStringLiteral(" = ?");
+            params << bind_value(c.type, v);
+        }
+    }
+    sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    return true;
+}
+
+bool DataStore::write_delete(const Row& r, QString& err) {
+    QString sql = QStringLiteral("DELETE FROM ") + def_.table;
+    QVariantList params;
+    if (!key_where(r, sql, params, err)) return false;
+    // A row that is already gone is what the delete wanted.
+    return tr_->execute(sql, params);
+}
+
+bool DataStore::write_update(const Row& r, QString& err) {
+    QStringList sets;
+    QVariantList params;
+    for (size_t i = 0; i < def_.columns.size(); ++i) {
+        const ColumnDef& c = def_.columns[i];
+        if (!r.changed[i] || !c.updatable) continue;
+        if (!r.cur[i].isValid()) {
+            sets << c.column() + QStringLiteral(" = NULL");
+        } else {
+            sets << c.column() + QStringLiteral(" = ?");
+            params << bind_value(c.type, r.cur[i]);
+        }
+    }
+    if (sets.isEmpty()) return true;
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(def_.table, sets.join(QStringLiteral(", ")));
+    if (!key_where(r, sql, params, err)) return false;
+    if (!tr_->execute(sql, params)) return false;
+    if (tr_->sqlnrows == 0) {
+        // The stored row is no longer there: reporting success would lose the change.
+        err = QStringLiteral("row to update not found in %1").arg(def_.table);
+        return false;
+    }
+    return true;
+}
+
+bool DataStore::write_insert(const Row& r, QString& err) {
+    QStringList cols, marks;
+    QVariantList params;
+    for (size_t i = 0; i < def_.columns.size(); ++i) {
+        const ColumnDef& c = def_.columns[i];
+        if (!c.updatable) continue;
+        cols << c.column();
+        if (!r.cur[i].isValid()) {
+            marks << QStringLiteral("NULL");
+        } else {
+            marks << QStringLiteral("?");
+            params << bind_value(c.type, r.cur[i]);
+        }
+    }
+    if (cols.isEmpty()) {
+        err = QStringLiteral("definition %1 has no updatable column").arg(def_.name);
+        return false;
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(def_.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    return tr_->execute(sql, params);
+}
+
+int DataStore::update(bool accept, bool reset_flags) {
+    if (accept && accepttext() != 1) return -1;
+    const bool anything = !deleted_.empty() || modifiedcount() > 0;
+    if (!anything) return 1;
+    bool names_ok = def_.updatable && is_identifier(def_.table);
+    for (const ColumnDef& c : def_.columns) names_ok = names_ok && is_identifier(c.column());
+    if (!names_ok) {
+        fail(QStringLiteral("definition %1 cannot be updated").arg(def_.name));
+        return -1;
+    }
+    QString err;
+    bool ok = true;
+    for (const Row& r : deleted_)
+        if (!(ok = write_delete(r, err))) break;
+    for (size_t i = 0; ok && i < primary_.size(); ++i)
+        if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], err);
+    for (size_t i = 0; ok && i < primary_.size(); ++i)
+        if (primary_[i].status == RowStatus::NewModified) ok = write_insert(primary_[i], err);
+    if (!ok) {
+        if (!err.isEmpty()) fail(err);
+        return -1;
+    }
+    if (reset_flags) resetupdate();
+    return 1;
+}
+
+void DataStore::resetupdate() {
+    deleted_.clear();
+    for (Row& r : primary_) {
+        if (r.status != RowStatus::DataModified && r.status != RowStatus::NewModified) continue;
+        r.orig = r.cur;
+        r.changed.assign(r.changed.size(), false);
+        r.status = RowStatus::NotModified;
+    }
+    if (listener_) listener_->item_changed(0, 0);
+}
+
+// ---------------------------------------------------------------- import, save as
+
+int DataStore::importstring(const QString& text) {
+    TableRows rows;
+    split_table_text(text, false, rows);  // tab-separated text has no quotes to leave open
+    return importrows(rows);
+}
+
+int DataStore::importrows(const std::vector<QStringList>& rows) {
+    std::vector<Row> added;
+    for (const QStringList& fields : rows) {
+        Row r = new_row();
+        for (qsizetype i = 0; i < fields.size() && i < columncount(); ++i) {
+            const ColumnDef& c = def_.columns[static_cast<size_t>(i)];
+            QVariant v;
+            if (c.type == ColType::Text) {
+                if (c.width > 0 && len(fields[i]) > c.width) return -2;
+                v = QString(fields[i]);
+            } else {
+                bool ok = false;
+                v = to_column_type(c.type, fields[i], &ok);
+                if (!ok) return -2;
+            }
+            r.cur[static_cast<size_t>(i)] = v;
+            r.changed[static_cast<size_t>(i)] = true;
+        }
+        r.status = RowStatus::NewModified;
+        added.push_back(std::move(r));
+    }
+    if (added.empty()) return 0;
+    notify_reset_begin();
+    for (Row& r : added) primary_.push_back(std::move(r));
+    notify_reset_end();
+    return static_cast<int>(added.size());
+}
+
+int DataStore::importfile(const QString& path) {
+    std::vector<QStringList> rows;
+    if (!read_table_file(path, rows)) return -1;
+    return importrows(rows);
+}
+
+int DataStore::importclipboard() {
+    TableRows rows;
+    if (!QGuiApplication::clipboard() || !clipboard_rows(rows)) return -1;
+    return importrows(rows);
+}
+
+int DataStore::saveas(const QString& path, bool headings) const {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
+    QStringList lines;
+    if (headings) {
+        QStringList names;
+        for (const ColumnDef& c : def_.columns) names << c.name;
+        lines << names.join(QLatin1Char('\t'));
+    }
+    for (const Row& r : primary_) {
+        QStringList fields;
+        for (size_t i = 0; i < r.cur.size(); ++i) fields << value_text(def_.columns[i].type, r.cur[i]);
+        lines << fields.join(QLatin1Char('\t'));
+    }
+    QByteArray out;
+    for (const QString& l : lines) out += l.toUtf8() + "\r\n";
+    return f.write(out) == out.size() && f.flush() ? 1 : -1;
+}
+
+}  // namespace orv

@@ -1,0 +1,250 @@
+// The data store: the rows of one grid definition, held in memory apart from any window. Rows live
+// in three buffers: primary (the rows shown and counted), filter (rows the filter holds out of view)
+// and delete (stored rows deleted since the last update). Every row remembers its status and, for
+// every cell, the value it had when it was last retrieved or stored; update writes the difference
+// back to the definition's table by key, with bound parameters only.
+//
+// Rows and columns are numbered from 1. Values are QVariants of the column's type: QString for text,
+// qlonglong for integers, QDateTime for date-times; an invalid QVariant is null, which is distinct
+// from the empty text.
+#pragma once
+
+#include "runtime/grid/griddef.h"
+#include "runtime/db/transaction.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace orv {
+
+enum class Buffer { Primary, Filter, Delete };
+
+// Status of a row (and, NotModified / DataModified only, of a cell).
+enum class RowStatus {
+    NotModified,   // as retrieved or last stored
+    DataModified,  // a stored row with changed cells: written by UPDATE
+    New,           // inserted, nothing set yet: neither counted nor written
+    NewModified,   // inserted and filled: written by INSERT
+};
+
+// One value test: the column (by name, or by number when the name is empty) equals the value.
+// A null value matches null cells only; text compares whole and exactly, whatever it holds.
+struct ValueTest {
+    QString column;
+    int colno = 0;
+    QVariant value;
+};
+
+// A conjunction of value tests, used by filter, find and retrieve. An empty one matches every row.
+class Criteria {
+public:
+    Criteria() = default;
+    Criteria(const QString& column, const QVariant& value) { tests_.push_back({column, 0, value}); }
+    Criteria(int colno, const QVariant& value) { tests_.push_back({QString(), colno, value}); }
+
+    Criteria& and_(const QString& column, const QVariant& value) {
+        tests_.push_back({column, 0, value});
+        return *this;
+    }
+    friend Criteria operator&&(Criteria a, const Criteria& b) {
+        a.tests_.insert(a.tests_.end(), b.tests_.begin(), b.tests_.end());
+        return a;
+    }
+
+    bool empty() const { return tests_.empty(); }
+    const std::vector<ValueTest>& tests() const { return tests_; }
+
+private:
+    std::vector<ValueTest> tests_;
+};
+
+// The test "column equals value".
+inline Criteria eq(const QString& column, const QVariant& value) { return Criteria(column, value); }
+inline Criteria eq(int colno, const QVariant& value) { return Criteria(colno, value); }
+
+struct SortKey {
+    int colno = 0;
+    bool ascending = true;
+};
+
+// Parses a sort list such as "hanghao a", "subject_no,a", "class_name A, hanghao d" or "#2 d" against
+// the definition's column names. A column without a direction sorts ascending. Returns false (and
+// leaves keys untouched) when a name is not a column of the definition or a token is out of place.
+bool parse_sort(const GridDef& def, const QString& text, std::vector<SortKey>& keys);
+
+// Conversion of a value to a column type; ok is false when the value cannot be read as that type.
+// Text reads as an integer when it holds one whole number, as a date-time in the forms
+// "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd" (and with "/" or "T"); blank text reads as null for both.
+QVariant to_column_type(ColType type, const QVariant& value, bool* ok);
+// The text form of a value of the column type; null gives a null QString.
+QString value_text(ColType type, const QVariant& value);
+
+// Receives the changes of a data store (the grid's model adapter).
+class DataStoreListener {
+public:
+    virtual ~DataStoreListener() = default;
+    virtual void rows_about_to_reset() {}
+    virtual void rows_reset() {}
+    virtual void row_about_to_insert(int row) {}
+    virtual void row_inserted(int row) {}
+    virtual void row_about_to_remove(int row) {}
+    virtual void row_removed(int row) {}
+    virtual void item_changed(int row, int col) {}
+};
+
+class DataStore {
+public:
+    explicit DataStore(const GridDef& def = GridDef(), Transaction& tr = sqlca);
+    virtual ~DataStore();
+    DataStore(const DataStore&) = delete;
+    DataStore& operator=(const DataStore&) = delete;
+
+    // Definition and transaction. A new definition drops every row, the filter and the sort.
+    virtual void setdataobject(const GridDef& def);
+    const GridDef& definition() const { return def_; }
+    void settransobject(Transaction& tr) { tr_ = &tr; }
+    Transaction& transobject() const { return *tr_; }
+
+    int columncount() const { return static_cast<int>(def_.columns.size()); }
+    // Column number of a name, 0 when there is none.
+    // Column number of a column name; a name the grid has not is reported as an unknown name (0).
+    int column_no(const QString& name) const;
+    QString columnname(int col) const;
+    ColType columntype(int col) const;
+
+    // Reads every row of the table (the definition's columns), or the rows that meet the condition,
+    // whose values are bound as parameters. Drops every row held before, then applies the filter.
+    // Returns the number of rows in the primary buffer, or -1 (the store is then empty).
+    int retrieve(const Criteria& where = Criteria());
+    // Drops every row of every buffer; nothing is written.
+    void reset();
+
+    int rowcount() const { return count(Buffer::Primary); }
+    int filteredcount() const { return count(Buffer::Filter); }
+    int deletedcount() const { return count(Buffer::Delete); }
+    // Rows of the primary buffer that update would write by UPDATE or INSERT.
+    int modifiedcount() const;
+
+    // Inserts an empty row (the definition's initial values) before row `before`, or appends it when
+    // `before` is 0. Returns the new row's number, or -1.
+    int insertrow(int before);
+    // Moves a row to the delete buffer; a row that was never stored is dropped. Returns 1 or -1.
+    int deleterow(int row);
+
+    // Cells. `original` reads the value the cell had when last retrieved or stored (null for a
+    // row that was never stored). Out-of-range rows or columns read as null.
+    QVariant getitem(int row, int col, Buffer buf = Buffer::Primary, bool original = false) const;
+    QVariant getitem(int row, const QString& col, Buffer buf = Buffer::Primary, bool original = false) const;
+    QString getitemstring(int row, int col, Buffer buf = Buffer::Primary, bool original = false) const;
+    QString getitemstring(int row, const QString& col, Buffer buf = Buffer::Primary, bool original = false) const;
+    // Integer value; 0 for null or for text that is not a whole number.
+    long long getitemnumber(int row, int col, Buffer buf = Buffer::Primary, bool original = false) const;
+    long long getitemnumber(int row, const QString& col, Buffer buf = Buffer::Primary, bool original = false) const;
+    QDateTime getitemdatetime(int row, int col, Buffer buf = Buffer::Primary, bool original = false) const;
+    QDateTime getitemdatetime(int row, const QString& col, Buffer buf = Buffer::Primary, bool original = false) const;
+    bool isnull(int row, int col, Buffer buf = Buffer::Primary, bool original = false) const;
+    bool isnull(int row, const QString& col, Buffer buf = Buffer::Primary, bool original = false) const;
+
+    // Sets a cell of the primary buffer, converting the value to the column's type. Marks the row and
+    // the cell. Fires no item-changed event. Returns 1, or -1 for a bad row, column or value.
+    int setitem(int row, int col, const QVariant& value);
+    int setitem(int row, const QString& col, const QVariant& value);
+
+    // Row status (col 0) or cell status (NotModified / DataModified).
+    RowStatus getitemstatus(int row, int col = 0, Buffer buf = Buffer::Primary) const;
+    bool isrownew(int row, Buffer buf = Buffer::Primary) const;
+
+    // First row from `start` to `end` (backwards when start > end) that meets the criteria, 0 when
+    // none does, -1 when a test names no column or holds a value that is not of its column's type.
+    int find(const Criteria& criteria, int start, int end) const;
+
+    // Filter: set the criteria (empty: keep every row), then apply them. Applying moves the primary
+    // rows that fail to the filter buffer and brings back the held rows that pass, after the others.
+    // setfilter returns -1 (and keeps the filter) for an unknown column or a value of the wrong type.
+    int setfilter(const Criteria& criteria);
+    const Criteria& filtercriteria() const { return filter_; }
+    int filter();
+
+    // Sort: set the column list, then sort the primary buffer (stable; nulls first ascending).
+    int setsort(const QString& spec);
+    int setsort(const std::vector<SortKey>& keys);
+    const std::vector<SortKey>& sortkeys() const { return sort_; }
+    int sort();
+
+    // Copies rows start..end of a buffer of this store into `dest` before row `before` (0: at the end)
+    // of its primary or filter buffer, column by column number. The copies are new rows there.
+    int rowscopy(int start, int end, Buffer from, DataStore& dest, int before, Buffer to) const;
+
+    // The pending edit; a data store has none, so there is nothing to accept.
+    virtual int accepttext() { return 1; }
+
+    // Writes the changes of the primary and delete buffers: DELETEs, then UPDATEs, then INSERTs, keyed
+    // on the definition's key columns at their original values. Success (1) makes the current values
+    // the originals and clears the marks; failure (-1) keeps every row and mark, so a second call
+    // sends the same changes. Neither commits nor rolls back; `accept` accepts the pending edit first.
+    // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
+    // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
+    // retried with the same changes.
+    int update(bool accept = true, bool reset_flags = true);
+    // Makes the current values the originals and clears every mark (after a committed update).
+    void resetupdate();
+
+    // Tab-separated text: every line is appended as a new row, its fields filling the columns in
+    // order. Files and clipboard bytes may be UTF-8 or GBK; a file may also hold comma-separated
+    // text or be an .xlsx or .xls workbook (first sheet, cells in column order; runtime/files/sheetfile.h).
+    // Returns the number of rows added; -1 when the file cannot be read, -2 when a field does not
+    // fit its column's type or width (nothing added). Fields past the last column are left out.
+    int importstring(const QString& text);
+    int importrows(const std::vector<QStringList>& rows);
+    int importfile(const QString& path);
+    int importclipboard();
+    // Writes the primary rows as tab-separated UTF-8 text, one line per row, optionally headed by the
+    // column names. Returns 1 or -1.
+    int saveas(const QString& path, bool headings = false) const;
+
+    void setlistener(DataStoreListener* l) { listener_ = l; }
+
+protected:
+    struct Row {
+        std::vector<QVariant> cur;
+        std::vector<QVariant> orig;
+        std::vector<bool> changed;
+        RowStatus status = RowStatus::New;
+        bool selected = false;  // highlight of a grid row
+    };
+
+    const Row* row_at(int row, Buffer buf) const;
+    // Sets a cell that the edit field or code gives, after conversion. Returns false on a bad value.
+    bool store_item(int row, int col, const QVariant& converted);
+    // Resolves a value test to a column number and a value of that column's type.
+    bool resolve(const ValueTest& t, int& colno, QVariant& value) const;
+    bool matches(const Row& r, const std::vector<std::pair<int, QVariant>>& tests) const;
+    bool resolve_all(const Criteria& c, std::vector<std::pair<int, QVariant>>& out) const;
+
+    int count(Buffer buf) const;
+    std::vector<Row>& rows(Buffer buf);
+    const std::vector<Row>& rows(Buffer buf) const;
+    Row new_row() const;
+
+    bool write_delete(const Row& r, QString& err);
+    bool write_update(const Row& r, QString& err);
+    bool write_insert(const Row& r, QString& err);
+    bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const;
+    void fail(const QString& text) const;
+
+    void notify_reset_begin() { if (listener_) listener_->rows_about_to_reset(); }
+    void notify_reset_end() { if (listener_) listener_->rows_reset(); }
+
+    GridDef def_;
+    Transaction* tr_;
+    std::vector<Row> primary_, filtered_, deleted_;
+    Criteria filter_;
+    std::vector<SortKey> sort_;
+    DataStoreListener* listener_ = nullptr;
+};
+
+}  // namespace orv

@@ -1,7 +1,0 @@
-#include "runtime/message.h"
-
-namespace orv {
-
-Message message;
-
-}  // namespace orv

@@ -1,0 +1,7 @@
+#include "runtime/ui/message.h"
+
+namespace orv {
+
+Message message;
+
+}  // namespace orv

@@ -1,0 +1,152 @@
+#include "runtime/ui/prompter.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <memory>
+#include <vector>
+
+#include "runtime/ui/menu.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
+
+namespace orv {
+namespace {
+
+std::vector<QMessageBox::StandardButton> buttons_of(Buttons b) {
+    switch (b) {
+        case Buttons::OK: return {QMessageBox::Ok};
+        case Buttons::OKCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+        case Buttons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+        case Buttons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    }
+    return {QMessageBox::Ok};
+}
+
+QMessageBox::Icon icon_of(Icon i) {
+    switch (i) {
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::StopSign: return QMessageBox::Critical;
+        case Icon::Exclamation: return QMessageBox::Warning;
+        case Icon::Question: return QMessageBox::Question;
+        case Icon::None:
+        case Icon::ByTitle: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QtPrompter qt_prompter;
+Prompter* installed = nullptr;
+
+}  // namespace
+
+int button_count(Buttons buttons) { return static_cast<int>(buttons_of(buttons).size()); }
+
+QStringList button_captions(Buttons buttons) {
+    QStringList captions;
+    for (auto sb : buttons_of(buttons)) {
+        switch (sb) {
+            case QMessageBox::Ok: captions << QStringLiteral("确定"); break;
+            case QMessageBox::Cancel: captions << QStringLiteral("取消"); break;
+            case QMessageBox::Yes: captions << QStringLiteral("是"); break;
+            case QMessageBox::No: captions << QStringLiteral("否"); break;
+            default: break;
+        }
+    }
+    return captions;
+}
+
+Icon icon_for_title(const QString& title, Buttons buttons) {
+    const QString t = title.trimmed();
+    if (t == u"警告") return Icon::Exclamation;
+    if (t == u"错误") return Icon::StopSign;
+    return buttons == Buttons::OK ? Icon::Information : Icon::Question;
+}
+
+QMessageBox* make_message_box(const Box& b, QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(b.title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(b.text);
+    if (!b.reason.isEmpty()) {
+        box->setInformativeText(b.reason);
+        // A driver's text may hold '<': shown as it is, never read as markup.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
+    box->setIcon(icon_of(b.icon == Icon::ByTitle ? icon_for_title(b.title, b.buttons) : b.icon));
+    const auto order = buttons_of(b.buttons);
+    const QStringList captions = button_captions(b.buttons);
+    for (size_t i = 0; i < order.size(); ++i) box->addButton(order[i])->setText(captions.value(int(i)));
+    int d = std::clamp(b.default_button, 1, static_cast<int>(order.size()));
+    box->setDefaultButton(order[static_cast<size_t>(d - 1)]);
+    return box;
+}
+
+int QtPrompter::messagebox(const Box& b) {
+    std::unique_ptr<QMessageBox> owned(make_message_box(b, QApplication::activeWindow()));
+    QMessageBox& box = *owned;
+    const auto order = buttons_of(b.buttons);
+    box.exec();
+    auto clicked = box.standardButton(box.clickedButton());
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] == clicked) return static_cast<int>(i) + 1;
+    // Closed without a button (only possible where an escape button exists): its answer.
+    return static_cast<int>(order.size());
+}
+
+void QtPrompter::response(ResponseCall& call) {
+    if (Window* w = call.open()) w->run_modal();
+}
+
+void QtPrompter::popup(MenuItem& menu, const QPoint& screen_position) { menu.show_popup(screen_position); }
+
+bool QtPrompter::choose_color(long& color, const std::vector<long>& custom) {
+    // The dialog's custom colours are shared by every dialog of the program: put back what was
+    // there, so that the places a caller gives start the same at every opening.
+    const int places = QColorDialog::customCount();
+    std::vector<QColor> before;
+    for (int i = 0; i < places; ++i) before.push_back(QColorDialog::customColor(i));
+    for (int i = 0; i < places; ++i)
+        QColorDialog::setCustomColor(i, size_t(i) < custom.size() ? to_qcolor(custom[size_t(i)]) : QColor(Qt::white));
+    QColorDialog dialog(to_qcolor(color), QApplication::activeWindow());
+    const bool ok = dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid();
+    for (int i = 0; i < places; ++i) QColorDialog::setCustomColor(i, before[size_t(i)]);
+    if (!ok) return false;
+    const QColor c = dialog.selectedColor();
+    color = rgb(c.red(), c.green(), c.blue());
+    return true;
+}
+
+Prompter& prompter() { return installed ? *installed : static_cast<Prompter&>(qt_prompter); }
+
+Prompter* set_prompter(Prompter* p) {
+    Prompter* before = &prompter();
+    installed = p;
+    return before;
+}
+
+bool choose_color(long& color, const std::vector<long>& custom) { return prompter().choose_color(color, custom); }
+
+int messagebox(const QString& title, const QString& text, Icon icon, Buttons buttons, int default_button) {
+    Box b;
+    b.title = title;
+    b.text = text;
+    b.icon = icon == Icon::ByTitle ? icon_for_title(title, buttons) : icon;
+    b.buttons = buttons;
+    b.default_button = default_button;
+    return prompter().messagebox(b);
+}
+
+int messagebox_because(const QString& title, const QString& text, const QString& reason) {
+    Box b;
+    b.title = title;
+    b.text = text;
+    b.icon = icon_for_title(title, Buttons::OK);
+    b.reason = reason;
+    return prompter().messagebox(b);
+}
+
+}  // namespace orv
