@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/entry_values.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "entrykit/class_grid.h"
@@ -136,6 +137,11 @@ bool w_class_keshishu::may_store(Role role) {
         return false;
     }
     return true;
+}
+
+QString w_class_keshishu::value_problem(int col, QString& value) const {
+    if (subject_of_column(dw_1->columnname(col)) == 0) return ClassGridWindow::value_problem(col, value);
+    return lessons_problem(value, lessons_per_week_limit(shown_set().days, shown_set().periods));
 }
 
 // A count set for the first class of a grade goes to every later class of the grade.

@@ -17,6 +17,8 @@ protected:
     void load() override;
     bool may_store(Role role) override;
     int item_changed(int row, int col, const QString& data) override;
+    // A count: a whole number from 0 to the shown set's week of cells.
+    QString value_problem(int col, QString& value) const override;
 };
 
 }  // namespace orv

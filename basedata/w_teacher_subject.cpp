@@ -1,6 +1,7 @@
 #include "basedata/w_teacher_subject.h"
 
 #include "app/current_set.h"
+#include "app/entry_values.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
@@ -44,6 +45,7 @@ const EntryLayout kLayout{
     .row_limit = kMaxTeachers,
     .limit_text = "教师人数不能超过1000人!",
     .trim_columns = {kName},
+    .required_columns = {kName},
     .items =
         {
             {.name = "st_4", .kind = Kind::Label, .text = "系统中已存在的文件中复制", .x = 60, .y = 2040, .width = 4100, .height = 80},
@@ -128,6 +130,11 @@ void w_teacher_subject::delete_row() {
     if (row < 1) return;
     dw_1->deleterow(row);
     show_count(kRowWording);
+}
+
+QString w_teacher_subject::value_problem(int col, QString& value) const {
+    if (dw_1->definition().columns[static_cast<size_t>(col - 1)].dropdown) return subject_problem(value, dw_1->values(col));
+    return DataEntryWindow::value_problem(col, value);
 }
 
 void w_teacher_subject::after_copy() { show_count(kOpenWording); }

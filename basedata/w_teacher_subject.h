@@ -21,6 +21,8 @@ protected:
     void delete_row() override;
     void close_button() override;
     void after_copy() override;
+    // A subject: one of the subject list.
+    QString value_problem(int col, QString& value) const override;
 
 private:
     int item_changed(int row, int col, const QString& data);

@@ -1,6 +1,7 @@
 #include "entrykit/entry_window.h"
 
 #include "app/current_set.h"
+#include "app/entry_values.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
@@ -10,6 +11,8 @@
 #include "runtime/ui/prompter.h"
 #include "runtime/files/sheetfile.h"
 #include "schema/griddefs.h"
+
+#include <QFileInfo>
 
 namespace orv {
 
@@ -66,6 +69,16 @@ void DataEntryWindow::on_create() {
             dw_1 = add<DataWindow>(name, griddef(QString::fromLatin1(layout_.griddef)));
             dw_1->set_geometry(item.x, item.y, item.width, item.height);
             dw_1->set_enter_as_tab(layout_.enter_as_tab);
+            // A typed value passes the check of what enters the column; an emptied cell goes on to
+            // the window's own rule (a warning about a missing name, a count without a value).
+            dw_1->itemcheck = [this](int, int col, const QString& data) {
+                QString value = data;
+                if (value.trimmed().isEmpty()) return DataWindow::kAccept;
+                const QString problem = value_problem(col, value);
+                if (problem.isEmpty()) return DataWindow::kAccept;
+                messagebox(kWarn, problem + QStringLiteral("!"), Icon::Exclamation);
+                return DataWindow::kRejectRestore;
+            };
             // Columns the definition heads with nothing (the set's name, the row order) stay unheaded.
             for (int col = 1; col <= dw_1->columncount(); ++col)
                 if (dw_1->definition().columns[static_cast<size_t>(col - 1)].heading.isEmpty()) dw_1->setheading(col, QString());
@@ -283,10 +296,7 @@ void DataEntryWindow::copy_rows() {
 }
 
 void DataEntryWindow::report_import(int result) {
-    if (result == -1)
-        messagebox(kWarn, QStringLiteral("无法读取该文件,请选择制表符或逗号分隔的文本文件,或者Excel文件(*.xlsx、*.xls)!"),
-                   Icon::Exclamation);
-    else if (result == -2)
+    if (result == -2)
         messagebox(kWarn, QStringLiteral("有数据超出了所在列的宽度或类型,没有导入任何数据!"), Icon::Exclamation);
 }
 
@@ -310,18 +320,52 @@ bool is_heading_row(const DataWindow& dw, const QStringList& fields) {
     return any;
 }
 
-void DataEntryWindow::leave_out_heading_row(std::vector<QStringList>& rows) {
-    if (rows.empty() || !is_heading_row(*dw_1, rows.front())) return;
+bool DataEntryWindow::leave_out_heading_row(std::vector<QStringList>& rows) {
+    if (rows.empty() || !is_heading_row(*dw_1, rows.front())) return false;
     rows.erase(rows.begin());
     messagebox(kHint, kHeadingRowLeftOutText);
+    return true;
 }
 
-void DataEntryWindow::paste_rows() {
-    TableRows rows = clipboard_rows();
-    leave_out_heading_row(rows);
+QString DataEntryWindow::value_problem(int col, QString& value) const {
+    const QString column = dw_1->columnname(col);
+    if (layout_.trim_columns.contains(column)) return name_problem(value, layout_.required_columns.contains(column));
+    return {};
+}
+
+void DataEntryWindow::append_checked_rows(TableRows rows, std::vector<int> lines, const QString& source) {
+    if (leave_out_heading_row(rows) && !lines.empty()) lines.erase(lines.begin());
+    const int columns = dw_1->columncount();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        QStringList& fields = rows[r];
+        // Fields past the grid's columns are not imported; columns past the fields stay empty.
+        for (int col = 1; col <= columns; ++col) {
+            const qsizetype i = col - 1;
+            QString value = i < fields.size() ? fields[i] : QString();
+            const QString problem = value_problem(col, value);
+            if (!problem.isEmpty()) {
+                const int line = r < lines.size() ? lines[r] : static_cast<int>(r) + 1;
+                messagebox(kWarn, QStringLiteral("%1第%2行:%3,没有导入任何数据!").arg(source).arg(line).arg(problem),
+                           Icon::Exclamation);
+                return;
+            }
+            if (i < fields.size()) fields[i] = value;
+        }
+    }
     if (rows.empty() || !room_for(static_cast<int>(rows.size()))) return;
     report_import(dw_1->importrows(rows));
     after_import();
+}
+
+void DataEntryWindow::paste_rows() {
+    TableRows rows;
+    QString error;
+    if (!clipboard_rows(rows, &error)) {
+        messagebox(kWarn, error + QStringLiteral(",没有导入任何数据!"), Icon::Exclamation);
+        return;
+    }
+    if (rows.empty()) return;
+    append_checked_rows(std::move(rows), {}, QStringLiteral("剪贴板中的文字"));
 }
 
 void DataEntryWindow::import_rows() {
@@ -329,14 +373,13 @@ void DataEntryWindow::import_rows() {
     // The open dialog's own title ("打开").
     if (getfileopenname(QString(), path, file_name, QStringLiteral("txt"), kImportFilters) != 1) return;
     TableRows rows;
-    if (!read_table_file(path, rows)) {
-        report_import(-1);
+    std::vector<int> lines;
+    QString error;
+    if (!read_table_file(path, rows, &error, &lines)) {
+        messagebox(kWarn, error + QStringLiteral(",没有导入任何数据!"), Icon::Exclamation);
         return;
     }
-    leave_out_heading_row(rows);
-    if (!room_for(static_cast<int>(rows.size()))) return;
-    report_import(dw_1->importrows(rows));
-    after_import();
+    append_checked_rows(std::move(rows), lines, QStringLiteral("文件“%1”").arg(QFileInfo(path).fileName()));
 }
 
 }  // namespace orv

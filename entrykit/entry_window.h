@@ -21,6 +21,9 @@
 //     step opens its neighbour on the shown set;
 //   - copy from another set (confirmation, w_class_copy, block behind the current row), paste
 //     from the clipboard and import from a file, each with clear messages and limits;
+//   - one check of what enters a column (value_problem), however it enters: a typed value it
+//     refuses is not taken, and a paste or import with one refused value changes nothing and
+//     names the line and the reason;
 //   - Enter acting as Tab, and the grid pop-up menu with the window's rule of disabled items.
 #pragma once
 
@@ -37,6 +40,7 @@
 #include "app/save.h"
 #include "entrykit/set_rows.h"
 #include "runtime/ui/controls.h"
+#include "runtime/files/sheetfile.h"
 #include "runtime/grid/datawindow.h"
 #include "core/edition.h"
 #include "runtime/ui/window.h"
@@ -89,7 +93,8 @@ struct EntryLayout {
     Prompt no_set = {};                   // store and steps without a set
     int row_limit = 0;                    // rows the list may hold (0: none)
     const char* limit_text = nullptr;     // message when a row would pass the limit
-    QStringList trim_columns = {};        // names trimmed when stored
+    QStringList trim_columns = {};        // names trimmed when stored; what enters them is checked as a name
+    QStringList required_columns = {};    // names that may not be empty
     QStringList hidden_columns = {};      // grid columns never shown
     std::vector<Item> items = {};
 };
@@ -156,6 +161,10 @@ protected:
     // The close button: closes without storing by default (and leaves no set current when the
     // layout says so).
     virtual void close_button();
+    // Why a value may not enter column `col` of the grid (empty when it may), trimming it in place
+    // first: typed values (checked on a copy), pasted and imported ones all come through here. By
+    // default the layout's name columns are checked as names; windows add their own columns.
+    virtual QString value_problem(int col, QString& value) const;
     // After copy (rows copied or not), paste or import changed or tried to change the rows.
     virtual void after_copy() {}
     virtual void after_import() {}
@@ -188,9 +197,13 @@ private:
     void copy_rows();
     void paste_rows();
     void import_rows();
-    // Takes the grid's heading row off the front of `rows`, saying so.
-    void leave_out_heading_row(std::vector<QStringList>& rows);
+    // Takes the grid's heading row off the front of `rows`, saying so; true when it did.
+    bool leave_out_heading_row(std::vector<QStringList>& rows);
     void report_import(int result);
+    // Appends rows that a paste or import brought, when every value passes value_problem (trimmed
+    // as it says) and they fit the limit; else says which line and why, and changes nothing.
+    // `source` names where they came from, `lines` gives each row's line there.
+    void append_checked_rows(TableRows rows, std::vector<int> lines, const QString& source);
 
     // Opens a neighbouring window on the shown set (plainly when none is shown).
     Window* open_on_shown_set(const char* window);

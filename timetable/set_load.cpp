@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/entry_values.h"
 #include "engine/engine.h"
 #include "engine/working_state.h"
 #include "engine/limits.h"
@@ -266,11 +267,18 @@ void SetLoad::load_lesson_counts() {
     const RowsByName rows = per_class(*ds_class_subject, missing::kCounts);
     // A class without a row has no lessons. The allowance of a subject without lessons is left as
     // it stands: nothing schedules that subject.
+    // A count outside 0 .. the week's cells is refused as it is when typed: the set is not run.
+    const int limit = lessons_per_week_limit(days(), periods());
+    bool in_range = true;
     for (int i = 1; i <= ws().ban_shu; ++i) {
         const int r = rows.row(class_names_[i - 1]);
         for (int s = 1; s <= subjects(); ++s) {
             const long long n = r > 0 ? ds_class_subject->getitemnumber(r, s + 1) : 0;
-            const int count = static_cast<int>(std::clamp<long long>(n, -1000000, 1000000));
+            if (!lessons_problem(n, limit).isEmpty()) {
+                if (in_range) note(missing::kCountsLimit.arg(limit));
+                in_range = false;
+            }
+            const int count = static_cast<int>(std::clamp<long long>(n, 0, limit));
             ws().class_subject(i, s) = count;
             if (count > ws().week_count) ws().class_double(i, s) = count - ws().week_count;
             else if (count != 0) ws().class_double(i, s) = 0;

@@ -2,6 +2,11 @@
 // (UTF-8 or GBK), an .xlsx workbook or an .xls workbook. Of a workbook only the first sheet is
 // read; every row becomes a list of its cells' texts in column order (a cell left empty in the
 // middle of a row gives an empty text). The kind is told by the file's first bytes, not its name.
+//
+// What is read stays within limits, checked before the memory for it is taken: the file's size,
+// the unpacked size of each part of a workbook and of all of them, a sheet's columns and rows as
+// a spreadsheet program allows them, and the cells of all rows together (a row reaches as far as
+// its last cell, the empty ones before it included). A file past one of them is refused whole.
 #pragma once
 
 #include <QByteArray>
@@ -14,16 +19,31 @@ namespace orv {
 
 using TableRows = std::vector<QStringList>;
 
-// Reads the file into rows; rows without any text are left out. False (with a reason for the log
-// in `error`) when the file cannot be opened or is not a table this reader knows.
-bool read_table_file(const QString& path, TableRows& rows, QString* error = nullptr);
+inline constexpr qint64 kTableFileMaxBytes = 32LL << 20;      // the file as it lies on disk
+inline constexpr qint64 kWorkbookPartMaxBytes = 32LL << 20;   // one part of a workbook, unpacked
+inline constexpr qint64 kWorkbookMaxUnpackedBytes = 64LL << 20;  // all the parts read, unpacked
+inline constexpr int kSheetMaxColumns = 16384;
+inline constexpr int kSheetMaxRows = 1048576;
+inline constexpr qint64 kTableMaxCells = 1LL << 21;
+
+// Reads the file into rows; rows without any text are left out. False when the file cannot be
+// opened, is not a table this reader knows or passes a limit; then `rows` is empty and `error`
+// says why, naming the file (and the line of a text file), in a sentence for the user.
+// `lines`, when given, gets the line of each row in the file (of a text file the line where the
+// row begins, of a workbook the sheet's row number), for messages about a row.
+bool read_table_file(const QString& path, TableRows& rows, QString* error = nullptr, std::vector<int>* lines = nullptr);
 
 // Splits text into rows: by tabs, or as comma-separated values (with "quoted" fields that may hold
-// commas, quotes doubled and line breaks) when `comma` is true. Empty lines are left out.
-TableRows split_table_text(const QString& text, bool comma);
+// commas, quotes doubled and line breaks) when `comma` is true. Lines end at CR, LF or CR LF;
+// empty lines are left out. False when a quoted field is still open at the end of the text:
+// `bad_line` (from 1) is the line where it began, and `rows` is empty.
+// `lines`, when given, gets the line where each row begins.
+bool split_table_text(const QString& text, bool comma, TableRows& rows, int* bad_line = nullptr,
+                      std::vector<int>* lines = nullptr);
 
 // The rows of the clipboard's plain text, split by tabs (as a spreadsheet copies its cells). Text
-// that another program put there may be UTF-8 or GBK.
-TableRows clipboard_rows();
+// that another program put there may be UTF-8 or GBK; false (with the reason in `error`) when it
+// is neither, or mixes them.
+bool clipboard_rows(TableRows& rows, QString* error = nullptr);
 
 }  // namespace orv

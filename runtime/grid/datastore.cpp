@@ -700,7 +700,11 @@ void DataStore::resetupdate() {
 
 // ---------------------------------------------------------------- import, save as
 
-int DataStore::importstring(const QString& text) { return importrows(split_table_text(text, false)); }
+int DataStore::importstring(const QString& text) {
+    TableRows rows;
+    split_table_text(text, false, rows);  // tab-separated text has no quotes to leave open
+    return importrows(rows);
+}
 
 int DataStore::importrows(const std::vector<QStringList>& rows) {
     std::vector<Row> added;
@@ -737,8 +741,9 @@ int DataStore::importfile(const QString& path) {
 }
 
 int DataStore::importclipboard() {
-    if (!QGuiApplication::clipboard()) return -1;
-    return importrows(clipboard_rows());
+    TableRows rows;
+    if (!QGuiApplication::clipboard() || !clipboard_rows(rows)) return -1;
+    return importrows(rows);
 }
 
 int DataStore::saveas(const QString& path, bool headings) const {

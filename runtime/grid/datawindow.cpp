@@ -324,6 +324,7 @@ DataWindow::~DataWindow() {
 void DataWindow::shutdown() {
     itemchanged = nullptr;
     itemerror = nullptr;
+    itemcheck = nullptr;
     clicked = nullptr;
     doubleclicked = nullptr;
     rbuttondown = nullptr;
@@ -576,6 +577,8 @@ DataWindow::EditResult DataWindow::accept_edit(bool from_view) {
         return EditResult::Unchanged;
     }
     const QString text = text_;
+    accepting_ = true;
+    const int checked = itemcheck ? itemcheck(row, col, text) : kAccept;
     const ColumnDef& c = def_.columns[static_cast<size_t>(col - 1)];
     bool ok = true;
     QVariant value;
@@ -585,9 +588,10 @@ DataWindow::EditResult DataWindow::accept_edit(bool from_view) {
     } else {
         value = to_column_type(c.type, text, &ok);
     }
-    accepting_ = true;
     EditResult result;
-    if (!ok) {
+    if (checked != kAccept) {
+        result = checked == kRejectRestore ? EditResult::RejectRestore : EditResult::RejectKeep;
+    } else if (!ok) {
         const int answer = itemerror ? itemerror(row, col, text) : kRejectKeepFocus;
         result = answer == kRejectRestore ? EditResult::RejectRestore : EditResult::RejectKeep;
     } else {

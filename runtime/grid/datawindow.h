@@ -6,9 +6,9 @@
 // places, shows, hides and focuses it through the control's calls, in layout units. A grid made
 // on its own (for printing or exporting, or in a test) works the same without a host.
 //
-// Accepting the pending edit (accepttext, or the user leaving the cell) checks the text against the
-// column's type and width, fires itemerror when it does not fit, and otherwise fires itemchanged
-// before the value is stored; setitem from code fires neither.
+// Accepting the pending edit (accepttext, or the user leaving the cell) fires itemcheck, checks the
+// text against the column's type and width, fires itemerror when it does not fit, and otherwise
+// fires itemchanged before the value is stored; setitem from code fires none of them.
 #pragma once
 
 #include "runtime/ui/control.h"
@@ -151,6 +151,10 @@ public:
     // type or width; kRejectRestore shows the old value again, any other answer keeps the text.
     std::function<int(int row, int col, const QString& data)> itemchanged;
     std::function<int(int row, int col, const QString& data)> itemerror;
+    // itemcheck: the checks a typed value passes before the others (the owner's rule of what may
+    // enter a column, shared with what enters by other ways). Answers as itemchanged; a refusal
+    // ends the edit there.
+    std::function<int(int row, int col, const QString& data)> itemcheck;
     std::function<void(int row, int col)> clicked;
     std::function<void(int row, int col)> doubleclicked;
     std::function<void(int row, int col)> rbuttondown;

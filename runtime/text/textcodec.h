@@ -8,7 +8,16 @@
 
 namespace orv {
 
+// Lenient: bytes that are not valid in the encoding chosen become U+FFFD. For files this program
+// wrote itself.
 QString decode_text(const QByteArray& bytes);
+
+// Strict, for what is imported: one encoding for all the bytes. A byte-order mark decides it; else
+// UTF-8 when every line is clean UTF-8, else GBK when every line is clean GBK. Lines end at CR, LF
+// or CR LF. False when a line is in neither encoding, or when lines in UTF-8 stand among lines in
+// GBK (which would turn one of them into wrong characters): `bad_line` (from 1) is that line and
+// `reason` says why, for a message.
+bool decode_text_strict(const QByteArray& bytes, QString& text, int* bad_line = nullptr, QString* reason = nullptr);
 
 // GB18030 through iconv, used when Qt has no codec for it. Invalid bytes become U+FFFD.
 QString decode_gb18030_iconv(const QByteArray& bytes);

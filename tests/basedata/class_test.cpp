@@ -248,7 +248,7 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
         {".xlsx", kFixtures + "classes.xlsx", four, nullptr},
         {".xls", kFixtures + "classes.xls", four, nullptr},
         {"unreadable", write_file("x.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken")), {},
-         "无法读取该文件,请选择制表符或逗号分隔的文本文件,或者Excel文件(*.xlsx、*.xls)!"},
+         "文件“x.xls”不是可读的Excel文件(*.xls):文件头不对,没有导入任何数据!"},
         {"over-wide field", write_file("w.txt", QStringLiteral("一班\t初一\n一二三四五六七八九十一\t初一\n").toUtf8()), {},
          "有数据超出了所在列的宽度或类型,没有导入任何数据!"},
         {"cancelled", QString(), {}, nullptr},
@@ -275,6 +275,93 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
         EXPECT_EQ(files.asked().back().title, QString());  // the open dialog titles itself ("打开")
         EXPECT_EQ(column(*w->dw_1, kClass), c.added);
         w->close();
+    }
+}
+
+// Imported and pasted rows pass the checks of typed ones: a class name is required and trimmed, no
+// name holds a tab or a line break or begins with "=", "+", "-" or "@". One refused value refuses
+// the whole file, naming its line; what the reader refuses is refused the same way. Each import
+// goes into a grid that already holds a row, which stays the only one.
+TEST_P(ClassList, ImportedRowsPassTheChecksOfTypedOnesOrChangeNothing) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* file;
+        QStringList classes;  // after the import, the row there before included
+        QStringList grades;
+        const char* message;  // nullptr: taken
+    };
+    const QByteArray gbk_class("\xd2\xbb\xb0\xe0");
+    const Case cases[] = {
+        {"blanks around names", " 五班 \t 初一 \r\n", "trim.txt", {"原班", "五班"}, {"初一", "初一"}, nullptr},
+        {"a lone CR ends a line", "五班\t初一\r六班\t初一\r", "mac.txt", {"原班", "五班", "六班"}, {"初一", "初一", "初一"}, nullptr},
+        {"empty class name", "五班\t初一\n\t初二\n", "empty.txt", {"原班"}, {"初一"},
+         "文件“empty.txt”第2行:名称不能为空,没有导入任何数据!"},
+        {"blank class name", "五班\t初一\n   \t初二\n", "blank.txt", {"原班"}, {"初一"},
+         "文件“blank.txt”第2行:名称不能为空,没有导入任何数据!"},
+        {"tab in a quoted name", "\"五\t班\",初一\n", "tab.csv", {"原班"}, {"初一"},
+         "文件“tab.csv”第1行:名称“五 班”中不能有制表符或换行,没有导入任何数据!"},
+        {"line break in a quoted grade", "五班,\"初\r\n一\"\n", "break.csv", {"原班"}, {"初一"},
+         "文件“break.csv”第1行:名称“初 一”中不能有制表符或换行,没有导入任何数据!"},
+        {"formula", "五班\t初一\n\n=1+2\t初一\n", "formula.txt", {"原班"}, {"初一"},
+         "文件“formula.txt”第3行:名称“=1+2”不能以“=”开头,没有导入任何数据!"},
+        {"plus", "+五班\t初一\n", "plus.txt", {"原班"}, {"初一"}, "文件“plus.txt”第1行:名称“+五班”不能以“+”开头,没有导入任何数据!"},
+        {"minus in a grade", "五班\t-初一\n", "minus.txt", {"原班"}, {"初一"},
+         "文件“minus.txt”第1行:名称“-初一”不能以“-”开头,没有导入任何数据!"},
+        {"at sign", "@五班\t初一\n", "at.txt", {"原班"}, {"初一"}, "文件“at.txt”第1行:名称“@五班”不能以“@”开头,没有导入任何数据!"},
+        {"UTF-8 and GBK lines", gbk_class + "\t1\n" + QStringLiteral("二班\t1\n").toUtf8(), "mixed.txt", {"原班"}, {"初一"},
+         "文件“mixed.txt”第2行是UTF-8编码,而第1行是GBK编码(一个文件只能用一种编码),没有导入任何数据!"},
+        {"neither encoding", "五班\t初一\n\xff\xfe\xfd\n", "bad.txt", {"原班"}, {"初一"},
+         "文件“bad.txt”第2行既不是UTF-8编码也不是GBK编码,没有导入任何数据!"},
+        {"quote left open", "五班,初一\n\"六班,初一\n七班,初一\n", "open.csv", {"原班"}, {"初一"},
+         "文件“open.csv”第2行的引号没有结束,没有导入任何数据!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w_class* w = open_list(QStringLiteral("甲"));
+        ASSERT_NE(w, nullptr);
+        click(w, "cb_2");
+        w->dw_1->setitem(1, kClass, QStringLiteral("原班"));
+        w->dw_1->setitem(1, kGrade, QStringLiteral("初一"));
+        FileAnswers files;
+        files.path(write_file(QString::fromUtf8(c.file), c.bytes));
+        {
+            Script script;
+            if (c.message) script.expect_box(kWarn, QString::fromUtf8(c.message));
+            click(w, "cb_9");
+        }
+        EXPECT_EQ(column(*w->dw_1, kClass), c.classes);
+        EXPECT_EQ(column(*w->dw_1, kGrade), c.grades);
+        w->close();
+    }
+
+    // The paste: the same checks.
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("七班\t初三\n=HYPERLINK(\"x\")\t初三\n"));
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("剪贴板中的文字第2行:名称“=HYPERLINK(\"x\")”不能以“=”开头,没有导入任何数据!"));
+        click(w, "cb_6");
+    }
+    EXPECT_EQ(w->dw_1->rowcount(), 0);
+}
+
+// Typed names are refused on the same grounds; an emptied name is warned about as before.
+TEST_P(ClassList, TypedNamesPassTheSameCheck) {
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    click(w, "cb_2");
+    w->dw_1->setitem(1, kClass, QStringLiteral("一班"));
+    for (const char* name : {"=1+2", "@a", "-1"}) {
+        SCOPED_TRACE(name);
+        w->dw_1->setrow(1);
+        w->dw_1->setcolumn(1);
+        w->dw_1->settext(QString::fromUtf8(name));
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("名称“%1”不能以“%2”开头!").arg(QString::fromUtf8(name)).arg(QChar::fromLatin1(name[0])));
+        EXPECT_EQ(w->dw_1->accepttext(), -1);
+        EXPECT_EQ(w->dw_1->getitemstring(1, kClass), QStringLiteral("一班"));
     }
 }
 

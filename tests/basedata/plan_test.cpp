@@ -139,6 +139,38 @@ TEST_P(Plan, TheTwoLessonCountChecks) {
     }
 }
 
+// A typed count is a whole number from 0 to the set's week of cells (4 here); others are refused
+// and the cell keeps its value.
+TEST_P(Plan, TypedCountsStayWithinTheWeek) {
+    seed_zero_plans();
+    w_class_keshishu* w = open_plan();
+    ASSERT_NE(w, nullptr);
+    const QString col = QStringLiteral("subject_1");
+    const struct {
+        const char* typed;
+        const char* message;  // nullptr: taken
+        long long kept;
+    } cases[] = {
+        {"0", nullptr, 0},
+        {" 4 ", nullptr, 4},
+        {"5", "每周课时数5超出了范围(0至4)!", 4},
+        {"-5", "每周课时数-5超出了范围(0至4)!", 4},
+        {"999", "每周课时数999超出了范围(0至4)!", 4},
+        {"2147483647", "每周课时数2147483647超出了范围(0至4)!", 4},
+        {"99999999999999999999", "每周课时数“99999999999999999999”不是整数!", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->dw_1->setrow(2);
+        w->dw_1->setcolumn(col);
+        w->dw_1->settext(QString::fromUtf8(c.typed));
+        Script script;
+        if (c.message) script.expect_box(kWarn, QString::fromUtf8(c.message));
+        EXPECT_EQ(w->dw_1->accepttext(), c.message ? -1 : 1);
+        EXPECT_EQ(w->dw_1->getitemnumber(2, col), c.kept);
+    }
+}
+
 TEST_P(Plan, MissingLessonCellsSendTheUserBackAfterTheCountsAreStored) {
     seed_empty_weeks(2);  // 一班 has no lesson cells
     seed_zero_plans();
@@ -181,19 +213,19 @@ TEST_P(Plan, ACountOfAGradesFirstClassGoesToItsLaterClasses) {
     const QString col = QStringLiteral("subject_3");
     type(*w->dw_1, 1, col, QStringLiteral("4"));
     EXPECT_EQ(column(*w->dw_1, col), QStringList({"4", "4", "0", "4"}));
-    type(*w->dw_1, 2, col, QStringLiteral("5"));  // not the first of 初一
-    EXPECT_EQ(column(*w->dw_1, col), QStringList({"4", "5", "0", "4"}));
-    type(*w->dw_1, 3, col, QStringLiteral("6"));  // the only class of 初二
-    EXPECT_EQ(column(*w->dw_1, col), QStringList({"4", "5", "6", "4"}));
-    type(*w->dw_1, 1, col, QStringLiteral("70000"));  // overwrites without a question, whole
-    EXPECT_EQ(column(*w->dw_1, col), QStringList({"70000", "70000", "6", "70000"}));
+    type(*w->dw_1, 2, col, QStringLiteral("3"));  // not the first of 初一
+    EXPECT_EQ(column(*w->dw_1, col), QStringList({"4", "3", "0", "4"}));
+    type(*w->dw_1, 3, col, QStringLiteral("2"));  // the only class of 初二
+    EXPECT_EQ(column(*w->dw_1, col), QStringList({"4", "3", "2", "4"}));
+    type(*w->dw_1, 1, col, QStringLiteral("1"));  // overwrites without a question
+    EXPECT_EQ(column(*w->dw_1, col), QStringList({"1", "1", "2", "1"}));
     EXPECT_EQ(column(*w->dw_1, QStringLiteral("subject_1")), QStringList({"0", "0", "0", "0"}));
-    EXPECT_EQ(w->dw_1->getitemnumber(4, kTotal), 70000);
+    EXPECT_EQ(w->dw_1->getitemnumber(4, kTotal), 1);
 
     // The first class of a grade is found in the class list, whatever the rows above it.
     exec(QStringLiteral("UPDATE data_class SET grade_name = ? WHERE class_name = ?"), {QStringLiteral("初二"), QStringLiteral("一班")});
-    type(*w->dw_1, 2, col, QStringLiteral("1"));
-    EXPECT_EQ(column(*w->dw_1, col), QStringList({"70000", "1", "6", "1"}));
+    type(*w->dw_1, 2, col, QStringLiteral("3"));
+    EXPECT_EQ(column(*w->dw_1, col), QStringList({"1", "3", "2", "3"}));
 }
 
 TEST_P(Plan, ASetNameWithAQuoteAndTheCloseThatEndsTheSet) {

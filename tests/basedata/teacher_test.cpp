@@ -1,8 +1,12 @@
 // The teacher list "科任教师管理": the count of teachers in its three wordings, subject lists filled
 // from the subjects read, the switch with its blank row, row editing, the name check, and "关闭",
 // which stores and then ends the current set.
+#include <QFile>
+#include <QFileInfo>
+
 #include "basedata/w_teacher_subject.h"
 #include "entry_fixture.h"
+#include "support/file_answers.h"
 
 namespace orv::test {
 namespace {
@@ -147,6 +151,47 @@ TEST_P(TeacherList, NameChecksWarnAboutEveryOtherRowOfTheName) {
         w->dw_1->accepttext();
     }
     EXPECT_EQ(w->dw_1->getitemstring(3, kName), "李");
+}
+
+// Imported teachers pass the checks of typed ones: a name is required, and every subject is one of
+// the subject list (blanks around it trimmed); one refused row refuses the file.
+TEST_P(TeacherList, ImportedTeachersNeedANameAndSubjectsThatExist) {
+    struct Case {
+        const char* what;
+        const char* text;
+        QStringList names, firsts;
+        const char* message;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"subjects trimmed", "张\t 语文 \t数学 \n", {"张"}, {"语文"}, nullptr},
+        {"a subject that does not exist", "张\t语文\n王\t体育\n", {}, {}, "第2行:没有“体育”这门课程"},
+        {"a second subject that does not exist", "张\t语文\t美术\n", {}, {}, "第1行:没有“美术”这门课程"},
+        {"no name", "张\t语文\n \t数学\n", {}, {}, "第2行:名称不能为空"},
+        {"a line break in the name", "\"张\n三\",语文\n", {}, {}, "第1行:名称“张 三”中不能有制表符或换行"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w_teacher_subject* w = open_list(QStringLiteral("甲"));
+        ASSERT_NE(w, nullptr);
+        const QString path = db().dir() + (QByteArray(c.text).contains(',') ? "/t.csv" : "/t.txt");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.text);
+        }
+        FileAnswers files;
+        files.path(path);
+        {
+            Script script;
+            if (c.message)
+                script.expect_box(QStringLiteral("警告"), QStringLiteral("文件“%1”%2,没有导入任何数据!")
+                                                            .arg(QFileInfo(path).fileName(), QString::fromUtf8(c.message)));
+            click(w, "cb_2");
+        }
+        EXPECT_EQ(column(*w->dw_1, kName), c.names);
+        EXPECT_EQ(column(*w->dw_1, kFirst), c.firsts);
+        w->close();
+    }
 }
 
 TEST_P(TeacherList, CloseStoresThenEndsTheSetUnlessTheStoreFails) {

@@ -1,9 +1,21 @@
 // Reading tables that other programs wrote: workbooks made by a spreadsheet program (.xlsx, .xls),
-// comma- and tab-separated text in UTF-8 and GBK, and files that are no table at all.
+// comma- and tab-separated text in UTF-8 and GBK, files that are no table at all, and files
+// crafted to make the reader take more than any table could need.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "runtime/grid/datastore.h"
 #include "runtime/files/sheetfile.h"
@@ -14,6 +26,28 @@ namespace {
 
 const QString kFixtures = QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/");
 
+const QByteArray kWorkbookXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const QByteArray kRelsXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+// A sheet's XML around the given rows.
+QByteArray sheet_xml(const QByteArray& rows) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+           rows + "</sheetData></worksheet>";
+}
+
+QByteArray inline_cell(const QByteArray& ref, const QByteArray& text) {
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
 class SheetFile : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes) {
@@ -22,6 +56,25 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
+    }
+    // A workbook of the given parts (name, bytes), packed as a spreadsheet program packs them.
+    QString write_xlsx(const QString& name, const std::vector<std::pair<QString, QByteArray>>& parts) {
+        const QString path = dir_.filePath(name);
+        QuaZip zip(path);
+        EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+        for (const auto& [part, bytes] : parts) {
+            QuaZipFile f(&zip);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(part)));
+            f.write(bytes);
+            f.close();
+        }
+        zip.close();
+        return path;
+    }
+    QString write_sheet(const QString& name, const QByteArray& sheet) {
+        return write_xlsx(name, {{"xl/workbook.xml", kWorkbookXml},
+                                 {"xl/_rels/workbook.xml.rels", kRelsXml},
+                                 {"xl/worksheets/sheet1.xml", sheet}});
     }
     QTemporaryDir dir_;
 };
@@ -39,10 +92,25 @@ TEST_F(SheetFile, ReadsEveryKnownKindInColumnOrder) {
         {"tab-separated UTF-8", write("t.txt", QStringLiteral("一班\t初一\r\n\r\n二班\t\t甲\n").toUtf8()),
          {{"一班", "初一"}, {"二班", "", "甲"}}},
         {"comma-separated GBK", write("g.csv", QByteArray("\xd2\xbb\xb0\xe0,\xb3\xf5\xd2\xbb\r\n")), {{"一班", "初一"}}},
-        {"quoted commas, quotes and line breaks", write("q.csv", QByteArray("\"a,b\",\"say \"\"hi\"\"\"\n\"x\ny\",z\n")),
+        {"quoted commas, quotes and line breaks", write("q.csv", QByteArray("\"a,b\",\"say \"\"hi\"\"\"\n\"x\r\ny\",z\n")),
          {{"a,b", "say \"hi\""}, {"x\ny", "z"}}},
         {"commas in a .txt without tabs", write("c.txt", QByteArray("a,b\nc,d\n")), {{"a", "b"}, {"c", "d"}}},
         {"tabs win over commas", write("m.txt", QByteArray("a,b\tc\n")), {{"a,b", "c"}}},
+        {"lines ended by a lone CR", write("mac.txt", QByteArray("a\tb\rc\td\r")), {{"a", "b"}, {"c", "d"}}},
+        {"CR, LF and CR LF in one csv", write("ends.csv", QByteArray("a,b\rc,d\ne,f\r\n")),
+         {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
+        {"GBK that is not all Chinese", write("gbk.txt", QByteArray("1\t\xd2\xbb\xb0\xe0\nabc\t\xb3\xf5\xd2\xbb\n")),
+         {{"1", "一班"}, {"abc", "初一"}}},
+        {"UTF-8 with its mark", write("bom.txt", "\xEF\xBB\xBF" + QStringLiteral("一班\t初一").toUtf8()),
+         {{"一班", "初一"}}},
+        {"a cell in the last column",
+         write_sheet("wide.xlsx", sheet_xml("<row r=\"1\">" + inline_cell("A1", "a") + inline_cell("XFD1", "z") + "</row>")),
+         {[] {
+             QStringList row(kSheetMaxColumns);
+             row.first() = "a";
+             row.last() = "z";
+             return row;
+         }()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,22 +121,158 @@ TEST_F(SheetFile, ReadsEveryKnownKindInColumnOrder) {
     }
 }
 
-TEST_F(SheetFile, RefusesWhatIsNoTable) {
-    const QString paths[] = {
-        QString(),
-        dir_.filePath("missing.xlsx"),
-        write("broken.xlsx", QByteArray("PK\x03\x04 not really a zip archive")),
-        write("broken.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not a workbook")),
-        write("picture.doc", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+// Each row knows its line in the file, for messages about it: blank lines and line breaks inside
+// quotes count, a workbook row is its row number.
+TEST_F(SheetFile, RowsKnowTheLineTheyBeginOn) {
+    struct Case {
+        const char* what;
+        QString path;
+        std::vector<int> lines;
     };
-    for (const QString& path : paths) {
-        SCOPED_TRACE(path.toStdString());
+    const Case cases[] = {
+        {"text", write("l.txt", "a\tb\r\n\r\nc\rd\n\n"), {1, 3, 4}},
+        {"csv", write("l.csv", "\"x\ny\",z\r\n\nw,\"1\r\n2\"\nv\n"), {1, 4, 6}},
+        {"xlsx", write_sheet("l.xlsx", sheet_xml("<row r=\"2\">" + inline_cell("A2", "a") + "</row><row r=\"5\">" +
+                                                 inline_cell("B5", "b") + "</row><row>" + inline_cell("C6", "c") + "</row>")),
+         {2, 5, 6}},
+        {"xls", kFixtures + "classes.xls", {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TableRows rows;
-        EXPECT_FALSE(read_table_file(path, rows));
+        std::vector<int> lines;
+        QString error;
+        ASSERT_TRUE(read_table_file(c.path, rows, &error, &lines)) << error.toStdString();
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// Every refusal leaves no rows, names the file (or the missing choice) and says why.
+TEST_F(SheetFile, RefusesWhatIsNoTableOrPassesALimit) {
+    const QByteArray one = QStringLiteral("一班").toUtf8(), gbk_one("\xd2\xbb\xb0\xe0");
+    QString sparse = dir_.filePath("huge.txt");
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kTableFileMaxBytes + 1));  // a sparse file: nothing is written
+    }
+    struct Case {
+        const char* what;
+        QString path;
+        const char* reason;  // a part of the message
+    };
+    const Case cases[] = {
+        {"no file chosen", QString(), "没有选择文件"},
+        {"missing file", dir_.filePath("missing.xlsx"), "无法打开"},
+        {"broken zip", write("broken.xlsx", QByteArray("PK\x03\x04 not really a zip archive")), "不是可读的Excel文件"},
+        {"broken compound file", write("broken.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not a workbook")),
+         "不是可读的Excel文件"},
+        {"picture", write("picture.doc", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), "不是文本文件"},
+        {"file past the size limit", sparse, "太大"},
+        {"column past XFD", write_sheet("col.xlsx", sheet_xml("<row r=\"1\">" + inline_cell("XFE1", "x") + "</row>")),
+         "XFE1"},
+        {"column that overflows any integer",
+         write_sheet("zz.xlsx", sheet_xml("<row r=\"1\">" + inline_cell("ZZZZZZZZZZZZZZ1", "x") + "</row>")),
+         "ZZZZZZZZZZZZZZ1"},
+        {"row past the last", write_sheet("row.xlsx", sheet_xml("<row r=\"1048577\">" + inline_cell("A1048577", "x") + "</row>")),
+         "1048577"},
+        {"row number that overflows", write_sheet("rown.xlsx", sheet_xml("<row r=\"99999999999999999999\"></row>")),
+         "99999999999999999999"},
+        {"rows of gaps past the cell limit",
+         write_sheet("gaps.xlsx", [] {
+             QByteArray rows;
+             for (int r = 1; r <= kTableMaxCells / kSheetMaxColumns + 1; ++r)
+                 rows += "<row r=\"" + QByteArray::number(r) + "\">" + inline_cell("XFD" + QByteArray::number(r), "x") +
+                         "</row>";
+             return sheet_xml(rows);
+         }()),
+         "单元格太多"},
+        {"no worksheet", write_xlsx("nosheet.xlsx", {{"xl/workbook.xml", kWorkbookXml}}), "没有工作表"},
+        {"UTF-8 and GBK lines mixed", write("mixed.txt", gbk_one + "\t1\n" + one + "\t2\n"), "第2行是UTF-8编码,而第1行是GBK"},
+        {"UTF-8 line before a GBK one", write("mixed2.txt", "a\n" + one + "\n" + gbk_one + "\n"), "第2行是UTF-8"},
+        {"neither UTF-8 nor GBK", write("bad.txt", "a\nb\r\n" + gbk_one + "\xFF\n"), "第3行既不是UTF-8编码也不是GBK编码"},
+        {"GBK after a UTF-8 mark", write("bomgbk.txt", "\xEF\xBB\xBF" + one + "\r" + gbk_one), "第2行不是有效的UTF-8编码"},
+        {"quote left open", write("open.csv", "a,b\n\"c,d\ne,f\n"), "第2行的引号没有结束"},
+        {"quote left open after quoted line breaks", write("open2.csv", "\"a\nb\",c\n\"d\n"), "第3行的引号没有结束"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableRows rows;
+        QString error;
+        EXPECT_FALSE(read_table_file(c.path, rows, &error));
         EXPECT_TRUE(rows.empty());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        if (!c.path.isEmpty()) {
+            EXPECT_TRUE(error.contains(QFileInfo(c.path).fileName())) << error.toStdString();
+        }
         DataStore ds(griddef(QStringLiteral("dw_class")));
-        EXPECT_EQ(ds.importfile(path), -1);
-        EXPECT_EQ(ds.rowcount(), 0);
+        ds.insertrow(0);
+        EXPECT_EQ(ds.importfile(c.path), -1);
+        EXPECT_EQ(ds.rowcount(), 1);
+    }
+}
+
+// A workbook part that unpacks past its limit is refused from what the archive says of it, before
+// it is unpacked; the archive is a few kilobytes.
+TEST_F(SheetFile, RefusesAZipBombBeforeUnpackingIt) {
+    const QString bomb = write_sheet("bomb.xlsx", sheet_xml(QByteArray(kWorkbookPartMaxBytes, ' ')));
+    EXPECT_LT(QFileInfo(bomb).size(), 100 * 1024);
+    TableRows rows;
+    QString error;
+    EXPECT_FALSE(read_table_file(bomb, rows, &error));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(error.contains("bomb.xlsx") && error.contains("xl/worksheets/sheet1.xml") && error.contains("太大"))
+        << error.toStdString();
+
+    // Parts each within their limit, but not all of them together.
+    const QByteArray filler = QByteArray(kWorkbookPartMaxBytes - 1024, ' ');
+    const QString parts = write_xlsx("parts.xlsx", {{"xl/workbook.xml", kWorkbookXml.left(38) + filler + kWorkbookXml.mid(38)},
+                                                    {"xl/_rels/workbook.xml.rels", kRelsXml},
+                                                    {"xl/sharedStrings.xml", "<sst>" + filler + "</sst>"},
+                                                    {"xl/worksheets/sheet1.xml", sheet_xml(filler)}});
+    EXPECT_FALSE(read_table_file(parts, rows, &error));
+    EXPECT_TRUE(error.contains("parts.xlsx") && error.contains("太大")) << error.toStdString();
+}
+
+// The address space of this process now, in bytes.
+rlim_t address_space() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Reads a crafted file into a grid holding one row, in a child process whose memory is capped at
+// 256 MB more than it already has; 0 when the file was refused, naming it, and the grid kept its
+// row. (Under the address sanitizer, whose shadow memory needs more address space than any cap
+// leaves, the cap is left out and the refusal alone is checked.)
+int read_crafted_with_capped_memory(const QString& path) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit cap{address_space() + (rlim_t{256} << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+#endif
+    DataStore ds(griddef(QStringLiteral("dw_class")));
+    ds.insertrow(0);
+    ds.setitem(1, "class_name", QStringLiteral("一班"));
+    TableRows rows;
+    QString error;
+    const bool refused = !read_table_file(path, rows, &error) && rows.empty() && error.contains(QFileInfo(path).fileName());
+    const bool unchanged =
+        ds.importfile(path) == -1 && ds.rowcount() == 1 && ds.getitemstring(1, "class_name") == QStringLiteral("一班");
+    return refused && unchanged ? 0 : 1;
+}
+
+// The reader that made every column up to the one a cell names, or unpacked a part whole, died
+// under the cap for want of memory.
+TEST_F(SheetFile, CraftedWorkbooksAreRefusedUnderAMemoryLimit) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString files[] = {
+        write_sheet("huge-reference.xlsx", sheet_xml("<row r=\"1\">" + inline_cell("ZZZZZZ1", "x") + "</row>")),
+        write_sheet("zip-bomb.xlsx", sheet_xml(QByteArray(kWorkbookPartMaxBytes * 2, ' '))),
+    };
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EXIT(std::_Exit(read_crafted_with_capped_memory(path)), ::testing::ExitedWithCode(0), "");
     }
 }
 

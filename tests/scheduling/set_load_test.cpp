@@ -178,6 +178,26 @@ TEST_P(LoadTest, ARowMissingForAClassOrSubjectReadsAsEmptyAndIsListed) {
     EXPECT_EQ(ws().data_class(2, 1).th_no, ws().teach_count + 1);
 }
 
+// Lessons per week are taken from 0 to the week's cells (35 here), as where they are typed: a count
+// stored past them by other means is listed and the set is not run.
+TEST_P(LoadTest, LessonCountsOutsideTheWeekAreListed) {
+    ASSERT_TRUE(small_set().write());
+    const QString set_count = QStringLiteral("UPDATE class_subject SET subject_1 = ? WHERE class_name = ?");
+    for (const long long count : {-5LL, 36LL, 999LL, 2147483647LL}) {
+        SCOPED_TRACE(count);
+        run(set_count, {count, QStringLiteral("一班")});
+        SetLoad load;
+        load.load(kSet, nullptr);
+        EXPECT_EQ(load.missing, QStringList{missing::kCountsLimit.arg(35)});
+        EXPECT_FALSE(load.complete());
+    }
+    run(set_count, {35, QStringLiteral("一班")});
+    SetLoad load;
+    load.load(kSet, nullptr);
+    EXPECT_EQ(load.missing, QStringList());
+    EXPECT_EQ(ws().class_subject(1, 1), 35);
+}
+
 TEST_P(LoadTest, RoomCapacityNeverEnteredCountsAsOne) {
     ASSERT_TRUE(small_set().room(QStringLiteral("音乐室"), QVariant()).write());
     SetLoad load;
@@ -441,7 +461,7 @@ TEST_P(LoadTest, TeacherAndRoomCellsThatNameNobodyMeanNoTeacherAndTheOwnRoom) {
         .teacher(QStringLiteral("张")).teacher(QStringLiteral("李"))
         .lessons(QStringLiteral("一班"), QStringLiteral("语文"), 1, QStringLiteral("王"))                      // not of the set
         .lessons(QStringLiteral("一班"), QStringLiteral("数学"), 1, QStringLiteral("张 李"), QStringLiteral("音乐室"))  // two names; unknown room
-        .lessons(QStringLiteral("一班"), QStringLiteral("物理"), -2, QStringLiteral("李"), QStringLiteral("固定"))
+        .lessons(QStringLiteral("一班"), QStringLiteral("物理"), 0, QStringLiteral("李"), QStringLiteral("固定"))
         .lessons(QStringLiteral("一班"), QStringLiteral("化学"), 1, QStringLiteral("李"))
         .room_cell(QStringLiteral("一班"), QStringLiteral("化学"), QVariant());  // never entered
     ASSERT_TRUE(s.write());
