@@ -55,8 +55,10 @@ QRect arrangement_area() {
     for (Window* w : open_windows()) {
         if (w->kind() != WindowKind::MdiFrame) continue;
         const w_outlook* nav = navigation_bar();
-        const int left = nav ? nav->x() + nav->width() : 0;
-        return QRect(w->map_to_screen(left, 0), w->map_to_screen(w->workspace_width(), w->workspace_height()));
+        const QWidget* work = w->surface();
+        QRect area(work->mapToGlobal(QPoint(0, 0)), work->size());
+        if (nav && nav->widget()->isVisible()) area.setLeft(nav->widget()->mapToGlobal(QPoint(nav->widget()->width(), 0)).x());
+        return area;
     }
     return QRect();
 }
