@@ -155,7 +155,8 @@ TEST_F(ManualPictures, EveryWindowTheManualShows) {
     ASSERT_NE(bar_window, nullptr);
     picture(frame, "frame");
 
-    // The bar: every group in the large-icon view, then the first one in the small-icon view.
+    // The bar: every group in the large-icon view, the first one in the small-icon view, and the
+    // first one scrolled to its end.
     {
         std::vector<QPixmap> bars;
         for (const nav::NavGroup& g : nav::groups()) {
@@ -170,6 +171,15 @@ TEST_F(ManualPictures, EveryWindowTheManualShows) {
         settle();
         bars.push_back(bar_window->widget()->grab());
         bar_window->wf_bigicon();
+        // The first group scrolled to its end.
+        bar_window->lanmu()[0]->trigger(QStringLiteral("clicked"));
+        settle();
+        for (int i = 0; i < 100 && bar_window->pb_2->visible(); ++i) {
+            bar_window->pb_2->trigger(QStringLiteral("clicked"));
+            bar_window->wf_isscroll();
+        }
+        settle();
+        bars.push_back(bar_window->widget()->grab());
         QPixmap strip(int(bars.size()) * (bars[0].width() + 6), bars[0].height());
         strip.fill(Qt::white);
         QPainter p(&strip);

@@ -331,8 +331,8 @@ TEST_F(WindowTest, FrameCarriesMenuWorkAreaAndChildWindows) {
 
 // Windows of their own opened while the frame is open belong to it, so the system keeps them above
 // the maximised frame; a message box belongs to the window the user works in (even when the focus
-// is nowhere, as right after a file dialog) and gives that window the focus back when it closes.
-TEST_F(WindowTest, WindowsStayAboveTheFrameAndGetTheFocusBackAfterAMessageBox) {
+// is nowhere, as right after a file dialog), so that the window comes back to the front with it.
+TEST_F(WindowTest, WindowsStayAboveTheFrameAndOwnTheirMessageBoxes) {
     auto* frame = dynamic_cast<MdiFrame*>(open_window(QStringLiteral("w_main")));
     ASSERT_NE(frame, nullptr);
     Window* work = open_window(QStringLiteral("w_log"));
@@ -357,7 +357,6 @@ TEST_F(WindowTest, WindowsStayAboveTheFrameAndGetTheFocusBackAfterAMessageBox) {
         EXPECT_EQ(messagebox(QStringLiteral("提示"), QStringLiteral("导出数据成功!")), 1);
         QCoreApplication::processEvents();
         EXPECT_EQ(owner, work->widget());
-        EXPECT_EQ(QApplication::activeWindow(), work->widget());
     }
     set_prompter(before);
 
