@@ -47,8 +47,8 @@ Move second_find(int banji_no, int week_no, int subject_no);
 int diao_ke(int banji_no, int subject_no, int week_no, const Move& move);
 int second_diaoke(int banji_no, int subject_no, int week_no, const Move& move);
 
-#ifdef ORVANE_LIBRARY_EDITION
-// The library's own searches for its placement passes, on the same structured moves. They read the
+// The library's own searches for its placement passes, on the same structured moves (defined in
+// the library edition only; the program reaches them in `if constexpr (kLibraryEdition)` branches). They read the
 // class's cells of the day and the teachers' busy marks, and nothing else: a lesson's special room,
 // its subject's period rule and the plan are left to diao_ke and second_diaoke, which carry a found
 // move out only when it keeps every hard rule. A cell's subject is its text without the marker,
@@ -65,7 +65,6 @@ Move last_adjust(int banji_no, int week_no, int subject_no);
 // that has a partner B; for that A the lowest lesson B, another lesson than A, whose teacher is
 // free in A's period while the new lesson's teacher is free in B's.
 Move last_find(int banji_no, int week_no, int subject_no);
-#endif
 
 // The decimal reading of a move on a day of `periods` periods (at most 9): the code of a found
 // move, periods + 1 for none; and back, where a code of 11..99 is a one-step move, 101..999 a

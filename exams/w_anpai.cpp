@@ -121,7 +121,6 @@ void w_anpai::on_open() {
     // The result rows follow the rooms by name: a room still listed keeps its cells.
     if (!rooms.isEmpty()) sync_rows_by_name(*dw_1, kRoom, rooms, kRowOrder);
     show_slots(*dw_1, slot_cells);
-    dw_1->setvisible(kRowOrder, false);
 }
 
 bool w_anpai::run() {

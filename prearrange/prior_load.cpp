@@ -57,6 +57,14 @@ QStringList names_of(const DataStore& ds, const QString& column) {
     return names;
 }
 
+// Each row's own number in its list (its position where it has none), in row order.
+QList<int> orders_of(const DataStore& ds) {
+    QList<int> orders;
+    for (int r = 1; r <= ds.rowcount(); ++r)
+        orders << (ds.isnull(r, kRowOrder) ? r : static_cast<int>(ds.getitemnumber(r, kRowOrder)));
+    return orders;
+}
+
 // Whether every class has exactly one row of a per-class table, found by its name.
 bool one_row_per_class(const DataStore& rows, const DataStore& classes) {
     if (rows.rowcount() != classes.rowcount()) return false;
@@ -93,7 +101,8 @@ bool w_prior_step::read_stores(const QString& set, PriorStores& st) {
     return ok;
 }
 
-bool w_prior_step::prerequisites_met(const QString& set, const PriorStores& st, bool subjects_first) {
+bool w_prior_step::prerequisites_met(const CurrentSet& checked, const PriorStores& st, bool subjects_first) {
+    const QString& set = checked.name;
     struct Check {
         bool failed;
         QString text;
@@ -115,7 +124,8 @@ bool w_prior_step::prerequisites_met(const QString& set, const PriorStores& st, 
     for (const Check& c : checks) {
         if (!c.failed) continue;
         messagebox(kHint, c.text);
-        open_window(QString::fromLatin1(c.window));
+        // The missing part is entered for the set checked.
+        open_window_on_set(QString::fromLatin1(c.window), checked);
         close();
         return false;
     }
@@ -142,7 +152,8 @@ void w_prior_step::on_open() {
     dw_2->settransobject(sqlca);
     dw_3->settransobject(sqlca);
     show_nothing();
-    const CurrentSet set = current_set();
+    // The set a step handed over, else the current set.
+    const CurrentSet set = starting_set();
     if (!set.chosen()) {
         // No set: the picker lists every set, and the user's choice loads one.
         ddlb_1->set_enabled(true);
@@ -160,7 +171,7 @@ void w_prior_step::on_open() {
         close();
         return;
     }
-    if (!prerequisites_met(set.name, st, false)) return;
+    if (!prerequisites_met(set, st, false)) return;
     if (!within_limits(set.days, set.periods, st)) {
         close();
         return;
@@ -172,8 +183,8 @@ void w_prior_step::switch_set() {
     const QString picked = ddlb_1->text().trimmed();
     // A set that is gone (or cannot be read) is refused with a message; the window stays as it was.
     if (!choose_current_set(picked)) {
-        if (shown_.isEmpty()) ddlb_1->select_item(0L);
-        else ddlb_1->select_item(shown_);
+        if (!shown_.chosen()) ddlb_1->select_item(0L);
+        else ddlb_1->select_item(shown_.name);
         return;
     }
     BusyPointer busy;
@@ -185,7 +196,7 @@ void w_prior_step::switch_set() {
     }
     // The earlier build checks the chosen set's data as the opening does, subjects first.
     if constexpr (kLibraryEdition)
-        if (!prerequisites_met(set.name, st, true)) return;
+        if (!prerequisites_met(set, st, true)) return;
     if (!within_limits(set.days, set.periods, st)) {
         show_nothing();
         return;
@@ -195,7 +206,7 @@ void w_prior_step::switch_set() {
 }
 
 void w_prior_step::show_nothing() {
-    shown_.clear();
+    shown_ = CurrentSet{};
     class_names_.clear();
     room_names_.clear();
     ll_teacher_count = ll_classroom_count = 0;
@@ -209,7 +220,7 @@ void w_prior_step::show_nothing() {
 
 void w_prior_step::show_set(const QString& set, int days, int periods, const PriorStores& st, bool opening) {
     for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->setredraw(false);
-    shown_ = set;
+    shown_ = CurrentSet{set, days, periods, st.ds_subject->rowcount()};
     // The window's own state describes the set shown, from a clean start.
     clear_state(*state_);
     labour_class.fill(0);
@@ -295,9 +306,11 @@ void w_prior_step::fill_subject_lists(const PriorStores& st) {
         box->reset();
         for (const QString& n : names) box->add_item(n);
     }
-    // The cells of the set's week offer the subjects; no other set's subjects stay offered.
+    // The cells of the set's week offer the subjects after a blank entry, which (chosen, or by
+    // Delete or Backspace) takes the fixed lesson out; no other set's subjects stay offered.
     const int cells = state_->week_count * state_->class_count;
-    for (int k = 1; k <= kMaxWeekCells; ++k) dw_3->setvalues(k + 1, k <= cells ? names : QStringList());
+    const QStringList offered = QStringList{kNoFixedLesson} + names;
+    for (int k = 1; k <= kMaxWeekCells; ++k) dw_3->setvalues(k + 1, k <= cells ? offered : QStringList());
 }
 
 void w_prior_step::lay_out_columns(int days, int periods) {
@@ -349,16 +362,17 @@ void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
         // Nothing half-read stays where a save could write it.
         report_read_failure();
         for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->reset();
-        shown_.clear();
+        shown_ = CurrentSet{};
         return;
     }
     // Rows follow their teacher, room or class by name: a name still listed keeps its row and
-    // marks, a new name gets a new row, a departed name's row goes.
+    // marks, a new name gets a new row, a departed name's row goes. Teacher and room rows carry
+    // the teacher's or room's own number in its list.
     const auto stamp = [&](DataWindow& dw) {
         return [&dw, &set](int row) { dw.setitem(row, kTermName, set); };
     };
-    sync_rows_by_name(*dw_1, kThName, names_of(*st.ds_teach, kThName), kRowOrder, stamp(*dw_1));
-    sync_rows_by_name(*dw_2, kRoomName, room_names_, kRowOrder, stamp(*dw_2));
+    sync_rows_by_name(*dw_1, kThName, names_of(*st.ds_teach, kThName), orders_of(*st.ds_teach), kRowOrder, stamp(*dw_1));
+    sync_rows_by_name(*dw_2, kRoomName, room_names_, orders_of(*st.ds_classroom), kRowOrder, stamp(*dw_2));
     if constexpr (kLibraryEdition)
         sync_rows_by_name(*dw_3, kClassName, class_names_, kRowOrder);
     else
@@ -397,7 +411,7 @@ void book_grid(WorkingState& w, const DataWindow& dw, const QStringList& classes
         for (int k = 1; k <= cells; ++k) {
             if (row == skip_row && k + 1 == skip_col) continue;
             const QString v = dw.getitemstring(row, k + 1);
-            if (v.isEmpty()) continue;
+            if (v.trimmed().isEmpty()) continue;  // no fixed lesson (the blank entry among them)
             const int d = cell_day(k, periods), p = cell_period(k, periods);
             // The cell holds the subject as entered, without a marker: a lesson fixed in advance.
             w.class_(d, p, c) = v.trimmed();
@@ -424,7 +438,7 @@ int w_prior_step::fixed_lesson_changed(int row, int col, const QString& data) {
     if (c < 1 || c > w.ban_shu) return DataWindow::kAccept;
     UseWorkingState use(w);
     const int d = cell_day(k, periods), p = cell_period(k, periods);
-    if (!data.isEmpty()) w.class_(d, p, c) = data.trimmed();
+    if (!data.trimmed().isEmpty()) w.class_(d, p, c) = data.trimmed();
     const int s = subject_number(data);
     if (s == 0) return DataWindow::kAccept;  // no subject of the list: nothing to test or book
     const int t = w.data_class(c, s).th_no, r = w.data_class(c, s).classroom_no;

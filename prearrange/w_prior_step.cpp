@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/current_set.h"
+#include "app/dialogs.h"
 #include "app/grid_menu.h"
 #include "app/read_failure.h"
 #include "app/save.h"
@@ -307,20 +308,26 @@ EditMask* w_prior_step::mask(const QString& name) const {
 // ---- the buttons
 
 bool w_prior_step::save_grids() {
-    if (shown_.isEmpty()) return true;
+    if (!shown_.chosen()) return true;
+    dw_3->accepttext();
+    // A cell given the blank entry holds no fixed lesson: it is stored as nothing.
+    for (int row = 1; row <= dw_3->rowcount(); ++row)
+        for (int k = 1; k <= kMaxWeekCells; ++k)
+            if (!dw_3->isnull(row, k + 1) && dw_3->getitemstring(row, k + 1).trimmed().isEmpty())
+                dw_3->setitem(row, k + 1, QVariant());
     return save_ok(save_all({dw_2, dw_1, dw_3}));
 }
 
 void w_prior_step::save_button() { save_grids(); }
 
 void w_prior_step::previous_button() {
-    if (shown_.isEmpty()) {
+    if (!shown_.chosen()) {
         messagebox(QStringLiteral("提示"), kChooseSetText);
         ddlb_1->set_focus();
         return;
     }
     if (!save_grids()) return;  // a failed store keeps the user here, with every edit
-    if (open_window(win::w_class_classroom) == nullptr) return;
+    if (open_window_on_set(win::w_class_classroom, shown_) == nullptr) return;
     close();
 }
 
@@ -331,6 +338,7 @@ void w_prior_step::close_button(bool saving) {
 }
 
 void w_prior_step::clear_button(DataWindow& dw) {
+    if (!confirm_destructive(QStringLiteral("提示"), kClearQuestionText)) return;
     const int cells = std::min(state_->week_count * state_->class_count, kMaxWeekCells);
     dw.setredraw(false);
     for (int k = 1; k <= cells; ++k)

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "app/current_set.h"
 #include "engine/working_state.h"
 #include "runtime/ui/controls.h"
 #include "runtime/grid/datastore.h"
@@ -34,6 +35,10 @@ inline const QString kRoomConflictText = QStringLiteral("你的本次安排安�
 inline const QString kChooseSetText = QStringLiteral("请选择课程表!");
 inline const QString kWholeWeek = QStringLiteral("全周");
 inline const QString kAllClasses = QStringLiteral("全部班级");
+// The blank entry of the fixed-lesson cells: no lesson fixed there (stored as nothing).
+inline const QString kNoFixedLesson = QStringLiteral(" ");
+// The question before "清空现有数据" empties a grid's week cells.
+inline const QString kClearQuestionText = QStringLiteral("你确定要清空现有数据吗?");
 
 // The set's data that the window reads when it loads a set; row b of ds_class is class number b,
 // row t of ds_teach teacher number t, row r of ds_classroom room number r, row s of ds_subject
@@ -46,7 +51,7 @@ struct PriorStores {
 // a grade. A class without a grade is passed over; an empty grade counts once a grade was named.
 QStringList grade_entries(const DataStore& classes);
 
-class w_prior_step : public Window {
+class w_prior_step : public Window, public ShowsSet {
 public:
     w_prior_step();
     ~w_prior_step() override;
@@ -75,8 +80,9 @@ public:
     int ll_teacher_count = 0;
     int ll_classroom_count = 0;
 
-    // The set whose rows the grids hold ("" while none is shown), with its days and periods.
-    const QString& shown_set() const { return shown_; }
+    // The set whose rows the grids hold (CurrentSet{} while none is shown), with its days and
+    // periods: the grids, checks, bulk actions and steps use it, never the current set.
+    const CurrentSet& shown_set() const override { return shown_; }
 
     // The window's own working state: the bookings of the set shown.
     WorkingState& state() { return *state_; }
@@ -111,7 +117,7 @@ private:
     bool read_stores(const QString& set, PriorStores& st);
     // The checks that the earlier steps' data exist, in the order of the edition; false when one
     // failed: its message was shown, its window opened and this window closed.
-    bool prerequisites_met(const QString& set, const PriorStores& st, bool subjects_first);
+    bool prerequisites_met(const CurrentSet& set, const PriorStores& st, bool subjects_first);
     // The set's week and lists beyond the system's limits: refused with a message (false).
     bool within_limits(int days, int periods, const PriorStores& st);
     // Loads the set into the window: lists, columns, rows, numbers and bookings.
@@ -157,7 +163,7 @@ private:
     void book(int c, int s, int d, int p);
 
     std::unique_ptr<WorkingState> state_ = std::make_unique<WorkingState>();
-    QString shown_;
+    CurrentSet shown_;
     QStringList class_names_;  // class number b's name at b - 1
     QStringList room_names_;   // room number r's name at r - 1
     bool opening_ = false;

@@ -35,14 +35,14 @@ int lesson_in(Cell at, int cls) {
 
 // Why the subject may not enter the cell of the class (whose own lesson is already taken out),
 // or null when it may. A teacher conflict is told first, as it always was.
-const QString* refusal(int cls, int s, Cell at) {
+const QString* refusal(int cls, int s, Cell at, WeeklyCounts counts) {
     switch (lesson_misfit(cls, s, at.day, at.period)) {
     case Misfit::Teacher: return &kConflictText;
     case Misfit::Period: return &kForbiddenPeriodText;
     case Misfit::Room: return &kRoomUnusableText;
     case Misfit::None: break;
     }
-    if (ws().class_use(cls, s) >= ws().class_subject(cls, s)) return &kPlanFullText;
+    if (counts == WeeklyCounts::Checked && ws().class_use(cls, s) >= ws().class_subject(cls, s)) return &kPlanFullText;
     return nullptr;
 }
 
@@ -57,7 +57,7 @@ int hand_edit_itemchanged(const DataStore& grid, int row, int col, const QString
     return hand_edit_itemchanged(grid, row, row, col, data);
 }
 
-int hand_edit_itemchanged(const DataStore& grid, int row, int cls, int col, const QString& data) {
+int hand_edit_itemchanged(const DataStore& grid, int row, int cls, int col, const QString& data, WeeklyCounts counts) {
     if (ws().class_count < 1 || ws().class_count > kMaxPeriods || ws().week_count < 1 || ws().week_count > kMaxDays)
         return DataWindow::kAccept;
     const int k = week_cell_of(grid.columnname(col));
@@ -77,7 +77,7 @@ int hand_edit_itemchanged(const DataStore& grid, int row, int cls, int col, cons
     // The chosen subject is judged as if the lesson there had gone: its teacher and its room are
     // then free of it. A refusal puts that lesson back as it was.
     if (before != 0) remove_lesson(cls, before, at);
-    if (const QString* why = chosen != 0 ? refusal(cls, chosen, at) : nullptr) {
+    if (const QString* why = chosen != 0 ? refusal(cls, chosen, at, counts) : nullptr) {
         if (before != 0) place_lesson(cls, before, at, held.back());
         return refuse(*why);
     }
@@ -91,7 +91,7 @@ int book_shown_timetable(const DataStore& grid) {
     return book_shown_timetable(grid, classes);
 }
 
-int book_shown_timetable(const DataStore& grid, const std::vector<int>& class_of_row) {
+int book_shown_timetable(const DataStore& grid, const std::vector<int>& class_of_row, WeeklyCounts counts) {
     const int periods = periods_per_day();
     if (periods < 1 || ws().week_count < 1 || ws().week_count > kMaxDays) return 0;
     const int cells = std::min(ws().week_count * periods, kMaxWeekCells);
@@ -106,7 +106,8 @@ int book_shown_timetable(const DataStore& grid, const std::vector<int>& class_of
             const Cell at{cell_day(k, periods), cell_period(k, periods)};
             // Cells the set's inputs decide (a fixed lesson, no lesson for the class) stay theirs.
             if (ws().class_(at.day, at.period, cls) != kFree) continue;
-            if (!lesson_fits(cls, s, at.day, at.period) || ws().class_use(cls, s) >= ws().class_subject(cls, s)) continue;
+            if (!lesson_fits(cls, s, at.day, at.period)) continue;
+            if (counts == WeeklyCounts::Checked && ws().class_use(cls, s) >= ws().class_subject(cls, s)) continue;
             place_lesson(cls, s, at, kHandMarker);
             ++booked;
         }

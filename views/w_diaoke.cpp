@@ -125,7 +125,7 @@ void w_diaoke::show_set(long index) {
     const RowsByName classes(*load_->ds_class, kClassName);
     for (int row = 1; row <= dw_1->rowcount(); ++row)
         class_of_row_[static_cast<size_t>(row - 1)] = classes.row(dw_1->getitemstring(row, kClassName));
-    book_shown_timetable(*dw_1, class_of_row_);
+    book_shown_timetable(*dw_1, class_of_row_, WeeklyCounts::Ignored);
 }
 
 QStringList w_diaoke::missing() const {
@@ -146,7 +146,7 @@ int w_diaoke::check_change(int row, int col, const QString& data) {
         return DataWindow::kRejectRestore;
     }
     UseWorkingState use(*state_);
-    return hand_edit_itemchanged(*dw_1, row, cls, col, data);
+    return hand_edit_itemchanged(*dw_1, row, cls, col, data, WeeklyCounts::Ignored);
 }
 
 void w_diaoke::save_changes() {

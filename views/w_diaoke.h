@@ -1,7 +1,9 @@
 // The manual lesson change "临时调课": the stored class timetable of a set chosen in the list, one
-// row per class and one column per week cell; a cell changed to another subject keeps every hard
-// rule of the timetable, and "保存" stores the class timetable with the teacher and special-room
-// timetables rebuilt from it, all three in one transaction.
+// row per class and one column per week cell; a cell changed to another subject keeps teachers and
+// special rooms free of double bookings, unavailable cells and forbidden periods free, and fixed
+// lessons in place, but may depart from the weekly lesson counts of the plan (replacing one
+// subject of the day by another is what the window is for); "保存" stores the class timetable
+// with the teacher and special-room timetables rebuilt from it, all three in one transaction.
 //
 // The rules are checked against a working state of the window's own, loaded for the set shown when
 // it is chosen (its classes, teachers, rooms, plan, period rules and unavailable cells) with the

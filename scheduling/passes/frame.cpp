@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/engine.h"
+#include "core/edition.h"
 #include "core/random.h"
+#include "engine/engine.h"
+#include "engine/moves.h"
 
 namespace orv {
 
@@ -49,11 +51,24 @@ bool place_on_day(const PassRecord& r, int day) {
     return ws().class_use(r.class_no, r.subject_no) > before;
 }
 
-bool day_step(const PassRecord& r, int day, int limit) {
+bool day_step(const PassRecord& r, int day, int limit, bool with_moves) {
     if (day < 1 || day > ws().week_count || day > kMaxDays) return false;
     if (ws().class_days_used(r.class_no, r.subject_no, day) != 0) return false;
     if (ws().class_use(r.class_no, r.subject_no) >= limit) return false;
-    return place_on_day(r, day);
+    return place_on_day(r, day) || (with_moves && place_by_moves(r, day, limit));
+}
+
+bool place_by_moves(const PassRecord& r, int day, int target) {
+    if constexpr (!kLibraryEdition) {
+        return false;
+    } else {
+        if (day < 1 || day > ws().week_count || day > kMaxDays) return false;
+        if (ws().class_use(r.class_no, r.subject_no) >= target) return false;
+        const Move one = last_adjust(r.class_no, day, r.subject_no);
+        if (one.found()) return diao_ke(r.class_no, r.subject_no, day, one) == 1;
+        const Move two = last_find(r.class_no, day, r.subject_no);
+        return two.found() && second_diaoke(r.class_no, r.subject_no, day, two) == 1;
+    }
 }
 
 int draw_day(const std::function<bool(int)>& qualifies) {
@@ -100,13 +115,13 @@ bool try_loop(const PassRecord& r, int& tries, int budget) {
     return ws().class_use(r.class_no, r.subject_no) > before;
 }
 
-void place_leftover(const PassRecord& r, int target, const std::function<bool(int)>& qualifies) {
+void place_leftover(const PassRecord& r, int target, const std::function<bool(int)>& qualifies, bool with_moves) {
     const int left = target - ws().class_use(r.class_no, r.subject_no);
     for (int k = 1; k <= left; ++k) {
         const int day = draw_day([&](int d) { return unsort(r.class_no, d) > 0 && qualifies(d); });
         // Nothing changes when no day qualifies, so no later lesson of the record finds one either.
         if (day == 0) return;
-        place_on_day(r, day);
+        if (!place_on_day(r, day) && with_moves) place_by_moves(r, day, target);
     }
 }
 

@@ -34,9 +34,17 @@ void visit_records_in_random_order(const std::function<void(int record)>& visit)
 PassRecord record_at(int index);
 
 // The standard day step: when the class has no lesson of the subject on the day and fewer than
-// `limit` lessons of it in the week, asks the slot search for a plan and carries it out.
-// Returns true when a lesson was placed.
-bool day_step(const PassRecord& r, int day, int limit);
+// `limit` lessons of it in the week, asks the slot search for a plan and carries it out; with
+// `with_moves`, a lesson the plan did not place goes to place_by_moves. Returns true when a
+// lesson was placed.
+bool day_step(const PassRecord& r, int day, int limit, bool with_moves = false);
+
+// The library's last resort for a lesson its 5-day passes of 8, 7 and 6 lessons could not place
+// on the day: while the class has fewer than `target` lessons of the subject, asks the one-step
+// search last_adjust and, when it finds nothing, the two-step search last_find, and carries a
+// found move out (diao_ke, second_diaoke: only while it keeps every hard rule). The program's
+// passes never ask them: false at once. True when a lesson was placed.
+bool place_by_moves(const PassRecord& r, int day, int target);
 
 // Searches and places one lesson of the record on the day, with no guard. True when placed.
 bool place_on_day(const PassRecord& r, int day);
@@ -63,7 +71,9 @@ bool try_loop(const PassRecord& r, int& tries, int budget);
 
 // The leftover phase: the lessons the record still lacks below `target` are placed one at a time,
 // each on a day drawn among the days with a free cell of the class that `qualifies` accepts, with
-// one slot search each. A lesson for which no day qualifies is given up.
-void place_leftover(const PassRecord& r, int target, const std::function<bool(int day)>& qualifies);
+// one slot search each (and, `with_moves`, place_by_moves on that day when the search placed
+// nothing). A lesson for which no day qualifies is given up.
+void place_leftover(const PassRecord& r, int target, const std::function<bool(int day)>& qualifies,
+                    bool with_moves = false);
 
 }  // namespace orv

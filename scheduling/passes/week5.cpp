@@ -1,6 +1,7 @@
 // The 5-day placement passes for records of one to six lessons a week.
 #include "scheduling/passes/week56.h"
 
+#include "core/edition.h"
 #include "scheduling/passes/week56_steps.h"
 
 namespace orv {
@@ -18,11 +19,12 @@ constexpr int kTwoLessonDays[][2] = {{1, 3}, {2, 4}, {3, 5}, {1, 4}, {2, 5}};
 }  // namespace
 
 // One lesson a day while the class lacks lessons, then the rest (at least the sixth) on random
-// days that hold at most one lesson of the subject.
+// days that hold at most one lesson of the subject. The library's pass takes up a lesson the slot
+// search could not place with the move searches, in both steps.
 void cb_week56() {
     run_placement_pass(lessons_exactly(6), [](const PassRecord& r) {
-        one_a_day(r, kFiveDays, r.week_count);
-        top_up(r, r.week_count, kSearchesPerTopUpLesson, at_most_one_lesson_that_day(r));
+        one_a_day(r, kFiveDays, r.week_count, kLibraryEdition);
+        top_up(r, r.week_count, kSearchesPerTopUpLesson, at_most_one_lesson_that_day(r), kLibraryEdition);
     });
 }
 

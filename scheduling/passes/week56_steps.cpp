@@ -76,7 +76,7 @@ void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest&
     for (const DayPlan& dp : plans) carry_out(r, dp.day, dp.plan);
 }
 
-bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also) {
+bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also, int moves_target) {
     std::vector<int> failed;  // days whose search found nothing
     const auto qualifies = [&](int d) { return !contains(failed, d) && unsort(r.class_no, d) > 0 && also(d); };
     for (int t = 1; t <= tries; ++t) {
@@ -84,6 +84,7 @@ bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also) {
         if (day == 0) return false;
         const QString plan = plan_for(r, day);
         if (plan.isEmpty()) {
+            if (moves_target > 0 && place_by_moves(r, day, moves_target)) return true;
             failed.push_back(day);
             continue;
         }
@@ -94,17 +95,18 @@ bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also) {
     return false;
 }
 
-void top_up(const PassRecord& r, int target, int tries, const DayTest& also) {
+void top_up(const PassRecord& r, int target, int tries, const DayTest& also, bool with_moves) {
     const int missing = target - lessons_placed(r);
-    for (int i = 1; i <= missing && lessons_placed(r) < target; ++i) place_on_random_day(r, tries, also);
+    for (int i = 1; i <= missing && lessons_placed(r) < target; ++i)
+        place_on_random_day(r, tries, also, with_moves ? target : 0);
 }
 
 std::function<bool(int)> lessons_exactly(int n) {
     return [n](int lessons_per_week) { return lessons_per_week == n; };
 }
 
-void one_a_day(const PassRecord& r, int days, int limit) {
-    for (int d = 1; d <= days; ++d) day_step(r, d, limit);
+void one_a_day(const PassRecord& r, int days, int limit, bool with_moves) {
+    for (int d = 1; d <= days; ++d) day_step(r, d, limit, with_moves);
 }
 
 DayTest no_lesson_that_day(const PassRecord& r) {

@@ -36,20 +36,23 @@ void left_out_search(const PassRecord& r, int lessons, int tries, const DayTest&
 
 // One lesson on a random day: each of up to `tries` tries draws a day on which the class has a
 // free cell, which `also` accepts and whose search has not failed yet, and asks the slot search
-// for a plan there; the first plan found is carried out. When no day is left the lesson is given
-// up. True when a lesson was placed.
-bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also);
+// for a plan there; the first plan found is carried out. A day without a plan goes, when
+// `moves_target` is above 0, to place_by_moves with that target. When no day is left the lesson
+// is given up. True when a lesson was placed.
+bool place_on_random_day(const PassRecord& r, int tries, const DayTest& also, int moves_target = 0);
 
 // Top-up: `target` less the lessons of the subject the class has now are placed one after
-// another by place_on_random_day, never bringing the class above `target`.
-void top_up(const PassRecord& r, int target, int tries, const DayTest& also);
+// another by place_on_random_day (with the move searches up to `target` when `with_moves`),
+// never bringing the class above `target`.
+void top_up(const PassRecord& r, int target, int tries, const DayTest& also, bool with_moves = false);
 
 // The record's lessons per week are exactly n (the selection test of most passes).
 std::function<bool(int lessons_per_week)> lessons_exactly(int n);
 
 // One lesson on each of days 1..days that has none of the subject yet, each carried out before
-// the next day is searched, while the class holds fewer than `limit` lessons of the subject.
-void one_a_day(const PassRecord& r, int days, int limit);
+// the next day is searched, while the class holds fewer than `limit` lessons of the subject (the
+// day step, with the move searches when `with_moves`).
+void one_a_day(const PassRecord& r, int days, int limit, bool with_moves = false);
 
 // Day tests on the record's class and subject.
 DayTest no_lesson_that_day(const PassRecord& r);

@@ -1,5 +1,6 @@
 #include "scheduling/passes/week5_high.h"
 
+#include "core/edition.h"
 #include "engine/engine.h"
 #include "scheduling/passes/frame.h"
 
@@ -19,12 +20,17 @@ void two_sweeps(const PassRecord& r, int limit) {
 }
 
 // 7, 8 or 9 lessons a week: one lesson on each day, then the rest on days holding one lesson of
-// the subject at most, so that no day gets a third.
+// the subject at most, so that no day gets a third. The library's passes take up a lesson the
+// slot search could not place with the move searches: the 7-lesson pass in the sweep and the
+// leftover phase, the 8-lesson pass in the leftover phase.
 template <int N>
 void spread_over_week() {
+    constexpr bool kMovesInSweep = kLibraryEdition && N == 7;
+    constexpr bool kMovesInLeftover = kLibraryEdition && (N == 7 || N == 8);
     run_placement_pass([](int n) { return n == N; }, [](const PassRecord& r) {
-        for (int d = 1; d <= 5; ++d) day_step(r, d, N);
-        place_leftover(r, N, [&](int d) { return ws().class_days_used(r.class_no, r.subject_no, d) <= 1; });
+        for (int d = 1; d <= 5; ++d) day_step(r, d, N, kMovesInSweep);
+        place_leftover(
+            r, N, [&](int d) { return ws().class_days_used(r.class_no, r.subject_no, d) <= 1; }, kMovesInLeftover);
     });
 }
 

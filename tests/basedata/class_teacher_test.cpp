@@ -161,6 +161,23 @@ TEST_P(Assignment, TheMissingTeacherQuestionWithEachAnswer) {
     }
 }
 
+// The rows carry their classes' numbers from the class list, and a store keeps them.
+TEST_P(Assignment, RowsKeepTheClassListsNumbersWhenStored) {
+    int order = 2;
+    for (const QString& cls : kClasses) {
+        exec(QStringLiteral("UPDATE data_class SET hanghao = ? WHERE class_name = ?"), {order, cls});
+        order += 3;
+    }
+    seed_row(QStringLiteral("class_teacher"), kSet, QStringLiteral("二班"), 1, {QStringLiteral("王")});
+    w_class_teacher* w = open_assignment();
+    ASSERT_NE(w, nullptr);
+    const QStringList numbers = {"2", "5", "8", "11"};
+    EXPECT_EQ(column(*w->dw_1, kRowOrder), numbers);
+    click(w, "cb_2");
+    EXPECT_EQ(stored(QStringLiteral("class_teacher"), QStringLiteral("class_name"), QStringLiteral("biao_name"), kSet), kClasses);
+    EXPECT_EQ(stored(QStringLiteral("class_teacher"), kRowOrder, QStringLiteral("biao_name"), kSet), numbers);
+}
+
 // Only a subject that a teacher of the set teaches is asked about: 李 teaches 英语 in his fourth
 // subject column, which the earlier build's teacher list does not have.
 TEST_P(Assignment, TheQuestionNeedsATeacherOfTheSubject) {

@@ -53,9 +53,9 @@ protected:
 };
 
 TEST_P(ClassList, LoadsTheSetsClassesAndStartsAnEmptySetFromThePreviousOne) {
-    seed_class(QStringLiteral("甲"), QStringLiteral("一班"), QStringLiteral("初一"), 2);
-    seed_class(QStringLiteral("甲"), QStringLiteral("二班"), QStringLiteral("初二"), 3);
-    seed_class(QStringLiteral("甲"), QStringLiteral("三班"), QStringLiteral("初一"), 1);
+    seed_class(QStringLiteral("甲"), QStringLiteral("一班"), QStringLiteral("初一"), 4);
+    seed_class(QStringLiteral("甲"), QStringLiteral("二班"), QStringLiteral("初二"), 6);
+    seed_class(QStringLiteral("甲"), QStringLiteral("三班"), QStringLiteral("初一"), 2);
     w_class* w = open_list(QStringLiteral("甲"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"三班", "一班", "二班"}));
@@ -67,6 +67,7 @@ TEST_P(ClassList, LoadsTheSetsClassesAndStartsAnEmptySetFromThePreviousOne) {
     EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"三班", "一班", "二班"}));
     EXPECT_EQ(column(*w->dw_1, kGrade), QStringList({"初一", "初一", "初二"}));
     EXPECT_EQ(column(*w->dw_1, kTerm), QStringList({"乙", "乙", "乙"}));
+    EXPECT_EQ(column(*w->dw_1, kRowOrder), QStringList({"1", "2", "3"}));  // numbered at the copy
     EXPECT_EQ(count_rows(QStringLiteral("data_class"), kTerm, QStringLiteral("乙")), 0);
     click(w, "cb_7");
     EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("乙")), QStringList({"三班", "一班", "二班"}));
@@ -213,8 +214,12 @@ TEST_P(ClassList, CopiesAnotherSetsClassesBehindTheCurrentRow) {
 TEST_P(ClassList, PastesRowsCopiedFromASpreadsheet) {
     w_class* w = open_list(QStringLiteral("甲"));
     ASSERT_NE(w, nullptr);
-    QGuiApplication::clipboard()->setText(QStringLiteral("七班\t初三\r\n八班\t初三\r\n"));
-    click(w, "cb_6");
+    QGuiApplication::clipboard()->setText(QStringLiteral("班级\t年级\r\n七班\t初三\r\n八班\t初三\r\n"));
+    {
+        Script script;
+        script.expect_box(kHint, kHeadingRowLeftOutText);
+        click(w, "cb_6");
+    }
     EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"七班", "八班"}));
     QGuiApplication::clipboard()->setText(QStringLiteral("九班\t初三\n一二三四五六七八九十一\t初三\n"));
     {
@@ -233,6 +238,7 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
         QString path;  // "" : the dialog is cancelled
         QStringList added;
         const char* message;
+        bool heading_left_out = false;  // said before anything else
     };
     const QStringList four = {"一班", "二班", "三班", "四班"};
     const Case cases[] = {
@@ -246,6 +252,11 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
         {"over-wide field", write_file("w.txt", QStringLiteral("一班\t初一\n一二三四五六七八九十一\t初一\n").toUtf8()), {},
          "有数据超出了所在列的宽度或类型,没有导入任何数据!"},
         {"cancelled", QString(), {}, nullptr},
+        {"heading row", write_file("h.txt", QStringLiteral("班级\t年级\n一班\t初一\n").toUtf8()), {"一班"}, nullptr, true},
+        {"heading row as the grid spells it", write_file("s.txt", QStringLiteral(" 班\u3000级\t年\u3000\u3000级\t\u3000\n一班\t初一\n").toUtf8()),
+         {"一班"}, nullptr, true},
+        {"a first row that only begins like the headings is data",
+         write_file("d.txt", QStringLiteral("班级\t一年级\n一班\t初一\n").toUtf8()), {"班级", "一班"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,6 +267,7 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
         else files.path(c.path);
         {
             Script script;
+            if (c.heading_left_out) script.expect_box(kHint, kHeadingRowLeftOutText);
             if (c.message) script.expect_box(kWarn, QString::fromUtf8(c.message));
             click(w, "cb_9");
         }

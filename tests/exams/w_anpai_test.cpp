@@ -100,7 +100,8 @@ TEST_P(AnpaiTest, OpensOnTheRoomsAndDrawsUnderEveryRule) {
     ASSERT_EQ(w->dw_1->rowcount(), 4);
     EXPECT_TRUE(w->dw_1->visible("anpai_3"));
     EXPECT_FALSE(w->dw_1->visible("anpai_4"));
-    EXPECT_FALSE(w->dw_1->visible("hanghao"));
+    EXPECT_TRUE(w->dw_1->visible("hanghao"));  // the row order shows, as the text export writes it
+    EXPECT_EQ(w->dw_1->heading("hanghao"), "Hanghao");
     for (unsigned seed = 1; seed <= 15; ++seed) {
         seed_random(seed);
         click(*w, "cb_1");
@@ -199,11 +200,11 @@ TEST_P(AnpaiTest, PrintsAndExportsTheShownSlots) {
 
     FileAnswers files;
     const QStringList lines = export_lines(*w, "cb_27", files, dir.filePath("plan.txt"));
-    // The heading line holds the room and the three shown slots, nothing hidden; then one line per
-    // room, the room's name first (a cell of several names keeps its line feeds within the line),
-    // and the line end after the last.
+    // The heading line holds the room, the three shown slots and the row order, nothing hidden;
+    // then one line per room, the room's name first and its row order last (a cell of several
+    // names keeps its line feeds within the line), and the line end after the last.
     ASSERT_EQ(lines.size(), 6) << lines.join("|").toStdString();
-    EXPECT_EQ(lines[0], " 考室\t 第一场\t 第二场\t 第三场\t");
+    EXPECT_EQ(lines[0], " 考室\t 第一场\t 第二场\t 第三场\tHanghao\t");
     for (int r = 1; r <= 4; ++r) {
         EXPECT_TRUE(lines[r].startsWith(w->dw_1->getitemstring(r, "kaoshi_name") + "\t")) << r;
         qsizetype feeds = 0;
@@ -211,7 +212,7 @@ TEST_P(AnpaiTest, PrintsAndExportsTheShownSlots) {
         EXPECT_EQ(lines[r].count('\n'), feeds) << r;
     }
     EXPECT_GE(lines[1].count('\n'), 1);  // room 一 has two names in slot 3
-    EXPECT_TRUE(lines[4].endsWith("\t不安排\t")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].endsWith("\t不安排\t4\t")) << lines[4].toStdString();
     EXPECT_EQ(lines[5], QString());
     files.cancel();
     click(*w, "cb_27");  // cancelled: nothing written, nothing shown

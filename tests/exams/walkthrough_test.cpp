@@ -159,7 +159,7 @@ TEST_P(ExamRoad, AWholeExamPlannedByHandFromTheNavigationBar) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(column(*result->dw_1, "kaoshi_name"), (QStringList{"一班教室", "二班教室", "三班教室", "阶梯教室"}));
     EXPECT_EQ(visible_slots(*result->dw_1), (QStringList{"anpai_1", "anpai_2", "anpai_3"}));
-    EXPECT_FALSE(result->dw_1->visible("hanghao"));
+    EXPECT_TRUE(result->dw_1->visible("hanghao"));  // the row order shows here
     seed_random(7);
     click(*result, "cb_1");  // " 开始安排"
     const QStringList needed{"1", "1", "1", "2"};

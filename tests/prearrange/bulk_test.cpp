@@ -117,6 +117,12 @@ TEST_P(Bulk, ASubjectIsFixedForAllClassesAGradeOrTheWholeWeek) {
         QStringList classes;
         std::vector<int> cells;
     };
+    // "清空现有数据", answered "是".
+    const auto clear_all = [&] {
+        Script yes;
+        yes.expect_box(kHint, kClearQuestionText, 1);
+        press(*w, QStringLiteral("cb_21"));
+    };
     const std::vector<Case> cases = {
         {kAllClasses, 1, QStringLiteral("星期二"), kClasses, {9}},
         {QStringLiteral("初一"), 2, QStringLiteral("星期二"), {"一班", "二班", "四班", "五班"}, {9}},  // its second entry
@@ -124,7 +130,7 @@ TEST_P(Bulk, ASubjectIsFixedForAllClassesAGradeOrTheWholeWeek) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object.toStdString() + c.day.toStdString());
-        press(*w, QStringLiteral("cb_21"));  // start from an empty grid
+        clear_all();  // start from an empty grid
         DropDownListBox* object = w->list(QStringLiteral("ddlb_7"));
         object->select_item(object->find_item(c.object, c.object_item == 1 ? 1 : object->find_item(c.object) + 1));
         pick(*w, "ddlb_8", c.day);
@@ -143,7 +149,7 @@ TEST_P(Bulk, ASubjectIsFixedForAllClassesAGradeOrTheWholeWeek) {
         EXPECT_EQ(w->state().th_used(1, 2), c.cells.size() == 1 ? static_cast<int>(c.classes.size()) : 1);
     }
     // No or Cancel changes nothing.
-    press(*w, QStringLiteral("cb_21"));
+    clear_all();
     for (int answer : {2, 3}) {
         Script script;
         script.expect_box(kHint, QStringLiteral("你是否是要将初二全周第3节课的课程定为语文"), answer);

@@ -1,7 +1,11 @@
-// Working in the pre-arrangement window: the check of a fixed lesson typed into the grid, the set
-// picker's switch, the save, step, close and clear buttons, and a scheduling run that honours what
-// the window stored.
+// Working in the pre-arrangement window: the check of a fixed lesson typed into the grid, taking
+// one out again, the set picker's switch, the save, step, close and clear buttons, and a
+// scheduling run that honours what the window stored.
 #include "prearrange/prior_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
 
 #include "core/edition.h"
 #include "support/hard_rules.h"
@@ -38,7 +42,19 @@ SetSeed shared_teacher_set(const QString& name) {
 }
 
 
-class Editing : public PriorTest {};
+class Editing : public PriorTest {
+protected:
+    // "清空现有数据" asks first, "否" being the default; "否" keeps every lesson.
+    static void clear(w_prior_step& w, const char* button, int answer) {
+        Script script;
+        script.expect_box(kHint, kClearQuestionText, answer);
+        press(w, QString::fromLatin1(button));
+        script.finish();
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].box.buttons, Buttons::YesNo);
+        EXPECT_EQ(script.boxes()[0].box.default_button, 2);
+    }
+};
 
 TEST_P(Editing, AFixedLessonIsCheckedAgainstTeachersAndRoomsAndKeptAfterAWarning) {
     ASSERT_TRUE(shared_teacher_set(A).write());
@@ -96,13 +112,16 @@ TEST_P(Editing, AFixedLessonIsCheckedAgainstTeachersAndRoomsAndKeptAfterAWarning
     EXPECT_EQ(st.class_use(1, 1), 0);
 }
 
-TEST_P(Editing, ClearingTheFixedLessonsGivesTheirCellsBack) {
+TEST_P(Editing, ClearingTheFixedLessonsAsksFirstAndGivesTheirCellsBack) {
     ASSERT_TRUE(shared_teacher_set(A).write());
     auto* w = open_on(A);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(type(*w->dw_3, 1, cell(1), QStringLiteral("语文")));
     w->dw_3->setitem(2, cell(30), QStringLiteral("语文"));  // past the week: kept
-    press(*w, QStringLiteral("cb_21"));
+    clear(*w, "cb_21", 2);
+    EXPECT_EQ(w->dw_3->getitemstring(1, cell(1)), QStringLiteral("语文"));
+    EXPECT_EQ(w->state().th_used(1, 1), 1);
+    clear(*w, "cb_21", 1);
     EXPECT_EQ(w->dw_3->getitemstring(1, cell(1)), QString());
     EXPECT_EQ(w->dw_3->getitemstring(2, cell(30)), QStringLiteral("语文"));
     EXPECT_EQ(w->state().th_used(1, 1), 0);
@@ -111,9 +130,44 @@ TEST_P(Editing, ClearingTheFixedLessonsGivesTheirCellsBack) {
     script.finish();
     if constexpr (!kLibraryEdition) {
         w->dw_1->setitem(1, mark(3), QStringLiteral("禁止"));
-        press(*w, QStringLiteral("cb_4"));
+        clear(*w, "cb_4", 2);
+        EXPECT_EQ(w->dw_1->getitemstring(1, mark(3)), QStringLiteral("禁止"));
+        clear(*w, "cb_4", 1);
         EXPECT_EQ(w->dw_1->getitemstring(1, mark(3)), QString());
     }
+}
+
+// One fixed lesson leaves its cell through the list's blank entry or through Delete and Backspace;
+// its teacher is free there again, and the store keeps nothing of it.
+TEST_P(Editing, TheBlankEntryAndDeleteTakeOneFixedLessonOut) {
+    ASSERT_TRUE(shared_teacher_set(A).write());
+    auto* w = open_on(A);
+    ASSERT_NE(w, nullptr);
+    DataWindow& dw = *w->dw_3;
+    EXPECT_EQ(dw.values(cell(1)).value(0), kNoFixedLesson);
+    for (int k : {1, 2, 3}) EXPECT_TRUE(type(dw, 1, cell(k), QStringLiteral("语文")));
+    ASSERT_EQ(w->state().class_use(1, 1), 3);
+
+    EXPECT_TRUE(choose_cell(dw, 1, cell(1), kNoFixedLesson));
+    EXPECT_EQ(w->state().class_use(1, 1), 2);
+    EXPECT_FALSE(w->state().th_using(1, 1, 1));
+    EXPECT_EQ(w->state().class_(1, 1, 1), kFree);
+    QTableView* view = dw.view();
+    for (const auto& [key, k] : {std::pair{Qt::Key_Delete, 2}, std::pair{Qt::Key_Backspace, 3}}) {
+        SCOPED_TRACE(k);
+        view->setCurrentIndex(view->model()->index(0, dw.column_no(cell(k)) - 1));
+        QKeyEvent press_key(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &press_key);
+        EXPECT_TRUE(dw.getitemstring(1, cell(k)).trimmed().isEmpty());
+        EXPECT_FALSE(w->state().th_using(1, 1, k));
+    }
+    EXPECT_EQ(w->state().class_use(1, 1), 0);
+
+    press(*w, QStringLiteral("cb_5"));
+    for (int k : {1, 2, 3})
+        EXPECT_EQ(stored(QStringLiteral("class_kecheng_prior"), cell(k), QStringLiteral("class_name"), QStringLiteral("一班")),
+                  QStringList({"<null>"}))
+            << k;
 }
 
 TEST_P(Editing, TheSwitchShowsTheChosenSetAndChecksFollowIt) {
@@ -130,7 +184,7 @@ TEST_P(Editing, TheSwitchShowsTheChosenSetAndChecksFollowIt) {
         Script script;
         ASSERT_TRUE(choose(*w->ddlb_1, set));
         EXPECT_EQ(current_set().name, set);
-        EXPECT_EQ(w->shown_set(), set);
+        EXPECT_EQ(w->shown_set().name, set);
         EXPECT_EQ(w->ll_teacher_count, set == A ? 3 : 4);
         EXPECT_EQ(w->state().th_used(1, 1), 1);  // 一班's fixed 语文, booked once
         if (set == A) script.expect_box(kWarn, kTeacherConflictText);
@@ -153,7 +207,7 @@ TEST_P(Editing, ASetThatIsGoneIsRefusedAndTheWindowStaysAsItWas) {
     script.expect_box(kWarn, kSetGoneText);
     ASSERT_TRUE(choose(*w->ddlb_1, B));
     script.finish();
-    EXPECT_EQ(w->shown_set(), A);
+    EXPECT_EQ(w->shown_set().name, A);
     EXPECT_EQ(current_set().name, A);
     EXPECT_EQ(w->ddlb_1->text(), A);
     EXPECT_EQ(w->dw_3->rowcount(), 2);

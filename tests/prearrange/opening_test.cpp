@@ -81,7 +81,7 @@ TEST_P(Opening, WithoutACurrentSetThePickerListsEverySetAndTheGridsStayEmpty) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->ddlb_1->enabled());
     EXPECT_EQ(items(w->ddlb_1), QStringList({"乙", "甲"}));
-    EXPECT_EQ(w->shown_set(), QString());
+    EXPECT_EQ(w->shown_set().name, QString());
     for (DataWindow* dw : {w->dw_1, w->dw_2, w->dw_3}) EXPECT_EQ(dw->rowcount(), 0);
     EXPECT_TRUE(items(w->list(QStringLiteral("ddlb_8"))).isEmpty());
     // Nothing to store and no set to step back to.
@@ -144,7 +144,7 @@ TEST_P(Opening, WeekLayoutAndListsFollowTheSetsDaysAndPeriods) {
         for (const char* l : {"ddlb_9", "ddlb_18", "ddlb_19", "ddlb_23", "ddlb_24"})
             EXPECT_EQ(items(w->list(QString::fromLatin1(l))), periods) << l;
         // Only the set's cells offer the subjects.
-        EXPECT_EQ(w->dw_3->values(n + 1), QStringList({"语文"}));
+        EXPECT_EQ(w->dw_3->values(n + 1), QStringList({kNoFixedLesson, "语文"}));  // after the blank entry
         if (n < kMaxWeekCells) {
             EXPECT_TRUE(w->dw_3->values(n + 2).isEmpty());
         }
@@ -185,7 +185,7 @@ TEST_P(Opening, RowsFollowClassesTeachersAndRoomsByName) {
     ASSERT_TRUE(seed_insert(QStringLiteral("th_subject"), {QStringLiteral("th_name"), QStringLiteral("biao_name"), QStringLiteral("hanghao")},
                             {QStringLiteral("赵老师"), kSet, 0}));
     ASSERT_TRUE(seed_insert(QStringLiteral("class_room"), {QStringLiteral("name"), QStringLiteral("limit_count"), QStringLiteral("hanghao")},
-                            {QStringLiteral("音乐室"), 1, 3}));
+                            {QStringLiteral("音乐室"), 1, 5}));
 
     auto* w = open_on(kSet);
     ASSERT_NE(w, nullptr);
@@ -197,6 +197,9 @@ TEST_P(Opening, RowsFollowClassesTeachersAndRoomsByName) {
     EXPECT_EQ(w->dw_1->getitemstring(1, QStringLiteral("c_9")), QStringLiteral("允许"));
     EXPECT_EQ(column(*w->dw_2, QStringLiteral("classroom_name")), QStringList({"实验室", "机房", "音乐室"}));
     EXPECT_EQ(w->dw_2->getitemstring(1, QStringLiteral("c_3")), QStringLiteral("禁止"));  // the room keeps its mark
+    // Teacher and room rows carry the teacher's and the room's own number, the new ones too.
+    EXPECT_EQ(column(*w->dw_1, QStringLiteral("hanghao")), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(column(*w->dw_2, QStringLiteral("hanghao")), QStringList({"1", "2", "5"}));
 
     // Nothing is stored until a save; then the set's rows are the grids' rows.
     EXPECT_EQ(stored(QStringLiteral("disable_teacher"), QStringLiteral("th_name"), QStringLiteral("biao_name"), kSet).size(), 3);

@@ -163,6 +163,47 @@ TEST_P(DiaokeTest, ASetWithoutItsBaseDataRefusesChangesItCannotCheck) {
     EXPECT_EQ(w->dw_1->getitemstring(1, "class_1"), "语文");
 }
 
+TEST_P(DiaokeTest, AFinishedTimetableTakesAnotherSubjectBeyondItsWeeklyCount) {
+    // One day of three periods, every lesson of the plan placed; 数学 fixed in cell 3.
+    const QString set = QStringLiteral("丁");
+    SetSeed s(set, 1, 3);
+    s.subjects({"语文", "数学", "物理"}).room(kLab, 1).klass("一班");
+    for (const auto& [subject, teacher] : {std::pair{"语文", "张"}, std::pair{"数学", "李"}, std::pair{"物理", "赵"}})
+        s.teacher(teacher).lessons("一班", subject, 1, teacher);
+    s.fixed("一班", 3, "数学");
+    ASSERT_TRUE(s.write());
+    ASSERT_TRUE(seed_timetable_row(set, "一班", 1, "初一", {{1, "物理"}, {2, "语文"}, {3, "数学"}}));
+    auto* w = open_as<w_diaoke>(QStringLiteral("w_diaoke"));
+    ASSERT_NE(w, nullptr);
+    w->lv_1->trigger("itemchanged", item_named(*w->lv_1, set));
+    ASSERT_TRUE(w->missing().isEmpty()) << w->missing().join(",").toStdString();
+    const auto busy_in = [&](int teacher, int k) { return w->state().th_using(teacher, 1, k); };
+
+    // 语文's teacher is free in cell 1: the second 语文 of the day replaces 物理.
+    EXPECT_TRUE(change(*w, "一班", 1, "语文"));
+    EXPECT_EQ(w->dw_1->getitemstring(1, "class_1"), "语文");
+    EXPECT_TRUE(busy_in(1, 1));
+    EXPECT_TRUE(busy_in(1, 2));
+    EXPECT_FALSE(busy_in(3, 1));
+    // The fixed lesson stays, whatever the counts.
+    EXPECT_FALSE(change(*w, "一班", 3, "物理", kFixedLessonText));
+    EXPECT_EQ(w->dw_1->getitemstring(1, "class_3"), "数学");
+
+    // Stored and shown again, both 语文 lessons book 张; a change releases him in its cell only.
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), kSaved);
+        click(*w, "cb_2");
+    }
+    w->lv_1->trigger("itemchanged", item_named(*w->lv_1, kSet));
+    w->lv_1->trigger("itemchanged", item_named(*w->lv_1, set));
+    EXPECT_TRUE(busy_in(1, 1));
+    EXPECT_TRUE(busy_in(1, 2));
+    EXPECT_TRUE(change(*w, "一班", 2, "物理"));
+    EXPECT_FALSE(busy_in(1, 2));
+    EXPECT_TRUE(busy_in(1, 1));
+}
+
 // The stored cells 1..7 of a row of a timetable table, as texts.
 QStringList week_row(const QString& table, const QString& name_column, const QString& name, const QString& set = kSet) {
     return stored_cells(table, name_column, name, set, 7);
