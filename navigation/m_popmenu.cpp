@@ -55,10 +55,10 @@ QRect arrangement_area() {
     for (Window* w : open_windows()) {
         if (w->kind() != WindowKind::MdiFrame) continue;
         const w_outlook* nav = navigation_bar();
-        const QWidget* work = w->surface();
-        QRect area(work->mapToGlobal(QPoint(0, 0)), work->size());
-        if (nav && nav->widget()->isVisible()) area.setLeft(nav->widget()->mapToGlobal(QPoint(nav->widget()->width(), 0)).x());
-        return area;
+        const int left = nav ? nav->x() + nav->width() : 0;
+        const QPoint top_left = w->map_to_screen(left, 0);
+        const QPoint end = w->map_to_screen(w->workspace_width(), w->workspace_height());
+        return QRect(top_left, QSize(end.x() - top_left.x(), end.y() - top_left.y()));
     }
     return QRect();
 }
