@@ -174,7 +174,7 @@ TEST_F(ManualPictures, EveryWindowTheManualShows) {
         // The first group scrolled to its end.
         bar_window->lanmu()[0]->trigger(QStringLiteral("clicked"));
         settle();
-        for (int i = 0; i < 100 && bar_window->pb_2->visible(); ++i) {
+        for (int i = 0; i < 2000 && bar_window->pb_2->visible(); ++i) {
             bar_window->pb_2->trigger(QStringLiteral("clicked"));
             bar_window->wf_isscroll();
         }
