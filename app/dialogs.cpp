@@ -11,10 +11,6 @@
 
 namespace orv {
 
-bool confirm_destructive(const QString& title, const QString& text) {
-    return messagebox(title, text, Icon::Question, Buttons::YesNo, 2) == 1;
-}
-
 // ------------------------------------------------------------------ w_class_copy
 
 w_class_copy::w_class_copy() : Window(WindowKind::Response) {}

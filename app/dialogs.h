@@ -9,10 +9,6 @@
 
 namespace orv {
 
-// A question before an action that destroys data, with "是" and "否" and "否" the default, so that
-// Enter or a stray keystroke keeps the data. True when the user answered "是".
-bool confirm_destructive(const QString& title, const QString& text);
-
 // "复制数据窗口": picks the set from which rows are copied into the set its opener shows. Answers with the
 // chosen set's name in message.StringParm, "" when none was chosen or the dialog was closed
 // through its close box.

@@ -73,8 +73,8 @@ void w_delete::delete_set() {
         dw_1->set_focus();
         return;
     }
-    const int answer = messagebox(QStringLiteral("提示"), QStringLiteral("你确实想删除") + biao + QStringLiteral("的所有资料吗？"),
-                                  Icon::Question, Buttons::YesNoCancel);
+    const int answer = ask_before_destroying(
+        QStringLiteral("提示"), QStringLiteral("你确实想删除") + biao + QStringLiteral("的所有资料吗？"), Buttons::YesNoCancel);
     if (answer != 1) return;
 
     if (write_deletion()) {
@@ -129,8 +129,7 @@ void w_delete::delete_selected() {
         return;
     }
     const QString name = lb_1->text();
-    if (messagebox(QStringLiteral("提示"), QStringLiteral("你确实想删除") + name, Icon::Question, Buttons::YesNoCancel) != 1)
-        return;
+    if (ask_before_destroying(QStringLiteral("提示"), QStringLiteral("你确实想删除") + name, Buttons::YesNoCancel) != 1) return;
     // The set's row of biao_name, its special-room timetable and its rows of every per-set table
     // that has a set column, compared with the name as a value. The fixed lessons of this edition
     // belong to no set and stay.

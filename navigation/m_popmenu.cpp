@@ -56,7 +56,9 @@ QRect arrangement_area() {
         if (w->kind() != WindowKind::MdiFrame) continue;
         const w_outlook* nav = navigation_bar();
         const int left = nav ? nav->x() + nav->width() : 0;
-        return QRect(w->map_to_screen(left, 0), w->map_to_screen(w->workspace_width(), w->workspace_height()));
+        const QPoint top_left = w->map_to_screen(left, 0);
+        const QPoint end = w->map_to_screen(w->workspace_width(), w->workspace_height());
+        return QRect(top_left, QSize(end.x() - top_left.x(), end.y() - top_left.y()));
     }
     return QRect();
 }

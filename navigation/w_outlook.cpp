@@ -14,6 +14,10 @@ constexpr int kTitleWidth = 512;
 constexpr int kTitleHeight = 96;
 // The bar's height when it lies on no frame.
 constexpr int kDefaultHeight = 2968;
+// The arrows stand in strips along the list's top and bottom edges that hold no item, so that
+// they never cover a label: the strip's height, and the arrow's distance from the list's edge.
+constexpr int kArrowStrip = 104;
+constexpr int kArrowInset = 8;
 
 }  // namespace
 
@@ -36,6 +40,7 @@ void w_outlook::on_create() {
     lv_1->set_text_color(rgb(0, 0, 128));
     lv_1->set_background_color(rgb(255, 255, 255));
     lv_1->set_extended_selection(true);
+    lv_1->set_item_margins(units_to_pixels_y(kArrowStrip), units_to_pixels_y(kArrowStrip));
     for (int n = 1; n <= nav::kPictureCount; ++n) {
         lv_1->add_large_picture(nav::large_picture(n));
         lv_1->add_small_picture(nav::small_picture(n));
@@ -166,8 +171,8 @@ void w_outlook::layout() {
     const int i = c >= 2 ? c + 1 : 2;
     if (i - 1 <= n) {
         lv_1->move(lv_1->x(), lanmu_[size_t(i - 2)]->y() + h);
-        pb_1->move(pb_1->x(), lv_1->y() + 30);
-        pb_2->move(pb_2->x(), lv_1->y() + lv_1->height() - 200);
+        pb_1->move(pb_1->x(), lv_1->y() + kArrowInset);
+        pb_2->move(pb_2->x(), lv_1->y() + lv_1->height() - kArrowInset - pb_2->height());
     }
     for (int j = i; j <= n; ++j)
         lanmu_[size_t(j - 1)]->move(lanmu_[size_t(j - 1)]->x(), lv_1->y() + lv_1->height() + h * (j - i));

@@ -3,7 +3,8 @@
 // stand at the bottom of the column. Clicking a title shows its group; double-clicking an item
 // opens its window (each window once: an open one comes to the front) or, for "退出系统", ends
 // the program. Two round arrows over the list scroll it a line at a time and show only while the
-// list can scroll their way.
+// list can scroll their way; they stand in strips along the list's edges that hold no item, so
+// they never cover a label.
 //
 // Positions and sizes are layout units. The bar takes the height of the frame's work area and
 // follows it when the frame changes size.

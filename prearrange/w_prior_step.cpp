@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "app/current_set.h"
-#include "app/dialogs.h"
 #include "app/grid_menu.h"
 #include "app/read_failure.h"
 #include "app/save.h"
@@ -338,7 +337,7 @@ void w_prior_step::close_button(bool saving) {
 }
 
 void w_prior_step::clear_button(DataWindow& dw) {
-    if (!confirm_destructive(QStringLiteral("提示"), kClearQuestionText)) return;
+    if (ask_before_destroying(QStringLiteral("提示"), kClearQuestionText) != 1) return;
     const int cells = std::min(state_->week_count * state_->class_count, kMaxWeekCells);
     dw.setredraw(false);
     for (int k = 1; k <= cells; ++k)

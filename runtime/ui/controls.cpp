@@ -721,10 +721,16 @@ public:
     }
 };
 
+// A list whose items can be kept off strips along its edges.
+class MarginedList : public QListWidget {
+public:
+    using QListWidget::setViewportMargins;
+};
+
 }  // namespace
 
 
-ListView::ListView() : Control(new QListWidget) {
+ListView::ListView() : Control(new MarginedList) {
     list_ = static_cast<QListWidget*>(widget());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMovement(QListView::Static);
@@ -783,6 +789,10 @@ void ListView::set_redraw(bool on) {
 }
 
 bool ListView::redraw() const { return list_->updatesEnabled(); }
+
+void ListView::set_item_margins(int top, int bottom) {
+    static_cast<MarginedList*>(list_)->setViewportMargins(0, std::max(0, top), 0, std::max(0, bottom));
+}
 
 ScrollState ListView::vertical_scroll() const {
     // The list lays its items out lazily; lay them out now so the scroll bar is current.

@@ -344,6 +344,9 @@ public:
     // Switches painting off while the view changes, and on again.
     void set_redraw(bool on);
     bool redraw() const;
+    // Keeps the items off a strip along the top and the bottom edge (pixels), where something
+    // laid over the list may stand without covering any item; the items scroll between them.
+    void set_item_margins(int top, int bottom);
 
     ScrollState vertical_scroll() const;
     // Scrolls by lines as the scroll bar's arrows do: negative up, positive down; stops at the ends.

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 #include <vector>
@@ -35,6 +36,19 @@ QMessageBox::Icon icon_of(Icon i) {
         case Icon::ByTitle: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
+}
+
+// The window a box belongs to: the active window, or, when the focus is nowhere (right after a
+// file dialog closed), the window of its own opened last. A box without one would leave the
+// system to choose what comes to the front when it closes: the maximised frame.
+QWidget* box_owner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    const std::vector<Window*> open = open_windows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        QWidget* q = (*it)->widget();
+        if ((*it)->kind() != WindowKind::Child && q->isWindow() && q->isVisible()) return q;
+    }
+    return nullptr;
 }
 
 QtPrompter qt_prompter;
@@ -86,11 +100,18 @@ QMessageBox* make_message_box(const Box& b, QWidget* parent) {
 }
 
 int QtPrompter::messagebox(const Box& b) {
-    std::unique_ptr<QMessageBox> owned(make_message_box(b, QApplication::activeWindow()));
+    QPointer<QWidget> owner = box_owner();
+    std::unique_ptr<QMessageBox> owned(make_message_box(b, owner));
     QMessageBox& box = *owned;
     const auto order = buttons_of(b.buttons);
     box.exec();
-    auto clicked = box.standardButton(box.clickedButton());
+    const auto clicked = box.standardButton(box.clickedButton());
+    owned.reset();
+    // The window the box belonged to stays in front, where the user was working.
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
     for (size_t i = 0; i < order.size(); ++i)
         if (order[i] == clicked) return static_cast<int>(i) + 1;
     // Closed without a button (only possible where an escape button exists): its answer.
@@ -147,6 +168,13 @@ int messagebox_because(const QString& title, const QString& text, const QString&
     b.icon = icon_for_title(title, Buttons::OK);
     b.reason = reason;
     return prompter().messagebox(b);
+}
+
+int ask_before_destroying(const QString& title, const QString& text, Buttons buttons) {
+    // Only the sets that have a "否" make sense here; any other set asks with Yes and No.
+    if (buttons != Buttons::YesNoCancel) buttons = Buttons::YesNo;
+    constexpr int kNo = 2;
+    return messagebox(title, text, Icon::Question, buttons, kNo);
 }
 
 }  // namespace orv

@@ -100,4 +100,10 @@ bool choose_color(long& color, const std::vector<long>& custom);
 // A box with one OK button and the title's icon, the reason shown under the text.
 int messagebox_because(const QString& title, const QString& text, const QString& reason);
 
+// A question before something that destroys data (deleting a set, clearing lessons, deleting
+// rows): the question icon, the buttons Yes and No (YesNo) or Yes, No and Cancel (YesNoCancel),
+// and "否" as the default button, so that a stray Enter destroys nothing. Returns the number of
+// the button pressed; only 1 ("是") goes on.
+int ask_before_destroying(const QString& title, const QString& text, Buttons buttons = Buttons::YesNo);
+
 }  // namespace orv

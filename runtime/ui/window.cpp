@@ -131,6 +131,13 @@ Window::~Window() {
     }
     if (widget_) {
         widget_->forget_owner();
+        // The windows this one owns are windows of their own: they outlive it, no longer owned.
+        for (auto* owned : widget_->findChildren<WindowWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!owned->isWindow()) continue;
+            const bool shown = owned->isVisible();
+            owned->setParent(nullptr, owned->windowFlags());
+            if (shown) owned->show();
+        }
         delete widget_;
     }
 }
@@ -423,6 +430,10 @@ void Window::apply_frame() {
     }
     const Qt::WindowFlags flags = (kind_ == WindowKind::Response ? Qt::Dialog : Qt::Window) | frame_flags(style_);
     QWidget* owner = (kind_ == WindowKind::Popup || kind_ == WindowKind::Response) && parent_ ? parent_->widget() : nullptr;
+    // A window of its own belongs to the frame: the system keeps it above the frame, so that it
+    // never drops behind the maximised frame (after a message box, or a click on the frame).
+    if (!owner && (kind_ == WindowKind::Main || kind_ == WindowKind::Popup))
+        if (MdiFrame* frame = current_frame()) owner = frame->widget();
     widget_->setParent(owner, flags);
     apply_geometry();
 }
@@ -762,15 +773,22 @@ int open_response_with_parm(const QString& name, double parm, Window* parent) {
 
 namespace {
 
-// Puts a window, its title bar and border included, at a place of the screen given in pixels,
-// resizing it to that size when it may.
-void place_window(Window* w, int x, int y, int width, int height, bool resize) {
+// Puts a window, its title bar, border and bars included, at a place of the screen given in
+// pixels, with the place's size; a `fixed` one only shrinks to fit the place, and never grows.
+void place_window(Window* w, const QRect& place, bool fixed) {
     QWidget* q = w->widget();
     if (w->is_maximized()) q->showNormal();
     const int border_w = q->frameGeometry().width() - q->width();
     const int border_h = q->frameGeometry().height() - q->height();
-    w->move(pixels_to_units_x(x), pixels_to_units_y(y));
-    if (resize) w->resize(pixels_to_units_x(std::max(1, width - border_w)), pixels_to_units_y(std::max(1, height - border_h)));
+    const int bars_h = std::max(0, q->height() - units_to_pixels_y(w->height()));
+    w->move(pixels_to_units_x(place.x()), pixels_to_units_y(place.y()));
+    int client_w = std::max(1, place.width() - border_w);
+    int client_h = std::max(1, place.height() - border_h - bars_h);
+    if (fixed) {
+        client_w = std::min(client_w, q->width());
+        client_h = std::min(client_h, q->height() - bars_h);
+    }
+    w->resize(pixels_to_units_x(client_w), pixels_to_units_y(client_h));
     q->raise();
 }
 
@@ -785,18 +803,15 @@ QRect or_screen(QRect area) { return area.isEmpty() ? QRect(0, 0, screen_width()
 
 void cascade_windows(const std::vector<Window*>& windows, QRect area) {
     const std::vector<QRect> places = cascade_places(static_cast<int>(windows.size()), or_screen(area));
-    for (size_t i = 0; i < windows.size(); ++i) {
-        const QRect& r = places[i];
-        place_window(windows[i], r.x(), r.y(), r.width(), r.height(), user_resizable(windows[i]));
-    }
+    // A window the user cannot resize keeps its size where it fits its place.
+    for (size_t i = 0; i < windows.size(); ++i) place_window(windows[i], places[i], !user_resizable(windows[i]));
 }
 
 void tile_windows(const std::vector<Window*>& windows, QRect area) {
     const std::vector<QRect> places = tile_places(static_cast<int>(windows.size()), or_screen(area));
-    for (size_t i = 0; i < windows.size(); ++i) {
-        const QRect& r = places[i];
-        place_window(windows[i], r.x(), r.y(), r.width(), r.height(), user_resizable(windows[i]));
-    }
+    // Every window takes the size of its cell, one the user cannot resize too: kept at its own
+    // size it would reach into its neighbours' cells, or be pushed back onto the screen over them.
+    for (size_t i = 0; i < windows.size(); ++i) place_window(windows[i], places[i], false);
 }
 
 Window* find_window(const QString& name) {

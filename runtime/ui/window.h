@@ -261,8 +261,9 @@ int open_response_with_parm(const QString& name, double parm, Window* parent = n
 
 // Arranges top-level windows over an area of the screen (pixels; an empty area: the whole screen):
 // overlapping, each one step lower and further right than the one before and in front of it
-// (cascade), or side by side in a grid of equal cells without overlapping (tile). A window the
-// user cannot resize keeps its size.
+// (cascade), or side by side in a grid of equal cells without overlapping (tile). Every window
+// lies inside the area: cascading leaves a window the user cannot resize at its size unless it is
+// bigger than its place; tiling gives every window its cell.
 void cascade_windows(const std::vector<Window*>& windows, QRect area = QRect());
 void tile_windows(const std::vector<Window*>& windows, QRect area = QRect());
 

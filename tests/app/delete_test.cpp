@@ -86,6 +86,10 @@ TEST_P(DeleteSetTest, DeletesExactlyTheChosenSetsRowsAndKeepsRoomTimetables) {
         Script script;
         script.expect_box(QStringLiteral("提示"), question(kSet), 1);
         w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+        // Deleting a whole set is never one Enter away: "否" is the default button.
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].box.buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(script.boxes()[0].box.default_button, 2);
     }
     EXPECT_EQ(set_rows(kSet), std::vector<int>(12, 0));
     EXPECT_EQ(set_rows(kOther), std::vector<int>(12, 2));

@@ -23,9 +23,13 @@ TEST(WindowNames, EveryRegisteredAndOfferedWindowIsInTheTable) {
     EXPECT_GE(registered.size(), 20);
     for (const QString& name : registered) EXPECT_TRUE(table.contains(name)) << name.toStdString();
 
+    // Every item of the bar opens a window of this build: none of them does nothing.
     for (const nav::NavGroup& g : nav::groups())
-        for (const nav::NavItem& item : g.items)
-            if (item.window) EXPECT_TRUE(table.contains(QString::fromLatin1(item.window))) << item.window;
+        for (const nav::NavItem& item : g.items) {
+            if (!item.window) continue;
+            EXPECT_TRUE(table.contains(QString::fromLatin1(item.window))) << item.window;
+            EXPECT_TRUE(window_registered(QString::fromLatin1(item.window))) << item.window;
+        }
 }
 
 }  // namespace

@@ -217,6 +217,11 @@ TEST_P(LibraryDeleteTest, DeletesTheSelectedSetWithItsSpecialRoomTimetableAsOneU
         if (s.answer > 0) script.expect_box(QStringLiteral("提示"), QStringLiteral("你确实想删除") + a, s.answer);
         if (!s.box.isEmpty()) script.expect_box(QStringLiteral("提示"), s.box);
         w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+        // The question has "否" as its default button.
+        if (s.answer > 0) {
+            ASSERT_FALSE(script.boxes().empty());
+            EXPECT_EQ(script.boxes()[0].box.default_button, 2);
+        }
         const int left = s.a_deleted ? 0 : 1;
         EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), a), left);
         EXPECT_EQ(count_rows(QStringLiteral("data_class"), QStringLiteral("term"), a), left);

@@ -1,6 +1,7 @@
 // The navigation bar: its catalogue and pictures, start-up, groups, layout, dispatch to every
 // window (each open once), the end of the program and the scroll arrows.
 #include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <set>
 
@@ -106,12 +107,12 @@ TEST_F(NavTest, LayoutAroundEachShownGroup) {
         long items;
     };
     const Case cases[] = {
-        {kMaking, {0, 2680, 2776, 2872}, 96, 126, 2480, 12},
-        {kQueries, {0, 96, 2776, 2872}, 192, 222, 2576, 4},
-        {kExams, {0, 96, 192, 2872}, 288, 318, 2672, 5},
-        {kSystem, {0, 96, 192, 288}, 384, 414, 2768, 3},
-        {kSystem, {0, 96, 192, 288}, 384, 414, 2768, 3},  // the shown group again: the same
-        {kMaking, {0, 2680, 2776, 2872}, 96, 126, 2480, 12},
+        {kMaking, {0, 2680, 2776, 2872}, 96, 104, 2576, 12},
+        {kQueries, {0, 96, 2776, 2872}, 192, 200, 2672, 4},
+        {kExams, {0, 96, 192, 2872}, 288, 296, 2768, 5},
+        {kSystem, {0, 96, 192, 288}, 384, 392, 2864, 3},
+        {kSystem, {0, 96, 192, 288}, 384, 392, 2864, 3},  // the shown group again: the same
+        {kMaking, {0, 2680, 2776, 2872}, 96, 104, 2576, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -275,6 +276,48 @@ TEST_F(NavTest, ArrowsFollowTheScrollOfALongList) {
     nav->wf_isscroll();
     EXPECT_FALSE(nav->pb_1->visible());
     EXPECT_FALSE(nav->pb_2->visible());
+}
+
+// Wherever the list stands, a shown arrow covers no part of any item that shows (its picture or
+// its label), in every group and both views, scrolled from the top to the end.
+TEST_F(NavTest, ArrowsCoverNoItem) {
+    w_outlook* nav = open_bar();
+    ASSERT_NE(nav, nullptr);
+    auto* list = qobject_cast<QListWidget*>(nav->lv_1->widget());
+    ASSERT_NE(list, nullptr);
+    // The shown part of every item and the round part of every shown arrow, in the bar's pixels.
+    auto check = [&](const QString& where) {
+        QCoreApplication::processEvents();
+        const QRect shown = QRect(list->viewport()->mapTo(nav->widget(), QPoint(0, 0)), list->viewport()->size());
+        std::vector<QRect> arrows;
+        for (const uo_scrollbutton* b : {nav->pb_1, nav->pb_2})
+            if (b->visible()) arrows.push_back(b->ellipse().translated(b->widget()->mapTo(nav->widget(), QPoint(0, 0))));
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect item = QRect(list->viewport()->mapTo(nav->widget(), list->visualItemRect(list->item(i)).topLeft()),
+                                     list->visualItemRect(list->item(i)).size())
+                                   .intersected(shown);
+            for (const QRect& arrow : arrows)
+                EXPECT_FALSE(item.intersects(arrow)) << where.toStdString() << ": " << list->item(i)->text().toStdString();
+        }
+    };
+    for (int height : {1400, 2968}) {
+        nav->wf_setsize(517, height);
+        for (bool large : {true, false}) {
+            large ? nav->wf_bigicon() : nav->wf_smallicon();
+            for (const nav::NavGroup& g : nav::groups()) {
+                const QString title = QString::fromUtf8(g.title);
+                show_group(nav, title);
+                nav->wf_isscroll();
+                const QString where = QStringLiteral("%1 %2 %3").arg(title).arg(large ? "large" : "small").arg(height);
+                check(where);
+                for (int step = 0; step < 200 && nav->pb_2->visible(); ++step) {
+                    nav->pb_2->trigger(QStringLiteral("clicked"));
+                    nav->wf_isscroll();
+                    check(where);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(NavTest, ArrowsAreRoundAndActOnThePress) {

@@ -131,25 +131,42 @@ TEST_F(MenuBarTest, WindowListFollowsTheOpenWindows) {
     EXPECT_EQ(listed(), QStringList{QStringLiteral("窗口 w_kaoshi_data")});
 }
 
+// A window the user cannot resize, wider than half the frame, as most data-entry windows are.
+class FixedStandIn : public StandIn {
+protected:
+    void on_create() override {
+        StandIn::on_create();
+        set_style({.resizable = false});
+        resize(3600, 2000);
+    }
+};
+
 TEST_F(MenuBarTest, WindowCommandsArrangeTheOpenWindows) {
+    for (const char* name : {"w_anpai", "w_class"})
+        register_window(QString::fromLatin1(name), [] { return std::make_unique<FixedStandIn>(); });
     std::vector<QWidget*> shown;
     for (const char* name : {"w_class_query", "w_kaoshi_data", "w_anpai", "w_diaoke", "w_class"})
         shown.push_back(open_window(QString::fromLatin1(name))->widget());
-    // The frame's work area right of the navigation bar.
-    const QRect screen(frame->map_to_screen(nav->width(), 0), frame->map_to_screen(frame->workspace_width(), frame->workspace_height()));
+    // The frame's work area right of the navigation bar, below the frame's menu bar.
+    const QPoint corner = frame->surface()->mapToGlobal(QPoint(0, 0));
+    const QRect screen(QPoint(nav->widget()->mapToGlobal(QPoint(nav->widget()->width(), 0)).x(), corner.y()),
+                       QPoint(corner.x() + frame->surface()->width() - 1, corner.y() + frame->surface()->height() - 1));
     ASSERT_GT(screen.width(), 200);
 
-    ASSERT_TRUE(choose("m_6"));  // overlapping, one step apart, all of one size
+    ASSERT_TRUE(choose("m_6"));  // overlapping, one step apart, in the work area
+    const auto fixed = [](size_t i) { return i == 2 || i == 4; };
     for (size_t i = 1; i < shown.size(); ++i) {
         const QRect a = shown[i - 1]->frameGeometry(), b = shown[i]->frameGeometry();
         EXPECT_GT(b.x(), a.x());
         EXPECT_GT(b.y(), a.y());
-        EXPECT_EQ(b.size(), a.size());
         EXPECT_TRUE(a.intersects(b));
         EXPECT_TRUE(screen.contains(b)) << i;
+        // The resizable ones all of one size; a fixed one keeps its size where that fits.
+        if (!fixed(i) && !fixed(i - 1)) EXPECT_EQ(b.size(), a.size());
+        if (fixed(i)) EXPECT_LE(b.width(), 800) << i;
     }
 
-    ASSERT_TRUE(choose("m_8"));  // side by side: on the screen, none over another
+    ASSERT_TRUE(choose("m_8"));  // side by side in the work area, none over another, fixed ones too
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_TRUE(screen.contains(shown[i]->frameGeometry())) << i;
         for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(shown[i]->frameGeometry().intersects(shown[j]->frameGeometry())) << i << "," << j;
@@ -159,6 +176,26 @@ TEST_F(MenuBarTest, WindowCommandsArrangeTheOpenWindows) {
     for (QWidget* w : shown) EXPECT_TRUE(w->isMaximized());
     ASSERT_TRUE(choose("m_8"));  // arranging again brings them back from full size
     for (QWidget* w : shown) EXPECT_FALSE(w->isMaximized());
+}
+
+// Two windows of fixed size, each wider than half the work area: side by side, neither over the
+// other nor over the frame's menu bar or the navigation bar.
+TEST_F(MenuBarTest, TilingTwoWideFixedWindowsPutsThemSideBySide) {
+    for (const char* name : {"w_class", "w_teacher_subject"})
+        register_window(QString::fromLatin1(name), [] { return std::make_unique<FixedStandIn>(); });
+    QWidget* a = open_window(QStringLiteral("w_class"))->widget();
+    QWidget* b = open_window(QStringLiteral("w_teacher_subject"))->widget();
+    ASSERT_TRUE(choose("m_8"));
+    QCoreApplication::processEvents();
+    const QRect work(frame->surface()->mapToGlobal(QPoint(0, 0)), frame->surface()->size());
+    const int nav_right = nav->widget()->mapToGlobal(QPoint(nav->widget()->width(), 0)).x();
+    for (QWidget* w : {a, b}) {
+        EXPECT_TRUE(work.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+        EXPECT_GE(w->frameGeometry().left(), nav_right);
+    }
+    EXPECT_FALSE(a->frameGeometry().intersects(b->frameGeometry()));
+    EXPECT_EQ(a->frameGeometry().top(), b->frameGeometry().top());
+    EXPECT_LT(a->frameGeometry().left(), b->frameGeometry().left());
 }
 
 TEST_F(MenuBarTest, AboutOpensTheAboutBoxOnce) {

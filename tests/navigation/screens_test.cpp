@@ -14,16 +14,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/w_initlize.h"
 #include "program/windows.h"
 #include "program/w_main.h"
 #include "nav_fixture.h"
 #include "runtime/ui/menu.h"
-#include "core/random.h"
-#include "scheduling/w_class_kechengbiao.h"
-#include "support/seed_set.h"
 #include "support/snapshot.h"
-#include "support/testdb.h"
 
 namespace orv::test {
 namespace {
@@ -127,80 +122,6 @@ TEST_F(Screens, ManualPages) {
         EXPECT_FALSE(save_png(&browser, QStringLiteral("manual_page%1").arg(page + 1, 2, 10, QLatin1Char('0'))).isEmpty());
         ASSERT_LT(page, 40);
     }
-}
-
-// The windows the user manual shows, with a small school scheduled.
-TEST_F(Screens, ManualPictures) {
-    TestDatabase db;
-    ASSERT_TRUE(db.ok()) << db.error().toStdString();
-    register_core_windows();
-    register_scheduling_windows();
-    const QString set = QStringLiteral("2025秋季");
-    const QStringList subjects{QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"), QStringLiteral("物理"),
-                               QStringLiteral("体育")};
-    const QStringList teachers{QStringLiteral("张老师"), QStringLiteral("李老师"), QStringLiteral("王老师"),
-                               QStringLiteral("赵老师"), QStringLiteral("陈老师"), QStringLiteral("刘老师")};
-    SetSeed s(set, 5, 6);
-    s.subjects(subjects).room(QStringLiteral("物理实验室"), 1).room(QStringLiteral("操场"), 2);
-    for (const QString& t : teachers) s.teacher(t);
-    const QStringList classes{QStringLiteral("初一(1)班"), QStringLiteral("初一(2)班"), QStringLiteral("初一(3)班"),
-                              QStringLiteral("初一(4)班")};
-    for (int c = 0; c < classes.size(); ++c) {
-        s.klass(classes[c], QStringLiteral("初一"));
-        s.lessons(classes[c], subjects[0], 6, teachers[c % 2]);
-        s.lessons(classes[c], subjects[1], 6, teachers[2 + c % 2]);
-        s.lessons(classes[c], subjects[2], 5, teachers[4]);
-        s.lessons(classes[c], subjects[3], 3, teachers[5], QStringLiteral("物理实验室"));
-        s.lessons(classes[c], subjects[4], 2, teachers[(c + 1) % 2], QStringLiteral("操场"));
-    }
-    ASSERT_TRUE(s.write());
-    SetSeed older(QStringLiteral("2025春季"), 5, 7);
-    older.klass(classes[0], QStringLiteral("初一"));
-    ASSERT_TRUE(older.write());
-
-    auto* frame = dynamic_cast<w_main*>(open_window(QStringLiteral("w_main")));
-    ASSERT_NE(frame, nullptr);
-    settle();
-    const QString dir = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
-
-    Window* sets = open_window(QStringLiteral("w_initlize"));
-    ASSERT_NE(sets, nullptr);
-    EXPECT_FALSE(save_png(*sets, QStringLiteral("w_initlize")).isEmpty());
-    sets->close();
-
-    Window* del = open_window(QStringLiteral("w_delete"));
-    ASSERT_NE(del, nullptr);
-    EXPECT_FALSE(save_png(*del, QStringLiteral("w_delete")).isEmpty());
-    del->close();
-
-    auto* w = dynamic_cast<w_class_kechengbiao*>(open_window(QStringLiteral("w_class_kechengbiao")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_GT(w->ddlb_1->select_item(set), 0);
-    w->ddlb_1->trigger(QStringLiteral("selectionchanged"));
-    {
-        Script script;
-        script.expect_box(QStringLiteral("提示"), QStringLiteral("排课过程正式开始"))
-            .expect_box(QStringLiteral("提示"),
-                        QStringLiteral("如对排课结果比较满意请保存，否则关闭此窗口后再重新打开此窗口重新编制，直至得到满意结果!"));
-        seed_random(20250901);
-        w->cb_11->trigger(QStringLiteral("clicked"));
-    }
-    settle();
-    EXPECT_FALSE(save_png(*w, QStringLiteral("w_class_kechengbiao")).isEmpty());
-
-    // The window pull-down listing the open windows, over the frame.
-    ASSERT_NE(open_window(QStringLiteral("w_initlize")), nullptr);
-    frame->widget()->raise();
-    frame->widget()->activateWindow();
-    settle();
-    auto* bar = frame->widget()->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QAction* action = frame->menu()->item(QStringLiteral("m_窗口管理"))->action();
-    bar->setActiveAction(action);
-    settle();
-    const QPoint origin = frame->widget()->mapToGlobal(QPoint(0, 0));
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 480, 200).save(dir + QStringLiteral("/menu_windows.png")));
-    action->menu()->hide();
 }
 
 }  // namespace

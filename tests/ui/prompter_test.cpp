@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <memory>
 #include <QMessageBox>
@@ -176,6 +177,28 @@ TEST(QtPrompter, ShowsTitleTextAndDefaultButton) {
     EXPECT_EQ(title, b.title);
     EXPECT_EQ(text, b.text);
     EXPECT_TRUE(no_is_default);
+}
+
+// A question before destroying data: Enter alone answers "否", with either button set; only a
+// deliberate "是" goes on.
+TEST(QtPrompter, EnterOnADestructiveQuestionAnswersNo) {
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    for (Buttons buttons : {Buttons::YesNo, Buttons::YesNoCancel}) {
+        QString default_caption;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                if (box->defaultButton()) default_caption = box->defaultButton()->text();
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(box, &enter);
+            }
+        });
+        EXPECT_EQ(ask_before_destroying(QStringLiteral("提示"), QStringLiteral("你确实想删除课程表1的所有资料吗？"), buttons), 2);
+        EXPECT_EQ(default_caption, QStringLiteral("否"));
+    }
+    set_prompter(before);
 }
 
 }  // namespace

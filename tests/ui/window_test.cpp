@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
@@ -13,6 +16,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/grid/datawindow.h"
 #include "runtime/ui/message.h"
+#include "runtime/ui/prompter.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
 #include "schema/griddefs.h"
@@ -323,6 +327,47 @@ TEST_F(WindowTest, FrameCarriesMenuWorkAreaAndChildWindows) {
     frame->close();
     EXPECT_EQ(find_window(QStringLiteral("w_nav")), nullptr);
     EXPECT_NE(std::find(events.begin(), events.end(), QStringLiteral("destroy")), events.end());
+}
+
+// Windows of their own opened while the frame is open belong to it, so the system keeps them above
+// the maximised frame; a message box belongs to the window the user works in (even when the focus
+// is nowhere, as right after a file dialog), so that the window comes back to the front with it.
+TEST_F(WindowTest, WindowsStayAboveTheFrameAndOwnTheirMessageBoxes) {
+    auto* frame = dynamic_cast<MdiFrame*>(open_window(QStringLiteral("w_main")));
+    ASSERT_NE(frame, nullptr);
+    Window* work = open_window(QStringLiteral("w_log"));
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(work->widget()->isWindow());
+    EXPECT_EQ(work->widget()->parentWidget(), frame->widget());
+
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    for (bool focus_nowhere : {false, true}) {
+        SCOPED_TRACE(focus_nowhere);
+        QApplication::setActiveWindow(focus_nowhere ? nullptr : work->widget());
+        QWidget* owner = nullptr;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                owner = box->parentWidget();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        EXPECT_EQ(messagebox(QStringLiteral("提示"), QStringLiteral("导出数据成功!")), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(owner, work->widget());
+    }
+    set_prompter(before);
+
+    // Closing the frame first leaves the window whole and shown, no longer owned.
+    QPointer<QWidget> kept = work->widget();
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept->parentWidget(), nullptr);
+    EXPECT_TRUE(work->is_open());
+    work->close();
 }
 
 TEST_F(WindowTest, AWindowOfItsOwnIsShownWholeOnTheScreen) {
