@@ -178,12 +178,13 @@ int main(int argc, char** argv) {
                       }));
             if (cells <= 0) ++failures;
         }
-        // The same rows as the window's data stores read them.
+        // The same rows as the window's data stores read them: the week's cells of every row.
         int rows = 0;
         print_row(classes, "store read, same rows", measure(repeats, {}, [&] {
                       rows = 0;
                       for (const char* def : {"dis_teacher", "dis_classroom", "dw_prior_kechengbiao"}) {
                           DataStore ds(griddef(QString::fromLatin1(def)), sqlca);
+                          ds.setcellsread(kCells);
                           rows += std::max(0, ds.retrieve(eq(QStringLiteral("term_name"), kSetName)));
                       }
                   }));

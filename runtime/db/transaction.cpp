@@ -31,7 +31,11 @@ Transaction::Transaction()
 Transaction::~Transaction() {
     // The program's own connection lives until the process ends, and the process end drops it: by
     // the time static objects are destroyed, Qt's connection registry may already be gone.
-    if (this == &sqlca) return;
+    if (this == &sqlca) {
+        for (auto& [sql, q] : prepared_) (void)q.release();
+        return;
+    }
+    drop_prepared();
     if (QSqlDatabase::contains(connection_name_)) {
         {
             QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
@@ -148,6 +152,7 @@ bool Transaction::begin_if_manual() {
 }
 
 bool Transaction::disconnect() {
+    drop_prepared();
     if (QSqlDatabase::contains(connection_name_)) {
         {
             QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
@@ -180,6 +185,7 @@ bool Transaction::end_transaction(bool keep) {
         record_ok(0);
         return true;
     }
+    drop_prepared();
     QSqlDatabase d = db();
     if (!(keep ? d.commit() : d.rollback())) {
         const QString text = d.lastError().text().trimmed();
@@ -206,6 +212,7 @@ bool Transaction::end_transaction(bool keep) {
 // than left to commit statement by statement.
 void Transaction::restart_after_failure() {
     dirty_ = false;
+    drop_prepared();
     if (AutoCommit || !connected()) return;
     QSqlDatabase d = db();
     if (d.rollback() && d.transaction()) return;
@@ -243,19 +250,42 @@ QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
 
 }  // namespace
 
+void Transaction::drop_prepared() { prepared_.clear(); }
+
+QSqlQuery* Transaction::prepared(const QString& sql, QString& error) {
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end()) return it->second.get();
+    auto q = std::make_unique<QSqlQuery>(db());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        error = q->lastError().text().trimmed();
+        return nullptr;
+    }
+    return prepared_.emplace(sql, std::move(q)).first->second.get();
+}
+
 bool Transaction::execute(const QString& sql, const QVariantList& params) {
     if (!connected()) {
         record_error(QStringLiteral("not connected"));
         return false;
     }
     dirty_ = true;
-    QSqlQuery q(db());
-    const QString error = run(q, sql, params);
+    QString error;
+    QSqlQuery* q = prepared(sql, error);
+    if (q) {
+        for (qsizetype i = 0; i < params.size(); ++i) q->bindValue(static_cast<int>(i), params[i]);
+        if (!q->exec()) error = q->lastError().text().trimmed();
+    }
     if (!error.isEmpty()) {
+        // A statement that failed is prepared afresh the next time.
+        prepared_.erase(sql);
         record_error(error);
         return false;
     }
-    record_ok(std::max(0, q.numRowsAffected()));
+    const long changed = std::max(0, q->numRowsAffected());
+    // The statement keeps its preparation but no result: nothing stays open against the commit.
+    q->finish();
+    record_ok(changed);
     return true;
 }
 
@@ -285,12 +315,13 @@ bool Transaction::select(const QString& sql, const QVariantList& params, std::ve
         if (!error.isEmpty()) {
             record_error(error);
         } else {
-            if (shape) *shape = q.record();
+            const QSqlRecord columns = q.record();
+            if (shape) *shape = columns;
+            const int n = columns.count();
             while (q.next()) {
-                const QSqlRecord rec = q.record();
                 QVariantList row;
-                row.reserve(rec.count());
-                for (int i = 0; i < rec.count(); ++i) row.append(rec.value(i));
+                row.reserve(n);
+                for (int i = 0; i < n; ++i) row.append(q.value(i));
                 rows.push_back(std::move(row));
             }
             if (q.lastError().isValid()) {

@@ -79,6 +79,16 @@ QVariant bind_value(ColType type, const QVariant& v) {
     return v;
 }
 
+// A null of a column's type, for binding.
+QVariant typed_null(ColType type) {
+    switch (type) {
+    case ColType::Integer: return QVariant(QMetaType::fromType<int>());
+    case ColType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+    case ColType::Text: break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- values
@@ -195,6 +205,7 @@ void DataStore::setdataobject(const GridDef& def) {
     deleted_.clear();
     filter_ = Criteria();
     sort_.clear();
+    cells_read_ = 0;
     notify_reset_end();
 }
 
@@ -278,6 +289,7 @@ int DataStore::retrieve(const Criteria& where) {
         std::vector<size_t> read;  // the columns read, by index; computed columns are not
         for (size_t i = 0; i < def_.columns.size(); ++i) {
             if (def_.columns[i].compute) continue;
+            if (cells_read_ > 0 && def_.columns[i].week_cell > cells_read_) continue;
             cols << def_.columns[i].column();
             read.push_back(i);
         }
@@ -642,13 +654,11 @@ bool DataStore::write_insert(const Row& r, QString& err) {
     for (size_t i = 0; i < def_.columns.size(); ++i) {
         const ColumnDef& c = def_.columns[i];
         if (!c.updatable) continue;
+        // Nulls are bound too, typed as their column: every row of a store is one statement, which
+        // the transaction prepares once for all of them.
         cols << c.column();
-        if (!r.cur[i].isValid()) {
-            marks << QStringLiteral("NULL");
-        } else {
-            marks << QStringLiteral("?");
-            params << bind_value(c.type, r.cur[i]);
-        }
+        marks << QStringLiteral("?");
+        params << (r.cur[i].isValid() ? bind_value(c.type, r.cur[i]) : typed_null(c.type));
     }
     if (cols.isEmpty()) {
         err = QStringLiteral("definition %1 has no updatable column").arg(def_.name);
