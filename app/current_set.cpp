@@ -3,10 +3,12 @@
 #include "app/read_failure.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/grid/datastore.h"
 #include "runtime/ui/prompter.h"
 #include "runtime/db/transaction.h"
+#include "runtime/ui/window.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 
@@ -15,6 +17,14 @@ namespace orv {
 namespace {
 
 CurrentSet g_current;
+// The set handed to the window that is opening through open_window_on_set.
+std::optional<CurrentSet> g_handed;
+
+void make_current(const CurrentSet& set) {
+    const bool changed = !(set == g_current);
+    g_current = set;
+    if (changed) emit current_set_signals().changed(g_current);
+}
 
 // A stored day or period count as a number; null reads as 0. Counts beyond the system's limits
 // are kept as stored: the windows that use them test them against the limits themselves.
@@ -44,10 +54,31 @@ bool choose_current_set(const QString& name) {
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")), sqlca);
     if (subjects.retrieve() < 0) return refuse(kReadFailedText);
 
-    g_current = CurrentSet{name, days, periods, subjects.rowcount()};
+    make_current(CurrentSet{name, days, periods, subjects.rowcount()});
     return true;
 }
 
-void clear_current_set() { g_current = CurrentSet{}; }
+void clear_current_set() { make_current(CurrentSet{}); }
+
+CurrentSetSignals& current_set_signals() {
+    static CurrentSetSignals listeners;
+    return listeners;
+}
+
+CurrentSet starting_set() { return g_handed ? *g_handed : g_current; }
+
+Window* open_window_on_set(const QString& name, const CurrentSet& set, Window* parent) {
+    // Only the window that opens now starts on the handed set: the value is gone once it has opened.
+    const std::optional<CurrentSet> outer = g_handed;
+    g_handed = set;
+    Window* w = open_window(name, parent);
+    g_handed = outer;
+    return w;
+}
+
+CurrentSet set_of_window(const Window* window) {
+    if (const auto* shows = dynamic_cast<const ShowsSet*>(window)) return shows->shown_set();
+    return g_current;
+}
 
 }  // namespace orv

@@ -8,14 +8,22 @@
 //                             describes one stored set (or none).
 //   clear_current_set()       leaves no set current (name "", days, periods and subjects 0).
 //
-// Everything else only reads it through current_set(). A window that must keep working on the set
-// it loaded (the scheduling window) copies what it needs when it loads and never reads the current
-// set again, so a later choice or clear in another window cannot change what it checks or saves.
+// Everything else only reads it through current_set(), and it only says which set a newly opened
+// window starts on. Every window keeps the set it loaded as its own value and stores, checks and
+// steps with that value, so a later choice or clear in another window cannot change what it checks
+// or stores. A window that wants to follow the current set connects to current_set_signals()
+// explicitly; none follows it otherwise.
+//
+// A step button hands its neighbour the set it shows: open_window_on_set opens the window so that
+// starting_set() answers that set while the window opens.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 namespace orv {
+
+class Window;
 
 struct CurrentSet {
     QString name;      // as stored in biao_name (blanks a stored name carries are kept)
@@ -37,6 +45,34 @@ bool choose_current_set(const QString& name);
 
 // Leaves no set current.
 void clear_current_set();
+
+// Tells its listeners whenever the current set has changed (chosen, or cleared while one was chosen).
+class CurrentSetSignals : public QObject {
+    Q_OBJECT
+signals:
+    void changed(const orv::CurrentSet& set);
+};
+CurrentSetSignals& current_set_signals();
+
+// The set a window that is opening starts on: the set handed to it by open_window_on_set, otherwise
+// the current set.
+CurrentSet starting_set();
+
+// Opens the window `name` so that it starts on `set` (a step to the neighbouring window). The
+// current set stays as it is. A window of that name that is open already keeps the set it shows and
+// comes to the front.
+Window* open_window_on_set(const QString& name, const CurrentSet& set, Window* parent = nullptr);
+
+// A window that shows rows of one set; shown_set() is CurrentSet{} while it shows none.
+class ShowsSet {
+public:
+    virtual ~ShowsSet() = default;
+    virtual const CurrentSet& shown_set() const = 0;
+};
+
+// The set `window` shows when it shows one (a dialog asks this of its opener), otherwise the
+// current set.
+CurrentSet set_of_window(const Window* window);
 
 // The message choose_current_set shows (title "警告") when the set is gone.
 inline const QString kSetGoneText = QStringLiteral("所选课程表已不存在,请重新选择!");

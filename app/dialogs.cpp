@@ -35,9 +35,11 @@ void w_class_copy::on_open() {
     DataStore ds(griddef(QStringLiteral("dw_biaoname")));
     ds.settransobject(sqlca);
     retrieve_or_report(ds);
+    // Every set but the one the copy goes into: the set its opener shows.
+    const QString target = set_of_window(parent_window()).name;
     for (int row = 1; row <= ds.rowcount(); ++row) {
         const QString name = ds.getitemstring(row, col::biao_name);
-        if (name != current_set().name) ddlb_1->add_item(name);
+        if (name != target) ddlb_1->add_item(name);
     }
     ddlb_1->select_item(0L);  // nothing preselected
 }

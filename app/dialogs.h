@@ -7,14 +7,14 @@
 
 namespace orv {
 
-// "复制数据窗口": picks the set from which rows are copied into the current one. Answers with the
+// "复制数据窗口": picks the set from which rows are copied into the set its opener shows. Answers with the
 // chosen set's name in message.StringParm, "" when none was chosen or the dialog was closed
 // through its close box.
 class w_class_copy : public Window {
 public:
     w_class_copy();
     GroupBox* gb_1 = nullptr;
-    DropDownListBox* ddlb_1 = nullptr;  // every set but the current one, sorted
+    DropDownListBox* ddlb_1 = nullptr;  // every set but the opener's, sorted
     CommandButton* cb_2 = nullptr;      // " 确定"
 
 protected:

@@ -1,6 +1,5 @@
 #include "basedata/w_class.h"
 
-#include "app/current_set.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "runtime/ui/prompter.h"
@@ -74,7 +73,7 @@ void w_class::on_create() {
 
 // A new row at `row`: the set's name, the grade of the row above, and every row numbered again.
 void w_class::new_row(int row) {
-    dw_1->setitem(row, kTerm, current_set().name);
+    dw_1->setitem(row, kTerm, shown_set().name);
     if (row >= 2) dw_1->setitem(row, kGrade, dw_1->getitem(row - 1, kGrade));
     renumber(*dw_1, kRowOrder);
 }

@@ -1,6 +1,5 @@
 #include "basedata/w_class_classroom.h"
 
-#include "app/current_set.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "entrykit/class_grid.h"
@@ -50,7 +49,7 @@ bool read_rooms(QStringList& out) {
 w_class_classroom::w_class_classroom() : ClassGridWindow(kLayout) {}
 
 void w_class_classroom::load() {
-    const QString set = current_set().name;
+    const QString set = shown_set().name;
     const bool switched = choosing();
     std::vector<SetClass> classes;
     QStringList subjects;
@@ -88,7 +87,7 @@ void w_class_classroom::load() {
 // A room chosen for the first class of a grade goes to every later class of the grade.
 int w_class_classroom::item_changed(int row, int col, const QString& data) {
     if (subject_of_column(dw_1->columnname(col)) == 0) return DataWindow::kAccept;
-    copy_to_later_classes_of_grade(*dw_1, row, col, data);
+    copy_to_later_classes_of_grade(*dw_1, shown_set().name, row, col, data);
     return DataWindow::kAccept;
 }
 

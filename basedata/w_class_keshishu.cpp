@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "app/current_set.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "entrykit/class_grid.h"
@@ -52,7 +51,7 @@ enum class Check { Step, Save };
 w_class_keshishu::w_class_keshishu() : ClassGridWindow(kLayout) {}
 
 void w_class_keshishu::load() {
-    const QString set = current_set().name;
+    const QString set = shown_set().name;
     const bool switched = choosing();
     std::vector<SetClass> classes;
     if (!read_set_classes(set, classes)) {
@@ -78,9 +77,9 @@ void w_class_keshishu::load() {
 }
 
 bool w_class_keshishu::may_store(Role role) {
-    if (!current_set().chosen()) return true;  // nothing of a set to check; the store says what is missing
+    if (!shown_set().chosen()) return true;  // nothing of a set to check; the store says what is missing
     const Check check = role == Role::Save ? Check::Save : Check::Step;
-    const QString set = current_set().name;
+    const QString set = shown_set().name;
     std::vector<SetClass> classes;
     if (!read_set_classes(set, classes)) {
         report_read_failure();
@@ -100,7 +99,7 @@ bool w_class_keshishu::may_store(Role role) {
     }
     // Each class needs its row of lesson cells, and each row its class: paired by name.
     Expected expected;
-    const int week = std::min(current_set().days * current_set().periods, kMaxWeekCells);
+    const int week = std::min(shown_set().days * shown_set().periods, kMaxWeekCells);
     for (int r = 1; r <= cells.rowcount(); ++r) {
         long long n = check == Check::Step ? week : 0;
         for (int k = 1; k <= week; ++k) {
@@ -142,7 +141,7 @@ bool w_class_keshishu::may_store(Role role) {
 // A count set for the first class of a grade goes to every later class of the grade.
 int w_class_keshishu::item_changed(int row, int col, const QString& data) {
     if (subject_of_column(dw_1->columnname(col)) == 0) return DataWindow::kAccept;
-    copy_to_later_classes_of_grade(*dw_1, row, col, data.trimmed().isEmpty() ? QVariant() : QVariant(data));
+    copy_to_later_classes_of_grade(*dw_1, shown_set().name, row, col, data.trimmed().isEmpty() ? QVariant() : QVariant(data));
     return DataWindow::kAccept;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include "app/current_set.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "entrykit/class_grid.h"
@@ -95,7 +94,7 @@ bool read_plan(const QString& set, DataStore& plan, QHash<QString, int>& row_of)
 w_class_teacher::w_class_teacher() : ClassGridWindow(kLayout) {}
 
 void w_class_teacher::load() {
-    const QString set = current_set().name;
+    const QString set = shown_set().name;
     const bool switched = choosing();
     std::vector<SetClass> classes;
     Teachers teachers;
@@ -132,8 +131,8 @@ void w_class_teacher::load() {
 // value is not asked about) while the class has lessons of the subject and a teacher of the set
 // could take them is asked about, one at a time.
 bool w_class_teacher::may_store(Role role) {
-    if (!current_set().chosen()) return true;  // nothing of a set to check; the store says what is missing
-    const QString set = current_set().name;
+    if (!shown_set().chosen()) return true;  // nothing of a set to check; the store says what is missing
+    const QString set = shown_set().name;
     DataStore plan(griddef(QStringLiteral("dw_subject_keshishu")));
     QHash<QString, int> plan_row;
     Teachers teachers;
@@ -175,7 +174,7 @@ int w_class_teacher::item_changed(int row, int col, const QString& data) {
     if (n == 0 || data.trimmed().isEmpty()) return DataWindow::kAccept;
     DataStore plan(griddef(QStringLiteral("dw_subject_keshishu")));
     QHash<QString, int> plan_row;
-    if (!read_plan(current_set().name, plan, plan_row)) return DataWindow::kAccept;
+    if (!read_plan(shown_set().name, plan, plan_row)) return DataWindow::kAccept;
     const QString name = dw_1->getitemstring(row, kClass);
     const int p = plan_row.value(name, 0);
     const QString column = subject_column(n);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/current_set.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "entrykit/class_grid.h"
@@ -67,7 +66,7 @@ void w_classes::show_cells(int days, int periods) {
 }
 
 void w_classes::load() {
-    const QString set = current_set().name;
+    const QString set = shown_set().name;
     std::vector<SetClass> classes;
     if (!read_set_classes(set, classes)) {
         report_read_failure();
@@ -78,7 +77,7 @@ void w_classes::load() {
         give_way_to(win::w_class, choosing() ? QStringLiteral("请输入班级资料") : QStringLiteral("你须先输入%1班级资料!").arg(set));
         return;
     }
-    show_cells(current_set().days, current_set().periods);
+    show_cells(shown_set().days, shown_set().periods);
     if (load_set_rows(*dw_1, kSet, set) < 0) {
         report_read_failure();
         return;
@@ -93,7 +92,7 @@ void w_classes::load() {
 // with its class. Rows are paired with classes by name.
 int w_classes::item_changed(int row, int col, const QString& data) {
     if (row < 1 || dw_1->columnname(col) == kClass) return DataWindow::kAccept;
-    copy_to_later_classes_of_grade(*dw_1, row, col, data);
+    copy_to_later_classes_of_grade(*dw_1, shown_set().name, row, col, data);
     return DataWindow::kAccept;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/current_set.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
@@ -48,7 +47,7 @@ void w_subject_class::show_periods(int periods) {
 }
 
 void w_subject_class::load() {
-    const QString set = current_set().name;
+    const QString set = shown_set().name;
     // The subjects read here decide the rows, whatever count another window left behind.
     QStringList subjects;
     if (!read_subject_names(subjects)) {
@@ -60,7 +59,7 @@ void w_subject_class::load() {
         give_way_to(win::w_subject_name, choosing() ? QStringLiteral("你须先输入%1课程名称").arg(set) : QStringLiteral("你须先输入课程名称"));
         return;
     }
-    show_periods(std::clamp(current_set().periods, 0, kMaxPeriods));
+    show_periods(std::clamp(shown_set().periods, 0, kMaxPeriods));
     // One row per listed subject, by name: a subject no longer listed loses its row, a new one gets
     // a row with every period allowed, and each row takes its subject's position.
     load_following(kSubject, subjects);

@@ -88,7 +88,7 @@ void w_teacher_subject::after_load(bool switched) {
     if (switched && dw_1->rowcount() == 0) {
         // A first row to type into; it is dropped again when nothing is typed into it.
         const int row = dw_1->insertrow(0);
-        dw_1->setitem(row, kSet, current_set().name);
+        dw_1->setitem(row, kSet, shown_set().name);
     }
     fill_subject_lists();
 }

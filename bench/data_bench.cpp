@@ -7,7 +7,7 @@
 // Each figure is the fastest of `repeats` runs (other work on the machine disturbs the fastest
 // least); the median follows in brackets.
 //
-//   bench_data_bench [repeats [pg]]    pg: on the PostgreSQL server that ORVANE_TEST_PG names
+//   scripts/bench data [repeats [pg]]    pg: on the PostgreSQL server that ORVANE_TEST_PG names
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>

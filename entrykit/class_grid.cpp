@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/current_set.h"
 #include "app/read_failure.h"
 #include "entrykit/set_rows.h"
 #include "engine/working_state.h"
@@ -111,9 +110,9 @@ int copy_to_later_classes_of_grade(DataWindow& dw, int row, int col, const QVari
     return written;
 }
 
-void copy_to_later_classes_of_grade(DataWindow& dw, int row, int col, const QVariant& value) {
+void copy_to_later_classes_of_grade(DataWindow& dw, const QString& set, int row, int col, const QVariant& value) {
     std::vector<SetClass> classes;
-    if (!read_set_classes(current_set().name, classes)) {
+    if (!read_set_classes(set, classes)) {
         report_read_failure();
         return;
     }

@@ -66,7 +66,7 @@ void sync_rows_with_classes(DataStore& ds, const std::vector<SetClass>& classes,
 // Rows are paired with classes by name; a row of no listed class is left alone. Returns the rows
 // written.
 int copy_to_later_classes_of_grade(DataWindow& dw, int row, int col, const QVariant& value, const std::vector<SetClass>& classes);
-// The same over the current set's classes as read now; a failed read is reported and copies nothing.
-void copy_to_later_classes_of_grade(DataWindow& dw, int row, int col, const QVariant& value);
+// The same over the classes of set `set` as read now; a failed read is reported and copies nothing.
+void copy_to_later_classes_of_grade(DataWindow& dw, const QString& set, int row, int col, const QVariant& value);
 
 }  // namespace orv

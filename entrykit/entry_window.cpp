@@ -107,16 +107,18 @@ void DataEntryWindow::on_open() {
     else
         center();
     dw_1->settransobject(sqlca);
+    const CurrentSet start = starting_set();
     if (ddlb_1 == nullptr) {
         // A list that belongs to no set has no picker: it loads at once.
         load();
         after_load(false);
         return;
     }
-    if (current_set().chosen()) {
-        // Fixed to the current set: the picker shows its name and cannot be opened.
+    if (start.chosen()) {
+        // Fixed to the starting set: the picker shows its name and cannot be opened.
+        shown_ = start;
         ddlb_1->set_allow_edit(true);
-        ddlb_1->set_text(current_set().name);
+        ddlb_1->set_text(shown_.name);
         load();
         if (is_open()) after_load(false);  // unless the load sent the user to an earlier step
         return;
@@ -136,6 +138,7 @@ void DataEntryWindow::fill_picker() {
 
 void DataEntryWindow::switch_set() {
     if (!choose_current_set(ddlb_1->text())) return;  // it says why; nothing changes
+    shown_ = current_set();
     if (!layout_.reload_on_switch) return;
     dw_1->setredraw(false);
     load();
@@ -153,24 +156,24 @@ void DataEntryWindow::load() {
         if (n < 0) report_read_failure();
         return;
     }
-    const int n = load_set_rows(*dw_1, layout_.set_column, current_set().name);
+    const int n = load_set_rows(*dw_1, layout_.set_column, shown_.name);
     if (n < 0) {
         report_read_failure();
         return;
     }
     if (n > 0 || !layout_.copy_previous_set) return;
-    const QString source = previous_set(current_set().name);
+    const QString source = previous_set(shown_.name);
     if (source.isEmpty()) return;
     DataStore from(dw_1->definition(), dw_1->transobject());
     if (load_set_rows(from, layout_.set_column, source) < 0) {
         report_read_failure();
         return;
     }
-    insert_set_rows(*dw_1, 1, from, layout_.set_column, current_set().name);
+    insert_set_rows(*dw_1, 1, from, layout_.set_column, shown_.name);
 }
 
 bool DataEntryWindow::require_set(const Prompt& prompt) {
-    if (current_set().chosen()) return true;
+    if (shown_.chosen()) return true;
     show(prompt);
     if (ddlb_1) ddlb_1->set_focus();
     return false;
@@ -192,7 +195,7 @@ bool DataEntryWindow::store() {
     if (!rows_ok()) return false;
     // Rows are never stored under an empty set name.
     if (!layout_.set_column.isEmpty() && !require_set(layout_.no_set)) return false;
-    stamp_rows(*dw_1, layout_.order_column, layout_.set_column, current_set().name, layout_.trim_columns);
+    stamp_rows(*dw_1, layout_.order_column, layout_.set_column, shown_.name, layout_.trim_columns);
     return save_ok(write());
 }
 
@@ -200,8 +203,13 @@ void DataEntryWindow::step(Role role) {
     if (!store()) return;  // a failed store keeps the user here, with every edit
     if (!ready_for(role)) return;
     const char* target = role == Role::Next ? layout_.next_window : layout_.previous_window;
-    if (target == nullptr || open_window(QString::fromLatin1(target)) == nullptr) return;
+    if (target == nullptr || open_on_shown_set(target) == nullptr) return;
     close();
+}
+
+Window* DataEntryWindow::open_on_shown_set(const char* window) {
+    const QString name = QString::fromLatin1(window);
+    return shown_.chosen() ? open_window_on_set(name, shown_) : open_window(name);
 }
 
 void DataEntryWindow::close_button() {
@@ -220,12 +228,12 @@ void DataEntryWindow::warn_repeated_name(int row, const QString& column, const Q
 
 void DataEntryWindow::give_way_to(const char* window, const QString& text) {
     messagebox(kHint, text);
-    open_window(QString::fromLatin1(window));
+    open_on_shown_set(window);
     close();
 }
 
 bool DataEntryWindow::load_following(const QString& name_column, const QStringList& names) {
-    const QString set = current_set().name;
+    const QString set = shown_.name;
     if (load_set_rows(*dw_1, layout_.set_column, set) < 0) {
         report_read_failure();
         return false;
@@ -268,7 +276,7 @@ void DataEntryWindow::copy_rows() {
         const int n = load_set_rows(from, layout_.set_column, source);
         if (n < 0) report_read_failure();
         else if (n == 0) messagebox(kHint, QStringLiteral("没有导入任何数据!"));
-        else if (room_for(n)) insert_set_rows(*dw_1, anchor + 1, from, layout_.set_column, current_set().name);
+        else if (room_for(n)) insert_set_rows(*dw_1, anchor + 1, from, layout_.set_column, shown_.name);
     }
     after_copy();
 }

@@ -5,15 +5,20 @@
 // here once:
 //
 //   - a list that belongs to no set (the exam lists) has no picker and loads when it opens;
-//   - opening in one of two picker modes: with a current set the picker shows it and stays
-//     disabled; without one the picker lists every set and each choice is a set switch;
-//   - the set switch: makes the chosen set current (through app/current_set.h, its one writer) and
-//     reloads the grid, dropping unsaved edits without a question;
+//   - the shown set: the set the window loaded (name, days, periods, subjects) is its own value
+//     from the load until it loads another. Stores, checks, limits and steps read it (shown_set()),
+//     never the current set, so a set chosen or ended in another window changes nothing here;
+//   - opening in one of two picker modes: with a starting set (the set a step handed over, else
+//     the current set) the picker shows it and stays disabled; without one the picker lists every
+//     set and each choice is a set switch;
+//   - the set switch: makes the chosen set current (through app/current_set.h, its one writer),
+//     takes it as the shown set and reloads the grid, dropping unsaved edits without a question;
 //   - loading: the set's rows in row order, pre-filled from the set created before when empty;
-//   - storing: refused without a set (window's own message, focus on the picker), blank new rows
-//     dropped, rows stamped with their position and the set's name, names trimmed, written and
-//     committed through `save` (or the window's own write);
-//   - step and close buttons that store first and stay where they are when the store failed;
+//   - storing: refused without a shown set (window's own message, focus on the picker), blank new
+//     rows dropped, rows stamped with their position and the shown set's name, names trimmed,
+//     written and committed through `save` (or the window's own write);
+//   - step and close buttons that store first and stay where they are when the store failed; a
+//     step opens its neighbour on the shown set;
 //   - copy from another set (confirmation, w_class_copy, block behind the current row), paste
 //     from the clipboard and import from a file, each with clear messages and limits;
 //   - Enter acting as Tab, and the grid pop-up menu with the window's rule of disabled items.
@@ -27,6 +32,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/current_set.h"
 #include "app/grid_menu.h"
 #include "app/save.h"
 #include "entrykit/set_rows.h"
@@ -92,7 +98,7 @@ struct EntryLayout {
 // (cb_2 .. cb_5) along the bottom; the step buttons show `no_set` without a set.
 std::vector<Item> grid_with_buttons_below(int width, int height, const char* label, const char* next, Prompt no_set);
 
-class DataEntryWindow : public Window {
+class DataEntryWindow : public Window, public ShowsSet {
 public:
     explicit DataEntryWindow(const EntryLayout& layout);
     ~DataEntryWindow() override;
@@ -103,8 +109,10 @@ public:
     // The button that plays a role (nullptr when the window has none).
     CommandButton* button(Role role) const;
 
-    // Whether the picker chooses among the sets (opened without a current set).
+    // Whether the picker chooses among the sets (opened without a starting set).
     bool choosing() const { return choosing_; }
+    // The set whose rows the window shows and stores (CurrentSet{} before one was loaded).
+    const CurrentSet& shown_set() const override { return shown_; }
 
     // The store of the step, close and save buttons: true when the rows were stored or nothing
     // needed storing.
@@ -115,7 +123,7 @@ protected:
     void on_open() override;
 
     // ---- hooks (defaults do the shared thing)
-    // Loads the grid for the current set (also after a switch).
+    // Loads the grid for the shown set (also after a switch).
     virtual void load();
     // After the grid was loaded at opening (switched = false) or by a set switch (true).
     virtual void after_load(bool switched) {}
@@ -145,11 +153,12 @@ protected:
     virtual void after_import() {}
 
     // ---- helpers for the windows
-    // Shows the prompt and puts the focus on the picker when no set is chosen; false then.
+    // Shows the prompt and puts the focus on the picker when no set is shown; false then.
     bool require_set(const Prompt& prompt);
     // Whether `more` rows still fit the limit; shows the limit message when not.
     bool room_for(int more);
-    // The step (Next or Previous): stores, opens the neighbour and closes this window.
+    // The step (Next or Previous): stores, opens the neighbour on the shown set and closes this
+    // window.
     void step(Role role);
     void show(const Prompt& p);
     // The name check of a name column as it is typed: one warning (`text`, "%1" the row) for every
@@ -157,9 +166,9 @@ protected:
     // never entered matches nothing; the value is taken all the same.
     void warn_repeated_name(int row, const QString& column, const QString& data, const char* text);
     // Without the list this window follows: says so under "提示", opens the window where the list is
-    // entered and closes this one, storing nothing.
+    // entered (on the shown set) and closes this one, storing nothing.
     void give_way_to(const char* window, const QString& text);
-    // Loads the current set's rows and keeps them in step with a list by name (one row per name,
+    // Loads the shown set's rows and keeps them in step with a list by name (one row per name,
     // new rows holding the set's name, each row taking its name's position in hanghao, in that
     // order). False when the read failed (said already).
     bool load_following(const QString& name_column, const QStringList& names);
@@ -173,8 +182,12 @@ private:
     void import_rows();
     void report_import(int result);
 
+    // Opens a neighbouring window on the shown set (plainly when none is shown).
+    Window* open_on_shown_set(const char* window);
+
     const EntryLayout& layout_;
     bool choosing_ = false;
+    CurrentSet shown_;
     std::vector<std::pair<Role, CommandButton*>> buttons_;
 };
 

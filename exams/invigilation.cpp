@@ -1,5 +1,7 @@
 #include "exams/invigilation.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 #include "exams/exam_data.h"
@@ -17,21 +19,53 @@ bool exam_in(const Cell& c) { return c.has_value() && *c != kNoExam; }
 // The overall rule holds a text other than "禁止".
 bool takes_part(const Invigilator& who) { return who.rule.has_value() && *who.rule != kExamForbidden; }
 
+// The teachers a place may draw from, kept up to date as places are given, so that a draw costs
+// about the teachers who qualify for it rather than every teacher. For each slot, three lists in
+// teacher order hold the teachers who take part, are not barred in the slot and invigilate nowhere
+// in it yet, by load: below the minimum average (further places), below the maximum (place 1) and
+// up to the maximum (second pass); for place 1 the same below-the-maximum list is kept once more
+// for each subject the teachers teach. A place draws the k-th of its list, as a draw among the
+// qualifying teachers in teacher order does.
 class Draw {
 public:
     Draw(const InvigilationInputs& in, InvigilationPlan& plan) : in_(in), plan_(plan) {
-        const size_t t = in.teachers.size();
-        busy_.assign(t, std::vector<bool>(static_cast<size_t>(plan.slot_count), false));
+        const size_t slot_total = static_cast<size_t>(plan.slot_count);
+        below_min_.assign(slot_total, {});
+        below_max_.assign(slot_total, {});
+        up_to_max_.assign(slot_total, {});
+        teaches_.assign(in.teachers.size(), {});
+        for (size_t t = 0; t < in.teachers.size(); ++t) {
+            const Invigilator& who = in.teachers[t];
+            for (const Cell& own : who.subjects) {
+                if (!own.has_value()) continue;
+                auto it = subject_ids_.constFind(*own);
+                if (it == subject_ids_.constEnd()) {
+                    it = subject_ids_.insert(*own, static_cast<int>(by_subject_.size()));
+                    by_subject_.emplace_back(slot_total);
+                }
+                std::vector<int>& mine = teaches_[t];
+                if (std::find(mine.begin(), mine.end(), *it) == mine.end()) mine.push_back(*it);
+            }
+            if (!takes_part(who)) continue;
+            for (size_t s = 0; s < slot_total && s < who.slot_cells.size(); ++s) {
+                const Cell& free = who.slot_cells[s];
+                if (!free.has_value() || *free == kExamForbidden) continue;
+                const int id = static_cast<int>(t);
+                if (0 < plan.min_average) below_min_[s].push_back(id);
+                if (0 < plan.max_average) {
+                    below_max_[s].push_back(id);
+                    for (int subject : teaches_[t]) by_subject_[static_cast<size_t>(subject)][s].push_back(id);
+                }
+                up_to_max_[s].push_back(id);
+            }
+        }
     }
 
     using Kind = DrawKind;
 
     // Draws one place of room r (0-based), slot s (1-based); true when somebody was placed.
     bool place(size_t r, int s, Kind kind) {
-        const ExamRoomPlan& room = in_.rooms[r];
-        std::vector<int> qualified;
-        for (size_t t = 0; t < in_.teachers.size(); ++t)
-            if (qualifies(t, room, s, kind)) qualified.push_back(static_cast<int>(t));
+        const std::vector<int>& qualified = candidates(r, static_cast<size_t>(s - 1), kind);
         DrawStep step{static_cast<int>(r), s, kind, -1};
         if (qualified.empty()) {
             plan_.steps.push_back(step);
@@ -41,35 +75,64 @@ public:
         step.teacher = t;
         plan_.steps.push_back(step);
         plan_.placed[r][static_cast<size_t>(s - 1)].push_back(t);
-        busy_[static_cast<size_t>(t)][static_cast<size_t>(s - 1)] = true;
-        ++plan_.load[static_cast<size_t>(t)];
+        give(static_cast<size_t>(t), static_cast<size_t>(s - 1));
         return true;
     }
 
 private:
-    bool qualifies(size_t t, const ExamRoomPlan& room, int s, Kind kind) const {
-        const Invigilator& who = in_.teachers[t];
-        if (!takes_part(who)) return false;
-        const Cell& free = static_cast<size_t>(s) <= who.slot_cells.size() ? who.slot_cells[static_cast<size_t>(s - 1)] : Cell();
-        if (!free.has_value() || *free == kExamForbidden) return false;
-        if (busy_[t][static_cast<size_t>(s - 1)]) return false;
-        const int load = plan_.load[t];
+    const std::vector<int>& candidates(size_t r, size_t slot, Kind kind) const {
         switch (kind) {
         case Kind::First: {
-            const Cell& subject = room.slot_cells[static_cast<size_t>(s - 1)];
-            bool teaches = false;
-            for (const Cell& own : who.subjects) teaches = teaches || (subject.has_value() && holds(own, *subject));
-            return teaches && load < plan_.max_average;
+            const Cell& subject = in_.rooms[r].slot_cells[slot];
+            const auto it = subject.has_value() ? subject_ids_.constFind(*subject) : subject_ids_.constEnd();
+            return it == subject_ids_.constEnd() ? nobody_ : by_subject_[static_cast<size_t>(*it)][slot];
         }
-        case Kind::Further: return load < plan_.min_average;
-        case Kind::Second: return load <= plan_.max_average;
+        case Kind::Further: return below_min_[slot];
+        case Kind::Second: return up_to_max_[slot];
         }
-        return false;
+        return nobody_;
+    }
+
+    // Teacher t invigilates in the slot: out of the slot's lists, and out of the lists of every
+    // slot whose load limit the new load passes.
+    void give(size_t t, size_t slot) {
+        const int id = static_cast<int>(t);
+        const int before = plan_.load[t]++;
+        const int after = before + 1;
+        auto below_max = [&](size_t s) {
+            drop(below_max_[s], id);
+            for (int subject : teaches_[t]) drop(by_subject_[static_cast<size_t>(subject)][s], id);
+        };
+        drop(below_min_[slot], id);
+        below_max(slot);
+        drop(up_to_max_[slot], id);
+        const bool leaves_min = before < plan_.min_average && after >= plan_.min_average;
+        const bool leaves_max = before < plan_.max_average && after >= plan_.max_average;
+        const bool passes_max = after == plan_.max_average + 1;
+        if (!leaves_min && !leaves_max && !passes_max) return;
+        for (size_t s = 0; s < below_min_.size(); ++s) {
+            if (leaves_min) drop(below_min_[s], id);
+            if (leaves_max) below_max(s);
+            if (passes_max) drop(up_to_max_[s], id);
+        }
+    }
+
+    static void drop(std::vector<int>& list, int id) {
+        const auto it = std::lower_bound(list.begin(), list.end(), id);
+        if (it != list.end() && *it == id) list.erase(it);
     }
 
     const InvigilationInputs& in_;
     InvigilationPlan& plan_;
-    std::vector<std::vector<bool>> busy_;  // [teacher][slot - 1]
+    // [slot - 1]: the teachers free in the slot with a load below the minimum, below the maximum,
+    // up to the maximum; each in teacher order.
+    std::vector<std::vector<int>> below_min_, below_max_, up_to_max_;
+    // The subjects taught (first three, each once) and, per subject and slot, the teachers of
+    // below_max_ who teach it.
+    QHash<QString, int> subject_ids_;
+    std::vector<std::vector<int>> teaches_;
+    std::vector<std::vector<std::vector<int>>> by_subject_;
+    const std::vector<int> nobody_;
 };
 
 }  // namespace

@@ -50,7 +50,8 @@ void w_teacher_copy::on_open() {
     DataStore ds(griddef(QStringLiteral("dw_biaoname")));
     ds.settransobject(sqlca);
     retrieve_or_report(ds);
-    const QString current = current_set().name;
+    // Every set but the one its opener shows (the current set when the opener shows none).
+    const QString current = set_of_window(parent_window()).name;
     for (int row = 1; row <= ds.rowcount(); ++row) {
         const QString name = ds.getitemstring(row, col::biao_name);
         if (!name.isNull() && name != current) lb_1->add_item(name);

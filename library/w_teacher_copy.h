@@ -9,8 +9,9 @@
 
 namespace orv {
 
-// A pop-up (it does not wait for the choice) listing every stored set but the current one,
-// sorted. "确定" closes it with the filter text of the selected set in message.StringParm
+// A pop-up (it does not wait for the choice) listing every stored set but the one its opener
+// shows (the current set when the opener shows none), sorted. "确定" closes it with the filter
+// text of the selected set in message.StringParm
 // (set_filter_text; with nothing selected the text holds an empty name). Its close box is a cancel:
 // it leaves StringParm empty and DoubleParm 0, so no answer of an earlier dialog is ever read as
 // this one's.
@@ -18,7 +19,7 @@ class w_teacher_copy : public Window {
 public:
     w_teacher_copy();
     GroupBox* gb_1 = nullptr;       // " 请选择数据来源"
-    ListBox* lb_1 = nullptr;        // every set but the current one, sorted; nothing selected at first
+    ListBox* lb_1 = nullptr;        // every set but the opener's, sorted; nothing selected at first
     CommandButton* cb_2 = nullptr;  // "确定"
 
 protected:

@@ -76,7 +76,7 @@ void w_prior_step::fix_for_classes(const QString& object_list, const QString& da
     DropDownListBox* subject = list(subject_list);
     const WorkingState& w = *state_;
     UseWorkingState use(*state_);
-    if (refuse(shown_.isEmpty(), "请选择课程表!", ddlb_1)) return;
+    if (refuse(!shown_.chosen(), "请选择课程表!", ddlb_1)) return;
     if (refuse(object->text().isEmpty(), "请设置对象!", object)) return;
     if (refuse(day->text().isEmpty(), "请设置时间!", day)) return;
     if (refuse(period->text().isEmpty(), "请设置课时!", period)) return;
@@ -88,7 +88,7 @@ void w_prior_step::fix_for_classes(const QString& object_list, const QString& da
     if (refuse(keshi_no <= 0 || keshi_no > w.class_count, "你输入的课时有错误!", period)) return;
     if (refuse(position(*subject) <= 0 || subject_number(course) == 0, "你输入的课程有错误!", subject)) return;
 
-    const auto ds_class = set_rows("dw_class", col::term, shown_);
+    const auto ds_class = set_rows("dw_class", col::term, shown_.name);
     const int grades = static_cast<int>(grade_entries(*ds_class).size());
     const QString question = QStringLiteral("你是否是要将") + object->text() + day->text() + period->text() +
                              QStringLiteral("的课程定为") + subject->text();
@@ -137,7 +137,7 @@ void w_prior_step::spread_lab_course(const LabLists& l, bool marks_cleared_first
     const QString grade = grade_list->text().trimmed();
     const QString course = course_list->text().trimmed();
     const int s = subject_number(course);
-    const auto ds_class = set_rows("dw_class", col::term, shown_);
+    const auto ds_class = set_rows("dw_class", col::term, shown_.name);
     const auto in_grade = [&](int r) {
         return !ds_class->isnull(r, kGradeName) && ds_class->getitemstring(r, kGradeName) == grade;
     };
@@ -197,7 +197,7 @@ void w_prior_step::block_subject_teachers() {
     if (refuse(class_end <= class_start, "终止课时须大于起始课时", to)) return;
     const QString name = subject->text().trimmed();
 
-    const auto ds_teacher = set_rows(kLibraryEdition ? "dw_teacher_early" : "dw_teacher", kTermName, shown_);
+    const auto ds_teacher = set_rows(kLibraryEdition ? "dw_teacher_early" : "dw_teacher", kTermName, shown_.name);
     const QString question = QStringLiteral("你确实要将") + name + QStringLiteral("的任课教师在") + day->text().trimmed() +
                              QStringLiteral("从") + from->text().trimmed() + QStringLiteral("到") + to->text().trimmed() +
                              QStringLiteral("统一禁止安排任何课程?");

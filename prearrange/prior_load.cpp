@@ -93,7 +93,8 @@ bool w_prior_step::read_stores(const QString& set, PriorStores& st) {
     return ok;
 }
 
-bool w_prior_step::prerequisites_met(const QString& set, const PriorStores& st, bool subjects_first) {
+bool w_prior_step::prerequisites_met(const CurrentSet& checked, const PriorStores& st, bool subjects_first) {
+    const QString& set = checked.name;
     struct Check {
         bool failed;
         QString text;
@@ -115,7 +116,8 @@ bool w_prior_step::prerequisites_met(const QString& set, const PriorStores& st, 
     for (const Check& c : checks) {
         if (!c.failed) continue;
         messagebox(kHint, c.text);
-        open_window(QString::fromLatin1(c.window));
+        // The missing part is entered for the set checked.
+        open_window_on_set(QString::fromLatin1(c.window), checked);
         close();
         return false;
     }
@@ -142,7 +144,8 @@ void w_prior_step::on_open() {
     dw_2->settransobject(sqlca);
     dw_3->settransobject(sqlca);
     show_nothing();
-    const CurrentSet set = current_set();
+    // The set a step handed over, else the current set.
+    const CurrentSet set = starting_set();
     if (!set.chosen()) {
         // No set: the picker lists every set, and the user's choice loads one.
         ddlb_1->set_enabled(true);
@@ -160,7 +163,7 @@ void w_prior_step::on_open() {
         close();
         return;
     }
-    if (!prerequisites_met(set.name, st, false)) return;
+    if (!prerequisites_met(set, st, false)) return;
     if (!within_limits(set.days, set.periods, st)) {
         close();
         return;
@@ -172,8 +175,8 @@ void w_prior_step::switch_set() {
     const QString picked = ddlb_1->text().trimmed();
     // A set that is gone (or cannot be read) is refused with a message; the window stays as it was.
     if (!choose_current_set(picked)) {
-        if (shown_.isEmpty()) ddlb_1->select_item(0L);
-        else ddlb_1->select_item(shown_);
+        if (!shown_.chosen()) ddlb_1->select_item(0L);
+        else ddlb_1->select_item(shown_.name);
         return;
     }
     BusyPointer busy;
@@ -185,7 +188,7 @@ void w_prior_step::switch_set() {
     }
     // The earlier build checks the chosen set's data as the opening does, subjects first.
     if constexpr (kLibraryEdition)
-        if (!prerequisites_met(set.name, st, true)) return;
+        if (!prerequisites_met(set, st, true)) return;
     if (!within_limits(set.days, set.periods, st)) {
         show_nothing();
         return;
@@ -195,7 +198,7 @@ void w_prior_step::switch_set() {
 }
 
 void w_prior_step::show_nothing() {
-    shown_.clear();
+    shown_ = CurrentSet{};
     class_names_.clear();
     room_names_.clear();
     ll_teacher_count = ll_classroom_count = 0;
@@ -209,7 +212,7 @@ void w_prior_step::show_nothing() {
 
 void w_prior_step::show_set(const QString& set, int days, int periods, const PriorStores& st, bool opening) {
     for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->setredraw(false);
-    shown_ = set;
+    shown_ = CurrentSet{set, days, periods, st.ds_subject->rowcount()};
     // The window's own state describes the set shown, from a clean start.
     clear_state(*state_);
     labour_class.fill(0);
@@ -351,7 +354,7 @@ void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
         // Nothing half-read stays where a save could write it.
         report_read_failure();
         for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->reset();
-        shown_.clear();
+        shown_ = CurrentSet{};
         return;
     }
     // Rows follow their teacher, room or class by name: a name still listed keeps its row and

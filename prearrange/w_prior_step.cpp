@@ -307,20 +307,20 @@ EditMask* w_prior_step::mask(const QString& name) const {
 // ---- the buttons
 
 bool w_prior_step::save_grids() {
-    if (shown_.isEmpty()) return true;
+    if (!shown_.chosen()) return true;
     return save_ok(save_all({dw_2, dw_1, dw_3}));
 }
 
 void w_prior_step::save_button() { save_grids(); }
 
 void w_prior_step::previous_button() {
-    if (shown_.isEmpty()) {
+    if (!shown_.chosen()) {
         messagebox(QStringLiteral("提示"), kChooseSetText);
         ddlb_1->set_focus();
         return;
     }
     if (!save_grids()) return;  // a failed store keeps the user here, with every edit
-    if (open_window(win::w_class_classroom) == nullptr) return;
+    if (open_window_on_set(win::w_class_classroom, shown_) == nullptr) return;
     close();
 }
 

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "app/current_set.h"
 #include "engine/working_state.h"
 #include "runtime/ui/controls.h"
 #include "runtime/grid/datastore.h"
@@ -46,7 +47,7 @@ struct PriorStores {
 // a grade. A class without a grade is passed over; an empty grade counts once a grade was named.
 QStringList grade_entries(const DataStore& classes);
 
-class w_prior_step : public Window {
+class w_prior_step : public Window, public ShowsSet {
 public:
     w_prior_step();
     ~w_prior_step() override;
@@ -75,8 +76,9 @@ public:
     int ll_teacher_count = 0;
     int ll_classroom_count = 0;
 
-    // The set whose rows the grids hold ("" while none is shown), with its days and periods.
-    const QString& shown_set() const { return shown_; }
+    // The set whose rows the grids hold (CurrentSet{} while none is shown), with its days and
+    // periods: the grids, checks, bulk actions and steps use it, never the current set.
+    const CurrentSet& shown_set() const override { return shown_; }
 
     // The window's own working state: the bookings of the set shown.
     WorkingState& state() { return *state_; }
@@ -111,7 +113,7 @@ private:
     bool read_stores(const QString& set, PriorStores& st);
     // The checks that the earlier steps' data exist, in the order of the edition; false when one
     // failed: its message was shown, its window opened and this window closed.
-    bool prerequisites_met(const QString& set, const PriorStores& st, bool subjects_first);
+    bool prerequisites_met(const CurrentSet& set, const PriorStores& st, bool subjects_first);
     // The set's week and lists beyond the system's limits: refused with a message (false).
     bool within_limits(int days, int periods, const PriorStores& st);
     // Loads the set into the window: lists, columns, rows, numbers and bookings.
@@ -157,7 +159,7 @@ private:
     void book(int c, int s, int d, int p);
 
     std::unique_ptr<WorkingState> state_ = std::make_unique<WorkingState>();
-    QString shown_;
+    CurrentSet shown_;
     QStringList class_names_;  // class number b's name at b - 1
     QStringList room_names_;   // room number r's name at r - 1
     bool opening_ = false;

@@ -10,8 +10,10 @@
 #include <set>
 #include <string>
 
-#include "exams/invigilation.h"
 #include "core/random.h"
+#include "exams/invigilation.h"
+#include "invigilation_reference.h"
+#include "support/exam_school.h"
 
 namespace orv::test {
 namespace {
@@ -177,6 +179,89 @@ TEST(Invigilation, TheSameSeedDrawsTheSamePlan) {
     const InvigilationPlan b = draw_invigilators(in);
     ASSERT_EQ(a.steps.size(), b.steps.size());
     for (size_t i = 0; i < a.steps.size(); ++i) EXPECT_EQ(a.steps[i].teacher, b.steps[i].teacher) << i;
+}
+
+// ---- the drawing as first written, draw for draw
+
+// Empty when the plans agree in every figure, list and draw; otherwise the first difference.
+std::string difference(const InvigilationPlan& got, const InvigilationPlan& want) {
+    if (got.slot_count != want.slot_count || got.demand != want.demand || got.participants != want.participants ||
+        got.min_average != want.min_average || got.max_average != want.max_average)
+        return "figures differ";
+    if (got.has_exam != want.has_exam || got.no_exam != want.no_exam) return "exam cells differ";
+    if (got.steps.size() != want.steps.size()) return "draws: " + std::to_string(got.steps.size()) + " against " + std::to_string(want.steps.size());
+    for (size_t i = 0; i < got.steps.size(); ++i) {
+        const DrawStep &a = got.steps[i], &b = want.steps[i];
+        if (a.room != b.room || a.slot != b.slot || a.kind != b.kind || a.teacher != b.teacher)
+            return "draw " + std::to_string(i) + " (room " + std::to_string(b.room) + ", slot " + std::to_string(b.slot) + "): teacher " +
+                   std::to_string(a.teacher) + " against " + std::to_string(b.teacher);
+    }
+    if (got.placed != want.placed) return "places differ";
+    if (got.load != want.load) return "loads differ";
+    return "";
+}
+
+// Draws with both from the same seed; afterwards the engine must stand at the same point, so
+// that both drew the same number of times.
+void expect_same_draws(const InvigilationInputs& in, std::uint64_t seed, const std::string& what) {
+    seed_random(seed);
+    const InvigilationPlan want = reference_draw_invigilators(in);
+    const int next_want = rand(1 << 30);
+    seed_random(seed);
+    const InvigilationPlan got = draw_invigilators(in);
+    const int next_got = rand(1 << 30);
+    EXPECT_EQ(difference(got, want), "") << what;
+    EXPECT_EQ(next_got, next_want) << what << ": the engine was drawn a different number of times";
+}
+
+TEST(Invigilation, DrawsAsTheDrawingAsFirstWritten) {
+    // Small schools with every kind of odd cell: nothing held, empty texts, short rows, no exam.
+    for (unsigned seed = 1; seed <= 300; ++seed) expect_same_draws(random_school(seed), seed, "odd school " + std::to_string(seed));
+
+    auto exam = [](int rooms, int teachers, int slot_count, int needed) {
+        ExamSchool s;
+        s.rooms = rooms;
+        s.teachers = teachers;
+        s.slot_count = slot_count;
+        s.needed = needed;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        ExamSchool school;
+    };
+    std::vector<Case> cases = {{"20 classes", class_exam_school(20)},
+                               {"60 classes", class_exam_school(60)},
+                               {"200 classes", class_exam_school(200)},
+                               {"1000 rooms x 1000 teachers", exam(1000, 1000, 4, 2)},
+                               {"three invigilators a room", exam(40, 90, 15, 3)},
+                               {"more teachers than places: minimum 0", exam(10, 300, 3, 2)},
+                               {"one teacher for many rooms", exam(30, 1, 5, 2)}};
+    // Loads that tie: every place an exam, everyone takes part, demand a multiple of the teachers
+    // (minimum and maximum equal).
+    ExamSchool even = exam(20, 40, 10, 2);
+    even.no_exam = even.left_out = even.never_free = even.barred = 0;
+    cases.push_back({"even loads", even});
+    ExamSchool even_barred = even;
+    even_barred.barred = 0.3;
+    cases.push_back({"even loads, many barred slots", even_barred});
+    // Many teachers never free, and few subjects taught twice over by one teacher.
+    ExamSchool never = class_exam_school(60);
+    never.never_free = 0.4;
+    cases.push_back({"teachers with no free slot", never});
+    ExamSchool twice = class_exam_school(60);
+    twice.subjects = 2;
+    twice.second_subject = 0.9;
+    cases.push_back({"subjects held twice", twice});
+    ExamSchool nobody_free = exam(5, 8, 3, 2);
+    nobody_free.never_free = 1;
+    cases.push_back({"nobody free", nobody_free});
+
+    for (Case& c : cases)
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            c.school.seed = seed;
+            expect_same_draws(build_exam_school(c.school), seed * 7919, std::string(c.what) + ", seed " + std::to_string(seed));
+        }
 }
 
 // ---- small schools

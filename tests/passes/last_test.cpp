@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "engine/working_state.h"
+#include "core/random.h"
 #include "scheduling/passes/last.h"
 #include "scheduling/passes/passes.h"
 #include "scheduling/passes/repair.h"
+#include "scheduling/passes/run.h"
 #include "scheduling/passes/worklists.h"
 #include "support/hard_rules.h"
 #include "support/random_school.h"
 #include "support/school_builder.h"
+#include "support/single_moves.h"
 #include "support/working_state.h"
 
 namespace orv {
@@ -283,6 +286,53 @@ TEST(LastPass, ChangesNothingWhenNothingCanBeDone) {
         run_pass(c.name);
         EXPECT_EQ(test::changes_since(*before), std::vector<std::string>{}) << c.name;
     }
+}
+
+// Five classes of 4 days of 9 periods, 10 subjects taught by 10 teachers (so that a teacher often
+// teaches two subjects of a class), one special room.
+test::RandomSchool five_classes(std::uint64_t seed) {
+    test::RandomSchool spec = test::benchmark_school(4, 9, 5);
+    spec.subjects = 10;
+    spec.teachers = 10;
+    spec.rooms = 1;
+    spec.seed = seed;
+    return spec;
+}
+
+TEST(LastPass, LeavesNoLessonThatAMoveOfItsKindCouldPlace) {
+    // Generated schools of five classes, 4 days of 9 periods, 10 subjects and 10 teachers, after the
+    // placement passes of a run (the leftover repair's two-cell sweeps make the same moves and would
+    // leave the pass nothing to do). Lessons that one move of a placed lesson of the class into a
+    // free cell of the class could place are placed; what stays unplaced has no such move left, only
+    // moves that the pass's tests refuse (a teacher or room the two lessons share, a lesson that
+    // would move within its own day) or none.
+    int movable_before = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const std::string label = "seed " + std::to_string(seed);
+        test::build_random_school(five_classes(seed));
+        seed_random(seed);
+        ASSERT_TRUE(fire_passes(false, [](const QString& name) -> std::function<void()> {
+            if (name == QLatin1String("cb_unsortkeshi") || name == QLatin1String("cb_last")) return {};
+            return pass_by_name(name);
+        }));
+        const auto missing_with = [](test::StepKind kind) {
+            int n = 0;
+            for (int c = 1; c <= ws().ban_shu; ++c)
+                for (int s = 1; s <= ws().subject_count; ++s)
+                    if (ws().class_use(c, s) < ws().class_subject(c, s) && test::best_single_step(c, s).kind == kind)
+                        n += ws().class_subject(c, s) - ws().class_use(c, s);
+            return n;
+        };
+        const int movable = missing_with(test::StepKind::move);
+        const int before = test::missing_lessons();
+        run_pass(label);
+        if (movable > 0) {
+            EXPECT_LT(test::missing_lessons(), before) << label;
+        }
+        EXPECT_EQ(missing_with(test::StepKind::move), 0) << label;
+        movable_before += movable;
+    }
+    EXPECT_GT(movable_before, 0);
 }
 
 TEST(LastPass, KeepsTheHardRulesOnRandomSchoolsLeftPartlyPlaced) {

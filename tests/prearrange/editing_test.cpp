@@ -130,7 +130,7 @@ TEST_P(Editing, TheSwitchShowsTheChosenSetAndChecksFollowIt) {
         Script script;
         ASSERT_TRUE(choose(*w->ddlb_1, set));
         EXPECT_EQ(current_set().name, set);
-        EXPECT_EQ(w->shown_set(), set);
+        EXPECT_EQ(w->shown_set().name, set);
         EXPECT_EQ(w->ll_teacher_count, set == A ? 3 : 4);
         EXPECT_EQ(w->state().th_used(1, 1), 1);  // 一班's fixed 语文, booked once
         if (set == A) script.expect_box(kWarn, kTeacherConflictText);
@@ -153,7 +153,7 @@ TEST_P(Editing, ASetThatIsGoneIsRefusedAndTheWindowStaysAsItWas) {
     script.expect_box(kWarn, kSetGoneText);
     ASSERT_TRUE(choose(*w->ddlb_1, B));
     script.finish();
-    EXPECT_EQ(w->shown_set(), A);
+    EXPECT_EQ(w->shown_set().name, A);
     EXPECT_EQ(current_set().name, A);
     EXPECT_EQ(w->ddlb_1->text(), A);
     EXPECT_EQ(w->dw_3->rowcount(), 2);

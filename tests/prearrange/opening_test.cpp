@@ -81,7 +81,7 @@ TEST_P(Opening, WithoutACurrentSetThePickerListsEverySetAndTheGridsStayEmpty) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->ddlb_1->enabled());
     EXPECT_EQ(items(w->ddlb_1), QStringList({"乙", "甲"}));
-    EXPECT_EQ(w->shown_set(), QString());
+    EXPECT_EQ(w->shown_set().name, QString());
     for (DataWindow* dw : {w->dw_1, w->dw_2, w->dw_3}) EXPECT_EQ(dw->rowcount(), 0);
     EXPECT_TRUE(items(w->list(QStringLiteral("ddlb_8"))).isEmpty());
     // Nothing to store and no set to step back to.
