@@ -39,8 +39,9 @@ QString previous_set(const QString& set) {
 }
 
 int load_set_rows(DataStore& ds, const QString& set_column, const QString& set) {
+    // Only the set's rows are read; the filter keeps rows of other sets out of view after a rescan too.
     ds.setfilter(eq(set_column, set));
-    const int n = ds.retrieve();
+    const int n = ds.retrieve(eq(set_column, set));
     ds.setsort(kRowOrder + QStringLiteral(" a"));
     ds.sort();
     return n;

@@ -33,7 +33,7 @@ bool read_set_names(SetOrder order, QStringList& names);
 // `set` is the oldest one or there are no sets.
 QString previous_set(const QString& set);
 
-// Keeps the rows whose set column equals `set`, reads the table and sorts on "hanghao a". The
+// Keeps the rows whose set column equals `set`, reads those rows and sorts on "hanghao a". The
 // number of rows, or -1 when the read failed (the store is then empty).
 int load_set_rows(DataStore& ds, const QString& set_column, const QString& set);
 

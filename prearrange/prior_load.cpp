@@ -348,6 +348,8 @@ void w_prior_step::number_assignments(const PriorStores& st) {
 }
 
 void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
+    // The grids read the set's week and no cell past it.
+    for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->setcellsread(std::min(state_->week_count * state_->class_count, kMaxWeekCells));
     bool ok = load_set_rows(*dw_1, kTermName, set) >= 0;
     ok = load_set_rows(*dw_2, kTermName, set) >= 0 && ok;
     // The earlier build's fixed lessons have no set column: one row per class name serves every set.

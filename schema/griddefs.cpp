@@ -48,6 +48,15 @@ void add_numbered(GridDef& g, int n, const std::function<Col(int)>& make) {
     for (int k = 1; k <= n; ++k) g.columns.push_back(make(k));
 }
 
+// The hundred week-cell columns of a week grid, made by one rule; make(k) gives cell k.
+void add_week_cells(GridDef& g, const std::function<Col(int)>& make) {
+    for (int k = 1; k <= 100; ++k) {
+        ColumnDef c = make(k);
+        c.week_cell = k;
+        g.columns.push_back(c);
+    }
+}
+
 QString num(const QString& prefix, int k) { return prefix + QString::number(k); }
 
 const QStringList kSlotNames = {
@@ -157,7 +166,7 @@ std::vector<GridDef> build() {
     {  // lesson cells of the week per class of a set: ticked means no lesson
         GridDef g = make(QStringLiteral("dw_class_classes"), QStringLiteral("class_classes"), {class_name, term_name});
         g.columns.push_back(text(class_name, 10, QStringLiteral(" 班级")));
-        add_numbered(g, 100, [](int k) {
+        add_week_cells(g, [](int k) {
             return text(num(QStringLiteral("class_"), k), 10, QString::number(k))
                 .checkbox(QStringLiteral("不安排"), QStringLiteral("安排"));
         });
@@ -217,7 +226,7 @@ std::vector<GridDef> build() {
         GridDef g = make(QStringLiteral("dw_prior_kechengbiao"), QStringLiteral("class_kecheng_prior"),
                          kLibraryEdition ? QStringList{class_name} : QStringList{class_name, term_name});
         g.columns.push_back(text(class_name, 10, QStringLiteral(" 班   级")).readonly());
-        add_numbered(g, 100, [](int k) { return text(num(QStringLiteral("class_"), k), 10).dropdown(); });
+        add_week_cells(g, [](int k) { return text(num(QStringLiteral("class_"), k), 10).dropdown(); });
         g.columns.push_back(integer(hanghao));
         if constexpr (!kLibraryEdition) g.columns.push_back(text(term_name, 30));
         all.push_back(g);
@@ -227,7 +236,7 @@ std::vector<GridDef> build() {
                                     const QString& heading) {
         GridDef g = make(name, table, {row_name, term_name});
         g.columns.push_back(text(row_name, width, heading).readonly());
-        add_numbered(g, 100, [](int k) {
+        add_week_cells(g, [](int k) {
             return text(num(QStringLiteral("c_"), k), 10).checkbox(kForbidden, QStringLiteral("允许 ")).initial(kCellFree);
         });
         g.columns.push_back(set_column());
@@ -241,7 +250,7 @@ std::vector<GridDef> build() {
     {  // stored class timetable
         GridDef g = make(QStringLiteral("dw_kechengbiao"), QStringLiteral("class_kecheng"), {class_name, term_name});
         g.columns.push_back(text(class_name, 10, QStringLiteral(" 班级")).readonly());
-        add_numbered(g, 100, [](int k) { return text(num(QStringLiteral("class_"), k), 10).dropdown(); });
+        add_week_cells(g, [](int k) { return text(num(QStringLiteral("class_"), k), 10).dropdown(); });
         g.columns.push_back(set_column());
         g.columns.push_back(integer(hanghao));
         g.columns.push_back(text(col::grade_name, 10));
@@ -261,7 +270,7 @@ std::vector<GridDef> build() {
         GridDef g = make(QStringLiteral("dw_teacher_subject"), QStringLiteral("teacher_subject"),
                          {col::th_name, term_name});
         g.columns.push_back(text(col::th_name, 10, QStringLiteral(" 姓名")).readonly());
-        add_numbered(g, 100, [](int k) {
+        add_week_cells(g, [](int k) {
             return text(num(QStringLiteral("class_"), k), 10, k == 1 ? QStringLiteral(" 1") : QString::number(k));
         });
         g.columns.push_back(set_column());
@@ -272,7 +281,7 @@ std::vector<GridDef> build() {
         GridDef g = make(QStringLiteral("dw_classroom_subject"), QStringLiteral("classroom_subject"),
                          {col::class_room, term_name});
         g.columns.push_back(text(col::class_room, 20, QStringLiteral(" 功能室")));
-        add_numbered(g, 100, [](int k) { return text(num(QStringLiteral("class_"), k), 10, QString::number(k)); });
+        add_week_cells(g, [](int k) { return text(num(QStringLiteral("class_"), k), 10, QString::number(k)); });
         g.columns.push_back(set_column());
         g.columns.push_back(integer(hanghao));
         all.push_back(g);

@@ -204,6 +204,8 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     }
 
     // dw_2 is read last: a teacher timetable that an earlier save could not store is rebuilt anew.
+    // Its rows are all laid out anew, so only the keys matter; the week is read as far as it goes.
+    dw_2.setcellsread(cells_in_use());
     if (!read(dw_2, QStringLiteral("hanghao a, th_name a"), &set_name)) return read_failed();
 
     // Both timetables in one transaction: a failure (or a crash) between them leaves the old pair.
@@ -213,6 +215,7 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     if constexpr (kLibraryEdition) {
         // The earlier build stores the special-room timetable too, in the same transaction.
         if (dw_3 && rooms) {
+            dw_3->setcellsread(cells_in_use());
             if (!read(*dw_3, QStringLiteral("hanghao a, class_room a"), &set_name)) return read_failed();
             lay_out_rows(*dw_3, *rooms, col::class_room, ws().classroom_count, set_name);
             fill_room_timetable(dw_1, *dw_3);

@@ -93,6 +93,8 @@ int RowsByName::row(const QString& name) const {
 std::unique_ptr<DataStore> SetLoad::fetch(const char* def, const QString& column, const QVariant& value,
                                           const char* sort) {
     auto ds = std::make_unique<DataStore>(griddef(QString::fromLatin1(def)), sqlca);
+    // Week grids are read as far as the set's week goes (the set's row, read first, sets it).
+    ds->setcellsread(cells());
     if (ds->retrieve(column.isEmpty() ? Criteria() : eq(column, value)) < 0) read_failed = true;
     ds->setsort(QString::fromLatin1(sort));
     ds->sort();
@@ -391,6 +393,7 @@ void SetLoad::load_fixed_lessons() {
 }
 
 void SetLoad::load_result_rows(DataStore& grid) {
+    grid.setcellsread(cells());
     if (grid.retrieve(eq(kTermName, name)) < 0) {
         // Not "no stored timetable": new rows would be written over the stored one.
         read_failed = true;

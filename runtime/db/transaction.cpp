@@ -64,7 +64,11 @@ Transaction::Transaction()
 Transaction::~Transaction() {
     // The program's own connection lives until the process ends, and the process end drops it: by
     // the time static objects are destroyed, Qt's connection registry may already be gone.
-    if (this == &sqlca) return;
+    if (this == &sqlca) {
+        for (auto& [sql, q] : prepared_) (void)q.release();
+        return;
+    }
+    drop_prepared();
     if (QSqlDatabase::contains(connection_name_)) {
         {
             QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
@@ -108,6 +112,8 @@ bool Transaction::connect() {
     // Connecting again keeps the answer to whether the connection was lost or dropped on purpose
     // until a connection is made.
     const bool was_dropped = dropped_;
+    // Statements prepared on a connection that went away belong to its driver: they go before it.
+    drop_prepared();
     if (connected()) disconnect();
     dropped_ = was_dropped;
     if (DBMS.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0) {
@@ -220,6 +226,7 @@ bool Transaction::begin_if_manual() {
 
 bool Transaction::disconnect() {
     dropped_ = true;
+    drop_prepared();
     if (QSqlDatabase::contains(connection_name_)) {
         {
             QSqlDatabase d = QSqlDatabase::database(connection_name_, false);
@@ -252,8 +259,13 @@ bool Transaction::end_transaction(bool keep) {
         record_ok(0);
         return true;
     }
+    // The prepared statements go after the transaction has ended, not before: freeing a statement
+    // on a connection the server has ended makes the ODBC driver give the transaction up quietly,
+    // and the commit would then report success for work the server never received.
     QSqlDatabase d = db();
-    if (!(keep ? d.commit() : d.rollback())) {
+    const bool ended = keep ? d.commit() : d.rollback();
+    drop_prepared();
+    if (!ended) {
         const QString text = d.lastError().text().trimmed();
         restart_after_failure();
         record_error(text);
@@ -278,6 +290,7 @@ bool Transaction::end_transaction(bool keep) {
 // than left to commit statement by statement.
 void Transaction::restart_after_failure() {
     dirty_ = false;
+    drop_prepared();
     if (AutoCommit || !connected()) return;
     QSqlDatabase d = db();
     if (d.rollback() && d.transaction()) return;
@@ -315,6 +328,20 @@ QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
 
 }  // namespace
 
+void Transaction::drop_prepared() { prepared_.clear(); }
+
+QSqlQuery* Transaction::prepared(const QString& sql, QString& error) {
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end()) return it->second.get();
+    auto q = std::make_unique<QSqlQuery>(db());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        error = q->lastError().text().trimmed();
+        return nullptr;
+    }
+    return prepared_.emplace(sql, std::move(q)).first->second.get();
+}
+
 bool Transaction::execute(const QString& sql, const QVariantList& params) {
     const bool changed_before = dirty_;
     for (int attempt = 0;; ++attempt) {
@@ -325,15 +352,23 @@ bool Transaction::execute(const QString& sql, const QVariantList& params) {
         dirty_ = true;
         QString error;
         long rows = 0;
-        {
-            QSqlQuery q(db());
-            error = run(q, sql, params);
-            rows = std::max(0, q.numRowsAffected());
+        QSqlQuery* q = prepared(sql, error);
+        if (q) {
+            for (qsizetype i = 0; i < params.size(); ++i) q->bindValue(static_cast<int>(i), params[i]);
+            if (q->exec()) {
+                rows = std::max(0, q->numRowsAffected());
+                // The statement keeps its preparation but no result: nothing stays open against the commit.
+                q->finish();
+            } else {
+                error = q->lastError().text().trimmed();
+            }
         }
         if (error.isEmpty()) {
             record_ok(rows);
             return true;
         }
+        // A statement that failed is prepared afresh the next time.
+        prepared_.erase(sql);
         record_error(error);
         // Nothing of this transaction is lost by connecting again when nothing had changed yet.
         if (attempt > 0 || changed_before || dropped_ || failure() != DbFailure::ConnectionLost) return false;
@@ -385,12 +420,13 @@ bool Transaction::select_once(const QString& sql, const QVariantList& params, st
         if (!error.isEmpty()) {
             record_error(error);
         } else {
-            if (shape) *shape = q.record();
+            const QSqlRecord columns = q.record();
+            if (shape) *shape = columns;
+            const int n = columns.count();
             while (q.next()) {
-                const QSqlRecord rec = q.record();
                 QVariantList row;
-                row.reserve(rec.count());
-                for (int i = 0; i < rec.count(); ++i) row.append(rec.value(i));
+                row.reserve(n);
+                for (int i = 0; i < n; ++i) row.append(q.value(i));
                 rows.push_back(std::move(row));
             }
             if (q.lastError().isValid()) {

@@ -7,7 +7,11 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <map>
+#include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace orv {
 
@@ -81,8 +85,10 @@ public:
     // A null parameter should carry its column's type (QVariant(QMetaType::fromType<int>()) for an
     // integer column): a server that prepares statements types the parameter from it.
     // A statement that finds the connection lost (not one dropped by disconnect()) while its
-    // transaction has changed nothing yet connects again and runs once more; within a transaction that has changed something the
-    // caller must run the whole transaction again.
+    // transaction has changed nothing yet connects again and runs once more; within a transaction that
+    // has changed something the caller must run the whole transaction again.
+    // Within one transaction a statement text is prepared once: a save that writes many rows of one
+    // shape binds and runs the prepared statement again for every row.
     [[nodiscard]] bool execute(const QString& sql, const QVariantList& params = {});
     // A query; every row's columns in order. sqlcode is 100 when it returned no row. A query in a
     // transaction that has changed nothing ends that transaction (and begins the next), so that no
@@ -113,6 +119,11 @@ private:
     bool select_once(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows, QSqlRecord* shape);
     void restart_after_failure();
     QString masked(const QString& text) const;
+    // Statements prepared in the current transaction by execute(), by their text; dropped when the
+    // transaction ends and before the connection goes.
+    std::map<QString, std::unique_ptr<QSqlQuery>> prepared_;
+    QSqlQuery* prepared(const QString& sql, QString& error);
+    void drop_prepared();
 };
 
 // The default transaction object.

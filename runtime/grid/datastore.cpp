@@ -79,6 +79,16 @@ QVariant bind_value(ColType type, const QVariant& v) {
     return v;
 }
 
+// A null of a column's type, for binding.
+QVariant typed_null(ColType type) {
+    switch (type) {
+    case ColType::Integer: return QVariant(QMetaType::fromType<int>());
+    case ColType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+    case ColType::Text: break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- values
@@ -195,6 +205,7 @@ void DataStore::setdataobject(const GridDef& def) {
     deleted_.clear();
     filter_ = Criteria();
     sort_.clear();
+    cells_read_ = 0;
     notify_reset_end();
 }
 
@@ -265,7 +276,8 @@ int DataStore::column_no(const QString& name) const {
 int DataStore::retrieve(const Criteria& where) {
     bool ok = false;
     std::vector<QVariantList> out;
-    std::vector<size_t> read;  // the columns read, by index; computed columns are not
+    std::vector<size_t> read;    // the columns read, by index; computed columns are not
+    std::vector<size_t> unread;  // week cells past the cells read: null, not their initial value
     std::vector<std::pair<int, QVariant>> tests;
     if (def_.table.isEmpty() || !is_identifier(def_.table)) {
         fail(QStringLiteral("definition %1 names no readable table").arg(def_.name));
@@ -275,6 +287,10 @@ int DataStore::retrieve(const Criteria& where) {
         QStringList cols;
         for (size_t i = 0; i < def_.columns.size(); ++i) {
             if (def_.columns[i].compute) continue;
+            if (cells_read_ > 0 && def_.columns[i].week_cell > cells_read_) {
+                unread.push_back(i);
+                continue;
+            }
             cols << def_.columns[i].column();
             read.push_back(i);
         }
@@ -310,6 +326,7 @@ int DataStore::retrieve(const Criteria& where) {
     primary_.reserve(out.size());
     for (const QVariantList& values : out) {
         Row r = new_row();
+        for (const size_t i : unread) r.cur[i] = QVariant();
         for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
             const size_t i = read[k];
             bool conv = false;
@@ -644,13 +661,11 @@ bool DataStore::write_insert(const Row& r, QString& err) {
     for (size_t i = 0; i < def_.columns.size(); ++i) {
         const ColumnDef& c = def_.columns[i];
         if (!c.updatable) continue;
+        // Nulls are bound too, typed as their column: every row of a store is one statement, which
+        // the transaction prepares once for all of them.
         cols << c.column();
-        if (!r.cur[i].isValid()) {
-            marks << QStringLiteral("NULL");
-        } else {
-            marks << QStringLiteral("?");
-            params << bind_value(c.type, r.cur[i]);
-        }
+        marks << QStringLiteral("?");
+        params << (r.cur[i].isValid() ? bind_value(c.type, r.cur[i]) : typed_null(c.type));
     }
     if (cols.isEmpty()) {
         err = QStringLiteral("definition %1 has no updatable column").arg(def_.name);

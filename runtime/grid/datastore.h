@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <vector>
 
 namespace orv {
@@ -123,6 +124,11 @@ public:
     [[nodiscard]] int retrieve(const Criteria& where = Criteria());
     // Drops every row of every buffer; nothing is written.
     void reset();
+    // Week cells that retrieve reads: cells 1 .. `cells` of the definition's week-cell columns, the
+    // set's week; 0 reads them all. A cell past them stays null in the rows read, and since nothing
+    // changes it, an update leaves the stored value as it is. Kept until the definition changes.
+    void setcellsread(int cells) { cells_read_ = std::max(0, cells); }
+    int cellsread() const { return cells_read_; }
 
     int rowcount() const { return count(Buffer::Primary); }
     int filteredcount() const { return count(Buffer::Filter); }
@@ -246,6 +252,7 @@ protected:
     Criteria filter_;
     std::vector<SortKey> sort_;
     DataStoreListener* listener_ = nullptr;
+    int cells_read_ = 0;
 };
 
 }  // namespace orv

@@ -34,6 +34,9 @@ struct ColumnDef {
     // by column number 1..n) whenever it is read; it is neither read from nor written to the table,
     // and takes no input.
     std::function<QVariant(const std::vector<QVariant>& row)> compute;
+    // The cell of the week (1 .. 100: day-major, period within the day) that the column holds in a
+    // week grid; 0 for every other column.
+    int week_cell = 0;
 
     QString column() const { return dbname.isEmpty() ? name : dbname; }
 };

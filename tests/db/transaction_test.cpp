@@ -216,6 +216,42 @@ TEST_P(TransactionTest, AfterAFailedCommitAndRollBackTheNextStatementsAreOneTran
     EXPECT_EQ(names_seen_elsewhere(), (QStringList{"A", "E"}));
 }
 
+TEST_P(TransactionTest, OneStatementRunsForManyRowsAcrossFailuresAndCommits) {
+    // The same statement text again and again in one transaction, reads in between.
+    for (int i = 1; i <= 30; ++i) {
+        ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("表%1").arg(i, 2, 10, QLatin1Char('0')))))
+            << sqlca.sqlerrtext.toStdString();
+        EXPECT_EQ(sqlca.sqlnrows, 1);
+        if (i % 10 == 0) EXPECT_EQ(set_names(sqlca).size(), i);
+    }
+    ASSERT_TRUE(sqlca.commit()) << sqlca.sqlerrtext.toStdString();
+    EXPECT_EQ(names_seen_elsewhere().size(), 30);
+
+    // A failed run of it, then the same text runs again after the roll-back, and after a commit.
+    EXPECT_FALSE(sqlca.execute(kInsertSet, set_row(QStringLiteral("表01"))));
+    EXPECT_EQ(sqlca.sqlcode, -1);
+    ASSERT_TRUE(sqlca.rollback());
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("表31")))) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    ASSERT_TRUE(sqlca.execute(kInsertSet, set_row(QStringLiteral("表32")))) << sqlca.sqlerrtext.toStdString();
+    const QString remove = QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?");
+    ASSERT_TRUE(sqlca.execute(remove, {QStringLiteral("表02")}));
+    EXPECT_EQ(sqlca.sqlnrows, 1);
+    ASSERT_TRUE(sqlca.execute(remove, {QStringLiteral("没有")}));
+    EXPECT_EQ(sqlca.sqlnrows, 0);
+    ASSERT_TRUE(sqlca.commit()) << sqlca.sqlerrtext.toStdString();
+    const QStringList seen = names_seen_elsewhere();
+    EXPECT_EQ(seen.size(), 31);
+    EXPECT_TRUE(seen.contains(QStringLiteral("表32")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("表02")));
+
+    // A reconnect drops what was prepared on the old connection.
+    ASSERT_TRUE(sqlca.connect()) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.execute(remove, {QStringLiteral("表03")})) << sqlca.sqlerrtext.toStdString();
+    EXPECT_EQ(sqlca.sqlnrows, 1);
+    ASSERT_TRUE(sqlca.commit());
+}
+
 ORVANE_DB_BACKENDS(TransactionTest);
 
 // The driver's texts go to the database log, never with the password in them, even when the

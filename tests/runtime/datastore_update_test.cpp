@@ -240,6 +240,56 @@ TEST_P(DataStoreDb, NamesWithQuotesSelectOnlyTheirOwnRows) {
     }
 }
 
+TEST_P(DataStoreDb, CellsPastTheWeekAreNotReadAndKeepTheirStoredValues) {
+    // A teacher's unavailable cells: cell 3 inside a week of 40 cells, cell 45 past it.
+    QStringList cols{QStringLiteral("th_name"), QStringLiteral("biao_name"), QStringLiteral("hanghao")};
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    QVariantList values{QStringLiteral("张老师"), QStringLiteral("s1"), 1};
+    for (int k = 1; k <= 100; ++k) {
+        cols << QStringLiteral("c_%1").arg(k);
+        marks << QStringLiteral("?");
+        values << (k == 3 || k == 45 ? QStringLiteral("禁止") : QStringLiteral("允许"));
+    }
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO disable_teacher (%1) VALUES (%2)")
+                                  .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                              values))
+        << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    const auto stored_cell = [](int k) {
+        std::vector<QVariantList> rows;
+        EXPECT_TRUE(sqlca.select(QStringLiteral("SELECT c_%1 FROM disable_teacher").arg(k), {}, rows));
+        return rows.size() == 1 ? rows[0][0].toString() : QStringLiteral("<%1 rows>").arg(rows.size());
+    };
+
+    DataStore ds(griddef(QStringLiteral("dis_teacher")));
+    ds.setcellsread(40);
+    ASSERT_EQ(ds.retrieve(eq("term_name", "s1")), 1) << sqlca.sqlerrtext.toStdString();
+    EXPECT_EQ(ds.getitemstring(1, "c_3"), "禁止");
+    EXPECT_EQ(ds.getitemstring(1, "c_40"), "允许");
+    EXPECT_TRUE(ds.isnull(1, "c_41"));
+    EXPECT_TRUE(ds.isnull(1, "c_45"));
+    EXPECT_EQ(ds.getitemstring(1, "th_name"), "张老师");
+    EXPECT_EQ(ds.getitemnumber(1, "hanghao"), 1);
+
+    // A change inside the week is written; the cells that were not read stay as stored.
+    ds.setitem(1, "c_3", "允许");
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored_cell(3), "允许");
+    EXPECT_EQ(stored_cell(45), "禁止");
+
+    // The limit holds through later reads; 0 reads every cell, and a new definition drops the limit.
+    ASSERT_EQ(ds.retrieve(), 1);
+    EXPECT_TRUE(ds.isnull(1, "c_45"));
+    ds.setcellsread(0);
+    ASSERT_EQ(ds.retrieve(), 1);
+    EXPECT_EQ(ds.getitemstring(1, "c_45"), "禁止");
+    ds.setcellsread(40);
+    ds.setdataobject(griddef(QStringLiteral("dis_teacher")));
+    ASSERT_EQ(ds.retrieve(), 1);
+    EXPECT_EQ(ds.getitemstring(1, "c_45"), "禁止");
+}
+
 ORVANE_DB_BACKENDS(DataStoreDb);
 
 }  // namespace

@@ -113,15 +113,15 @@ protected:
 
     // The grid's week cells of every class against the working timetable: a lesson shows its
     // subject (the cell text without its marker), a free or no-lesson cell one blank; cells past
-    // the set's week keep `beyond`.
-    static void expect_grid_shows_timetable(const w_class_kechengbiao* w, const QString& beyond) {
+    // the set's week are not read and hold nothing.
+    static void expect_grid_shows_timetable(const w_class_kechengbiao* w) {
         const int cells = ws().week_count * ws().class_count;
         ASSERT_EQ(w->dw_1->rowcount(), ws().ban_shu);
         for (int c = 1; c <= ws().ban_shu; ++c) {
             for (int j = 1; j <= kMaxWeekCells; ++j) {
                 const QString shown = w->dw_1->getitemstring(c, QStringLiteral("class_%1").arg(j));
                 if (j > cells) {
-                    EXPECT_EQ(shown, beyond) << "class " << c << " cell " << j;
+                    EXPECT_TRUE(w->dw_1->isnull(c, QStringLiteral("class_%1").arg(j))) << "class " << c << " cell " << j;
                     continue;
                 }
                 const QString text = ws().class_((j - 1) / ws().class_count + 1, (j - 1) % ws().class_count + 1, c);
@@ -224,7 +224,7 @@ TEST_P(RunWindowTest, EachSupportedWeekIsScheduledWholeAndShown) {
 
         run(w, 1000 + k.days);
 
-        expect_grid_shows_timetable(w, kOld);
+        expect_grid_shows_timetable(w);
         const QStringList unplaced = expected_unplaced(plan);
         expect_list_shown(w, unplaced);
         EXPECT_TRUE(hard_rules_hold(&before));
@@ -306,7 +306,7 @@ TEST_P(RunWindowTest, TheRepairPlacesWhatThePassesOfAFiveDaySetLeave) {
     FixedSnapshot before = take_snapshot();
     run(w, 7);
     EXPECT_TRUE(hard_rules_hold(&before));
-    expect_grid_shows_timetable(w, QString());
+    expect_grid_shows_timetable(w);
     const QStringList left = {item(1, sheng, 2), item(1, hua, 3), item(2, sheng, 2), item(2, hua, 3)};
     EXPECT_EQ(expected_unplaced(plan), left);
     expect_list_shown(w, left);
@@ -320,7 +320,7 @@ TEST_P(RunWindowTest, TheRepairPlacesWhatThePassesOfAFiveDaySetLeave) {
     before = take_snapshot();
     run(w, 7);
     EXPECT_TRUE(hard_rules_hold(&before));
-    expect_grid_shows_timetable(w, QString());
+    expect_grid_shows_timetable(w);
     EXPECT_EQ(expected_unplaced(plan), QStringList{});
     expect_list_shown(w, {});
     int repaired = 0;
@@ -364,7 +364,7 @@ TEST_P(RunWindowTest, ConsecutiveModeStartsWithTheDoubleLessons) {
                 if (ws().class_(d, p, c) == kSubjects[0] + QLatin1Char('1') && ws().class_(d, p + 1, c) == ws().class_(d, p, c)) ++doubled;
         EXPECT_EQ(doubled, plan.at({c, 1}) - 5) << "class " << c;
     }
-    expect_grid_shows_timetable(w, kOld);
+    expect_grid_shows_timetable(w);
     expect_list_shown(w, expected_unplaced(plan));
 
     // The whole run in consecutive mode.
@@ -375,7 +375,7 @@ TEST_P(RunWindowTest, ConsecutiveModeStartsWithTheDoubleLessons) {
     run(w, 11);
     EXPECT_TRUE(hard_rules_hold(&before));
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(ws().class_double_used(c, 1), plan.at({c, 1}) - 5) << "class " << c;
-    expect_grid_shows_timetable(w, kOld);
+    expect_grid_shows_timetable(w);
     const QStringList unplaced = expected_unplaced(plan);
     expect_list_shown(w, unplaced);
     EXPECT_EQ(missing_lessons(), 0);
