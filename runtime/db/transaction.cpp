@@ -1,5 +1,6 @@
 #include "runtime/db/transaction.h"
 
+#include "runtime/db/bulk_read.h"
 #include "runtime/db/dblog.h"
 
 #include <QAtomicInt>
@@ -422,14 +423,24 @@ bool Transaction::select_once(const QString& sql, const QVariantList& params, st
         } else {
             const QSqlRecord columns = q.record();
             if (shape) *shape = columns;
-            const int n = columns.count();
-            while (q.next()) {
-                QVariantList row;
-                row.reserve(n);
-                for (int i = 0; i < n; ++i) row.append(q.value(i));
-                rows.push_back(std::move(row));
+            // The rows come in blocks where the driver can deliver them so; otherwise, or when a
+            // value did not fit its block, row by row.
+            const bool wide_text = db().driver()->dbmsType() == QSqlDriver::PostgreSQL;
+            const BulkRead bulk = read_in_bulk(q, wide_text, rows);
+            QString again;
+            if (bulk == BulkRead::Again) again = run(q, sql, params);
+            if (bulk != BulkRead::Done && again.isEmpty()) {
+                const int n = columns.count();
+                while (q.next()) {
+                    QVariantList row;
+                    row.reserve(n);
+                    for (int i = 0; i < n; ++i) row.append(q.value(i));
+                    rows.push_back(std::move(row));
+                }
             }
-            if (q.lastError().isValid()) {
+            if (!again.isEmpty()) {
+                record_error(again);
+            } else if (q.lastError().isValid()) {
                 rows.clear();
                 record_error(q.lastError().text().trimmed());
             } else {

@@ -655,25 +655,44 @@ bool DataStore::write_update(const Row& r, QString& err) {
     return true;
 }
 
-bool DataStore::write_insert(const Row& r, QString& err) {
-    QStringList cols, marks;
-    QVariantList params;
+bool DataStore::write_inserts(const std::vector<const Row*>& rows, QString& err) {
+    // Several rows to a statement: a driver that prepares a statement anew at every run (SQLite's
+    // does) then parses a hundred-column INSERT once for many rows. Nulls are bound too, typed as
+    // their column, so that all full batches of a store are one statement text, prepared once by
+    // the transaction; the parameters of one statement stay well within every database's limit.
+    constexpr size_t kMaxRowsPerStatement = 64;
+    constexpr size_t kMaxParameters = 8000;
+    if (rows.empty()) return true;
+    QStringList cols;
+    std::vector<size_t> written;
     for (size_t i = 0; i < def_.columns.size(); ++i) {
-        const ColumnDef& c = def_.columns[i];
-        if (!c.updatable) continue;
-        // Nulls are bound too, typed as their column: every row of a store is one statement, which
-        // the transaction prepares once for all of them.
-        cols << c.column();
-        marks << QStringLiteral("?");
-        params << (r.cur[i].isValid() ? bind_value(c.type, r.cur[i]) : typed_null(c.type));
+        if (!def_.columns[i].updatable) continue;
+        cols << def_.columns[i].column();
+        written.push_back(i);
     }
     if (cols.isEmpty()) {
         err = QStringLiteral("definition %1 has no updatable column").arg(def_.name);
         return false;
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(def_.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    return tr_->execute(sql, params);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(def_.table, cols.join(QStringLiteral(", ")));
+    const QString marks = QStringLiteral("(") + QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                          QStringLiteral(")");
+    const size_t per_statement = std::clamp<size_t>(kMaxParameters / written.size(), 1, kMaxRowsPerStatement);
+    for (size_t at = 0; at < rows.size(); at += per_statement) {
+        const size_t n = std::min(per_statement, rows.size() - at);
+        const QString sql = head + QStringList(static_cast<qsizetype>(n), marks).join(QStringLiteral(", "));
+        QVariantList params;
+        params.reserve(static_cast<qsizetype>(n * written.size()));
+        for (size_t k = at; k < at + n; ++k) {
+            const Row& r = *rows[k];
+            for (const size_t i : written) {
+                const ColType type = def_.columns[i].type;
+                params << (r.cur[i].isValid() ? bind_value(type, r.cur[i]) : typed_null(type));
+            }
+        }
+        if (!tr_->execute(sql, params)) return false;
+    }
+    return true;
 }
 
 int DataStore::update(bool accept, bool reset_flags) {
@@ -692,8 +711,12 @@ int DataStore::update(bool accept, bool reset_flags) {
         if (!(ok = write_delete(r, err))) break;
     for (size_t i = 0; ok && i < primary_.size(); ++i)
         if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], err);
-    for (size_t i = 0; ok && i < primary_.size(); ++i)
-        if (primary_[i].status == RowStatus::NewModified) ok = write_insert(primary_[i], err);
+    if (ok) {
+        std::vector<const Row*> inserts;
+        for (const Row& r : primary_)
+            if (r.status == RowStatus::NewModified) inserts.push_back(&r);
+        ok = write_inserts(inserts, err);
+    }
     if (!ok) {
         if (!err.isEmpty()) fail(err);
         return -1;

@@ -239,7 +239,7 @@ protected:
 
     bool write_delete(const Row& r, QString& err);
     bool write_update(const Row& r, QString& err);
-    bool write_insert(const Row& r, QString& err);
+    bool write_inserts(const std::vector<const Row*>& rows, QString& err);
     bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const;
     void fail(const QString& text) const;
 

@@ -178,6 +178,73 @@ TEST_P(TransactionTest, ReportsRowCountsNoRowsAndTypes) {
     EXPECT_EQ(rows[0][1].toDateTime(), QDateTime(QDate(2024, 9, 1), QTime(0, 0)));
 }
 
+TEST_P(TransactionTest, ManyRowsOfManyColumnsComeBackWholeAndInPlace) {
+    // More rows of more columns than one block of a read holds: every cell comes back in its row
+    // and column, nulls as nulls, empty text as empty text, numbers as numbers.
+    constexpr int kRows = 300;
+    const auto cell = [](int row, int c) -> QVariant {
+        if ((row + c) % 7 == 0) return QVariant(QMetaType::fromType<QString>());
+        if ((row + c) % 11 == 0) return QString("");
+        return QStringLiteral("语%1数%2").arg(row).arg(c);
+    };
+    QStringList columns{QStringLiteral("class_name"), QStringLiteral("term_name"), QStringLiteral("hanghao")};
+    for (int c = 1; c <= 100; ++c) columns << QStringLiteral("class_%1").arg(c);
+    const QString insert = QStringLiteral("INSERT INTO class_kecheng_prior (%1) VALUES (%2)")
+                               .arg(columns.join(QStringLiteral(", ")),
+                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    for (int row = 1; row <= kRows; ++row) {
+        QVariantList values{QStringLiteral("班%1").arg(row, 3, 10, QLatin1Char('0')), QStringLiteral("表"),
+                            row % 5 == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(row)};
+        for (int c = 1; c <= 100; ++c) values << cell(row, c);
+        ASSERT_TRUE(sqlca.execute(insert, values)) << sqlca.sqlerrtext.toStdString();
+    }
+    ASSERT_TRUE(sqlca.commit());
+
+    std::vector<QVariantList> rows;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT %1 FROM class_kecheng_prior WHERE term_name = ? ORDER BY class_name")
+                                 .arg(columns.join(QStringLiteral(", "))),
+                             {QStringLiteral("表")}, rows))
+        << sqlca.sqlerrtext.toStdString();
+    ASSERT_EQ(rows.size(), size_t(kRows));
+    EXPECT_EQ(sqlca.sqlnrows, kRows);
+    for (int row = 1; row <= kRows; ++row) {
+        const QVariantList& r = rows[size_t(row - 1)];
+        ASSERT_EQ(r.size(), columns.size());
+        EXPECT_EQ(r[0].toString(), QStringLiteral("班%1").arg(row, 3, 10, QLatin1Char('0')));
+        if (row % 5 == 0) {
+            EXPECT_TRUE(r[2].isNull()) << row;
+        } else {
+            EXPECT_EQ(r[2].typeId(), QMetaType::Int) << row;
+            EXPECT_EQ(r[2].toInt(), row);
+        }
+        for (int c = 1; c <= 100; ++c) {
+            const QVariant want = cell(row, c);
+            const QVariant& got = r[c + 2];
+            ASSERT_EQ(got.isNull(), want.isNull()) << "row " << row << " cell " << c;
+            if (!want.isNull()) {
+                ASSERT_EQ(got.typeId(), QMetaType::QString) << "row " << row << " cell " << c;
+                ASSERT_EQ(got.toString(), want.toString()) << "row " << row << " cell " << c;
+            }
+        }
+    }
+
+    // SQLite keeps text longer than its column's declared width; such a value comes back whole,
+    // and so do the rows around it.
+    if (GetParam() == test::Backend::SQLite) {
+        const QString longer = QStringLiteral("这段文字比这一列规定的十个字长得多，数据库照样保存了它");
+        ASSERT_TRUE(sqlca.execute(QStringLiteral("UPDATE class_kecheng_prior SET class_40 = ? WHERE class_name = ?"),
+                                  {longer, QStringLiteral("班150")}));
+        ASSERT_TRUE(sqlca.commit());
+        ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT class_name, class_40, class_41 FROM class_kecheng_prior ORDER BY class_name"),
+                                 {}, rows));
+        ASSERT_EQ(rows.size(), size_t(kRows));
+        EXPECT_EQ(rows[149][1].toString(), longer);
+        EXPECT_EQ(rows[148][1], cell(149, 40).isNull() ? QVariant() : cell(149, 40));
+        EXPECT_EQ(rows[299][0].toString(), QStringLiteral("班300"));
+        EXPECT_EQ(rows[299][2].toString(), cell(300, 41).toString());
+    }
+}
+
 TEST_P(TransactionTest, StatementErrorsGiveMinusOne) {
     EXPECT_FALSE(sqlca.execute(QStringLiteral("INSERT INTO no_such_table (x) VALUES (?)"), {1}));
     EXPECT_EQ(sqlca.sqlcode, -1);

@@ -180,6 +180,40 @@ TEST_P(DataStoreDb, FailedUpdateKeepsEveryRowAndMarkAndCanBeRetried) {
     EXPECT_EQ(stored(), QStringList({"一班/初二/s1/1", "二班/初一/s1/2", "五班/<null>/s1/<null>", "六班/<null>/s1/<null>"}));
 }
 
+TEST_P(DataStoreDb, ManyNewRowsAreStoredOnceEachAndADuplicateAmongThemFailsTheUpdate) {
+    // More new rows than one statement takes, in full statements and a shorter last one.
+    DataStore ds(classes());
+    constexpr int kRows = 150;
+    QStringList want;
+    for (int i = 1; i <= kRows; ++i) {
+        const int r = ds.insertrow(0);
+        const QString name = QStringLiteral("班%1").arg(i, 3, 10, QLatin1Char('0'));
+        ds.setitem(r, "class_name", name);
+        ds.setitem(r, "term", "s1");
+        if (i % 3) ds.setitem(r, "grade_name", QStringLiteral("初%1").arg(i % 3));
+        ds.setitem(r, "hanghao", i);
+        want << QStringLiteral("%1/%2/s1/%3").arg(name, i % 3 ? QStringLiteral("初%1").arg(i % 3) : QStringLiteral("<null>")).arg(i);
+    }
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    want.sort();
+    EXPECT_EQ(stored(), want);
+    EXPECT_EQ(ds.modifiedcount(), 0);
+
+    // A key stored twice among the rows of a later statement: nothing is kept, the marks stay.
+    DataStore more(classes());
+    for (int i = 1; i <= kRows; ++i) {
+        const int r = more.insertrow(0);
+        more.setitem(r, "class_name", i == 140 ? QStringLiteral("班001") : QStringLiteral("新%1").arg(i));
+        more.setitem(r, "term", "s1");
+    }
+    EXPECT_EQ(more.update(), -1);
+    EXPECT_EQ(sqlca.failure(), DbFailure::Duplicate) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.rollback());
+    EXPECT_EQ(stored(), want);
+    EXPECT_EQ(more.modifiedcount(), kRows);
+}
+
 TEST_P(DataStoreDb, UpdateOfARowNoLongerStoredFails) {
     seed({{"一班", "初一", "s1", 1}});
     DataStore ds(classes());
