@@ -324,16 +324,22 @@ int DataStore::retrieve(const Criteria& where) {
     filtered_.clear();
     deleted_.clear();
     primary_.reserve(out.size());
-    for (const QVariantList& values : out) {
+    for (QVariantList& values : out) {
         Row r = new_row();
         for (const size_t i : unread) r.cur[i] = QVariant();
         for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
             const size_t i = read[k];
+            QVariant& value = values[static_cast<qsizetype>(k)];
+            // Text read as text (or nothing) is what the column holds already.
+            if (def_.columns[i].type == ColType::Text &&
+                (!value.isValid() || (value.metaType() == QMetaType::fromType<QString>() && !is_null_value(value)))) {
+                r.cur[i] = std::move(value);
+                continue;
+            }
             bool conv = false;
-            QVariant v = to_column_type(def_.columns[i].type, values[static_cast<qsizetype>(k)], &conv);
+            QVariant v = to_column_type(def_.columns[i].type, value, &conv);
             // A value of another type than declared (a loose SQLite column) is kept as text.
-            if (!conv && def_.columns[i].type != ColType::Text)
-                v = to_column_type(ColType::Text, values[static_cast<qsizetype>(k)], nullptr);
+            if (!conv && def_.columns[i].type != ColType::Text) v = to_column_type(ColType::Text, value, nullptr);
             r.cur[i] = v;
         }
         r.orig = r.cur;
