@@ -225,12 +225,14 @@ void w_kaoshi_anpai::on_create() {
 void w_kaoshi_anpai::load() {
     int slot_cells = 0;
     QStringList rooms;
-    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms)) report_read_failure();
+    QList<int> orders;
+    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms, &orders)) report_read_failure();
     if (!load_rows(*dw_1, QStringLiteral("hanghao a"))) return;
-    // The plan rows follow the rooms by name; a new room's plan starts from the defaults.
+    // The plan rows follow the rooms by name and carry their row numbers; a new room's plan starts
+    // from the defaults.
     // Without rooms the stored rows show as they are, every slot column with them.
     if (!rooms.isEmpty()) {
-        sync_rows_by_name(*dw_1, kName, rooms, kRowOrder);
+        sync_rows_by_name(*dw_1, kName, rooms, orders, kRowOrder);
         show_slots(*dw_1, slot_cells);
     }
 
@@ -280,13 +282,15 @@ void w_jiankao_anpai::load() {
     int slot_cells = 0;
     QString latest;
     QStringList teachers;
-    if (!read_current_exam_slots(slot_cells) || !read_latest_set(latest) || !read_set_teachers(latest, teachers))
+    QList<int> orders;
+    if (!read_current_exam_slots(slot_cells) || !read_latest_set(latest) || !read_set_teachers(latest, teachers, &orders))
         report_read_failure();
     if (!load_rows(*dw_1, QStringLiteral("hanghao a"))) return;
-    // The rows follow the latest set's teachers by name; a new teacher starts from the defaults.
+    // The rows follow the latest set's teachers by name and carry their row numbers; a new teacher
+    // starts from the defaults.
     // Without teachers the stored rows show as they are, every column with them.
     if (teachers.isEmpty()) return;
-    sync_rows_by_name(*dw_1, kTeacher, teachers, kRowOrder);
+    sync_rows_by_name(*dw_1, kTeacher, teachers, orders, kRowOrder);
     show_slots(*dw_1, slot_cells);
     // The row order goes with the slots the exam does not use: it shows only for an exam of more
     // slots than the grid has.

@@ -8,6 +8,7 @@
 #include "exam_fixture.h"
 #include "exams/exam_data.h"
 #include "exams/setup_windows.h"
+#include "exams/w_anpai.h"
 #include "runtime/grid/datastore.h"
 #include "runtime/grid/datawindow.h"
 #include "schema/griddefs.h"
@@ -258,6 +259,45 @@ TEST_P(ExamSetupTest, WithoutTeachersTheStoredRowsStay) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(column_texts(*w->dw_1, "th_name"), QStringList{"甲"});
     EXPECT_EQ(w->dw_1->modifiedcount() + w->dw_1->deletedcount(), 0);
+}
+
+// Rows that follow the rooms or the teachers carry the row numbers of the rows they follow, gaps
+// included, not their positions.
+TEST_P(ExamSetupTest, RowsThatFollowTakeTheRowNumbersOfWhatTheyFollow) {
+    ASSERT_TRUE(seed_exam("期中", 3, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+    ASSERT_TRUE(seed_room("甲", 1));
+    ASSERT_TRUE(seed_room("乙", 2));
+    ASSERT_TRUE(seed_room("丙", 5));
+    ASSERT_TRUE(seed_set_row("新表", 1));
+    ASSERT_TRUE(seed_teacher("新表", "张", 2));
+    ASSERT_TRUE(seed_teacher("新表", "王", 4));
+    ASSERT_TRUE(seed_teacher("新表", "李", 7));
+    const struct {
+        const char* window;
+        const char* name_column;
+        QStringList names, numbers;
+    } cases[] = {
+        {"w_kaoshi_anpai", "kaoshi_name", {"甲", "乙", "丙"}, {"1", "2", "5"}},
+        {"w_jiankao_anpai", "th_name", {"张", "王", "李"}, {"2", "4", "7"}},
+        {"w_anpai", "kaoshi_name", {"甲", "乙", "丙"}, {"1", "2", "5"}},
+    };
+    const auto open_grid = [](const char* name) -> std::pair<Window*, DataWindow*> {
+        if (QLatin1String(name) == QLatin1String("w_anpai")) {
+            auto* w = open_as<w_anpai>(name);
+            return {w, w ? w->dw_1 : nullptr};
+        }
+        auto* w = open_as<DataEntryWindow>(name);
+        return {w, w ? w->dw_1 : nullptr};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const auto [w, dw] = open_grid(c.window);
+        ASSERT_NE(dw, nullptr);
+        EXPECT_EQ(column_texts(*dw, c.name_column), c.names);
+        EXPECT_EQ(column_texts(*dw, "hanghao"), c.numbers);
+        w->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 ORVANE_DB_BACKENDS(ExamSetupTest);
