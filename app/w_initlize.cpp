@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "app/current_set.h"
+#include "app/entry_values.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
@@ -37,6 +38,10 @@ QString set_problem(const QString& name, const QVariant& days, const QVariant& p
     const QString trimmed = trim(name);
     if (trimmed.isEmpty()) return QStringLiteral("课程表名称不能为空!");
     if (len(trimmed) > kNameWidth) return QStringLiteral("课程表名称不能超过%1个字符!").arg(kNameWidth);
+    // The same rules as every other name: no tab or line break, nothing a spreadsheet would run.
+    QString checked = name;
+    const QString bad = name_problem(checked, true);
+    if (!bad.isEmpty()) return QStringLiteral("课程表") + bad + QStringLiteral("!");
     if (!in_range(days, 1, kMaxDays)) return QStringLiteral("安排天数必须在1至%1之间!").arg(kMaxDays);
     if (!in_range(periods, 1, kMaxPeriods)) return QStringLiteral("日最大课时数必须在1至%1之间!").arg(kMaxPeriods);
     return {};
@@ -115,7 +120,7 @@ bool w_initlize::check_new_rows() {
         if (!problem.isEmpty()) {
             messagebox(QStringLiteral("警告"), problem, Icon::Exclamation);
             dw_2->scrolltorow(row);
-            if (trim(name).isEmpty() || len(trim(name)) > kNameWidth) dw_2->setcolumn(kName);
+            if (problem.startsWith(QStringLiteral("课程表"))) dw_2->setcolumn(kName);
             else if (problem.startsWith(QStringLiteral("安排天数"))) dw_2->setcolumn(kDays);
             else dw_2->setcolumn(kPeriods);
             return false;

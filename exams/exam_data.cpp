@@ -53,23 +53,37 @@ bool read_latest_set(QString& name) {
     return true;
 }
 
-bool read_room_names(QStringList& names) {
+namespace {
+
+// Each row's row order; a row without one counts by its position.
+QList<int> row_orders(const DataStore& ds) {
+    QList<int> orders;
+    for (int r = 1; r <= ds.rowcount(); ++r)
+        orders << (ds.isnull(r, QStringLiteral("hanghao")) ? r : static_cast<int>(ds.getitemnumber(r, QStringLiteral("hanghao"))));
+    return orders;
+}
+
+}  // namespace
+
+bool read_room_names(QStringList& names, QList<int>* orders) {
     names.clear();
     DataStore rooms(griddef(QStringLiteral("dw_kaoshi")));
     if (rooms.retrieve() < 0) return false;
     rooms.setsort(QStringLiteral("hanghao a"));
     rooms.sort();
     for (int r = 1; r <= rooms.rowcount(); ++r) names << rooms.getitemstring(r, col::kaoshi_name);
+    if (orders) *orders = row_orders(rooms);
     return true;
 }
 
-bool read_set_teachers(const QString& set_name, QStringList& names) {
+bool read_set_teachers(const QString& set_name, QStringList& names, QList<int>* orders) {
     names.clear();
     DataStore teachers(griddef(QStringLiteral("dw_teacher")));
     if (teachers.retrieve(eq(col::term_name, set_name)) < 0) return false;
     teachers.setsort(QStringLiteral("hanghao a"));
     teachers.sort();
     for (int t = 1; t <= teachers.rowcount(); ++t) names << teachers.getitemstring(t, col::th_name);
+    if (orders) *orders = row_orders(teachers);
     return true;
 }
 

@@ -45,7 +45,6 @@ const EntryLayout kRoomsLayout{
     .row_limit = kMaxExamRooms,
     .limit_text = "考场数目不能超过1000个!",
     .trim_columns = {kName},
-    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "cb_6", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2263, .y = 1460, .width = 325, .height = 108},
@@ -64,7 +63,6 @@ const EntryLayout kPlanLayout{
     .height = 2700,
     .griddef = "dw_kaoshi_anpai",
     .order_column = kRowOrder,
-    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "cb_3", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2200, .y = 2520, .width = 325, .height = 108},
@@ -80,7 +78,6 @@ const EntryLayout kAvailabilityLayout{
     .height = 2912,
     .griddef = "dw_th_anpai",
     .order_column = kRowOrder,
-    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4032, .height = 2176},
@@ -99,7 +96,6 @@ const EntryLayout kLibraryAvailabilityLayout{
     .position = QPoint(512, 152),
     .griddef = "dw_th_anpai",
     .order_column = kRowOrder,
-    .hidden_columns = {kRowOrder},
     .items =
         {
             {.name = "dw_1", .kind = Kind::Grid, .x = 37, .y = 192, .width = 4032, .height = 2176},
@@ -229,11 +225,16 @@ void w_kaoshi_anpai::on_create() {
 void w_kaoshi_anpai::load() {
     int slot_cells = 0;
     QStringList rooms;
-    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms)) report_read_failure();
+    QList<int> orders;
+    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms, &orders)) report_read_failure();
     if (!load_rows(*dw_1, QStringLiteral("hanghao a"))) return;
-    // The plan rows follow the rooms by name; a new room's plan starts from the defaults.
-    if (!rooms.isEmpty()) sync_rows_by_name(*dw_1, kName, rooms, kRowOrder);
-    show_slots(*dw_1, slot_cells);
+    // The plan rows follow the rooms by name and carry their row numbers; a new room's plan starts
+    // from the defaults.
+    // Without rooms the stored rows show as they are, every slot column with them.
+    if (!rooms.isEmpty()) {
+        sync_rows_by_name(*dw_1, kName, rooms, orders, kRowOrder);
+        show_slots(*dw_1, slot_cells);
+    }
 
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
     if (subjects.retrieve() < 0) report_read_failure();
@@ -281,12 +282,19 @@ void w_jiankao_anpai::load() {
     int slot_cells = 0;
     QString latest;
     QStringList teachers;
-    if (!read_current_exam_slots(slot_cells) || !read_latest_set(latest) || !read_set_teachers(latest, teachers))
+    QList<int> orders;
+    if (!read_current_exam_slots(slot_cells) || !read_latest_set(latest) || !read_set_teachers(latest, teachers, &orders))
         report_read_failure();
     if (!load_rows(*dw_1, QStringLiteral("hanghao a"))) return;
-    // The rows follow the latest set's teachers by name; a new teacher starts from the defaults.
-    if (!teachers.isEmpty()) sync_rows_by_name(*dw_1, kTeacher, teachers, kRowOrder);
+    // The rows follow the latest set's teachers by name and carry their row numbers; a new teacher
+    // starts from the defaults.
+    // Without teachers the stored rows show as they are, every column with them.
+    if (teachers.isEmpty()) return;
+    sync_rows_by_name(*dw_1, kTeacher, teachers, orders, kRowOrder);
     show_slots(*dw_1, slot_cells);
+    // The row order goes with the slots the exam does not use: it shows only for an exam of more
+    // slots than the grid has.
+    dw_1->setvisible(kRowOrder, slot_cells > kMaxExamSlots);
 }
 
 int w_jiankao_anpai::item_changed(int row, int col, const QString& data) {

@@ -115,14 +115,16 @@ void w_anpai::on_open() {
     int slot_cells = 0;
     QString exam;
     QStringList rooms;
-    if (!read_current_exam(exam, slot_cells) || !read_room_names(rooms)) report_read_failure();
+    QList<int> orders;
+    if (!read_current_exam(exam, slot_cells) || !read_room_names(rooms, &orders)) report_read_failure();
     // A printed plan says which exam it is for, on every page.
     dw_1->settitles({{exam, 18, Qt::AlignHCenter}});
     if (dw_1->retrieve() < 0) report_read_failure();
     dw_1->setsort(QStringLiteral("hanghao a"));
     dw_1->sort();
-    // The result rows follow the rooms by name: a room still listed keeps its cells.
-    if (!rooms.isEmpty()) sync_rows_by_name(*dw_1, kRoom, rooms, kRowOrder);
+    // The result rows follow the rooms by name and carry their row numbers: a room still listed
+    // keeps its cells.
+    if (!rooms.isEmpty()) sync_rows_by_name(*dw_1, kRoom, rooms, orders, kRowOrder);
     show_slots(*dw_1, slot_cells);
 }
 

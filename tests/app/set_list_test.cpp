@@ -336,6 +336,7 @@ ORVANE_DB_BACKENDS(CopySourceTest);
 
 // A set name's length counts characters, not UTF-16 units: a name of 30 characters outside the
 // basic plane fits, as it does in the database's 30-character column; blanks around it do not count.
+// Beyond its length it follows the rules of every name.
 TEST(SetName, LengthCountsCharactersAndBlanksAroundDoNot) {
     const QString rare = QString::fromUcs4(U"\U00020000");  // one character, two UTF-16 units
     const struct {
@@ -348,6 +349,14 @@ TEST(SetName, LengthCountsCharactersAndBlanksAroundDoNot) {
         {QString(30, QChar(0x8868)), true},
         {QString(31, QChar(0x8868)), false},
         {QStringLiteral("   "), false},
+        // Names as every other name: no tab or line break, no leading "=", "+", "-" or "@".
+        {QStringLiteral("2025\t秋季"), false},
+        {QStringLiteral("2025\n秋季"), false},
+        {QStringLiteral("=1+1"), false},
+        {QStringLiteral(" +秋季"), false},
+        {QStringLiteral("-秋季"), false},
+        {QStringLiteral("@秋季"), false},
+        {QStringLiteral("秋季-2025"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

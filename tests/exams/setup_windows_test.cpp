@@ -8,6 +8,7 @@
 #include "exam_fixture.h"
 #include "exams/exam_data.h"
 #include "exams/setup_windows.h"
+#include "exams/w_anpai.h"
 #include "runtime/grid/datastore.h"
 #include "runtime/grid/datawindow.h"
 #include "schema/griddefs.h"
@@ -84,7 +85,7 @@ TEST_P(ExamSetupTest, RoomsAreProposedFromTheLatestSetsClasses) {
     EXPECT_EQ(column_texts(*w->dw_1, "kaoshi_name"), (QStringList{"一班教室", " 二班教室", "三班教室"}));
     EXPECT_EQ(column_texts(*w->dw_1, "hanghao"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(column_texts(*w->dw_1, "max_student"), (QStringList{"30", "30", "30"}));
-    EXPECT_FALSE(w->dw_1->visible("hanghao"));  // kept by the buttons, never shown
+    EXPECT_TRUE(w->dw_1->visible("hanghao"));  // the row order the buttons keep shows, read-only
     EXPECT_EQ(table_rows("SELECT COUNT(*) FROM kaoshi_name")[0][0].toInt(), 0);  // nothing stored yet
     w->close();
     QCoreApplication::processEvents();
@@ -172,22 +173,42 @@ TEST_P(ExamSetupTest, RoomPlansFollowTheRoomsByName) {
 
 TEST_P(ExamSetupTest, SlotColumnsFollowTheCurrentExam) {
     ASSERT_TRUE(seed_room("一", 1));
+    ASSERT_TRUE(seed_set_row("新表", 1));
+    ASSERT_TRUE(seed_teacher("新表", "甲", 1));
     struct Case {
         QVariant slot_cells;
         int shown;
+        bool teachers_row_order;  // the availability window shows its row order
     };
     const QDateTime base(QDate(2024, 1, 1), QTime(8, 0));
     int day = 0;
-    for (const Case& c : {Case{QVariant(), 0}, Case{0, 0}, Case{-2, 0}, Case{3, 3}, Case{15, 15}, Case{16, 15}}) {
+    for (const Case& c : {Case{QVariant(), 0, false}, Case{0, 0, false}, Case{-2, 0, false}, Case{3, 3, false},
+                          Case{15, 15, false}, Case{16, 15, true}}) {
         ASSERT_TRUE(seed_exam(QStringLiteral("考试%1").arg(day), c.slot_cells, base.addDays(++day)));
         for (const char* name : {"w_kaoshi_anpai", "w_jiankao_anpai"}) {
             auto* w = open_as<DataEntryWindow>(name);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(visible_slots(*w->dw_1).size(), c.shown) << name << " with " << c.slot_cells.toString().toStdString();
-            EXPECT_FALSE(w->dw_1->visible("hanghao")) << name;  // the row order is never shown
+            // The room plan always shows its row order; the availability hides it with the unused slots.
+            const bool row_order = QLatin1String(name) == QLatin1String("w_kaoshi_anpai") || c.teachers_row_order;
+            EXPECT_EQ(w->dw_1->visible("hanghao"), row_order) << name << " with " << c.slot_cells.toString().toStdString();
             w->close();
             QCoreApplication::processEvents();
         }
+    }
+}
+
+// With nothing to bring the rows into line with (no room, no teacher of the latest set), the
+// windows show the stored rows as they are and hide no column.
+TEST_P(ExamSetupTest, WithoutRoomsOrTeachersNoColumnIsHidden) {
+    ASSERT_TRUE(seed_exam("期中", 3, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+    for (const char* name : {"w_kaoshi_anpai", "w_jiankao_anpai"}) {
+        auto* w = open_as<DataEntryWindow>(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(visible_slots(*w->dw_1).size(), 15) << name;
+        EXPECT_TRUE(w->dw_1->visible("hanghao")) << name;
+        w->close();
+        QCoreApplication::processEvents();
     }
 }
 
@@ -238,6 +259,45 @@ TEST_P(ExamSetupTest, WithoutTeachersTheStoredRowsStay) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(column_texts(*w->dw_1, "th_name"), QStringList{"甲"});
     EXPECT_EQ(w->dw_1->modifiedcount() + w->dw_1->deletedcount(), 0);
+}
+
+// Rows that follow the rooms or the teachers carry the row numbers of the rows they follow, gaps
+// included, not their positions.
+TEST_P(ExamSetupTest, RowsThatFollowTakeTheRowNumbersOfWhatTheyFollow) {
+    ASSERT_TRUE(seed_exam("期中", 3, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+    ASSERT_TRUE(seed_room("甲", 1));
+    ASSERT_TRUE(seed_room("乙", 2));
+    ASSERT_TRUE(seed_room("丙", 5));
+    ASSERT_TRUE(seed_set_row("新表", 1));
+    ASSERT_TRUE(seed_teacher("新表", "张", 2));
+    ASSERT_TRUE(seed_teacher("新表", "王", 4));
+    ASSERT_TRUE(seed_teacher("新表", "李", 7));
+    const struct {
+        const char* window;
+        const char* name_column;
+        QStringList names, numbers;
+    } cases[] = {
+        {"w_kaoshi_anpai", "kaoshi_name", {"甲", "乙", "丙"}, {"1", "2", "5"}},
+        {"w_jiankao_anpai", "th_name", {"张", "王", "李"}, {"2", "4", "7"}},
+        {"w_anpai", "kaoshi_name", {"甲", "乙", "丙"}, {"1", "2", "5"}},
+    };
+    const auto open_grid = [](const char* name) -> std::pair<Window*, DataWindow*> {
+        if (QLatin1String(name) == QLatin1String("w_anpai")) {
+            auto* w = open_as<w_anpai>(name);
+            return {w, w ? w->dw_1 : nullptr};
+        }
+        auto* w = open_as<DataEntryWindow>(name);
+        return {w, w ? w->dw_1 : nullptr};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const auto [w, dw] = open_grid(c.window);
+        ASSERT_NE(dw, nullptr);
+        EXPECT_EQ(column_texts(*dw, c.name_column), c.names);
+        EXPECT_EQ(column_texts(*dw, "hanghao"), c.numbers);
+        w->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 ORVANE_DB_BACKENDS(ExamSetupTest);

@@ -107,7 +107,7 @@ TEST_P(ExamRoad, AWholeExamPlannedByHandFromTheNavigationBar) {
     auto* rooms = open_item<w_kaoshi_name>(2, "w_kaoshi_name");
     ASSERT_NE(rooms, nullptr);
     EXPECT_EQ(column(*rooms->dw_1, "kaoshi_name"), (QStringList{"一班教室", "二班教室", "三班教室"}));
-    EXPECT_FALSE(rooms->dw_1->visible("hanghao"));
+    EXPECT_TRUE(rooms->dw_1->visible("hanghao"));
     click(*rooms, "cb_2");  // "  增加　"
     ASSERT_TRUE(choose_cell(*rooms->dw_1, 4, "kaoshi_name", "阶梯教室"));
     ASSERT_TRUE(choose_cell(*rooms->dw_1, 4, "max_student", "120"));
@@ -123,7 +123,7 @@ TEST_P(ExamRoad, AWholeExamPlannedByHandFromTheNavigationBar) {
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(column(*plan->dw_1, "kaoshi_name"), (QStringList{"一班教室", "二班教室", "三班教室", "阶梯教室"}));
     EXPECT_EQ(visible_slots(*plan->dw_1), (QStringList{"anpai_1", "anpai_2", "anpai_3"}));
-    EXPECT_FALSE(plan->dw_1->visible("hanghao"));
+    EXPECT_TRUE(plan->dw_1->visible("hanghao"));
     ASSERT_TRUE(choose_cell(*plan->dw_1, 1, "anpai_1", "语文"));
     ASSERT_TRUE(choose_cell(*plan->dw_1, 1, "anpai_2", "数学"));
     ASSERT_TRUE(choose_cell(*plan->dw_1, 1, "anpai_3", "英语"));

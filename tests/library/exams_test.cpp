@@ -43,6 +43,7 @@ TEST_P(LibraryExamTest, AvailabilityWindowIsTeacherAnpaiWithItsOwnFrame) {
     EXPECT_EQ(column_texts(*w->dw_1, "th_name"), (QStringList{"甲", "乙"}));
     EXPECT_TRUE(w->dw_1->visible("anpai_2"));
     EXPECT_FALSE(w->dw_1->visible("anpai_3"));
+    EXPECT_FALSE(w->dw_1->visible("hanghao"));  // hidden with the slots the exam does not use
     EXPECT_EQ(w->control("cb_1"), nullptr);
     // It opens where the fixed windows of its size open, not centred (the program's window of the
     // same use is centred), and lies whole on the screen.
@@ -67,6 +68,7 @@ TEST_P(LibraryExamTest, RoomsAreNotProposedFromTheClasses) {
     EXPECT_EQ(w->dw_1->rowcount(), 0);
     click(*w, "cb_2");
     EXPECT_EQ(column_texts(*w->dw_1, "hanghao"), QStringList{"1"});
+    EXPECT_TRUE(w->dw_1->visible("hanghao"));
 }
 
 TEST_P(LibraryExamTest, PlanRowsTakeTheSlotsOfTheFirstRowAboveWithTheSameGrade) {
