@@ -665,9 +665,10 @@ bool DataStore::write_inserts(const std::vector<const Row*>& rows, QString& err)
     // Several rows to a statement: a driver that prepares a statement anew at every run (SQLite's
     // does) then parses a hundred-column INSERT once for many rows. Nulls are bound too, typed as
     // their column, so that all full batches of a store are one statement text, prepared once by
-    // the transaction; the parameters of one statement stay well within every database's limit.
+    // the transaction. A statement takes at most 999 parameters: the limit of older SQLite
+    // libraries, and more made psqlODBC's saves slower rather than faster.
     constexpr size_t kMaxRowsPerStatement = 64;
-    constexpr size_t kMaxParameters = 8000;
+    constexpr size_t kMaxParameters = 999;
     if (rows.empty()) return true;
     QStringList cols;
     std::vector<size_t> written;
