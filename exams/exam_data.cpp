@@ -59,7 +59,7 @@ namespace {
 QList<int> row_orders(const DataStore& ds) {
     QList<int> orders;
     for (int r = 1; r <= ds.rowcount(); ++r)
-        orders << (ds.isnull(r, QStringLiteral("hanghao")) ? r : static_cast<int>(ds.getitemnumber(r, QStringLiteral("hanghao"))));
+        orders << (ds.isnull(r, col::hanghao) ? r : static_cast<int>(ds.getitemnumber(r, col::hanghao)));
     return orders;
 }
 

@@ -372,12 +372,16 @@ bool Transaction::execute(const QString& sql, const QVariantList& params) {
         prepared_.erase(sql);
         record_error(error);
         // Nothing of this transaction is lost by connecting again when nothing had changed yet.
-        if (attempt > 0 || changed_before || dropped_ || failure() != DbFailure::ConnectionLost) return false;
-        if (!reconnect()) {
-            record_error(error);
-            return false;
-        }
+        if (attempt > 0 || !connect_again_after_loss(changed_before)) return false;
     }
+}
+
+bool Transaction::connect_again_after_loss(bool changed) {
+    if (changed || dropped_ || failure() != DbFailure::ConnectionLost) return false;
+    const QString text = sqlerrtext;
+    if (reconnect()) return true;
+    record_error(text);
+    return false;
 }
 
 // Ends a transaction that only read, keeping the result of the read.
@@ -397,12 +401,7 @@ bool Transaction::select(const QString& sql, const QVariantList& params, std::ve
         if (select_once(sql, params, rows, shape)) return true;
         // A read is its own transaction unless something was changed before it: after a lost
         // connection it runs again on a new one.
-        if (attempt > 0 || dirty_ || dropped_ || failure() != DbFailure::ConnectionLost) return false;
-        const QString text = sqlerrtext;
-        if (!reconnect()) {
-            record_error(text);
-            return false;
-        }
+        if (attempt > 0 || !connect_again_after_loss(dirty_)) return false;
     }
 }
 

@@ -118,6 +118,10 @@ private:
     bool probe_read_only();
     bool select_once(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows, QSqlRecord* shape);
     void restart_after_failure();
+    // After a failure: when the connection was lost (not dropped on purpose) and the transaction had
+    // `changed` nothing, connects again and answers true, for the caller to run its statement once
+    // more; otherwise, or when no connection can be had, false with the failure's text kept.
+    bool connect_again_after_loss(bool changed);
     QString masked(const QString& text) const;
     // Statements prepared in the current transaction by execute(), by their text; dropped when the
     // transaction ends and before the connection goes.
