@@ -65,25 +65,27 @@ QList<int> row_orders(const DataStore& ds) {
 
 }  // namespace
 
-bool read_room_names(QStringList& names, QList<int>* orders) {
+bool read_room_names(QStringList& names, QList<int>& orders) {
     names.clear();
+    orders.clear();
     DataStore rooms(griddef(QStringLiteral("dw_kaoshi")));
     if (rooms.retrieve() < 0) return false;
     rooms.setsort(QStringLiteral("hanghao a"));
     rooms.sort();
     for (int r = 1; r <= rooms.rowcount(); ++r) names << rooms.getitemstring(r, col::kaoshi_name);
-    if (orders) *orders = row_orders(rooms);
+    orders = row_orders(rooms);
     return true;
 }
 
-bool read_set_teachers(const QString& set_name, QStringList& names, QList<int>* orders) {
+bool read_set_teachers(const QString& set_name, QStringList& names, QList<int>& orders) {
     names.clear();
+    orders.clear();
     DataStore teachers(griddef(QStringLiteral("dw_teacher")));
     if (teachers.retrieve(eq(col::term_name, set_name)) < 0) return false;
     teachers.setsort(QStringLiteral("hanghao a"));
     teachers.sort();
     for (int t = 1; t <= teachers.rowcount(); ++t) names << teachers.getitemstring(t, col::th_name);
-    if (orders) *orders = row_orders(teachers);
+    orders = row_orders(teachers);
     return true;
 }
 

@@ -41,13 +41,13 @@ void show_slots(DataWindow& dw, int count);
 // The name of the timetable set created last ("" without sets). False when the read failed.
 bool read_latest_set(QString& name);
 
-// The exam rooms in their row order, with each room's row number in `orders` when asked. False
+// The exam rooms in their row order, with each room's row number in `orders`. False
 // when the read failed (names then empty).
-bool read_room_names(QStringList& names, QList<int>* orders = nullptr);
+bool read_room_names(QStringList& names, QList<int>& orders);
 
-// The teachers of a timetable set in their row order, with each one's row number in `orders` when
-// asked. False when the read failed.
-bool read_set_teachers(const QString& set_name, QStringList& names, QList<int>* orders = nullptr);
+// The teachers of a timetable set in their row order, with each one's row number in `orders`.
+// False when the read failed.
+bool read_set_teachers(const QString& set_name, QStringList& names, QList<int>& orders);
 
 struct InvigilationInputs;
 

@@ -226,7 +226,7 @@ void w_kaoshi_anpai::load() {
     int slot_cells = 0;
     QStringList rooms;
     QList<int> orders;
-    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms, &orders)) report_read_failure();
+    if (!read_current_exam_slots(slot_cells) || !read_room_names(rooms, orders)) report_read_failure();
     if (!load_rows(*dw_1, QStringLiteral("hanghao a"))) return;
     // The plan rows follow the rooms by name and carry their row numbers; a new room's plan starts
     // from the defaults.
@@ -283,7 +283,7 @@ void w_jiankao_anpai::load() {
     QString latest;
     QStringList teachers;
     QList<int> orders;
-    if (!read_current_exam_slots(slot_cells) || !read_latest_set(latest) || !read_set_teachers(latest, teachers, &orders))
+    if (!read_current_exam_slots(slot_cells) || !read_latest_set(latest) || !read_set_teachers(latest, teachers, orders))
         report_read_failure();
     if (!load_rows(*dw_1, QStringLiteral("hanghao a"))) return;
     // The rows follow the latest set's teachers by name and carry their row numbers; a new teacher

@@ -116,7 +116,7 @@ void w_anpai::on_open() {
     QString exam;
     QStringList rooms;
     QList<int> orders;
-    if (!read_current_exam(exam, slot_cells) || !read_room_names(rooms, &orders)) report_read_failure();
+    if (!read_current_exam(exam, slot_cells) || !read_room_names(rooms, orders)) report_read_failure();
     // A printed plan says which exam it is for, on every page.
     dw_1->settitles({{exam, 18, Qt::AlignHCenter}});
     if (dw_1->retrieve() < 0) report_read_failure();
