@@ -8,7 +8,10 @@
 // least); the median follows in brackets.
 //
 //   scripts/bench data [repeats [pg]]    pg: on the PostgreSQL server that ORVANE_TEST_PG names
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 
@@ -143,6 +146,36 @@ void print_row(int classes, const char* what, const Timing& t) {
     std::fflush(stdout);
 }
 
+// Opens every window with the 200-class set current, closed between runs; a modal window is
+// closed as soon as it waits for the user.
+int survey_windows(int repeats, bool pg) {
+    register_all_windows();
+    test::TestDatabase db(pg ? test::Backend::PostgreSQL : test::Backend::SQLite);
+    if (!db.ok() || !seed_school(200) || !choose_current_set(kSetName)) {
+        std::fprintf(stderr, "cannot make the school of 200 classes: %s\n", qPrintable(db.error()));
+        return 2;
+    }
+    std::printf("%s, 200 classes, opening each window, fastest and median of %d runs (ms)\n",
+                pg ? "PostgreSQL" : "SQLite", repeats);
+    for (const QString& name : registered_windows()) {
+        if (name == QLatin1String("w_main")) continue;  // the frame the others open in
+        const auto close_modal = [] {
+            QTimer::singleShot(0, [] {
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            });
+        };
+        const Timing t = measure(repeats, [] { close_all_windows(); }, [&] {
+            close_modal();
+            open_window(name);
+        });
+        close_all_windows();
+        choose_current_set(kSetName);  // a window may have let the set go
+        std::printf("%-8d %-26s %10.1f %10.1f\n", 200, qPrintable(name), t.best, t.median);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +192,9 @@ int main(int argc, char** argv) {
     register_scheduling_windows();
     register_basedata_windows();
     register_prearrange_windows();
+
+    // "windows": only the opening of every window on the 200-class set, one row each.
+    if (argc > 3 && std::strcmp(argv[3], "windows") == 0) return survey_windows(repeats, pg);
 
     std::printf("%s, 5 days x 8 periods, fastest and median of %d runs (ms)\n", pg ? "PostgreSQL" : "SQLite",
                 repeats);
@@ -189,6 +225,14 @@ int main(int argc, char** argv) {
                       }
                   }));
         if (rows != 2 * classes + 6 + classes) ++failures;
+
+        // "特殊安排" without a current set: the window's construction, its set list the only read.
+        bool built = true;
+        print_row(classes, "open 特殊安排, no set", measure(repeats, [] { close_all_windows(); }, [&] {
+                      built = open_window(QStringLiteral("w_prior_step")) != nullptr && built;
+                  }));
+        close_all_windows();
+        if (!built) ++failures;
 
         // "特殊安排": opened with the set current, closed between runs.
         if (!choose_current_set(kSetName)) return 2;

@@ -114,16 +114,16 @@ bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringL
     bool changed = false;
     std::map<QString, int> wanted;  // name -> its row order (first occurrence)
     for (int i = 0; i < names.size(); ++i) wanted.emplace(names[i], i < orders.size() ? orders[i] : i + 1);
+    // The first row of every name: a name held twice keeps its first row.
+    std::map<QString, int> first;
+    for (int row = 1; row <= ds.rowcount(); ++row)
+        if (!ds.isnull(row, name_column)) first.emplace(ds.getitemstring(row, name_column), row);
     std::map<QString, bool> kept;
     for (int row = ds.rowcount(); row >= 1; --row) {
-        // From the bottom, so that a name held twice keeps its first row.
+        // From the bottom, so that the rows above keep their numbers.
         const QString name = ds.getitemstring(row, name_column);
         const bool listed = !ds.isnull(row, name_column) && wanted.count(name) != 0;
-        bool duplicate = false;
-        if (listed) {
-            for (int above = 1; above < row && !duplicate; ++above)
-                duplicate = !ds.isnull(above, name_column) && ds.getitemstring(above, name_column) == name;
-        }
+        const bool duplicate = listed && first[name] < row;
         if (!listed || duplicate) {
             ds.deleterow(row);
             changed = true;

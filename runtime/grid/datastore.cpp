@@ -324,15 +324,21 @@ int DataStore::retrieve(const Criteria& where) {
     filtered_.clear();
     deleted_.clear();
     primary_.reserve(out.size());
+    // The initial values, worked out once: what is not read keeps them, the cells past those read
+    // hold nothing.
+    Row blank = new_row();
+    for (const size_t i : unread) blank.cur[i] = QVariant();
     for (QVariantList& values : out) {
-        Row r = new_row();
-        for (const size_t i : unread) r.cur[i] = QVariant();
+        Row r;
+        r.cur = blank.cur;
+        r.changed = blank.changed;
         for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
             const size_t i = read[k];
             QVariant& value = values[static_cast<qsizetype>(k)];
             // Text read as text (or nothing) is what the column holds already.
             if (def_.columns[i].type == ColType::Text &&
-                (!value.isValid() || (value.metaType() == QMetaType::fromType<QString>() && !is_null_value(value)))) {
+                (!value.isValid() || (value.metaType() == QMetaType::fromType<QString>() &&
+                                      !static_cast<const QString*>(value.constData())->isNull()))) {
                 r.cur[i] = std::move(value);
                 continue;
             }

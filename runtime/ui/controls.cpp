@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -22,11 +23,13 @@
 #include <QScrollBar>
 #include <QAbstractItemDelegate>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "runtime/text/strings.h"
@@ -284,7 +287,60 @@ long ItemList::current_argument(const QString&) const { return selected(); }
 
 // ---- DropDownListBox ----
 
-DropDownListBox::DropDownListBox() : ItemList(new QComboBox) {
+namespace {
+
+// A drop-down list whose pop-up is made when it is first needed. Qt makes a list's pop-up (a
+// window with a list view) at its first font change, and every list changes its font twice while
+// it is placed and lettered: for a window of thirty lists that was most of its opening. The font
+// changes of a list without a pop-up are let by; a pop-up made later takes the list's font from it,
+// and Qt's size hint is brought up to date when it is asked for.
+class LazyPopupCombo : public QComboBox {
+public:
+    // The list's height for one line of text in its font, worked out as Qt works out the height
+    // of its size hint (without bringing that up to date, which would make the pop-up).
+    int line_height() const {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const QSize text(0, std::max(static_cast<int>(std::ceil(QFontMetricsF(fontMetrics()).height())), 14) + 2);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, this).height();
+    }
+
+    QSize sizeHint() const override {
+        catch_up_font();
+        return QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        catch_up_font();
+        return QComboBox::minimumSizeHint();
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        // Without a pop-up and an edit line there is nothing a new font changes but the list itself.
+        if (e->type() == QEvent::FontChange && !lineEdit() && !findChild<QAbstractItemView*>()) {
+            font_let_by_ = true;
+            QWidget::changeEvent(e);
+            return;
+        }
+        if (e->type() == QEvent::FontChange) font_let_by_ = false;
+        QComboBox::changeEvent(e);
+    }
+
+private:
+    // Lets Qt see the font change it was spared, so that its size hints follow the font.
+    void catch_up_font() const {
+        if (!font_let_by_) return;
+        font_let_by_ = false;
+        QEvent change(QEvent::FontChange);
+        const_cast<LazyPopupCombo*>(this)->QComboBox::changeEvent(&change);
+    }
+
+    mutable bool font_let_by_ = false;
+};
+
+}  // namespace
+
+DropDownListBox::DropDownListBox() : ItemList(new LazyPopupCombo) {
     combo_ = static_cast<QComboBox*>(widget());
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCurrentIndex(-1);
@@ -316,7 +372,7 @@ void DropDownListBox::set_allow_edit(bool on) {
 }
 
 int DropDownListBox::shown_height(int given) const {
-    const int line = combo_->sizeHint().height();
+    const int line = static_cast<const LazyPopupCombo*>(combo_)->line_height();
     combo_->setMaxVisibleItems(std::max(given / std::max(combo_->fontMetrics().height(), 1) - 1, 1));
     return line;
 }

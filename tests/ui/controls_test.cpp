@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -495,6 +496,41 @@ TEST_F(ControlsTest, DropDownListIsOneLineHighAndItsGivenHeightIsTheLists) {
     // A larger font makes the line taller, not the list shorter than a line.
     tall->set_font(QStringLiteral("宋体"), 16);
     EXPECT_EQ(combo->height(), combo->sizeHint().height());
+}
+
+// The list's line is as high as Qt makes a list of that font, whatever fonts it had before, and its
+// pop-up, made only when it is first opened, shows the list's font.
+TEST_F(ControlsTest, DropDownListLineAndPopupFollowTheLatestFont) {
+    struct Case {
+        int points;
+        bool editable;
+    };
+    for (const Case c : {Case{9, false}, Case{12, false}, Case{20, false}, Case{10, true}, Case{16, true}}) {
+        SCOPED_TRACE(testing::Message() << c.points << " points, editable " << c.editable);
+        auto* list = w->add<DropDownListBox>(QStringLiteral("ddlb_font"));
+        list->set_allow_edit(c.editable);
+        list->set_geometry(366, 32, 622, 352);
+        list->add_item(QStringLiteral("星期一"));
+        list->set_font(QStringLiteral("宋体"), 30);  // a height worked out for this font must not stay
+        list->set_font(QStringLiteral("宋体"), c.points);
+        auto* combo = static_cast<QComboBox*>(list->widget());
+
+        QComboBox fresh;
+        fresh.setEditable(c.editable);
+        fresh.addItem(QStringLiteral("星期一"));
+        fresh.setFont(combo->font());
+        EXPECT_EQ(combo->height(), fresh.sizeHint().height());
+
+        combo->showPopup();
+        EXPECT_EQ(combo->view()->font(), combo->font());
+        EXPECT_EQ(combo->view()->font().pointSize(), c.points);
+        combo->hidePopup();
+        // A font change after the pop-up is made reaches it too.
+        list->set_font(QStringLiteral("宋体"), c.points + 2);
+        EXPECT_EQ(combo->view()->font().pointSize(), c.points + 2);
+        EXPECT_EQ(combo->height(), combo->sizeHint().height());
+        ASSERT_TRUE(w->destroy_control(list));
+    }
 }
 
 // Qt's own texts (the edit fields' context menus, the standard dialogs) come in Chinese.
