@@ -194,7 +194,11 @@ int main(int argc, char** argv) {
     register_prearrange_windows();
 
     // "windows": only the opening of every window on the 200-class set, one row each.
-    if (argc > 3 && std::strcmp(argv[3], "windows") == 0) return survey_windows(repeats, pg);
+    if (argc > 3 && std::strcmp(argv[3], "windows") == 0) {
+        const int result = survey_windows(repeats, pg);
+        set_prompter(nullptr);
+        return result;
+    }
 
     std::printf("%s, 5 days x 8 periods, fastest and median of %d runs (ms)\n", pg ? "PostgreSQL" : "SQLite",
                 repeats);
