@@ -102,6 +102,13 @@ void renumber(DataStore& ds, const QString& order_column) {
         if (ds.isnull(row, order_column) || ds.getitemnumber(row, order_column) != row) ds.setitem(row, order_column, row);
 }
 
+QList<int> row_orders(const DataStore& ds) {
+    QList<int> orders;
+    for (int r = 1; r <= ds.rowcount(); ++r)
+        orders << (ds.isnull(r, kRowOrder) ? r : static_cast<int>(ds.getitemnumber(r, kRowOrder)));
+    return orders;
+}
+
 bool sync_rows_by_name(DataStore& ds, const QString& name_column, const QStringList& names,
                        const QString& order_column, const std::function<void(int row)>& init) {
     QList<int> positions;

@@ -58,6 +58,10 @@ bool stamp_rows(DataStore& ds, const QString& order_column, const QString& set_c
 // Writes each row's position 1..n into `order_column`.
 void renumber(DataStore& ds, const QString& order_column);
 
+// Each row's own number in its list (its row order), in row order; a row without one counts by its
+// position.
+QList<int> row_orders(const DataStore& ds);
+
 // Keeps the rows of a list in step with a list of names, pairing by name: a name still listed
 // keeps its row and values, a new name gets a new row (set up by `init`, after its name is set),
 // the row of a name no longer listed is deleted; the rows end in the order of `names` with their

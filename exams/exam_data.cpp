@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "entrykit/set_rows.h"
 #include "exams/invigilation.h"
 #include "runtime/grid/datastore.h"
 #include "runtime/grid/datawindow.h"
@@ -52,18 +53,6 @@ bool read_latest_set(QString& name) {
     if (sets.rowcount() >= 1) name = sets.getitemstring(sets.rowcount(), col::biao_name);
     return true;
 }
-
-namespace {
-
-// Each row's row order; a row without one counts by its position.
-QList<int> row_orders(const DataStore& ds) {
-    QList<int> orders;
-    for (int r = 1; r <= ds.rowcount(); ++r)
-        orders << (ds.isnull(r, col::hanghao) ? r : static_cast<int>(ds.getitemnumber(r, col::hanghao)));
-    return orders;
-}
-
-}  // namespace
 
 bool read_room_names(QStringList& names, QList<int>& orders) {
     names.clear();

@@ -57,14 +57,6 @@ QStringList names_of(const DataStore& ds, const QString& column) {
     return names;
 }
 
-// Each row's own number in its list (its position where it has none), in row order.
-QList<int> orders_of(const DataStore& ds) {
-    QList<int> orders;
-    for (int r = 1; r <= ds.rowcount(); ++r)
-        orders << (ds.isnull(r, kRowOrder) ? r : static_cast<int>(ds.getitemnumber(r, kRowOrder)));
-    return orders;
-}
-
 // Whether every class has exactly one row of a per-class table, found by its name.
 bool one_row_per_class(const DataStore& rows, const DataStore& classes) {
     if (rows.rowcount() != classes.rowcount()) return false;
@@ -373,8 +365,8 @@ void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
     const auto stamp = [&](DataWindow& dw) {
         return [&dw, &set](int row) { dw.setitem(row, kTermName, set); };
     };
-    sync_rows_by_name(*dw_1, kThName, names_of(*st.ds_teach, kThName), orders_of(*st.ds_teach), kRowOrder, stamp(*dw_1));
-    sync_rows_by_name(*dw_2, kRoomName, room_names_, orders_of(*st.ds_classroom), kRowOrder, stamp(*dw_2));
+    sync_rows_by_name(*dw_1, kThName, names_of(*st.ds_teach, kThName), row_orders(*st.ds_teach), kRowOrder, stamp(*dw_1));
+    sync_rows_by_name(*dw_2, kRoomName, room_names_, row_orders(*st.ds_classroom), kRowOrder, stamp(*dw_2));
     if constexpr (kLibraryEdition)
         sync_rows_by_name(*dw_3, kClassName, class_names_, kRowOrder);
     else
