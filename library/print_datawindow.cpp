@@ -16,16 +16,17 @@ int print_datawindow(const QString& ls_sqlselect, DataWindow& dw_old, DataWindow
     if (!error_str.isEmpty()) return print_grid(dw_old) == 1 ? 0 : -1;
 
     dw_new.setdataobject(generated);
-    const int columns = std::min(dw_old.columncount(), dw_new.columncount());
     dw_new.setredraw(false);
-    // Widths and headings by name: a source column the new grid lacks gives nothing.
-    for (int j = 1; j <= columns; ++j) {
+    // Widths and headings by name, wherever the column stands in either grid: a source column
+    // the new grid lacks gives nothing.
+    for (int j = 1; j <= dw_old.columncount(); ++j) {
         const QString col_name = dw_old.columnname(j);
         if (generated.column_no(col_name) < 1) continue;
         dw_new.setwidth(col_name, dw_old.width(j));
         dw_new.setheading(col_name, dw_old.heading(j));
     }
-    // Values by position.
+    // Values by position, as many columns as both grids have.
+    const int columns = std::min(dw_old.columncount(), dw_new.columncount());
     for (int i = 1; i <= dw_old.rowcount(); ++i) {
         const int inser_row = dw_new.insertrow(0);
         for (int j = 1; j <= columns; ++j) dw_new.setitem(inser_row, j, dw_old.getitem(i, j));
@@ -63,7 +64,15 @@ void w_print::on_create() {
     second = std::make_unique<PanelColumn>(*this, *surface, state, PanelColumn::Names{}, first->zoom_list);
     second->place(2779, 256);
     second->set_label_background(rgb(192, 220, 192));  // pale green
+    // No "打印" of its own applies a typed range later: the range is the grid's from the answer on.
+    for (PanelColumn* column : {first.get(), second.get()})
+        column->options->on(QStringLiteral("clicked"), [this] {
+            if (ask_print_options(*this, state, *surface) && state.ii_print_mode == 2)
+                surface->set_page_range(state.is_print_range);
+        });
     center();
 }
+
+int w_print::print() { return print_with(state, *surface, false); }
 
 }  // namespace orv

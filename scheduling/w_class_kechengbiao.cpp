@@ -117,7 +117,9 @@ void w_class_kechengbiao::on_create() {
             } else if (name == QLatin1String("cb_11")) {
                 cb_11 = button(name, QStringLiteral(" 正式排课"));
                 cb_11->set_geometry(1065, 2532, 325, 108);
-                offer_run(false);
+                // The earlier window offers the run from the start (its run refuses a set that is
+                // not loaded whole); the program's waits for a whole set.
+                cb_11->set_enabled(kLibraryEdition);
                 cb_11->on(kClicked, [this] { run_scheduling(); });
             } else if (name == QLatin1String("cbx_1")) {
                 cbx_1 = add<CheckBox>(name, QStringLiteral("连堂模式"));
@@ -202,12 +204,9 @@ void w_class_kechengbiao::load_picked() {
 }
 
 void w_class_kechengbiao::offer_run(bool whole_set_loaded) {
-    // The earlier window offers the run from the start and leaves its button as it is; its run
-    // refuses a set that is not loaded whole.
-    if constexpr (kLibraryEdition)
-        cb_11->set_enabled(true);
-    else
-        cb_11->set_enabled(whole_set_loaded);
+    // The earlier window's load leaves its button as it is: once a run has disabled it, it stays
+    // disabled while the window is open, whatever set is chosen after.
+    if constexpr (!kLibraryEdition) cb_11->set_enabled(whole_set_loaded);
 }
 
 void w_class_kechengbiao::run_scheduling() {

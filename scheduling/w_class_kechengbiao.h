@@ -66,7 +66,8 @@ private:
     void load_picked();
     // " 正式排课".
     void run_scheduling();
-    // Enables " 正式排课" as the edition does: after a whole set was loaded, or always.
+    // After a load: " 正式排课" enabled exactly when a whole set was loaded (the library edition's
+    // earlier window leaves it as it is).
     void offer_run(bool whole_set_loaded);
 
     std::unique_ptr<WorkingState> state_ = std::make_unique<WorkingState>();

@@ -73,7 +73,8 @@ void reset_working_state_for_switch() {
     ws().class_days_used.fill(0);
     ws().th_using.fill(false);
     ws().disable_classroom.fill(false);
-    ws().disabled_teacher.fill(false);
+    // The earlier build keeps no teacher unavailability apart from the busy marks.
+    if constexpr (!kLibraryEdition) ws().disabled_teacher.fill(false);
     ws().th_used.fill(0);
     ws().classroom_used.fill(0);
 }
@@ -229,14 +230,21 @@ void SetLoad::load_teachers() {
     if (n > kMaxTeachers) note(missing::kTeachersLimit);
     ws().teach_count = std::min(n, kMaxTeachers);
     teachers_ = RowsByName(*ds_teach, col::th_name);
-    for (int t = 1; t <= ws().teach_count; ++t) ws().disable_teacher(t) = 0;
 
-    // Unavailable cells: the cell counts as busy for the teacher as well as unavailable.
-    const bool one_each = mark_unavailable(*ds_teach, col::th_name, ws().teach_count, *dis_teach,
-                                           col::th_name, [](int t, int d, int p) {
-                                               ws().th_using(t, d, p) = true;
-                                               ws().disabled_teacher(t, d, p) = true;
-                                           });
+    // Unavailable cells: the cell counts as busy for the teacher as well as unavailable. The
+    // earlier build marks it busy only (so that no lesson is put there all the same) and keeps no
+    // restriction counts.
+    std::function<void(int, int, int)> mark;
+    if constexpr (kLibraryEdition) {
+        mark = [](int t, int d, int p) { ws().th_using(t, d, p) = true; };
+    } else {
+        for (int t = 1; t <= ws().teach_count; ++t) ws().disable_teacher(t) = 0;
+        mark = [](int t, int d, int p) {
+            ws().th_using(t, d, p) = true;
+            ws().disabled_teacher(t, d, p) = true;
+        };
+    }
+    const bool one_each = mark_unavailable(*ds_teach, col::th_name, ws().teach_count, *dis_teach, col::th_name, mark);
     if (!one_each) note(missing::kTeacherCells);
 }
 
@@ -255,12 +263,19 @@ void SetLoad::load_rooms() {
 
     // Unavailable cells of the set, one row per room found by the room's name.
     dis_classroom = fetch_set_rows(name, "dis_classroom", "hanghao a, classroom_name a");
-    ws().disable_room.fill(0);
+    // Each room's unavailable cells are counted too; the earlier build does not count them.
+    std::function<void(int, int, int)> mark;
+    if constexpr (kLibraryEdition) {
+        mark = [](int r, int d, int p) { ws().disable_classroom(r, d, p) = true; };
+    } else {
+        ws().disable_room.fill(0);
+        mark = [](int r, int d, int p) {
+            ws().disable_classroom(r, d, p) = true;
+            ++ws().disable_room(r);
+        };
+    }
     const bool one_each = mark_unavailable(*ds_classroom, col::class_room, ws().classroom_count, *dis_classroom,
-                                           QStringLiteral("classroom_name"), [](int r, int d, int p) {
-                                               ws().disable_classroom(r, d, p) = true;
-                                               ++ws().disable_room(r);
-                                           });
+                                           QStringLiteral("classroom_name"), mark);
     if (!one_each) note(missing::kRoomCells);
 }
 

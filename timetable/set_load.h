@@ -44,6 +44,8 @@ inline const QString kCountsLimit = QStringLiteral("课时数设置中的每周�
 // Resets the working timetable (every cell "未安排") and the usage arrays of the working state:
 // lessons placed per class, subject and day (all of them), teachers busy and unavailable, lessons
 // per teacher and day, rooms unavailable and booked. The set's own data are loaded afterwards.
+// The library edition's earlier build keeps a teacher's unavailable cells as busy marks only, so
+// its switch leaves disabled_teacher alone; its load fills neither disable_teacher nor disable_room.
 void reset_working_state_for_switch();
 
 // Rows of a store by the name in one of its columns: the first row of each name.

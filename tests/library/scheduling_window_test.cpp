@@ -1,11 +1,14 @@
 // The library edition's earlier scheduling window: 36 controls without the later passes' buttons,
-// "5_8", the run offered from the start but refused without a whole set, double lessons always on,
-// and fixed lessons read from the set-less table by class name.
+// "5_8", the run offered from the start but refused without a whole set and never offered again
+// after a run, double lessons always on, fixed lessons read from the set-less table by class name,
+// and a teacher's unavailable cells kept as busy marks only (no unavailability arrays of its own).
 #include <gtest/gtest.h>
 
 #include <tuple>
 
 #include "app/current_set.h"
+#include "core/random.h"
+#include "engine/engine.h"
 #include "runtime/ui/window.h"
 #include "scheduling/scheduling_window_fixture.h"
 #include "scheduling/run_button.h"
@@ -13,12 +16,37 @@
 #include "support/hard_rules.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/script.h"
+#include "support/snapshot.h"
 #include "support/window_fixture.h"
 
 namespace orv::test {
 namespace {
 
-class LibrarySchedulingWindowTest : public SchedulingWindowDbTest {};
+class LibrarySchedulingWindowTest : public SchedulingWindowDbTest {
+protected:
+    // Runs the loaded set as the user does.
+    static void run(w_class_kechengbiao* w) {
+        Script script;
+        script.expect_box(kRunTitle, kRunStartText);
+        script.expect_box(kRunTitle, kRunDoneText);
+        w->cb_11->trigger(QStringLiteral("clicked"));
+    }
+};
+
+// 5 days x 4 periods, six classes, the subjects and rooms of small_set. 甲 teaches 物理 once a week
+// in every class and is unavailable in periods 1 to 3 of every day: only five cells are left for
+// six lessons. The earlier run places single lessons by " 2_1".
+const QString kBlocked = QStringLiteral("甲不在");
+SetSeed blocked_teacher_set() {
+    const QString ph = QStringLiteral("物理"), teacher = QStringLiteral("甲");
+    SetSeed s(kBlocked, 5, 4);
+    s.subjects({QStringLiteral("语文"), QStringLiteral("数学"), ph});
+    s.room(QStringLiteral("实验室"), 2).room(QStringLiteral("机房"), 1).teacher(teacher);
+    for (int c = 1; c <= 6; ++c) s.klass(QStringLiteral("%1组").arg(c)).lessons(QStringLiteral("%1组").arg(c), ph, 1, teacher);
+    for (int d = 1; d <= 5; ++d)
+        for (int p = 1; p <= 3; ++p) s.teacher_off(teacher, (d - 1) * 4 + p);
+    return s;
+}
 
 TEST_P(LibrarySchedulingWindowTest, OpensWithTheEarlierWindowsControls) {
     ASSERT_TRUE(small_set().write());
@@ -149,6 +177,119 @@ TEST_P(LibrarySchedulingWindowTest, SaveStoresTheSpecialRoomTimetableInTheSameTr
         EXPECT_EQ(rows[0][k].toString() == QStringLiteral("一班"),
                   w->dw_1->getitemstring(1, QStringLiteral("class_%1").arg(k)) == QStringLiteral("物理"))
             << k;
+}
+
+// A teacher's unavailable cell is only marked busy; a room's is marked but not counted. The
+// restriction counts and the teachers' unavailability, which the earlier build does not have, are
+// neither filled by the load nor reset by a switch; the busy marks are.
+TEST_P(LibrarySchedulingWindowTest, UnavailableCellsAreBusyMarksOnlyAndTheSwitchResetsNoCounts) {
+    ASSERT_TRUE(small_set().write());  // 李老师 (teacher 2) is off in cell 9, 实验室 (room 1) in cell 3
+    w_class_kechengbiao* w = open();
+    ASSERT_NE(w, nullptr);
+    // What something else left in those arrays.
+    ws().disabled_teacher(750, 3, 3) = true;
+    ws().disable_teacher(2) = 7;
+    ws().disable_room(1) = 4;
+    ws().th_using(750, 3, 3) = true;
+    for (int round = 1; round <= 2; ++round) {  // the first load, then the same set chosen again
+        SCOPED_TRACE(round);
+        pick(w, kSet);
+        ASSERT_TRUE(w->loaded()->complete());
+        EXPECT_TRUE(ws().th_using(2, 2, 2));
+        for (int t = 1; t <= 3; ++t)
+            for (int d = 1; d <= 5; ++d)
+                for (int p = 1; p <= 7; ++p) EXPECT_FALSE(ws().disabled_teacher(t, d, p)) << t << "/" << d << "/" << p;
+        EXPECT_TRUE(ws().disable_classroom(1, 1, 3));
+        EXPECT_EQ(ws().disable_room(1), 4);
+        EXPECT_EQ(ws().disable_teacher(2), 7);
+        EXPECT_TRUE(ws().disabled_teacher(750, 3, 3));
+        EXPECT_FALSE(ws().th_using(750, 3, 3));
+    }
+}
+
+// With the unavailable cells marked only as busy, the run still puts no lesson there, and the
+// marks stay.
+TEST_P(LibrarySchedulingWindowTest, TheRunPutsNoLessonWhereATeacherIsUnavailable) {
+    ASSERT_TRUE(blocked_teacher_set().write());
+    w_class_kechengbiao* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(w, kBlocked);
+    ASSERT_TRUE(w->loaded()->complete()) << w->loaded()->missing.join(QLatin1Char(',')).toStdString();
+    const FixedSnapshot before = take_snapshot();
+    EXPECT_EQ(before.teacher_off.size(), 15u);
+    seed_random(2024);
+    run(w);
+
+    EXPECT_TRUE(hard_rules_hold(&before));
+    int placed = 0;
+    for (int d = 1; d <= 5; ++d) {
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_TRUE(ws().th_using(1, d, p)) << d << "/" << p;
+            for (int c = 1; c <= 6; ++c) EXPECT_NE(get_subjectno(d, p, c), 3) << c << ": " << d << "/" << p;
+        }
+        for (int c = 1; c <= 6; ++c) placed += get_subjectno(d, 4, c) == 3;
+    }
+    int booked = 0;
+    for (int c = 1; c <= 6; ++c) booked += ws().class_use(c, 3);
+    EXPECT_EQ(placed, booked);
+    EXPECT_GT(placed, 0);
+    EXPECT_EQ(w->lb_1->total_items(), 6 - placed);  // the lessons that found no place
+}
+
+// The load never changes the run button: once a run has disabled it, choosing the same set or
+// another leaves it disabled, and pressing it runs nothing.
+TEST_P(LibrarySchedulingWindowTest, AfterARunNoChoiceOfSetOffersTheRunAgain) {
+    ASSERT_TRUE(small_set().write());
+    // The fixed lessons' table serves every set by class name: the second set has no rows of its own.
+    ASSERT_TRUE(small_set(QStringLiteral("第二套")).without(SeedPart::Fixed).write());
+    w_class_kechengbiao* w = open();
+    ASSERT_NE(w, nullptr);
+    pick(w, kSet);
+    ASSERT_TRUE(w->cb_11->enabled());
+    run(w);
+    EXPECT_FALSE(w->cb_11->enabled());
+    for (const QString& name : {kSet, QStringLiteral("第二套")}) {
+        SCOPED_TRACE(name.toStdString());
+        pick(w, name);
+        ASSERT_TRUE(w->loaded()->complete());
+        EXPECT_FALSE(w->cb_11->enabled());
+        const int booked = total_lessons(ws().class_use);
+        {
+            Script script;  // no message: nothing runs
+            w->cb_11->trigger(QStringLiteral("clicked"));
+        }
+        EXPECT_EQ(total_lessons(ws().class_use), booked);
+    }
+    save_png(*w, QStringLiteral("library_scheduling_chosen_again"));
+}
+
+// A switch empties the list (missing data, or the lessons a run left unplaced) and shows the grid,
+// as the program does, so that a whole set chosen after an incomplete one shows its rows.
+TEST_P(LibrarySchedulingWindowTest, ASwitchClearsTheListAndShowsTheGrid) {
+    ASSERT_TRUE(small_set().write());
+    ASSERT_TRUE(blocked_teacher_set().write());
+    ASSERT_TRUE(small_set(QStringLiteral("缺教师")).without(SeedPart::Teachers).without(SeedPart::Fixed).write());
+    w_class_kechengbiao* w = open();
+    ASSERT_NE(w, nullptr);
+
+    pick(w, QStringLiteral("缺教师"));
+    ASSERT_GT(w->lb_1->total_items(), 0);
+    EXPECT_TRUE(w->lb_1->visible());
+    EXPECT_FALSE(w->grid_shown());
+    pick(w, kSet);
+    EXPECT_EQ(w->lb_1->total_items(), 0);
+    EXPECT_FALSE(w->lb_1->visible());
+    EXPECT_TRUE(w->grid_shown());
+    EXPECT_EQ(w->dw_1->rowcount(), 2);
+
+    // After a run that left lessons unplaced, choosing a set again empties that list too.
+    pick(w, kBlocked);
+    run(w);
+    ASSERT_GT(w->lb_1->total_items(), 0);
+    pick(w, kBlocked);
+    EXPECT_EQ(w->lb_1->total_items(), 0);
+    EXPECT_FALSE(w->lb_1->visible());
+    EXPECT_TRUE(w->grid_shown());
 }
 
 ORVANE_DB_BACKENDS(LibrarySchedulingWindowTest);

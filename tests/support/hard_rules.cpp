@@ -37,6 +37,22 @@ std::string cell_name(int d, int p, int c) {
 
 std::string text(const QString& s) { return s.toStdString(); }
 
+// Lessons of each teacher of the set in each cell, as the timetable shows them.
+Counter3 teacher_lessons_in_cells(const Dims& n) {
+    Counter3 lessons(n.teachers, n.days, n.periods);
+    for (int d = 1; d <= n.days; ++d)
+        for (int p = 1; p <= n.periods; ++p)
+            for (int c = 1; c <= n.classes; ++c) {
+                const QString& cell = ws().class_(d, p, c);
+                if (cell == kFree || cell == kNoLesson) continue;
+                const int s = get_subjectno(d, p, c);
+                if (s > n.subjects) continue;
+                const int t = ws().data_class(c, s).th_no;
+                if (real_teacher(t)) ++lessons(t, d, p);
+            }
+    return lessons;
+}
+
 }  // namespace
 
 FixedSnapshot take_snapshot() {
@@ -49,6 +65,14 @@ FixedSnapshot take_snapshot() {
                 if (cell == kNoLesson) snap.no_lesson.push_back({d, p, c, cell});
                 else if (is_fixed(cell)) snap.fixed.push_back({d, p, c, cell});
             }
+    if constexpr (kLibraryEdition) {
+        Counter3 lessons = teacher_lessons_in_cells(n);
+        for (int t = 1; t <= n.teachers; ++t)
+            for (int d = 1; d <= n.days; ++d)
+                for (int p = 1; p <= n.periods; ++p)
+                    if (ws().th_using(t, d, p) && !ws().disabled_teacher(t, d, p) && lessons(t, d, p) == 0)
+                        snap.teacher_off.push_back({t, d, p});
+    }
     return snap;
 }
 
@@ -85,6 +109,13 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
     Counter3 teacher_lessons(n.teachers, n.days, n.periods);
     Counter3 room_lessons(n.rooms, n.days, n.periods);
     Counter3 subject_days(n.classes, n.subjects, n.days);
+    // A teacher's unavailable cells: those the state marks, and those the snapshot found busy
+    // without a lesson.
+    Counter3 marked_off(n.teachers, n.days, n.periods);
+    if (before)
+        for (const auto& o : before->teacher_off)
+            if (o.teacher <= n.teachers && o.day <= n.days && o.period <= n.periods) marked_off(o.teacher, o.day, o.period) = 1;
+    const auto teacher_off = [&](int t, int d, int p) { return ws().disabled_teacher(t, d, p) || marked_off(t, d, p) != 0; };
 
     for (int d = 1; d <= n.days; ++d)
         for (int p = 1; p <= n.periods; ++p)
@@ -103,7 +134,7 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
                     out.push_back(cell_name(d, p, c) + ": " + text(ws().subject(s)) + " in a period its subject forbids");
                 if (real_teacher(cd.th_no)) {
                     ++teacher_lessons(cd.th_no, d, p);
-                    if (!fixed && ws().disabled_teacher(cd.th_no, d, p))
+                    if (!fixed && teacher_off(cd.th_no, d, p))
                         out.push_back(cell_name(d, p, c) + ": teacher " + std::to_string(cd.th_no) + " is unavailable there");
                 }
                 if (real_room(cd.classroom_no)) {
@@ -121,7 +152,7 @@ std::vector<std::string> hard_rule_violations(const FixedSnapshot* before) {
                 day_total += k;
                 const std::string at = "teacher " + std::to_string(t) + " day " + std::to_string(d) + " period " + std::to_string(p);
                 if (k > 1) out.push_back(at + ": double-booked, " + std::to_string(k) + " lessons");
-                const bool busy = k > 0 || ws().disabled_teacher(t, d, p);
+                const bool busy = k > 0 || teacher_off(t, d, p);
                 if (ws().th_using(t, d, p) != busy)
                     out.push_back(at + ": th_using is " + (ws().th_using(t, d, p) ? "true" : "false") + ", timetable implies " +
                                   (busy ? "true" : "false"));

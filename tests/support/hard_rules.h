@@ -23,7 +23,10 @@
 
 namespace orv::test {
 
-// The cells that no run may change: fixed lessons and cells without a lesson.
+// The cells that no run may change: fixed lessons and cells without a lesson; in the library
+// edition also the teachers' unavailable cells, which its earlier build marks as busy only
+// (th_using without a lesson there, disabled_teacher not set): they must stay busy and receive no
+// lesson but a fixed one.
 struct FixedSnapshot {
     struct Cell {
         int day = 0;
@@ -31,8 +34,14 @@ struct FixedSnapshot {
         int cls = 0;
         QString text;
     };
+    struct TeacherCell {
+        int teacher = 0;
+        int day = 0;
+        int period = 0;
+    };
     std::vector<Cell> fixed;
     std::vector<Cell> no_lesson;
+    std::vector<TeacherCell> teacher_off;
 };
 
 FixedSnapshot take_snapshot();

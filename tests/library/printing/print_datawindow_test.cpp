@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -107,6 +108,102 @@ TEST_P(PrintDatawindowTest, RebuildsTheGridFromTheStatementAndPrintsIt) {
     EXPECT_EQ(result, 1);
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_GT(wide[0].width(), wide[0].height());
+}
+
+// Widths and headings follow every source column by name, wherever it stands: a statement whose
+// second column is the source's third prints the heading the source shows over it, not its name.
+TEST_P(PrintDatawindowTest, HeadingsAndWidthsFollowTheSourceColumnsByName) {
+    rooms->dw_1->setwidth("class_2", 91);
+    const QString path = dir.filePath(QStringLiteral("named.pdf"));
+    print_to_pdf(path);
+    const int result = print_datawindow(QStringLiteral("SELECT class_room AS room, class_2 FROM classroom_subject"),
+                                        *rooms->dw_1, *target->dw_1);
+    print_to_pdf(QString());
+    ASSERT_EQ(result, 1);
+    DataWindow& dw = *target->dw_1;
+    ASSERT_EQ(dw.columncount(), 2);
+    EXPECT_EQ(dw.heading(2), rooms->dw_1->heading("class_2"));
+    EXPECT_EQ(dw.heading(2), "2\n星期一");
+    EXPECT_EQ(dw.width(2), 91);
+    EXPECT_EQ(dw.getitemstring(1, 2), "一班");  // the values still by position: the source's second column
+
+    const QStringList pages = pdf_text(path);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("星期一"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("class_2"), Qt::CaseInsensitive)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("room"), Qt::CaseInsensitive));  // a name the source lacks keeps its own
+}
+
+// w_print prints its grid with the choice of its "打印参数" (either column's): every page, the
+// typed pages, or the current row's page, as many times as the copies say. The typed range holds
+// for any print of the grid; a range that names no page prints nothing and says so.
+TEST_P(PrintDatawindowTest, PrintWindowPrintsItsGridWithTheModeRangeAndCopies) {
+    for (int i = 1; i <= 200; ++i) {
+        const int r = rooms->dw_1->insertrow(0);
+        rooms->dw_1->setitem(r, "class_room", QStringLiteral("房%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    const QString sql = QStringLiteral("SELECT class_room, class_1 FROM classroom_subject");
+    const QString all_path = dir.filePath(QStringLiteral("all.pdf"));
+    print_to_pdf(all_path);
+    ASSERT_EQ(print_datawindow(sql, *rooms->dw_1, *target->dw_1), 1);
+    print_to_pdf(QString());
+    const QStringList all = pdf_text(all_path);
+    const int n = static_cast<int>(all.size());
+    ASSERT_GE(n, 4);
+
+    w_print& w = *target;
+    ASSERT_EQ(w.surface->page_count(), n);
+    int row_on_3 = 1;
+    while (row_on_3 < w.dw_1->rowcount() && w.surface->page_of_row(row_on_3) != 3) ++row_on_3;
+    ASSERT_EQ(w.surface->page_of_row(row_on_3), 3);
+    w.dw_1->setrow(row_on_3);
+
+    const auto answer = [](PanelColumn& column, const QString& text) {
+        Script script;
+        script.expect_response("w_print_setup", text);
+        column.options->trigger("clicked");
+        EXPECT_EQ(script.pending(), 0u);
+    };
+    int prints_made = 0;
+    const auto printed = [&](const std::function<int()>& print) {
+        const QString path = dir.filePath(QStringLiteral("w%1.pdf").arg(++prints_made));
+        print_to_pdf(path);
+        EXPECT_EQ(print(), 1);
+        print_to_pdf(QString());
+        return pdf_text(path);
+    };
+    // The texts of the pages numbered, `copies` times over.
+    const auto of = [&all](const std::vector<int>& numbers, int copies = 1) {
+        QStringList out;
+        for (int c = 0; c < copies; ++c)
+            for (int k : numbers) out << all[k - 1];
+        return out;
+    };
+    const auto from = [n](int first) {
+        std::vector<int> out;
+        for (int k = first; k <= n; ++k) out.push_back(k);
+        return out;
+    };
+
+    answer(*w.first, "2&2-3&1");
+    EXPECT_EQ(printed([&w] { return w.print(); }), of({2, 3}));
+    answer(*w.second, "2&3-&2");
+    EXPECT_EQ(printed([&w] { return w.print(); }), of(from(3), 2));
+    answer(*w.first, "3&&1");
+    EXPECT_EQ(printed([&w] { return w.print(); }), of({3}));
+    answer(*w.second, "1&0&2");
+    EXPECT_EQ(printed([&w] { return w.print(); }), of(from(1), 2));
+
+    // The range is the grid's: the table rebuilt and printed by print_datawindow keeps to it.
+    answer(*w.first, "2&2&1");
+    EXPECT_EQ(printed([&] { return print_datawindow(sql, *rooms->dw_1, *w.dw_1); }), of({2}));
+
+    answer(*w.first, QStringLiteral("2&%1-%2&1").arg(n + 5).arg(n + 9));
+    Script script;
+    script.expect_box(QStringLiteral("警告"), QString::fromUtf8(kPrintFailedText));
+    EXPECT_EQ(w.print(), -1);
+    ASSERT_FALSE(script.boxes().empty());
+    EXPECT_FALSE(script.boxes().back().box.reason.isEmpty());
 }
 
 TEST_P(PrintDatawindowTest, MoreResultColumnsThanTheSourceAndAnEmptySource) {
