@@ -22,7 +22,8 @@ const EntryLayout kLayout{
     .height = 2700,
     .griddef = "dw_class_classroom",
     .set_column = col::term_name,
-    .order_column = kRowOrder,
+    // Each row keeps the row order of its class in the class list, not its position.
+    .order_column = QString(),
     .previous_window = win::w_class_teacher,
     .next_window = win::w_prior_step,
     .picker_order = SetOrder::AsRead,

@@ -30,7 +30,8 @@ const EntryLayout kLayout{
     .height = 2700,
     .griddef = "dw_subject_keshishu",
     .set_column = col::term_name,
-    .order_column = kRowOrder,
+    // Each row keeps the row order of its class in the class list, not its position.
+    .order_column = QString(),
     .previous_window = win::w_classes,
     .next_window = win::w_class_teacher,
     .picker_order = SetOrder::AsRead,

@@ -175,9 +175,9 @@ bool read_set_classes(const QString& set, std::vector<SetClass>& classes) {
     classes.clear();
     DataStore ds(griddef(QStringLiteral("dw_class")));
     if (load_set_rows(ds, col::term, set) < 0) return false;
+    const QList<int> orders = row_orders(ds);
     for (int row = 1; row <= ds.rowcount(); ++row)
-        classes.push_back({ds.getitemstring(row, col::class_name), ds.getitemstring(row, col::grade_name),
-                           static_cast<int>(ds.getitemnumber(row, kRowOrder))});
+        classes.push_back({ds.getitemstring(row, col::class_name), ds.getitemstring(row, col::grade_name), orders[row - 1]});
     return true;
 }
 

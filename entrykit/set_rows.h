@@ -80,7 +80,7 @@ bool read_subject_names(QStringList& names);
 struct SetClass {
     QString name;
     QString grade;  // empty when the class has none
-    int order = 0;  // its hanghao in the class list
+    int order = 0;  // its hanghao in the class list (its position when it has none)
 };
 
 // The classes of `set` in class-list order. False when the read failed (classes then empty).

@@ -169,8 +169,8 @@ void w_prior_step::spread_lab_course(const LabLists& l, bool marks_cleared_first
                 // Free: nothing in the class's cell, and the class's teacher not busy then.
                 const int t = w.data_class(c, s).th_no;
                 if (w.class_(d, p, c) != kFree || (t >= 1 && t <= w.teach_count && w.th_using(t, d, p))) continue;
-            } else if (!dw_3->getitemstring(row, k + 1).isEmpty()) {
-                continue;  // a cell that holds nothing (null or empty) is free
+            } else if (!dw_3->getitemstring(row, k + 1).trimmed().isEmpty()) {
+                continue;  // a cell that holds nothing (null, empty or blanks: a lesson taken out) is free
             }
             ++labour_class(c, s);
             dw_3->setitem(row, k + 1, course);

@@ -360,17 +360,17 @@ void w_prior_step::align_rows(const QString& set, const PriorStores& st) {
         return;
     }
     // Rows follow their teacher, room or class by name: a name still listed keeps its row and
-    // marks, a new name gets a new row, a departed name's row goes. Teacher and room rows carry
-    // the teacher's or room's own number in its list.
+    // marks, a new name gets a new row, a departed name's row goes. Every row carries the
+    // teacher's, room's or class's own number in its list.
     const auto stamp = [&](DataWindow& dw) {
         return [&dw, &set](int row) { dw.setitem(row, kTermName, set); };
     };
     sync_rows_by_name(*dw_1, kThName, names_of(*st.ds_teach, kThName), row_orders(*st.ds_teach), kRowOrder, stamp(*dw_1));
     sync_rows_by_name(*dw_2, kRoomName, room_names_, row_orders(*st.ds_classroom), kRowOrder, stamp(*dw_2));
     if constexpr (kLibraryEdition)
-        sync_rows_by_name(*dw_3, kClassName, class_names_, kRowOrder);
+        sync_rows_by_name(*dw_3, kClassName, class_names_, row_orders(*st.ds_class), kRowOrder);
     else
-        sync_rows_by_name(*dw_3, kClassName, class_names_, kRowOrder, stamp(*dw_3));
+        sync_rows_by_name(*dw_3, kClassName, class_names_, row_orders(*st.ds_class), kRowOrder, stamp(*dw_3));
 }
 
 // ---- bookings

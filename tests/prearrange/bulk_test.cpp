@@ -4,6 +4,10 @@
 // grid after each, and a scheduling run keeps what they fixed.
 #include "prearrange/prior_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
+
 #include "core/edition.h"
 #include "support/hard_rules.h"
 
@@ -273,6 +277,43 @@ TEST_P(Bulk, TheProgramsLabCourseAsksWhenThePeriodsCannotTakeTheGrade) {
     }
     // One class a period: 一班 in period 1, 二班 in period 2; the others get nothing.
     EXPECT_EQ(cells_with(*w->dw_3, kPhysics), (std::vector<std::pair<int, int>>{{1, 13}, {2, 14}}));
+}
+
+// A fixed lesson taken out and not yet stored leaves its cell free for the lab course: 一班's 语文
+// in Monday's period 3 goes through the blank entry, 二班's through Delete, and both take 物理 there.
+TEST_P(Bulk, ALabCourseTakesTheCellsOfFixedLessonsTakenOut) {
+    ASSERT_TRUE(bulk_set().fixed(kClasses[0], 3, kChinese).fixed(kClasses[1], 3, kChinese).write());
+    auto* w = open_on(kSet);
+    ASSERT_NE(w, nullptr);
+    DataWindow& dw = *w->dw_3;
+    ASSERT_TRUE(type(dw, 1, cell(3), kNoFixedLesson));
+    QTableView* view = dw.view();
+    view->setCurrentIndex(view->model()->index(1, dw.column_no(cell(3)) - 1));
+    QKeyEvent delete_key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(view, &delete_key);
+    // Both cells hold the blank entry until a store.
+    for (int row : {1, 2}) ASSERT_EQ(dw.getitemstring(row, cell(3)), kNoFixedLesson) << row;
+
+    pick(*w, "ddlb_11", QStringLiteral("初一"));
+    pick(*w, "ddlb_20", kPhysics);
+    pick(*w, "ddlb_17", QStringLiteral("星期一"));
+    pick(*w, "ddlb_18", QStringLiteral("第3节课"));
+    pick(*w, "ddlb_19", QStringLiteral("第4节课"));
+    w->mask(QStringLiteral("em_2"))->set_text(QStringLiteral("2"));
+    Script script;
+    script.expect_box(kHint, QStringLiteral("你确实要将初一星期一从第3节课到第4节课安排为物理") +
+                                 (kLibraryEdition ? QStringLiteral("实验课吗?") : QStringLiteral("吗?")),
+                      1);
+    press(*w, QStringLiteral("cb_3"));
+    script.finish();
+    // 一班 and 二班 take period 3. The earlier build places where the class and its teacher are
+    // free, and 王 teaches 物理 to both, so 二班 waits for period 4 there.
+    const std::vector<std::pair<int, int>> expected =
+        kLibraryEdition ? std::vector<std::pair<int, int>>{{1, 3}, {2, 4}, {4, 3}, {5, 4}}
+                        : std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {4, 4}, {5, 4}};
+    EXPECT_EQ(cells_with(dw, kPhysics), expected);
+    EXPECT_TRUE(cells_with(dw, kChinese).empty());
+    expect_booked_as_grid(*w);
 }
 
 TEST_P(Bulk, ASubjectsTeachersAreBlockedWhicheverColumnHoldsTheSubject) {

@@ -30,6 +30,14 @@ void rename_class(const QString& set, const QString& from, const QString& to) {
                               {to, from, set}));
 }
 
+// Empties every table a set seed writes.
+void clear_tables() {
+    for (const char* table : {"biao_name", "subject_new", "data_class", "th_subject", "class_room", "class_teacher",
+                              "class_classroom", "class_subject", "subject_class", "class_classes", "class_kecheng_prior",
+                              "disable_teacher", "disable_classroom"})
+        ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)), {}));
+}
+
 class Opening : public PriorTest {};
 
 TEST_P(Opening, EachMissingStepIsNamedAndItsWindowOpensInstead) {
@@ -48,10 +56,7 @@ TEST_P(Opening, EachMissingStepIsNamedAndItsWindowOpensInstead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        for (const char* table : {"biao_name", "subject_new", "data_class", "th_subject", "class_room", "class_teacher",
-                                  "class_classroom", "class_subject", "subject_class", "class_classes", "class_kecheng_prior",
-                                  "disable_teacher", "disable_classroom"})
-            ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)), {}));
+        clear_tables();
         ASSERT_TRUE(small_set().without(c.left_out).write());
         Script script;
         script.expect_box(kHint, c.text);
@@ -197,7 +202,8 @@ TEST_P(Opening, RowsFollowClassesTeachersAndRoomsByName) {
     EXPECT_EQ(w->dw_1->getitemstring(1, QStringLiteral("c_9")), QStringLiteral("允许"));
     EXPECT_EQ(column(*w->dw_2, QStringLiteral("classroom_name")), QStringList({"实验室", "机房", "音乐室"}));
     EXPECT_EQ(w->dw_2->getitemstring(1, QStringLiteral("c_3")), QStringLiteral("禁止"));  // the room keeps its mark
-    // Teacher and room rows carry the teacher's and the room's own number, the new ones too.
+    // Rows carry their class's, teacher's and room's own number, the new ones too.
+    EXPECT_EQ(column(*w->dw_3, QStringLiteral("hanghao")), QStringList({"2", "3", "9"}));
     EXPECT_EQ(column(*w->dw_1, QStringLiteral("hanghao")), QStringList({"0", "1", "2"}));
     EXPECT_EQ(column(*w->dw_2, QStringLiteral("hanghao")), QStringList({"1", "2", "5"}));
 
@@ -212,6 +218,51 @@ TEST_P(Opening, RowsFollowClassesTeachersAndRoomsByName) {
               QStringList({"禁止"}));
     EXPECT_EQ(stored(QStringLiteral("disable_classroom"), QStringLiteral("classroom_name"), QStringLiteral("biao_name"), kSet),
               QStringList({"实验室", "机房", "音乐室"}));
+}
+
+// Rows that follow the class list carry each class's own number in it, not their position: with
+// the classes numbered 2, 5, 8, the teaching plan, the room assignment and the fixed lessons store
+// 2, 5, 8 for the rows they make on a first visit. (Kept rows take their class's number too: see
+// the fixed lessons above.)
+TEST_P(Opening, RowsFollowingTheClassListStoreTheClassesOwnNumbers) {
+    const QStringList classes = {QStringLiteral("一班"), QStringLiteral("二班"), QStringLiteral("三班")};
+    struct Case {
+        const char* window;
+        const char* table;
+        SeedPart rows;
+        const char* save;
+        QString set_column;
+    };
+    const Case cases[] = {
+        {"w_class_keshishu", "class_subject", SeedPart::Counts, "cb_2", QStringLiteral("biao_name")},
+        {"w_class_classroom", "class_classroom", SeedPart::RoomOfClass, "cb_2", QStringLiteral("biao_name")},
+        // The earlier build's fixed lessons have no set column.
+        {"w_prior_step", "class_kecheng_prior", SeedPart::Fixed, "cb_5", kLibraryEdition ? QString() : QStringLiteral("term_name")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        close_windows();
+        clear_tables();
+        // One day of two periods without lessons, so that the teaching plan's check passes as it is.
+        SetSeed s(kSet, 1, 2);
+        s.subjects({QStringLiteral("语文")}).room(QStringLiteral("实验室"), 1).teacher(QStringLiteral("张老师"));
+        for (int i = 0; i < classes.size(); ++i)
+            s.klass(classes[i], QStringLiteral("高一"), 2 + 3 * i).no_lesson(classes[i], 1).no_lesson(classes[i], 2);
+        ASSERT_TRUE(s.without(c.rows).write());
+        ASSERT_TRUE(choose_current_set(kSet));
+        if (QString::fromLatin1(c.window) == kPrior) {
+            auto* w = open_prior();
+            ASSERT_NE(w, nullptr);
+            press(*w, QString::fromLatin1(c.save));
+        } else {
+            Window* w = open_as(QString::fromLatin1(c.window));
+            ASSERT_NE(w, nullptr);
+            click(*w, QString::fromLatin1(c.save));
+        }
+        const QString table = QString::fromLatin1(c.table);
+        EXPECT_EQ(stored(table, QStringLiteral("class_name"), c.set_column, kSet), classes);
+        EXPECT_EQ(stored(table, QStringLiteral("hanghao"), c.set_column, kSet), QStringList({"2", "5", "8"}));
+    }
 }
 
 TEST_P(Opening, StoredFixedLessonsAreBookedOnceEvenWhenTheWindowOpensAgain) {
