@@ -385,7 +385,7 @@ void SetLoad::load_fixed_lessons() {
         if (r == 0) continue;  // fixed lessons are optional
         for (int k = 1; k <= cells(); ++k) {
             const QString t = ds_prior->getitemstring(r, k + 1);
-            if (t.isEmpty()) continue;
+            if (t.trimmed().isEmpty()) continue;  // a cell of blanks holds no lesson: it stays free
             const int d = cell_day(k, periods()), p = cell_period(k, periods());
             // The cell holds the subject's name as the subject list has it, then the fixed marker,
             // so that the cell's subject is the one booked, also when the stored text or the

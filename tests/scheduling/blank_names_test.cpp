@@ -85,6 +85,22 @@ TEST_P(BlankNamesTest, FixedLessonsRunAndSaveReadTheSubjectsAlike) {
     EXPECT_TRUE(hard_rules_hold(&before));
 }
 
+// A fixed-lesson cell that another program left holding only blanks holds nothing: the load leaves
+// it as free as a cell without a fixed lesson, and books nothing for it.
+TEST_P(BlankNamesTest, AFixedLessonCellOfBlanksIsFree) {
+    SetSeed s(kSet, kWeekDays, kDayPeriods);
+    s.subjects({kZh}).room(QStringLiteral("操场"), 1).klass(kC1).teacher(QStringLiteral("张"));
+    s.lessons(kC1, kZh, 5, QStringLiteral("张"));
+    s.fixed(kC1, 1, QStringLiteral("  ")).fixed(kC1, 2, kZh);
+    ASSERT_TRUE(s.write());
+
+    ASSERT_NE(open_and_pick(kSet), nullptr);
+    EXPECT_EQ(ws().class_(1, 1, 1), ws().class_(2, 1, 1));  // day 2, period 1: no fixed lesson
+    EXPECT_FALSE(ws().th_using(1, 1, 1));
+    EXPECT_EQ(ws().class_(1, 2, 1), kZh + QStringLiteral("*"));  // the real fixed lesson beside it
+    EXPECT_EQ(ws().class_use(1, 1), 1);
+}
+
 ORVANE_DB_BACKENDS(BlankNamesTest);
 
 }  // namespace
