@@ -83,6 +83,10 @@ void w_class_classroom::load() {
         return;
     }
     sync_rows_with_classes(*dw_1, classes, layout().set_column, set);
+    // Each column as wide as its heading and its longest entry, so that the subjects of a set sit
+    // side by side rather than a few of them filling the window.
+    dw_1->fitwidth(QString(col::class_name));
+    for (int n = 1; n <= used; ++n) dw_1->fitwidth(subject_column(n));
 }
 
 // A room chosen for the first class of a grade goes to every later class of the grade.

@@ -58,6 +58,14 @@ void w_classroom::on_create() {
     };
 }
 
+void w_classroom::load() {
+    DataEntryWindow::load();
+    // The columns as wide as their headings and the rooms' values: every heading shows whole in
+    // the grid.
+    for (int col = 1; col <= dw_1->columncount(); ++col)
+        if (dw_1->visible(col)) dw_1->fitwidth(col);
+}
+
 void w_classroom::show_count() { st_2->set_text(QStringLiteral("现共有%1间功能室").arg(dw_1->rowcount())); }
 
 void w_classroom::add_row() {

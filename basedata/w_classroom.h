@@ -15,6 +15,7 @@ public:
 
 protected:
     void on_create() override;
+    void load() override;
     void open_without_set() override { load(); }
     void add_row() override;
     void delete_row() override;

@@ -149,7 +149,10 @@ void w_kaoshi_data::on_create() {
 
 void w_kaoshi_data::load() {
     // Oldest first: the last row is the current exam.
-    load_rows(*dw_1, QStringLiteral("kaoshi_date a, kaoshi_name a"));
+    if (!load_rows(*dw_1, QStringLiteral("kaoshi_date a, kaoshi_name a"))) return;
+    // The columns as wide as their headings and values: every heading shows whole in the grid.
+    for (int col = 1; col <= dw_1->columncount(); ++col)
+        if (dw_1->visible(col)) dw_1->fitwidth(col);
 }
 
 void w_kaoshi_data::add_row() { dw_1->insertrow(0); }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QTableView>
@@ -603,6 +604,8 @@ DataWindow::EditResult DataWindow::accept_edit(bool from_view) {
         } else {
             store_item(row, col, value);
             result = EditResult::Accepted;
+            // A fitted column grows to show the new value whole.
+            if (const ColumnProps* p = props(col); p && p->fitted && needed_width(col) > p->width) fitwidth(col);
         }
     }
     accepting_ = false;
@@ -679,8 +682,51 @@ int DataWindow::setwidth(ColRef col, int pixels) {
     ColumnProps* p = props_for(col);
     if (!p || pixels < 0) return -1;
     p->width = pixels;
+    p->fitted = false;
     apply_props(col.resolve(*this));
     return 1;
+}
+
+int DataWindow::needed_width(int col) const {
+    const ColumnProps* p = props(col);
+    if (!p || !view_) return 0;
+    // The padding the columns have had from the start (build_props): the header's and the cell's
+    // margins on either side.
+    constexpr int kPadding = 12;
+    const QFontMetrics header = view_->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = view_->fontMetrics();
+    const auto widest = [](const QFontMetrics& fm, const QString& text) {
+        int w = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    int need = widest(header, p->heading) + kPadding;
+    for (int row = 1; row <= rowcount(); ++row)
+        need = std::max(need, widest(cells, model_->data(model_->index(row - 1, col - 1), Qt::DisplayRole).toString()) + kPadding);
+    if (p->dropdown || !p->values.isEmpty()) {
+        // The cell's editor is a drop-down box: it shows its longest entry whole, beside its arrow.
+        int text = 0;
+        for (const QString& v : p->values) text = std::max(text, cells.horizontalAdvance(v));
+        for (int row = 1; row <= rowcount(); ++row) text = std::max(text, cells.horizontalAdvance(getitemstring(row, col)));
+        QComboBox box;
+        box.setFont(view_->font());
+        QStyleOptionComboBox opt;
+        opt.initFrom(&box);
+        opt.editable = false;
+        const QSize content(text, cells.height());
+        need = std::max(need, box.style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, &box).width() + 2);
+    }
+    return need;
+}
+
+int DataWindow::fitwidth(ColRef col) {
+    const int n = col.resolve(*this);
+    ColumnProps* p = props_for(n);
+    if (!p || !view_) return -1;
+    p->width = needed_width(n);
+    p->fitted = true;
+    apply_props(n);
+    return p->width;
 }
 
 int DataWindow::width(ColRef col) const {

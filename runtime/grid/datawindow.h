@@ -117,6 +117,11 @@ public:
     bool visible(ColRef col) const;
     int setwidth(ColRef col, int pixels);
     int width(ColRef col) const;
+    // Makes a column as wide as what it shows needs, no wider: its heading, the text of every row
+    // and, for a column edited from a list, the drop-down box of its longest entry. A value typed
+    // into the column later widens it again when it needs more. setwidth ends that. Returns the
+    // width set, or -1 for an unknown column.
+    int fitwidth(ColRef col);
     int setheading(ColRef col, const QString& text);  // may hold line feeds
     QString heading(ColRef col) const;
     // Whether the column has a heading: one its definition gives, or one set since (even empty).
@@ -177,6 +182,7 @@ private:
     struct ColumnProps {
         bool visible = true;
         int width = 0;
+        bool fitted = false;  // follows what the column shows (fitwidth)
         QString heading;
         bool has_heading = false;
         Protect protect = Protect::No;
@@ -215,6 +221,8 @@ private:
     ColumnProps* props_for(ColRef col);
     const ColumnProps* props_for(ColRef col) const;
     void build_props();
+    // The width column `col` needs for its heading, its rows and its list's entries.
+    int needed_width(int col) const;
     void apply_props(int col);
     bool move_to(int row, int col);
     void sync_view();

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,6 +55,25 @@ QWidget* box_owner() {
     return nullptr;
 }
 
+// A message box as wide as its title bar needs. Qt sizes a box by its text, and allows for the
+// title alone, without the program's name the window manager adds and without the title bar's
+// buttons: a short question under "提示" showed its title cut off. The box works its size out
+// again whenever its layout changes, from the layout's minimum width: its row of buttons, which
+// spans the box, is given the width the title bar needs.
+class TitledMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("qt_msgbox_buttonbox"))) {
+            const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+            buttons->setMinimumWidth(std::max(0, title_bar_width(windowTitle()) - m.left() - m.right()));
+        }
+        QMessageBox::showEvent(e);
+    }
+};
+
 QtPrompter qt_prompter;
 Prompter* installed = nullptr;
 
@@ -79,8 +102,24 @@ Icon icon_for_title(const QString& title, Buttons buttons) {
     return buttons == Buttons::OK ? Icon::Information : Icon::Question;
 }
 
+int title_bar_width(const QString& title) {
+    // The title as Qt hands it to the window manager: followed by the program's display name.
+    QString shown = title;
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program)) shown += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + program;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    // The icon and three buttons, each taken as two lines of the title's font wide, and a margin of
+    // a line at either end of the bar.
+    constexpr int kPlaces = 4;
+    int need = fm.horizontalAdvance(shown) + (2 * kPlaces + 2) * fm.height();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) need = std::min(need, screen->availableGeometry().width());
+    return need;
+}
+
 QMessageBox* make_message_box(const Box& b, QWidget* parent) {
-    auto* box = new QMessageBox(parent);
+    auto* box = new TitledMessageBox(parent);
     box->setWindowTitle(b.title);
     box->setTextFormat(Qt::PlainText);
     box->setText(b.text);

@@ -74,8 +74,15 @@ public:
     virtual bool choose_color(long& color, const std::vector<long>& custom) { return false; }
 };
 
+// The width in pixels a window's title bar needs to show `title` whole: the title as the window
+// manager shows it (the program's name follows it on some desktops), in a bold face of the
+// program's font, beside the title bar's own places (the window's icon and the buttons to
+// minimise, maximise and close); at most the screen's width.
+int title_bar_width(const QString& title);
+
 // The Qt box the Qt prompter shows for a box (not yet shown): title, plain text, icon, the buttons
-// with their Chinese captions and the default button. The caller owns it.
+// with their Chinese captions and the default button. Once shown it is at least as wide as its
+// title bar needs (title_bar_width). The caller owns it.
 QMessageBox* make_message_box(const Box& box, QWidget* parent = nullptr);
 
 class QtPrompter : public Prompter {

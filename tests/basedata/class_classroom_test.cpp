@@ -3,6 +3,7 @@
 // classes by name with "固定" for a new class, the grade-wide copy of a room, and the buttons.
 #include "basedata/w_class_classroom.h"
 #include "class_grid_fixture.h"
+#include "support/text_fit.h"
 
 namespace orv::test {
 namespace {
@@ -92,6 +93,41 @@ TEST_P(Rooms, StepsStoreFirst) {
         EXPECT_NE(find_window(QString::fromLatin1(target)), nullptr);
         EXPECT_EQ(count_rows(QStringLiteral("class_classroom"), QStringLiteral("biao_name"), kSet), 4);
     }
+}
+
+// Under the Chinese face the columns are as wide as their subject and the box of the longest room,
+// no wider: eight subjects stand side by side in the grid (laid out for 20 characters, four filled
+// it), each room shows whole in its list, and a switch lays the columns out for the set shown.
+TEST_P(Rooms, ColumnsAsWideAsTheirSubjectAndLongestRoom) {
+    ChineseDesktopFont chinese;
+    exec(QStringLiteral("DELETE FROM subject_new"));
+    const QStringList subjects = {QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"), QStringLiteral("物理"),
+                                  QStringLiteral("化学"), QStringLiteral("生物"), QStringLiteral("历史"), QStringLiteral("信息技术")};
+    seed_subjects(subjects);
+    w_class_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clipped_columns(*w->dw_1, true).isEmpty()) << clipped_columns(*w->dw_1, true).join(QLatin1Char('\n')).toStdString();
+    const auto no_wider_than_needed = [&] {
+        for (int n = 0; n <= subjects.size(); ++n) {
+            const QString col = n == 0 ? QStringLiteral("class_name") : QStringLiteral("subject_%1").arg(n);
+            EXPECT_LE(w->dw_1->width(col), shown_width_needed(*w->dw_1, w->dw_1->column_no(col)) + 8) << col.toStdString();
+        }
+    };
+    no_wider_than_needed();
+
+    // A room of a long name: every list shows it whole; the columns fit it, scrolling if they must.
+    const QString lab = QStringLiteral("物理化学生物综合实验室");
+    seed_insert(QStringLiteral("class_room"), {QStringLiteral("name"), QStringLiteral("limit_count"), QStringLiteral("hanghao")},
+                {lab, 1, 3});
+    clear_current_set();
+    w->close();
+    w = open_entry<w_class_classroom>(QStringLiteral("w_class_classroom"));
+    ASSERT_NE(w, nullptr);
+    choose(w, kSet);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clipped_columns(*w->dw_1, false).isEmpty()) << clipped_columns(*w->dw_1, false).join(QLatin1Char('\n')).toStdString();
+    no_wider_than_needed();
 }
 
 ORVANE_DB_BACKENDS(Rooms);

@@ -3,6 +3,7 @@
 // new rows out, refuse a room without a name and renumber the rest; "关闭" ends the current set.
 #include "basedata/w_classroom.h"
 #include "entry_fixture.h"
+#include "support/text_fit.h"
 
 namespace orv::test {
 namespace {
@@ -156,6 +157,21 @@ TEST_P(RoomList, CloseDropsEditsAndEndsTheSetTheTitleBarKeepsIt) {
     EXPECT_EQ(find_window(QStringLiteral("w_classroom")), nullptr);
     EXPECT_EQ(current_set(), CurrentSet{});
     EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "音乐室"}));
+}
+
+// Under the Chinese face every heading shows whole inside the grid ("主要用途" stood cut off at its
+// edge), with the rooms' names and uses; a longer name typed in widens its column.
+TEST_P(RoomList, EveryHeadingShowsWholeInTheGrid) {
+    ChineseDesktopFont chinese;
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clipped_columns(*w->dw_1, true).isEmpty()) << clipped_columns(*w->dw_1, true).join(QLatin1Char('\n')).toStdString();
+    w->dw_1->setrow(1);
+    w->dw_1->setcolumn(kRoom);
+    w->dw_1->settext(QStringLiteral("物理化学生物综合实验室"));
+    ASSERT_EQ(w->dw_1->accepttext(), 1);
+    EXPECT_TRUE(clipped_columns(*w->dw_1, false).isEmpty()) << clipped_columns(*w->dw_1, false).join(QLatin1Char('\n')).toStdString();
 }
 
 ORVANE_DB_BACKENDS(RoomList);

@@ -13,6 +13,7 @@
 #include "runtime/grid/datawindow.h"
 #include "schema/griddefs.h"
 #include "support/script.h"
+#include "support/text_fit.h"
 #include "support/window_fixture.h"
 
 namespace orv::test {
@@ -70,6 +71,20 @@ TEST_P(ExamSetupTest, ExamListAddsDatedExamsAndTheLastAddedIsCurrent) {
     EXPECT_EQ(slot_cells, 3);
     click(*w, "cb_4");
     EXPECT_EQ(find_window("w_kaoshi_data"), nullptr);
+}
+
+// Under the Chinese face every heading of the exam list shows whole inside the grid ("数据建立日期"
+// stood cut off at its edge), and an exam name typed longer than its column widens it.
+TEST_P(ExamSetupTest, TheExamListShowsEveryHeadingWhole) {
+    ChineseDesktopFont chinese;
+    ASSERT_TRUE(seed_exam(QStringLiteral("期中"), 4, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+    auto* w = open_as<w_kaoshi_data>(QStringLiteral("w_kaoshi_data"));
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clipped_columns(*w->dw_1, true).isEmpty()) << clipped_columns(*w->dw_1, true).join(QLatin1Char('\n')).toStdString();
+    click(*w, "cb_2");
+    ASSERT_TRUE(choose_cell(*w->dw_1, 2, "kaoshi_name", QStringLiteral("二〇二五学年第一学期期末考试")));
+    EXPECT_TRUE(clipped_columns(*w->dw_1, false).isEmpty()) << clipped_columns(*w->dw_1, false).join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(ExamSetupTest, RoomsAreProposedFromTheLatestSetsClasses) {

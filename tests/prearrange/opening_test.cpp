@@ -4,7 +4,10 @@
 // the window's own working state.
 #include "prearrange/prior_fixture.h"
 
+#include <QComboBox>
+
 #include "core/edition.h"
+#include "support/text_fit.h"
 
 namespace orv::test {
 namespace {
@@ -154,6 +157,44 @@ TEST_P(Opening, WeekLayoutAndListsFollowTheSetsDaysAndPeriods) {
             EXPECT_TRUE(w->dw_3->values(n + 2).isEmpty());
         }
         close_windows();
+    }
+}
+
+// Under the Chinese face the period lists show their longest entry ("第14节课") whole, and each
+// range of periods ("从 … 至 …") keeps its two lists and its "至" apart, inside the tool's frame.
+TEST_P(Opening, PeriodListsShowTheirLongestEntryBesideTheirNeighbours) {
+    ChineseDesktopFont chinese;
+    SetSeed s(kSet, 7, 14);
+    s.subjects({QStringLiteral("语文")}).room(QStringLiteral("实验室")).klass(QStringLiteral("一班")).teacher(QStringLiteral("张"));
+    ASSERT_TRUE(s.write());
+    auto* w = open_on(kSet);
+    ASSERT_NE(w, nullptr);
+    const QString longest = QStringLiteral("第14节课");
+    for (const char* l : {"ddlb_9", "ddlb_18", "ddlb_19", "ddlb_23", "ddlb_24"}) {
+        SCOPED_TRACE(l);
+        auto* box = qobject_cast<QComboBox*>(w->list(QString::fromLatin1(l))->widget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->itemText(box->count() - 1), longest);
+        EXPECT_GE(list_text_width(*box), box->fontMetrics().horizontalAdvance(longest));
+    }
+    const struct {
+        TabPage* page;
+        const char *from, *to, *between, *frame;
+    } ranges[] = {{w->tabpage_5, "ddlb_18", "ddlb_19", "st_22", "gb_2"}, {w->tabpage_2, "ddlb_23", "ddlb_24", "st_26", "gb_3"}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.from);
+        const QRect from = w->list(QString::fromLatin1(r.from))->widget()->geometry();
+        const QRect to = w->list(QString::fromLatin1(r.to))->widget()->geometry();
+        auto* label = r.page->control_as<StaticText>(QString::fromLatin1(r.between));
+        auto* frame = r.page->control_as<GroupBox>(QString::fromLatin1(r.frame));
+        ASSERT_TRUE(label && frame);
+        const QWidget* text = label->widget();
+        const QRect said(text->geometry().topLeft(), QSize(text->fontMetrics().horizontalAdvance(label->text()), text->height()));
+        EXPECT_FALSE(from.intersects(to));
+        EXPECT_FALSE(from.intersects(said));
+        EXPECT_FALSE(to.intersects(said));
+        EXPECT_TRUE(frame->widget()->geometry().contains(from));
+        EXPECT_TRUE(frame->widget()->geometry().contains(to));
     }
 }
 

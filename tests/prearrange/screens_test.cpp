@@ -21,6 +21,13 @@ TEST_P(Screens, ThreePages) {
     ASSERT_TRUE(small_set().write());
     auto* w = open_on(kSet);
     ASSERT_NE(w, nullptr);
+    // Every list shows an entry: the first one, the last one for the end of a range of periods.
+    for (const char* l : {"ddlb_7", "ddlb_8", "ddlb_9", "ddlb_10", "ddlb_11", "ddlb_20", "ddlb_17", "ddlb_18", "ddlb_21", "ddlb_22", "ddlb_23"})
+        w->list(QString::fromLatin1(l))->select_item(1);
+    for (const char* l : {"ddlb_19", "ddlb_24"}) {
+        DropDownListBox* box = w->list(QString::fromLatin1(l));
+        box->select_item(box->total_items());
+    }
     const struct {
         int tab;
         const char* stem;

@@ -13,6 +13,7 @@
 #include "runtime/grid/datawindow.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
+#include "support/text_fit.h"
 #include "test_columns.h"
 #include "support/unknown_names.h"
 
@@ -475,6 +476,56 @@ TEST(DataWindowLines, RowsOfAGridThatFitsLinesShowEveryLineOfTheirShownCells) {
     DataWindow plain(def);
     plain.setitem(plain.insertrow(0), "note", "周敏\n李华");
     EXPECT_EQ(plain.rowheight(1), plain.rowheight());
+}
+
+// A fitted column is as wide as the widest of what it shows and no wider: its heading, its cells
+// (a date as shown), or the drop-down box of its list's longest entry. A longer value typed in
+// later widens it; a width set by hand stays.
+TEST(DataWindowFit, AFittedColumnShowsItsHeadingCellsAndListWholeAndNoMore) {
+    test::ensure_app();
+    test::ChineseDesktopFont chinese;
+    ColumnDef day = test::column("day", ColType::DateTime);
+    day.display_format = QStringLiteral("yyyy-MM-dd");
+    GridDef def = test::people_definition(
+        {test::column("name", ColType::Text, 20), test::column("note", ColType::Text, 20), test::column("room", ColType::Text, 20), day});
+    def.columns[0].heading = QStringLiteral("名称");
+    def.columns[1].heading = QStringLiteral("一个相当长的列标题");
+    def.columns[2].heading = QStringLiteral("教室");
+    def.columns[2].dropdown = true;
+    def.columns[2].values = {QStringLiteral("固定"), QStringLiteral("物理化学生物综合实验室")};
+    def.columns[3].heading = QStringLiteral("日");
+    DataWindow dw(def);
+    dw.widget()->resize(700, 300);
+    dw.widget()->show();
+    const int row = dw.insertrow(0);
+    dw.setitem(row, "name", QStringLiteral("第一中学初一(1)班"));
+    dw.setitem(row, "note", QStringLiteral("短"));
+    dw.setitem(row, "room", QStringLiteral("固定"));
+    dw.setitem(row, "day", QDateTime(QDate(2025, 11, 3), QTime(8, 30)));
+    // Laid out for 20 characters of the Chinese face, the four columns would not fit this grid.
+    for (int col = 1; col <= 4; ++col) {
+        SCOPED_TRACE(col);
+        const int fitted = dw.fitwidth(col);
+        EXPECT_EQ(fitted, dw.width(col));
+        EXPECT_EQ(dw.view()->columnWidth(col - 1), dw.width(col));
+        EXPECT_LE(dw.width(col), test::shown_width_needed(dw, col) + 8);
+    }
+    EXPECT_TRUE(test::clipped_columns(dw, true).isEmpty()) << test::clipped_columns(dw, true).join(QLatin1Char('\n')).toStdString();
+
+    // A longer name typed in: the column grows to it.
+    const int before = dw.width("name");
+    dw.setrow(row);
+    dw.setcolumn("name");
+    dw.settext(QStringLiteral("第一中学初中一年级(1)班"));
+    ASSERT_EQ(dw.accepttext(), 1);
+    EXPECT_GT(dw.width("name"), before);
+    EXPECT_TRUE(test::clipped_columns(dw, false).isEmpty()) << test::clipped_columns(dw, false).join(QLatin1Char('\n')).toStdString();
+    // A width set by hand is the column's from then on.
+    dw.setwidth("note", 40);
+    dw.setcolumn("note");
+    dw.settext(QStringLiteral("一段比四十像素宽得多的说明文字"));
+    ASSERT_EQ(dw.accepttext(), 1);
+    EXPECT_EQ(dw.width("note"), 40);
 }
 
 TEST(DataWindowDb, UpdateTakesThePendingEditAndStoredRowsLoseNewRowProtection) {

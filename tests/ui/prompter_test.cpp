@@ -261,6 +261,70 @@ TEST(QtPrompter, TheReasonStandsUnderTheTextAsPlainText) {
     test::save_png(box.get(), QStringLiteral("message_box_reason"));
 }
 
+// A window manager shows a box's title in a bar beside the window's icon and its buttons, with the
+// program's name after it: the box is as wide as that bar needs, however short its text, so the
+// title never shows cut off.
+TEST(QtPrompter, ABoxIsWideEnoughForItsTitleBar) {
+    const QString program_before = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const struct {
+        const char* title;
+        const char* text;
+        Buttons buttons;
+    } cases[] = {
+        {"提示", "好", Buttons::OK},
+        {"警告", "请选择课程表名称!", Buttons::OK},
+        {"友情提示", "保存吗？", Buttons::YesNo},
+        {"信息提示", "继续吗？", Buttons::YesNoCancel},
+        {"提示信息", "是", Buttons::OKCancel},
+        {"错误提示", "该班级的课程与可排课时不符,还有很多课程未排,请检查后再排课程表!该班级的课程与可排课时不符", Buttons::OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Box b;
+        b.title = QString::fromUtf8(c.title);
+        b.text = QString::fromUtf8(c.text);
+        b.buttons = c.buttons;
+        std::unique_ptr<QMessageBox> box(make_message_box(b));
+        box->show();
+        QCoreApplication::processEvents();
+        // The title as the bar shows it, and the bar's icon and three buttons of at least 24 pixels.
+        const int bar_text = fm.horizontalAdvance(b.title + QStringLiteral(" \u2014 Orvane"));
+        EXPECT_GE(title_bar_width(b.title), bar_text + 4 * 24);
+        EXPECT_GE(box->width(), title_bar_width(b.title));
+    }
+    QGuiApplication::setApplicationDisplayName(program_before);
+}
+
+// Pictures of the whole screen with a box of each title shown over it, for looking at the title
+// bars a window manager draws: run under a real X display with ORVANE_SNAPSHOT_DIR set (skipped
+// otherwise).
+TEST(QtPrompter, ScreensOfBoxesOfEveryTitle) {
+    if (qEnvironmentVariableIsEmpty("ORVANE_SNAPSHOT_DIR") || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "ORVANE_SNAPSHOT_DIR is not set or no real screen";
+    const QString program_before = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    QtPrompter qt;
+    const char* titles[] = {"提示", "警告", "友情提示", "信息提示", "提示信息", "错误提示"};
+    for (const char* title : titles) {
+        QString saved;
+        QTimer::singleShot(400, [&] {
+            saved = test::save_screen_png(QStringLiteral("message_box_%1").arg(QString::fromUtf8(title)));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->buttons().first()->click();
+        });
+        Box b;
+        b.title = QString::fromUtf8(title);
+        b.text = QStringLiteral("请选择课程表名称!");
+        qt.messagebox(b);
+        EXPECT_FALSE(saved.isEmpty()) << title;
+    }
+    QGuiApplication::setApplicationDisplayName(program_before);
+}
+
 TEST(Messagebox, AnIconLeftToTheTitleIsTheTitles) {
     test::Script script;
     script.expect_box(QStringLiteral("警告"), QStringLiteral("a")).expect_box(QStringLiteral("提示"), QStringLiteral("b"), 2);
