@@ -11,6 +11,7 @@
 #include "app/save.h"
 #include "core/edition.h"
 #include "runtime/ui/prompter.h"
+#include "runtime/text/clean_text.h"
 #include "runtime/text/strings.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
@@ -68,6 +69,24 @@ void w_initlize::on_create() {
     cb_3->on(QStringLiteral("clicked"), [this] { store_sets(); });
     cb_4->on(QStringLiteral("clicked"), [this] { next_step(); });
     cb_5->on(QStringLiteral("clicked"), [this] { close_list(); });
+    // A typed name, day count or period count is refused at once when it could not be stored.
+    dw_2->itemcheck = [this](int row, int col, const QString& data) {
+        QString value = data;
+        const QString column = dw_2->columnname(col);
+        QString problem;
+        if (column == kName) {
+            if (value.trimmed().isEmpty()) return DataWindow::kAccept;  // said when it is stored
+            problem = name_problem(value, true);
+            if (problem.isEmpty()) problem = width_problem(value, kNameWidth);
+        } else if (column == kDays) {
+            problem = number_problem(value, 1, kMaxDays);
+        } else if (column == kPeriods) {
+            problem = number_problem(value, 1, kMaxPeriods);
+        }
+        if (problem.isEmpty()) return DataWindow::kAccept;
+        messagebox(QStringLiteral("警告"), at_cell(row, column_title(*dw_2, col), problem) + QStringLiteral("!"), Icon::Exclamation);
+        return DataWindow::kRejectRestore;
+    };
     // The earlier build chooses the set on a single click, the program on a double click.
     if constexpr (kLibraryEdition)
         dw_2->clicked = [this](int row, int) { choose_set(row); };
@@ -117,8 +136,21 @@ bool w_initlize::check_new_rows() {
         const QString name = dw_2->getitemstring(row, kName);
         const QVariant days = dw_2->getitem(row, kDays), periods = dw_2->getitem(row, kPeriods);
         const QString problem = set_problem(name, days, periods);
+        if (problem.isEmpty()) {
+            // A set's name is the key of its rows: one name, one set.
+            for (int other = 1; other <= dw_2->rowcount(); ++other) {
+                if (other == row || trim(dw_2->getitemstring(other, kName)) != trim(name)) continue;
+                messagebox(QStringLiteral("警告"),
+                           at_cell(row, column_title(*dw_2, dw_2->column_no(kName)),
+                                   QStringLiteral("名称%1与第%2行重复(这一列的名称不能重复),没有保存!").arg(quoted(trim(name)), QString::number(other))),
+                           Icon::Exclamation);
+                dw_2->scrolltorow(row);
+                dw_2->setcolumn(kName);
+                return false;
+            }
+        }
         if (!problem.isEmpty()) {
-            messagebox(QStringLiteral("警告"), problem, Icon::Exclamation);
+            messagebox(QStringLiteral("警告"), QStringLiteral("第%1行:%2").arg(row).arg(problem), Icon::Exclamation);
             dw_2->scrolltorow(row);
             if (problem.startsWith(QStringLiteral("课程表"))) dw_2->setcolumn(kName);
             else if (problem.startsWith(QStringLiteral("安排天数"))) dw_2->setcolumn(kDays);

@@ -1,5 +1,7 @@
 #include "basedata/w_classroom.h"
 
+#include "app/entry_values.h"
+
 #include "schema/window_names.h"
 #include "runtime/ui/prompter.h"
 #include "schema/columns.h"
@@ -29,6 +31,7 @@ const EntryLayout kLayout{
     .close_clears_set = true,
     .no_set = kStepNoSet,
     .trim_columns = {kRoom},
+    .number_ranges = {{QStringLiteral("limit_count"), kMinRoomCapacity, kMaxRoomCapacity}},
     .items =
         {
             {.name = "cb_7", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = kButtonX, .y = 1640, .width = kButtonW, .height = kButtonH},

@@ -10,9 +10,13 @@
 #include "runtime/ui/message.h"
 #include "runtime/ui/prompter.h"
 #include "runtime/files/sheetfile.h"
+#include "runtime/text/clean_text.h"
 #include "schema/griddefs.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <limits>
 
 namespace orv {
 
@@ -71,12 +75,12 @@ void DataEntryWindow::on_create() {
             dw_1->set_enter_as_tab(layout_.enter_as_tab);
             // A typed value passes the check of what enters the column; an emptied cell goes on to
             // the window's own rule (a warning about a missing name, a count without a value).
-            dw_1->itemcheck = [this](int, int col, const QString& data) {
+            dw_1->itemcheck = [this](int row, int col, const QString& data) {
                 QString value = data;
-                if (value.trimmed().isEmpty()) return DataWindow::kAccept;
+                if (value.trimmed().isEmpty() && layout_.trim_columns.contains(dw_1->columnname(col))) return DataWindow::kAccept;
                 const QString problem = value_problem(col, value);
                 if (problem.isEmpty()) return DataWindow::kAccept;
-                messagebox(kWarn, problem + QStringLiteral("!"), Icon::Exclamation);
+                messagebox(kWarn, at_cell(row, column_title(*dw_1, col), problem) + QStringLiteral("!"), Icon::Exclamation);
                 return DataWindow::kRejectRestore;
             };
             // Columns the definition heads with nothing (the set's name, the row order) stay unheaded.
@@ -206,7 +210,7 @@ bool DataEntryWindow::store() {
     before_store();
     drop_blank_new_rows(*dw_1);
     if (dw_1->modifiedcount() + dw_1->deletedcount() == 0) return true;
-    if (!rows_ok()) return false;
+    if (!rows_ok() || repeated_key_name()) return false;
     // Rows are never stored under an empty set name.
     if (!layout_.set_column.isEmpty() && !require_set(layout_.no_set)) return false;
     stamp_rows(*dw_1, layout_.order_column, layout_.set_column, shown_.name, layout_.trim_columns);
@@ -308,11 +312,27 @@ QString without_blanks(const QString& text) {
         if (!ch.isSpace()) out += ch;
     return out;
 }
+
+// The fields of a row up to its last one that holds something.
+qsizetype used_fields(const QStringList& fields) {
+    qsizetype n = fields.size();
+    while (n > 0 && fields[n - 1].trimmed().isEmpty()) --n;
+    return n;
+}
 }  // namespace
+
+int import_columns(const DataWindow& dw) {
+    int n = 0;
+    while (n < dw.columncount() && dw.definition().columns[static_cast<size_t>(n)].editable &&
+           !without_blanks(dw.heading(n + 1)).isEmpty())
+        ++n;
+    return n;
+}
 
 bool is_heading_row(const DataWindow& dw, const QStringList& fields) {
     bool any = false;
-    for (int i = 0; i < fields.size() && i < dw.columncount(); ++i) {
+    const int columns = import_columns(dw);
+    for (int i = 0; i < fields.size() && i < columns; ++i) {
         const QString field = without_blanks(fields[i]);
         if (field != without_blanks(dw.heading(i + 1))) return false;
         any = any || !field.isEmpty();
@@ -329,23 +349,77 @@ bool DataEntryWindow::leave_out_heading_row(std::vector<QStringList>& rows) {
 
 QString DataEntryWindow::value_problem(int col, QString& value) const {
     const QString column = dw_1->columnname(col);
-    if (layout_.trim_columns.contains(column)) return name_problem(value, layout_.required_columns.contains(column));
-    return {};
+    const ColumnDef& def = dw_1->definition().columns[static_cast<size_t>(col - 1)];
+    if (def.type == ColType::Integer) {
+        // What the database's 32-bit column holds, unless the layout says less.
+        long long lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+        for (const NumberRange& r : layout_.number_ranges)
+            if (r.column == column) lo = r.lo, hi = r.hi;
+        return number_problem(value, lo, hi);
+    }
+    if (def.type != ColType::Text) return {};
+    QString problem = layout_.trim_columns.contains(column) ? name_problem(value, layout_.required_columns.contains(column))
+                                                           : text_problem(value);
+    return problem.isEmpty() ? width_problem(value, def.width) : problem;
+}
+
+bool DataEntryWindow::repeated_key_name() {
+    const GridDef& def = dw_1->definition();
+    for (const QString& key : def.keys) {
+        const int col = dw_1->column_no(key);
+        if (key == layout_.set_column || col < 1 || !def.columns[static_cast<size_t>(col - 1)].editable) continue;
+        // Names are stored trimmed: two that differ by blanks around them are one.
+        QHash<QString, int> first_row;
+        for (int row = 1; row <= dw_1->rowcount(); ++row) {
+            if (dw_1->isnull(row, col)) continue;
+            const QString name = dw_1->getitemstring(row, col).trimmed();
+            if (name.isEmpty()) continue;
+            const auto it = first_row.constFind(name);
+            if (it == first_row.cend()) {
+                first_row.insert(name, row);
+                continue;
+            }
+            messagebox(kWarn,
+                       at_cell(row, column_title(*dw_1, col),
+                               QStringLiteral("名称%1与第%2行重复(这一列的名称不能重复),没有保存!").arg(quoted(name), QString::number(*it))),
+                       Icon::Exclamation);
+            dw_1->setrow(row);
+            dw_1->setcolumn(col);
+            return true;
+        }
+    }
+    return false;
 }
 
 void DataEntryWindow::append_checked_rows(TableRows rows, std::vector<int> lines, const QString& source) {
     if (leave_out_heading_row(rows) && !lines.empty()) lines.erase(lines.begin());
-    const int columns = dw_1->columncount();
+    const int columns = import_columns(*dw_1);
+    const auto line_of = [&](size_t r) { return r < lines.size() ? lines[r] : static_cast<int>(r) + 1; };
+    // More columns than the grid takes: the file is not laid out as the grid is.
+    size_t widest = 0;
+    qsizetype most = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (const qsizetype n = used_fields(rows[r]); n > most) widest = r, most = n;
+    if (most > columns) {
+        QStringList titles;
+        for (int col = 1; col <= columns; ++col) titles << column_title(*dw_1, col);
+        messagebox(kWarn,
+                   QStringLiteral("%1列太多:第%2行有%3列,而表格只有%4列(%5),没有导入任何数据!")
+                       .arg(source, QString::number(line_of(widest)), QString::number(most), QString::number(columns),
+                            titles.join(QStringLiteral("、"))),
+                   Icon::Exclamation);
+        return;
+    }
     for (size_t r = 0; r < rows.size(); ++r) {
         QStringList& fields = rows[r];
-        // Fields past the grid's columns are not imported; columns past the fields stay empty.
+        fields = fields.mid(0, columns);
+        // Columns past the fields stay empty.
         for (int col = 1; col <= columns; ++col) {
             const qsizetype i = col - 1;
             QString value = i < fields.size() ? fields[i] : QString();
             const QString problem = value_problem(col, value);
             if (!problem.isEmpty()) {
-                const int line = r < lines.size() ? lines[r] : static_cast<int>(r) + 1;
-                messagebox(kWarn, QStringLiteral("%1第%2行:%3,没有导入任何数据!").arg(source).arg(line).arg(problem),
+                messagebox(kWarn, source + at_cell(line_of(r), column_title(*dw_1, col), problem) + QStringLiteral(",没有导入任何数据!"),
                            Icon::Exclamation);
                 return;
             }
@@ -379,7 +453,7 @@ void DataEntryWindow::import_rows() {
         messagebox(kWarn, error + QStringLiteral(",没有导入任何数据!"), Icon::Exclamation);
         return;
     }
-    append_checked_rows(std::move(rows), lines, QStringLiteral("文件“%1”").arg(QFileInfo(path).fileName()));
+    append_checked_rows(std::move(rows), lines, QStringLiteral("文件") + quoted(QFileInfo(path).fileName()));
 }
 
 }  // namespace orv

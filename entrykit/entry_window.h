@@ -22,8 +22,11 @@
 //   - copy from another set (confirmation, w_class_copy, block behind the current row), paste
 //     from the clipboard and import from a file, each with clear messages and limits;
 //   - one check of what enters a column (value_problem), however it enters: a typed value it
-//     refuses is not taken, and a paste or import with one refused value changes nothing and
-//     names the line and the reason;
+//     refuses is not taken, and a paste or import with one refused value changes nothing; either
+//     way the message names the row, the column (its heading) and the reason;
+//   - a paste or import fills the columns the grid takes (import_columns): a first row that
+//     repeats their headings is left out, a row with more columns refuses the whole of it;
+//   - storing refuses two rows of the same name in a key column, naming both rows;
 //   - Enter acting as Tab, and the grid pop-up menu with the window's rule of disabled items.
 #pragma once
 
@@ -58,6 +61,13 @@ struct Prompt {
 };
 
 enum class Kind { Label, Picker, Grid, Button };
+
+// The whole numbers a column takes (a column not listed: any that the database's 32-bit integer
+// holds).
+struct NumberRange {
+    QString column;
+    long long lo, hi;
+};
 
 // One control of the layout, in creation order. Geometry in layout units.
 struct Item {
@@ -96,6 +106,7 @@ struct EntryLayout {
     QStringList trim_columns = {};        // names trimmed when stored; what enters them is checked as a name
     QStringList required_columns = {};    // names that may not be empty
     QStringList hidden_columns = {};      // grid columns never shown
+    std::vector<NumberRange> number_ranges = {};  // integer columns with a narrower range
     std::vector<Item> items = {};
 };
 
@@ -104,9 +115,11 @@ struct EntryLayout {
 // (cb_2 .. cb_5) along the bottom; the step buttons show `no_set` without a set.
 std::vector<Item> grid_with_buttons_below(int width, int height, const char* label, const char* next, Prompt no_set);
 
-// A sheet's heading row: every field of `fields`, blanks left out, equals the heading of the grid
-// column it would fill (columns in order, fields past the last column aside), and one field at
-// least is not empty.
+// The columns a paste or import fills, field by field from the first: the leading columns that
+// take input and have a heading.
+int import_columns(const DataWindow& dw);
+// A sheet's heading row: its leading fields, blanks left out, equal the headings of the columns a
+// paste or import fills (whatever fields follow them), and one of them at least is not empty.
 bool is_heading_row(const DataWindow& dw, const QStringList& fields);
 // Said when an import or paste leaves out its first row as the grid's headings.
 inline const QString kHeadingRowLeftOutText = QStringLiteral("第一行是表格的列标题,已略去,没有导入这一行。");
@@ -163,7 +176,9 @@ protected:
     virtual void close_button();
     // Why a value may not enter column `col` of the grid (empty when it may), trimming it in place
     // first: typed values (checked on a copy), pasted and imported ones all come through here. By
-    // default the layout's name columns are checked as names; windows add their own columns.
+    // default a name column's value is checked as a name, any other text as free text, a text
+    // against the column's width and a number against its range (number_ranges); windows add
+    // their own rules for their columns.
     virtual QString value_problem(int col, QString& value) const;
     // After copy (rows copied or not), paste or import changed or tried to change the rows.
     virtual void after_copy() {}
@@ -199,6 +214,9 @@ private:
     void import_rows();
     // Takes the grid's heading row off the front of `rows`, saying so; true when it did.
     bool leave_out_heading_row(std::vector<QStringList>& rows);
+    // Two rows of one name in a key column that the user types: says which (row, column, the row
+    // it repeats), puts the cursor there and answers true.
+    bool repeated_key_name();
     void report_import(int result);
     // Appends rows that a paste or import brought, when every value passes value_problem (trimmed
     // as it says) and they fit the limit; else says which line and why, and changes nothing.

@@ -16,6 +16,8 @@ class DataWindow;
 inline constexpr int kMaxExamSlots = 15;
 inline constexpr int kMaxExamRooms = 1000;
 inline constexpr int kMaxExamTeachers = 1000;
+// Students an exam room takes.
+inline constexpr int kMaxExamRoomStudents = 9999;
 
 // "不安排": a room without an exam in a slot (plan and result cells).
 extern const QString kNoExam;

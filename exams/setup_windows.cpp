@@ -26,6 +26,7 @@ const EntryLayout kExamsLayout{
     .height = 1776,
     .griddef = "dw_kaoshi_data",
     .trim_columns = {kName},
+    .number_ranges = {{kCount, 1, kMaxExamSlots}},
     .items =
         {
             {.name = "cb_4", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2176, .y = 1444, .width = 325, .height = 108},
@@ -45,6 +46,7 @@ const EntryLayout kRoomsLayout{
     .row_limit = kMaxExamRooms,
     .limit_text = "考场数目不能超过1000个!",
     .trim_columns = {kName},
+    .number_ranges = {{QStringLiteral("max_student"), 1, kMaxExamRoomStudents}},
     .items =
         {
             {.name = "cb_6", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2263, .y = 1460, .width = 325, .height = 108},
@@ -63,6 +65,9 @@ const EntryLayout kPlanLayout{
     .height = 2700,
     .griddef = "dw_kaoshi_anpai",
     .order_column = kRowOrder,
+    .trim_columns = {kGrade},
+    // A room needs no invigilator (it is left out), or at most every teacher.
+    .number_ranges = {{QStringLiteral("th_count"), 0, kMaxExamTeachers}},
     .items =
         {
             {.name = "cb_3", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = 2200, .y = 2520, .width = 325, .height = 108},
@@ -137,14 +142,6 @@ w_kaoshi_data::w_kaoshi_data() : DataEntryWindow(kExamsLayout) {}
 void w_kaoshi_data::on_create() {
     DataEntryWindow::on_create();
     set_style({.title_bar = true, .control_menu = true, .minimize_box = true, .maximize_box = true, .resizable = true});
-    // A slot count enters only within the slots an exam can have.
-    dw_1->itemchanged = [this](int row, int col, const QString& data) {
-        if (dw_1->columnname(col) != kCount || data.trimmed().isEmpty()) return DataWindow::kAccept;
-        const int n = data.trimmed().toInt();
-        if (n >= 1 && n <= kMaxExamSlots) return DataWindow::kAccept;
-        messagebox(kWarn, QStringLiteral("考试安排时段数应在1到15之间!"), Icon::Exclamation);
-        return DataWindow::kRejectRestore;
-    };
 }
 
 void w_kaoshi_data::load() {

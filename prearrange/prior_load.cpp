@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/current_set.h"
+#include "app/entry_values.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "entrykit/set_rows.h"
@@ -226,7 +227,9 @@ void w_prior_step::show_set(const QString& set, int days, int periods, const Pri
     for (int r = 1; r <= s.classroom_count; ++r) {
         // A capacity never entered counts as the table's default for a new room.
         const QVariant cap = st.ds_classroom->getitem(r, QStringLiteral("limit_count"));
-        s.limit_count(r) = cap.isNull() ? 1 : static_cast<int>(st.ds_classroom->getitemnumber(r, QStringLiteral("limit_count")));
+        s.limit_count(r) = cap.isNull() ? 1
+                                        : static_cast<int>(std::clamp<long long>(st.ds_classroom->getitemnumber(r, QStringLiteral("limit_count")),
+                                                                                 kMinRoomCapacity, kMaxRoomCapacity));
     }
     class_names_ = names_of(*st.ds_class, kClassName);
     room_names_ = names_of(*st.ds_classroom, col::class_room);

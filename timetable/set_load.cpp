@@ -255,10 +255,17 @@ void SetLoad::load_rooms() {
     ws().classroom_count = std::min(n, kMaxRooms);
     rooms_ = RowsByName(*ds_classroom, col::class_room);
     if (n == 0) note(missing::kRooms);
+    // A capacity outside 1..200 is refused as it is when typed: the set is not run.
+    bool in_range = true;
     for (int r = 1; r <= ws().classroom_count; ++r) {
         // A capacity never entered counts as the table's default for a new room.
         const QVariant cap = ds_classroom->getitem(r, QStringLiteral("limit_count"));
-        ws().limit_count(r) = cap.isValid() ? static_cast<int>(ds_classroom->getitemnumber(r, QStringLiteral("limit_count"))) : 1;
+        const long long limit = cap.isValid() ? ds_classroom->getitemnumber(r, QStringLiteral("limit_count")) : 1;
+        if (!number_problem(limit, kMinRoomCapacity, kMaxRoomCapacity).isEmpty()) {
+            if (in_range) note(missing::kCapacityLimit);
+            in_range = false;
+        }
+        ws().limit_count(r) = static_cast<int>(std::clamp<long long>(limit, kMinRoomCapacity, kMaxRoomCapacity));
     }
 
     // Unavailable cells of the set, one row per room found by the room's name.

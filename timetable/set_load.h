@@ -39,6 +39,7 @@ inline const QString kClassesLimit = QStringLiteral("班级数超出限制(最�
 inline const QString kTeachersLimit = QStringLiteral("教师数超出限制(最多1000名)");
 inline const QString kRoomsLimit = QStringLiteral("功能室数超出限制(最多200个)");
 inline const QString kCountsLimit = QStringLiteral("课时数设置中的每周课时数超出范围(0至%1)");
+inline const QString kCapacityLimit = QStringLiteral("功能室设置中的最大容纳班级数目超出范围(1至200)");
 }  // namespace missing
 
 // Resets the working timetable (every cell "未安排") and the usage arrays of the working state:

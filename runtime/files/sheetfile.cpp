@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "runtime/files/xlsguard.h"
+#include "runtime/text/clean_text.h"
 #include "runtime/text/textcodec.h"
 
 namespace orv {
@@ -34,7 +35,7 @@ class Refusal {
 public:
     explicit Refusal(const QString& path) : name_(QFileInfo(path).fileName()) {}
     bool operator()(QString* error, const QString& why) const {
-        if (error) *error = QStringLiteral("文件“%1”%2").arg(name_, why);
+        if (error) *error = QStringLiteral("文件%1%2").arg(quoted(name_), why);
         return false;
     }
 
@@ -166,9 +167,9 @@ bool read_xlsx(const QString& path, TableRows& rows, std::vector<int>& lines, QS
     qint64 budget = kWorkbookMaxUnpackedBytes;
     auto part_failed = [&](PartRead r, const QString& part) {
         if (r == PartRead::TooLarge)
-            return refuse(error, QStringLiteral("中的“%1”解压后太大(每部分最多%2 MB,共%3 MB)")
-                                     .arg(part, megabytes(kWorkbookPartMaxBytes), megabytes(kWorkbookMaxUnpackedBytes)));
-        return refuse(error, QStringLiteral("中的“%1”已损坏").arg(part));
+            return refuse(error, QStringLiteral("中的%1解压后太大(每部分最多%2 MB,共%3 MB)")
+                                     .arg(quoted(part), megabytes(kWorkbookPartMaxBytes), megabytes(kWorkbookMaxUnpackedBytes)));
+        return refuse(error, QStringLiteral("中的%1已损坏").arg(quoted(part)));
     };
     QStringList shared;
     QByteArray bytes;
@@ -199,10 +200,8 @@ bool read_xlsx(const QString& path, TableRows& rows, std::vector<int>& lines, QS
     bool in_row = false;
     auto beyond = [&](const QString& ref) {
         rows.clear();
-        return refuse(error, QStringLiteral("的单元格“%1”超出了工作表的范围(最多%2列、%3行)")
-                                 .arg(ref.left(20))
-                                 .arg(kSheetMaxColumns)
-                                 .arg(kSheetMaxRows));
+        return refuse(error, QStringLiteral("的单元格%1超出了工作表的范围(最多%2列、%3行)")
+                                 .arg(quoted(ref), QString::number(kSheetMaxColumns), QString::number(kSheetMaxRows)));
     };
     while (!xml.atEnd()) {
         xml.readNext();
@@ -465,10 +464,16 @@ bool clipboard_rows(TableRows& rows, QString* error) {
     // as UTF-8, which the clipboard's own text() would read as UTF-8 only.
     const QMimeData* mime = cb->mimeData();
     QString text = cb->text();
+    // Text put there as text may hold half of a surrogate pair, which its bytes show as something
+    // else ("?").
+    int line = 0;
+    if (const QString why = lone_surrogate_problem(text, &line); !why.isEmpty()) {
+        if (error) *error = QStringLiteral("剪贴板中的文字第%1行%2").arg(line).arg(why);
+        return false;
+    }
     if (mime && mime->hasFormat(QStringLiteral("text/plain"))) {
         const QByteArray bytes = mime->data(QStringLiteral("text/plain"));
         QString why;
-        int line = 0;
         if (!bytes.isEmpty() && !decode_text_strict(bytes, text, &line, &why)) {
             if (error) *error = QStringLiteral("剪贴板中的文字第%1行%2").arg(line).arg(why);
             return false;

@@ -134,6 +134,12 @@ QVariant to_column_type(ColType type, const QVariant& value, bool* ok) {
                     good = false;
                 }
             }
+            // The tables' integer columns are 32-bit: a wider value would wrap on its way there.
+            if (good && out.isValid() &&
+                (out.toLongLong() < std::numeric_limits<qint32>::min() || out.toLongLong() > std::numeric_limits<qint32>::max())) {
+                good = false;
+                out = QVariant();
+            }
             break;
         case ColType::DateTime:
             if (value.metaType() == QMetaType::fromType<QDateTime>()) {

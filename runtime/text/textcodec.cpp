@@ -1,5 +1,7 @@
 #include "runtime/text/textcodec.h"
 
+#include "runtime/text/clean_text.h"
+
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -127,7 +129,9 @@ bool refuse(int line, const QString& why, int* bad_line, QString* reason) {
 
 }  // namespace
 
-bool decode_text_strict(const QByteArray& bytes, QString& text, int* bad_line, QString* reason) {
+namespace {
+
+bool decode_one_encoding(const QByteArray& bytes, QString& text, int* bad_line, QString* reason) {
     text.clear();
     if (auto bom = QStringConverter::encodingForData(bytes); bom && *bom != QStringConverter::Utf8) {
         QStringDecoder dec(*bom);  // drops the byte-order mark; invalid units become U+FFFD
@@ -137,13 +141,7 @@ bool decode_text_strict(const QByteArray& bytes, QString& text, int* bad_line, Q
             return true;
         }
         const qsizetype at = all.indexOf(QChar(QChar::ReplacementCharacter));
-        const QString before = all.left(at < 0 ? all.size() : at);
-        int line = 1;
-        for (qsizetype i = 0; i < before.size(); ++i)
-            if (before[i] == QLatin1Char('\n') || (before[i] == QLatin1Char('\r') &&
-                                                   (i + 1 >= before.size() || before[i + 1] != QLatin1Char('\n'))))
-                ++line;
-        return refuse(line, QStringLiteral("不是有效的%1编码").arg(QString::fromLatin1(QStringConverter::nameForEncoding(*bom))),
+        return refuse(line_at(all, at < 0 ? all.size() : at), QStringLiteral("不是有效的%1编码").arg(QString::fromLatin1(QStringConverter::nameForEncoding(*bom))),
                       bad_line, reason);
     }
     const bool utf8_bom = bytes.startsWith("\xEF\xBB\xBF");
@@ -178,6 +176,26 @@ bool decode_text_strict(const QByteArray& bytes, QString& text, int* bad_line, Q
                           bad_line, reason);
     }
     return decode.gbk(body, text) || refuse(1, QStringLiteral("不是有效的GBK编码"), bad_line, reason);
+}
+
+}  // namespace
+
+bool decode_text_strict(const QByteArray& bytes, QString& text, int* bad_line, QString* reason) {
+    if (!decode_one_encoding(bytes, text, bad_line, reason)) return false;
+    // UTF-16 lets half of a surrogate pair through on its own: that is no character.
+    if (const QString why = lone_surrogate_problem(text, bad_line); !why.isEmpty()) {
+        text.clear();
+        if (reason) *reason = why;
+        return false;
+    }
+    return true;
+}
+
+QString lone_surrogate_problem(const QString& text, int* line) {
+    const qsizetype at = first_lone_surrogate(text);
+    if (at < 0) return {};
+    if (line) *line = line_at(text, at);
+    return QStringLiteral("有无效的字符(%1是不成对的代理项,不是一个字符)").arg(code_point_text(text[at].unicode()));
 }
 
 }  // namespace orv

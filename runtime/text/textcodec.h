@@ -17,7 +17,13 @@ QString decode_text(const QByteArray& bytes);
 // or CR LF. False when a line is in neither encoding, or when lines in UTF-8 stand among lines in
 // GBK (which would turn one of them into wrong characters): `bad_line` (from 1) is that line and
 // `reason` says why, for a message.
+// A text whose lines hold half of a surrogate pair without the other half (UTF-16 lets one
+// through) is refused too, naming the line.
 bool decode_text_strict(const QByteArray& bytes, QString& text, int* bad_line = nullptr, QString* reason = nullptr);
+
+// Why a decoded text cannot be taken because it holds a lone surrogate (empty when it holds none);
+// `line` gets the line (from 1) it stands on.
+QString lone_surrogate_problem(const QString& text, int* line);
 
 // GB18030 through iconv, used when Qt has no codec for it. Invalid bytes become U+FFFD.
 QString decode_gb18030_iconv(const QByteArray& bytes);

@@ -43,7 +43,7 @@ TEST_P(SetListTest, DuplicateProposalFailsUntilRenamedThenTheRowIsProtected) {
 
     {
         Script script;
-        script.expect_box(kWarn, kSaveFailed);
+        script.expect_box(kWarn, QStringLiteral("第3行“课程表名称”列:名称“课程表3”与第2行重复(这一列的名称不能重复),没有保存!"));
         w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
     }
     EXPECT_TRUE(w->dw_2->isrownew(3));
@@ -99,13 +99,68 @@ TEST_P(SetListTest, RefusesBlankNamesAndDaysOrPeriodsOutOfRange) {
         w->dw_2->setitem(1, QStringLiteral("class_count"), c.periods);
         {
             Script script;
-            script.expect_box(kWarn, QString::fromUtf8(c.message));
+            script.expect_box(kWarn, QStringLiteral("第1行:") + QString::fromUtf8(c.message));
             w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
         }
         EXPECT_TRUE(w->dw_2->isrownew(1));
         w->close();
     }
     EXPECT_EQ(count_all(QStringLiteral("biao_name")), 0);
+}
+
+// A new set of a name that a set has already is refused before it is stored, naming both rows.
+TEST_P(SetListTest, ANewSetOfAStoredSetsNameIsRefused) {
+    add_set(QStringLiteral("甲"), 5, 7, QStringLiteral("2023-09-01 00:00:00"));
+    w_initlize* w = open_list();
+    ASSERT_NE(w, nullptr);
+    w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral(" 甲 "));
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("第2行“课程表名称”列:名称“甲”与第1行重复(这一列的名称不能重复),没有保存!"));
+        w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
+    }
+    EXPECT_EQ(count_all(QStringLiteral("biao_name")), 1);
+    w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral("乙"));
+    w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
+    EXPECT_EQ(count_all(QStringLiteral("biao_name")), 2);
+}
+
+// Typed, a name, a number of days or of periods that could not be stored is refused at once,
+// naming the row, the column and the limit; the cell keeps its value.
+TEST_P(SetListTest, TypedValuesAreRefusedWhereTheyAreTyped) {
+    const struct {
+        const char* column;
+        QString typed;
+        const char* message;  // nullptr: taken
+    } cases[] = {
+        {"week_count", QStringLiteral("abc"), "第1行“安排天数”列:“abc”不是整数!"},
+        {"week_count", QStringLiteral("0"), "第1行“安排天数”列:0超出了范围(1至7)!"},
+        {"week_count", QStringLiteral("99999999999"), "第1行“安排天数”列:99999999999超出了范围(1至7)!"},
+        {"week_count", QStringLiteral("7"), nullptr},
+        {"class_count", QStringLiteral("15"), "第1行“日最大课时数”列:15超出了范围(1至14)!"},
+        {"class_count", QStringLiteral("14"), nullptr},
+        {"biao_name", QStringLiteral("=SUM(A1)"), "第1行“课程表名称”列:名称“=SUM(A1)”不能以“=”开头!"},
+        {"biao_name", QStringLiteral("高一\u202E班"), "第1行“课程表名称”列:名称“高一\uFFFD班”中不能有不可见的格式字符(第3个字符是U+202E)!"},
+        {"biao_name", QString(31, QChar(u'表')),
+         "第1行“课程表名称”列:“表表表表表表表表表表表表表表表表表表表表表表表表表表表表表表表”太长(有31个字符,最多30个)!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column + (" " + c.typed.toStdString()));
+        w_initlize* w = open_list();
+        ASSERT_NE(w, nullptr);
+        w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+        const QString before = w->dw_2->getitemstring(1, c.column);
+        w->dw_2->setcolumn(QString::fromLatin1(c.column));
+        w->dw_2->settext(c.typed);
+        {
+            Script script;
+            if (c.message) script.expect_box(kWarn, QString::fromUtf8(c.message));
+            EXPECT_EQ(w->dw_2->accepttext(), c.message ? -1 : 1);
+        }
+        EXPECT_EQ(w->dw_2->getitemstring(1, c.column), c.message ? before : c.typed);
+        w->close();
+    }
 }
 
 TEST_P(SetListTest, StoresTheNameTrimmedAndTheLimitsThemselves) {
@@ -243,11 +298,22 @@ TEST_P(SetListTest, NextStepNeedsACurrentSetAndASuccessfulSave) {
     }
     EXPECT_TRUE(w->is_open());
 
-    // A new row whose name is taken: the save fails and the user stays.
+    // A new row whose name is taken: the store is refused and the user stays.
     w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
     w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral("课程表1"));
     w->dw_2->doubleclicked(1, 1);
     register_window(QStringLiteral("w_subject_name"), [] { return std::make_unique<FakeSubjects>(); });
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("第2行“课程表名称”列:名称“课程表1”与第1行重复(这一列的名称不能重复),没有保存!"));
+        w->trigger(QStringLiteral("cb_4"), QStringLiteral("clicked"));
+    }
+    EXPECT_TRUE(w->is_open());
+    EXPECT_EQ(find_window(QStringLiteral("w_subject_name")), nullptr);
+
+    // Another copy stores a set of the new name meanwhile: the save fails and the user stays.
+    w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral("课程表2"));
+    add_set(QStringLiteral("课程表2"));
     {
         Script script;
         script.expect_box(kWarn, kSaveFailed);
@@ -255,6 +321,7 @@ TEST_P(SetListTest, NextStepNeedsACurrentSetAndASuccessfulSave) {
     }
     EXPECT_TRUE(w->is_open());
     EXPECT_EQ(find_window(QStringLiteral("w_subject_name")), nullptr);
+    exec(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {QStringLiteral("课程表2")});
 
     // Renamed: stored, the subjects window opens, the list closes, the current set stays.
     w->dw_2->setitem(2, QStringLiteral("biao_name"), QStringLiteral("课程表2"));

@@ -196,10 +196,10 @@ TEST_P(Assignment, TheQuestionNeedsATeacherOfTheSubject) {
 TEST_P(Assignment, StepsStayWhereTheyAreWhenTheStoreFails) {
     w_class_teacher* w = open_assignment();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->dw_1->importstring(QStringLiteral("一班\n")), 1);  // a second row of 一班: refused by the key
+    ASSERT_EQ(w->dw_1->importstring(QStringLiteral("一班\n")), 1);  // a second row of 一班 is refused
     for (const char* button : {"cb_4", "cb_3", "cb_2"}) {
         Script script;
-        script.expect_box(kWarn, kSaveFailed);
+        script.expect_box(kWarn, QStringLiteral("第5行“班级”列:名称“一班”与第1行重复(这一列的名称不能重复),没有保存!"));
         click(w, button);
     }
     EXPECT_EQ(find_window(QStringLiteral("w_class_teacher")), w);

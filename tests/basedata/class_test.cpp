@@ -170,7 +170,7 @@ TEST_P(ClassList, EntryChecksWarnButKeepTheValueAndGradesCarryDown) {
     EXPECT_EQ(column(*w->dw_1, kGrade), QStringList({"初一", "初二", "初二", "初二", "初二"}));
     {
         Script script;
-        script.expect_box(kHint, QStringLiteral("输入有误,请检查是否有输入班级名称!"));
+        script.expect_box(kWarn, QStringLiteral("第1行“班级”列:“一二三四五六七八九十一”太长(有11个字符,最多10个)!"));
         type(w, 1, kClass, QStringLiteral("一二三四五六七八九十一"));  // wider than the column
     }
     EXPECT_EQ(w->dw_1->getitemstring(1, kClass), "a");
@@ -224,7 +224,7 @@ TEST_P(ClassList, PastesRowsCopiedFromASpreadsheet) {
     QGuiApplication::clipboard()->setText(QStringLiteral("九班\t初三\n一二三四五六七八九十一\t初三\n"));
     {
         Script script;
-        script.expect_box(kWarn, QStringLiteral("有数据超出了所在列的宽度或类型,没有导入任何数据!"));
+        script.expect_box(kWarn, QStringLiteral("剪贴板中的文字第2行“班级”列:“一二三四五六七八九十一”太长(有11个字符,最多10个),没有导入任何数据!"));
         click(w, "cb_6");
     }
     EXPECT_EQ(w->dw_1->rowcount(), 2);
@@ -250,7 +250,7 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
         {"unreadable", write_file("x.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken")), {},
          "文件“x.xls”不是可读的Excel文件(*.xls):文件头不对,没有导入任何数据!"},
         {"over-wide field", write_file("w.txt", QStringLiteral("一班\t初一\n一二三四五六七八九十一\t初一\n").toUtf8()), {},
-         "有数据超出了所在列的宽度或类型,没有导入任何数据!"},
+         "文件“w.txt”第2行“班级”列:“一二三四五六七八九十一”太长(有11个字符,最多10个),没有导入任何数据!"},
         {"cancelled", QString(), {}, nullptr},
         {"heading row", write_file("h.txt", QStringLiteral("班级\t年级\n一班\t初一\n").toUtf8()), {"一班"}, nullptr, true},
         {"heading row as the grid spells it", write_file("s.txt", QStringLiteral(" 班\u3000级\t年\u3000\u3000级\t\u3000\n一班\t初一\n").toUtf8()),
@@ -296,19 +296,19 @@ TEST_P(ClassList, ImportedRowsPassTheChecksOfTypedOnesOrChangeNothing) {
         {"blanks around names", " 五班 \t 初一 \r\n", "trim.txt", {"原班", "五班"}, {"初一", "初一"}, nullptr},
         {"a lone CR ends a line", "五班\t初一\r六班\t初一\r", "mac.txt", {"原班", "五班", "六班"}, {"初一", "初一", "初一"}, nullptr},
         {"empty class name", "五班\t初一\n\t初二\n", "empty.txt", {"原班"}, {"初一"},
-         "文件“empty.txt”第2行:名称不能为空,没有导入任何数据!"},
+         "文件“empty.txt”第2行“班级”列:名称不能为空,没有导入任何数据!"},
         {"blank class name", "五班\t初一\n   \t初二\n", "blank.txt", {"原班"}, {"初一"},
-         "文件“blank.txt”第2行:名称不能为空,没有导入任何数据!"},
+         "文件“blank.txt”第2行“班级”列:名称不能为空,没有导入任何数据!"},
         {"tab in a quoted name", "\"五\t班\",初一\n", "tab.csv", {"原班"}, {"初一"},
-         "文件“tab.csv”第1行:名称“五 班”中不能有制表符或换行,没有导入任何数据!"},
+         "文件“tab.csv”第1行“班级”列:名称“五 班”中不能有制表符或换行,没有导入任何数据!"},
         {"line break in a quoted grade", "五班,\"初\r\n一\"\n", "break.csv", {"原班"}, {"初一"},
-         "文件“break.csv”第1行:名称“初 一”中不能有制表符或换行,没有导入任何数据!"},
+         "文件“break.csv”第1行“年级”列:名称“初 一”中不能有制表符或换行,没有导入任何数据!"},
         {"formula", "五班\t初一\n\n=1+2\t初一\n", "formula.txt", {"原班"}, {"初一"},
-         "文件“formula.txt”第3行:名称“=1+2”不能以“=”开头,没有导入任何数据!"},
-        {"plus", "+五班\t初一\n", "plus.txt", {"原班"}, {"初一"}, "文件“plus.txt”第1行:名称“+五班”不能以“+”开头,没有导入任何数据!"},
+         "文件“formula.txt”第3行“班级”列:名称“=1+2”不能以“=”开头,没有导入任何数据!"},
+        {"plus", "+五班\t初一\n", "plus.txt", {"原班"}, {"初一"}, "文件“plus.txt”第1行“班级”列:名称“+五班”不能以“+”开头,没有导入任何数据!"},
         {"minus in a grade", "五班\t-初一\n", "minus.txt", {"原班"}, {"初一"},
-         "文件“minus.txt”第1行:名称“-初一”不能以“-”开头,没有导入任何数据!"},
-        {"at sign", "@五班\t初一\n", "at.txt", {"原班"}, {"初一"}, "文件“at.txt”第1行:名称“@五班”不能以“@”开头,没有导入任何数据!"},
+         "文件“minus.txt”第1行“年级”列:名称“-初一”不能以“-”开头,没有导入任何数据!"},
+        {"at sign", "@五班\t初一\n", "at.txt", {"原班"}, {"初一"}, "文件“at.txt”第1行“班级”列:名称“@五班”不能以“@”开头,没有导入任何数据!"},
         {"UTF-8 and GBK lines", gbk_class + "\t1\n" + QStringLiteral("二班\t1\n").toUtf8(), "mixed.txt", {"原班"}, {"初一"},
          "文件“mixed.txt”第2行是UTF-8编码,而第1行是GBK编码(一个文件只能用一种编码),没有导入任何数据!"},
         {"neither encoding", "五班\t初一\n\xff\xfe\xfd\n", "bad.txt", {"原班"}, {"初一"},
@@ -341,7 +341,7 @@ TEST_P(ClassList, ImportedRowsPassTheChecksOfTypedOnesOrChangeNothing) {
     QGuiApplication::clipboard()->setText(QStringLiteral("七班\t初三\n=HYPERLINK(\"x\")\t初三\n"));
     {
         Script script;
-        script.expect_box(kWarn, QStringLiteral("剪贴板中的文字第2行:名称“=HYPERLINK(\"x\")”不能以“=”开头,没有导入任何数据!"));
+        script.expect_box(kWarn, QStringLiteral("剪贴板中的文字第2行“班级”列:名称“=HYPERLINK(\"x\")”不能以“=”开头,没有导入任何数据!"));
         click(w, "cb_6");
     }
     EXPECT_EQ(w->dw_1->rowcount(), 0);
@@ -359,7 +359,7 @@ TEST_P(ClassList, TypedNamesPassTheSameCheck) {
         w->dw_1->setcolumn(1);
         w->dw_1->settext(QString::fromUtf8(name));
         Script script;
-        script.expect_box(kWarn, QStringLiteral("名称“%1”不能以“%2”开头!").arg(QString::fromUtf8(name)).arg(QChar::fromLatin1(name[0])));
+        script.expect_box(kWarn, QStringLiteral("第1行“班级”列:名称“%1”不能以“%2”开头!").arg(QString::fromUtf8(name)).arg(QChar::fromLatin1(name[0])));
         EXPECT_EQ(w->dw_1->accepttext(), -1);
         EXPECT_EQ(w->dw_1->getitemstring(1, kClass), QStringLiteral("一班"));
     }

@@ -164,17 +164,27 @@ TEST_P(EntryContract, AFailedStoreKeepsTheUserInPlaceWithEveryEdit) {
         DataEntryWindow* w = open_entry(name);
         ASSERT_NE(w, nullptr);
         const int before = w->dw_1->rowcount();
-        // Two rows of one name: the table's key refuses the store.
-        ASSERT_EQ(w->dw_1->importstring(QStringLiteral("重\n重\n")), 2);
+        // A row of a name that another copy stores meanwhile: the table's key refuses the store.
+        ASSERT_EQ(w->dw_1->importstring(QStringLiteral("重\n")), 1);
+        const GridDef& def = w->dw_1->definition();
+        QStringList columns = {def.columns[0].column()};
+        QVariantList values = {QStringLiteral("重")};
+        if (const QString set = w->layout().set_column; !set.isEmpty()) {
+            columns << def.columns[static_cast<size_t>(def.column_no(set) - 1)].column();
+            values << QStringLiteral("甲");
+        }
+        const QString table = def.table;
+        seed_insert(table, columns, values);
         for (Role role : {Role::Next, Role::Previous, Role::Save}) {
             Script script;
             script.expect_box(kWarn, kSaveFailed);
             click(w, item(w->layout(), role)->name);
         }
         EXPECT_EQ(find_window(name), w);
-        EXPECT_EQ(w->dw_1->rowcount(), before + 2);
+        EXPECT_EQ(w->dw_1->rowcount(), before + 1);
         EXPECT_EQ(current_set().name, QStringLiteral("甲"));
         w->close();
+        exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, columns[0]), {QStringLiteral("重")});
     }
 }
 

@@ -129,19 +129,91 @@ TEST_P(RoomList, StoresLeaveUntouchedRowsOutRefuseANamelessRoomAndRenumber) {
     EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("limit_count"), {}, {}), QStringList({"1", "3", "2"}));
 }
 
+// A capacity is a whole number from 1 to 200 (the classes a room can take); anything else is
+// refused as it is typed, with a message, and the room keeps what it had.
+TEST_P(RoomList, CapacityIsAWholeNumberFrom1To200) {
+    const QString kLimit = QStringLiteral("limit_count");
+    const struct {
+        const char* typed;
+        const char* message;  // nullptr: taken
+        const char* stored;
+    } cases[] = {
+        {"-5", "第1行“最大容纳班级数目”列:-5超出了范围(1至200)!", "1"},
+        {"0", "第1行“最大容纳班级数目”列:0超出了范围(1至200)!", "1"},
+        {"201", "第1行“最大容纳班级数目”列:201超出了范围(1至200)!", "1"},
+        {"99999999999", "第1行“最大容纳班级数目”列:99999999999超出了范围(1至200)!", "1"},
+        {"99999999999999999999", "第1行“最大容纳班级数目”列:“99999999999999999999”超出了范围(1至200)!", "1"},
+        {"abc", "第1行“最大容纳班级数目”列:“abc”不是整数!", "1"},
+        {"2.5", "第1行“最大容纳班级数目”列:“2.5”不是整数!", "1"},
+        {"1", nullptr, "1"},
+        {" 200 ", nullptr, "200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec(QStringLiteral("UPDATE class_room SET limit_count = 1"));
+        w_classroom* w = open_rooms();
+        ASSERT_NE(w, nullptr);
+        w->dw_1->setrow(1);
+        w->dw_1->setcolumn(kLimit);
+        w->dw_1->settext(QString::fromUtf8(c.typed));
+        {
+            Script script;
+            if (c.message) script.expect_box(kWarn, QString::fromUtf8(c.message));
+            EXPECT_EQ(w->dw_1->accepttext(), c.message ? -1 : 1);
+        }
+        click(w, "cb_4");
+        EXPECT_EQ(stored(QStringLiteral("class_room"), kLimit, QStringLiteral("name"), QStringLiteral("实验室")),
+                  QStringList({QString::fromUtf8(c.stored)}));
+        w->close();
+    }
+}
+
+// The main use is free text, but no character that cannot be seen.
+TEST_P(RoomList, TheMainUseHoldsNoInvisibleCharacter) {
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setrow(2);
+    w->dw_1->setcolumn(QStringLiteral("subject"));
+    w->dw_1->settext(QStringLiteral("物理") + QChar(0) + QStringLiteral("实验"));
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("第2行“主要用途”列:文字“物理\uFFFD实验”中不能有控制字符(第3个字符是U+0000)!"));
+        EXPECT_EQ(w->dw_1->accepttext(), -1);
+    }
+    w->dw_1->settext(QStringLiteral("=物理实验"));  // no name: may begin as it likes
+    EXPECT_EQ(w->dw_1->accepttext(), 1);
+    click(w, "cb_4");
+    EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("subject"), {}, {}), QStringList({"<null>", "=物理实验", "<null>"}));
+}
+
 TEST_P(RoomList, AFailedStoreSaysSoAndKeepsTheRowsForTheNextTry) {
     w_classroom* w = open_rooms();
     ASSERT_NE(w, nullptr);
-    w->dw_1->setitem(3, kRoom, QStringLiteral("实验室"));
+    // Another copy stores a room of the name this one gives a room meanwhile.
+    w->dw_1->setitem(3, kRoom, QStringLiteral("化学室"));
+    seed_room(QStringLiteral("化学室"), 1, 9);
     {
         Script script;
         script.expect_box(kWarn, kSaveFailed);
         click(w, "cb_4");
     }
-    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "音乐室"}));
-    w->dw_1->setitem(3, kRoom, QStringLiteral("化学室"));
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "音乐室", "化学室"}));
+    w->dw_1->setitem(3, kRoom, QStringLiteral("美术室"));
     click(w, "cb_4");
-    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "化学室"}));
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "美术室", "化学室"}));
+}
+
+// Two rooms of one name are refused before anything is sent, naming both rows.
+TEST_P(RoomList, ARoomNameTwiceIsRefusedOnStoring) {
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setitem(3, kRoom, QStringLiteral("实验室"));
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("第3行“教室名称”列:名称“实验室”与第1行重复(这一列的名称不能重复),没有保存!"));
+        click(w, "cb_4");
+    }
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "音乐室"}));
 }
 
 TEST_P(RoomList, CloseDropsEditsAndEndsTheSetTheTitleBarKeepsIt) {

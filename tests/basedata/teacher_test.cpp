@@ -144,7 +144,7 @@ TEST_P(TeacherList, NameChecksWarnAboutEveryOtherRowOfTheName) {
     EXPECT_EQ(w->dw_1->getrow(), 1);
     {
         Script script;
-        script.expect_box(kWarn, QStringLiteral("输入有误,请检查有否有输入教师名称!"));
+        script.expect_box(kWarn, QStringLiteral("第3行“姓名”列:“一二三四五六七八九十一”太长(有11个字符,最多10个)!"));
         w->dw_1->setrow(3);
         w->dw_1->setcolumn(kName);
         w->dw_1->settext(QStringLiteral("一二三四五六七八九十一"));
@@ -164,10 +164,14 @@ TEST_P(TeacherList, ImportedTeachersNeedANameAndSubjectsThatExist) {
     };
     const Case cases[] = {
         {"subjects trimmed", "张\t 语文 \t数学 \n", {"张"}, {"语文"}, nullptr},
-        {"a subject that does not exist", "张\t语文\n王\t体育\n", {}, {}, "第2行:没有“体育”这门课程"},
-        {"a second subject that does not exist", "张\t语文\t美术\n", {}, {}, "第1行:没有“美术”这门课程"},
-        {"no name", "张\t语文\n \t数学\n", {}, {}, "第2行:名称不能为空"},
-        {"a line break in the name", "\"张\n三\",语文\n", {}, {}, "第1行:名称“张 三”中不能有制表符或换行"},
+        {"a subject that does not exist", "张\t语文\n王\t体育\n", {}, {}, "第2行“第一任教科目”列:没有“体育”这门课程"},
+        {"a second subject that does not exist", "张\t语文\t美术\n", {}, {}, "第1行“第二任教科目”列:没有“美术”这门课程"},
+        {"no name", "张\t语文\n \t数学\n", {}, {}, "第2行“姓名”列:名称不能为空"},
+        {"a line break in the name", "\"张\n三\",语文\n", {}, {}, "第1行“姓名”列:名称“张 三”中不能有制表符或换行"},
+        {"six subjects", "张\t语文\t数学\t英语\t语文\t数学\t英语\t\n", {"张"}, {"语文"}, nullptr},
+        {"more than six subjects", "张\t语文\n王\t语文\t数学\t英语\t语文\t数学\t英语\t语文\n", {}, {},
+         "列太多:第2行有8列,而表格只有7列(姓名、第一任教科目、第二任教科目、第三任教科目、第四任教科目、第五任教科目、"
+         "第六任教科目)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,10 +202,10 @@ TEST_P(TeacherList, CloseStoresThenEndsTheSetUnlessTheStoreFails) {
     seed_four();
     w_teacher_subject* w = open_list(QStringLiteral("甲"));
     ASSERT_NE(w, nullptr);
-    w->dw_1->setitem(1, kName, QStringLiteral("王"));  // the key refuses two of one name
+    w->dw_1->setitem(1, kName, QStringLiteral("王"));  // two of one name are refused
     {
         Script script;
-        script.expect_box(kWarn, kSaveFailed);
+        script.expect_box(kWarn, QStringLiteral("第2行“姓名”列:名称“王”与第1行重复(这一列的名称不能重复),没有保存!"));
         click(w, "cb_12");
     }
     EXPECT_EQ(find_window(QStringLiteral("w_teacher_subject")), w);

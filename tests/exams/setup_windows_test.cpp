@@ -47,7 +47,7 @@ TEST_P(ExamSetupTest, ExamListAddsDatedExamsAndTheLastAddedIsCurrent) {
     EXPECT_EQ(w->dw_1->getitemstring(3, "kaoshi_name"), QString());
     {  // a slot count beyond the 15 slots is refused where it is typed
         Script script;
-        script.expect_box("警告", "考试安排时段数应在1到15之间!");
+        script.expect_box("警告", "第3行“考试安排时段数”列:16超出了范围(1至15)!");
         EXPECT_FALSE(choose_cell(*w->dw_1, 3, "kaoshi_count", "16"));
     }
     {  // a new exam without a name is not stored
@@ -143,6 +143,44 @@ TEST_P(ExamSetupTest, RoomButtonsKeepTheRowOrder) {
     click(*w, "cb_5");  // the rooms keep the order shown
     EXPECT_EQ(table_texts("SELECT kaoshi_name, hanghao FROM kaoshi_name ORDER BY hanghao"),
               (std::vector<QStringList>{{"甲", "1"}, {"丙", "2"}, {"丁", "3"}}));
+}
+
+// Every number typed into the exam lists stays within its limit; what is no number is refused with
+// a message too, and the cell keeps its value.
+TEST_P(ExamSetupTest, TypedNumbersStayWithinTheirLimits) {
+    ASSERT_TRUE(seed_exam("期中", 3, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+    ASSERT_TRUE(seed_room("一", 1));
+    const struct {
+        const char* window;
+        const char* column;
+        const char* typed;
+        const char* message;  // nullptr: taken
+    } cases[] = {
+        {"w_kaoshi_data", "kaoshi_count", "0", "第1行“考试安排时段数”列:0超出了范围(1至15)!"},
+        {"w_kaoshi_data", "kaoshi_count", "15", nullptr},
+        {"w_kaoshi_data", "kaoshi_count", "三", "第1行“考试安排时段数”列:“三”不是整数!"},
+        {"w_kaoshi_name", "max_student", "0", "第1行“容纳学生数”列:0超出了范围(1至9999)!"},
+        {"w_kaoshi_name", "max_student", "9999", nullptr},
+        {"w_kaoshi_name", "max_student", "99999999999", "第1行“容纳学生数”列:99999999999超出了范围(1至9999)!"},
+        {"w_kaoshi_anpai", "th_count", "0", nullptr},  // a room without invigilators is left out
+        {"w_kaoshi_anpai", "th_count", "-1", "第1行“监考人数”列:-1超出了范围(0至1000)!"},
+        {"w_kaoshi_anpai", "th_count", "1001", "第1行“监考人数”列:1001超出了范围(0至1000)!"},
+        {"w_kaoshi_anpai", "th_count", "x", "第1行“监考人数”列:“x”不是整数!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.typed);
+        auto* w = open_as<DataEntryWindow>(QString::fromLatin1(c.window));
+        ASSERT_NE(w, nullptr);
+        const QString before = w->dw_1->getitemstring(1, c.column);
+        {
+            Script script;
+            if (c.message) script.expect_box("警告", QString::fromUtf8(c.message));
+            EXPECT_EQ(choose_cell(*w->dw_1, 1, c.column, QString::fromUtf8(c.typed)), c.message == nullptr);
+        }
+        EXPECT_EQ(w->dw_1->getitemstring(1, c.column), c.message ? before : QString::fromUtf8(c.typed));
+        w->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_P(ExamSetupTest, RoomPlansFollowTheRoomsByName) {

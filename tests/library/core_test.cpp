@@ -145,7 +145,7 @@ TEST_P(LibrarySetListTest, AddAppendsAnEmptyRowAndStoringGoesThroughSave) {
     w->dw_2->setitem(2, QStringLiteral("class_count"), 7);
     {
         Script script;
-        script.expect_box(kWarn, QStringLiteral("安排天数必须在1至7之间!"));
+        script.expect_box(kWarn, QStringLiteral("第2行:安排天数必须在1至7之间!"));
         w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
     }
     EXPECT_EQ(count_all(QStringLiteral("biao_name")), 1);
@@ -157,7 +157,7 @@ TEST_P(LibrarySetListTest, AddAppendsAnEmptyRowAndStoringGoesThroughSave) {
     w->dw_2->setitem(1, QStringLiteral("week_count"), 0);
     {
         Script script;
-        script.expect_box(kWarn, QStringLiteral("安排天数必须在1至7之间!"));
+        script.expect_box(kWarn, QStringLiteral("第1行:安排天数必须在1至7之间!"));
         w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
     }
     w->dw_2->setitem(1, QStringLiteral("week_count"), 6);

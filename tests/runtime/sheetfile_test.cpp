@@ -192,6 +192,8 @@ TEST_F(SheetFile, RefusesWhatIsNoTableOrPassesALimit) {
         {"UTF-8 line before a GBK one", write("mixed2.txt", "a\n" + one + "\n" + gbk_one + "\n"), "第2行是UTF-8"},
         {"neither UTF-8 nor GBK", write("bad.txt", "a\nb\r\n" + gbk_one + "\xFF\n"), "第3行既不是UTF-8编码也不是GBK编码"},
         {"GBK after a UTF-8 mark", write("bomgbk.txt", "\xEF\xBB\xBF" + one + "\r" + gbk_one), "第2行不是有效的UTF-8编码"},
+        {"UTF-16 with half a surrogate pair", write("lone.txt", QByteArray("\xFF\xFE" "a\0\n\0b\0\x00\xD8\t\0", 12)),
+         "第2行有无效的字符(U+D800是不成对的代理项,不是一个字符)"},
         {"quote left open", write("open.csv", "a,b\n\"c,d\ne,f\n"), "第2行的引号没有结束"},
         {"quote left open after quoted line breaks", write("open2.csv", "\"a\nb\",c\n\"d\n"), "第3行的引号没有结束"},
     };

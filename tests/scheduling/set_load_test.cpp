@@ -207,6 +207,26 @@ TEST_P(LoadTest, RoomCapacityNeverEnteredCountsAsOne) {
     EXPECT_EQ(ws().limit_count(3), 1);
 }
 
+// A room's capacity is taken from 1 to 200, as where it is typed: one stored outside by other means
+// is listed and the set is not run.
+TEST_P(LoadTest, RoomCapacitiesOutsideTheirRangeAreListed) {
+    ASSERT_TRUE(small_set().write());
+    const QString set_capacity = QStringLiteral("UPDATE class_room SET limit_count = ? WHERE name = ?");
+    for (const long long capacity : {-5LL, 0LL, 201LL, 2147483647LL}) {
+        SCOPED_TRACE(capacity);
+        run(set_capacity, {capacity, QStringLiteral("机房")});
+        SetLoad load;
+        load.load(kSet, nullptr);
+        EXPECT_EQ(load.missing, QStringList{missing::kCapacityLimit});
+        EXPECT_FALSE(load.complete());
+    }
+    run(set_capacity, {200, QStringLiteral("机房")});
+    SetLoad load;
+    load.load(kSet, nullptr);
+    EXPECT_EQ(load.missing, QStringList());
+    EXPECT_EQ(ws().limit_count(2), 200);
+}
+
 // Each case: a set that lacks one kind of data, and what the missing-data list then holds.
 struct MissingCase {
     SeedPart part;
