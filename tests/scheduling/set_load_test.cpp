@@ -455,9 +455,10 @@ TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
     EXPECT_EQ(ws().class_use(2, 2), 3);  // cells 11, 14 (" 数学") and 15 ("数学 ")
     EXPECT_EQ(ws().class_(2, 7, 2), QStringLiteral("数学*"));
     EXPECT_EQ(ws().class_(3, 1, 2), QStringLiteral("数学*"));
-    // A subject not in the list, or blanks only: the cell is blocked, nothing is booked.
+    // A subject not in the list: the cell is blocked, nothing is booked. Blanks only: the cell holds
+    // nothing and stays as free as a cell without a fixed lesson.
     EXPECT_EQ(ws().class_(2, 5, 2), QStringLiteral("化学*"));
-    EXPECT_EQ(ws().class_(2, 6, 2), QStringLiteral("*"));
+    EXPECT_EQ(ws().class_(2, 6, 2), ws().class_(5, 7, 2));
     int booked = 0;
     for (int s2 = 1; s2 <= kMaxSubjects; ++s2) booked += ws().class_use(2, s2);
     EXPECT_EQ(booked, 1 + 3);  // 物理 once, 数学 three times (cell 36 lies beyond the 35-cell week)
