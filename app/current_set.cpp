@@ -67,7 +67,34 @@ CurrentSetSignals& current_set_signals() {
 
 CurrentSet starting_set() { return g_handed ? *g_handed : g_current; }
 
+namespace {
+
+// Switches an open window to `set`, asking first when that would drop edits. False when it stays
+// on its set.
+bool hand_over(Window& window, ShowsSet& shows, const CurrentSet& set) {
+    if (shows.edits_at_stake()) {
+        const QString title = window.title().trimmed();
+        const QString shown = shows.shown_set().name;
+        const QString question = shown.isEmpty() ? kSwitchQuestionNoSetText.arg(title, set.name)
+                                                 : kSwitchQuestionText.arg(title, shown, set.name);
+        constexpr int kYes = 1, kNo = 2, kCancel = 3;
+        const int answer = messagebox(QStringLiteral("提示"), question, Icon::Question, Buttons::YesNoCancel, kCancel);
+        if (answer != kYes && answer != kNo) return false;
+        if (answer == kYes && !shows.store_edits()) return false;  // a failed store keeps it where it is
+        if (!window.is_open()) return false;
+    }
+    shows.take_set(set);
+    return window.is_open();
+}
+
+}  // namespace
+
 Window* open_window_on_set(const QString& name, const CurrentSet& set, Window* parent) {
+    if (Window* open = find_window(name); open != nullptr && open->kind() != WindowKind::Response) {
+        auto* shows = dynamic_cast<ShowsSet*>(open);
+        if (shows != nullptr && set.chosen() && shows->shown_set().name != set.name && !hand_over(*open, *shows, set)) return nullptr;
+        return open_window(name, parent);  // to the front
+    }
     // Only the window that opens now starts on the handed set: the value is gone once it has opened.
     const std::optional<CurrentSet> outer = g_handed;
     g_handed = set;

@@ -15,7 +15,8 @@
 // explicitly; none follows it otherwise.
 //
 // A step button hands its neighbour the set it shows: open_window_on_set opens the window so that
-// starting_set() answers that set while the window opens.
+// starting_set() answers that set while the window opens, or switches the neighbour to that set
+// when it is open already on another one (asking first about edits the switch would drop).
 #pragma once
 
 #include <QObject>
@@ -59,8 +60,12 @@ CurrentSetSignals& current_set_signals();
 CurrentSet starting_set();
 
 // Opens the window `name` so that it starts on `set` (a step to the neighbouring window). The
-// current set stays as it is. A window of that name that is open already keeps the set it shows and
-// comes to the front.
+// current set stays as it is. A window of that name that is open already comes to the front; when
+// it shows rows of another set (or of none) it is first switched to `set`. Edits there that the
+// switch would drop are asked about (kSwitchQuestionText, default "取消"): "是" stores them and
+// switches, "否" drops them and switches, "取消" leaves the window on its set. nullptr when the
+// window did not come to show `set`: it could not open, it closed itself while opening or
+// switching, the user kept it on its set, or its store failed (it then keeps its set and edits).
 Window* open_window_on_set(const QString& name, const CurrentSet& set, Window* parent = nullptr);
 
 // A window that shows rows of one set; shown_set() is CurrentSet{} while it shows none.
@@ -68,11 +73,29 @@ class ShowsSet {
 public:
     virtual ~ShowsSet() = default;
     virtual const CurrentSet& shown_set() const = 0;
+    // Whether the window holds edits not stored yet that showing another set would drop.
+    virtual bool edits_at_stake() = 0;
+    // Stores the window's edits as its save button does: true when they were stored or nothing
+    // needed storing; false, after the window has said why, with every edit kept.
+    virtual bool store_edits() = 0;
+    // Shows `set` from now on, as when it was opened on that set; edits not stored are dropped.
+    // The current set stays as it is.
+    virtual void take_set(const CurrentSet& set) = 0;
 };
 
 // The set `window` shows when it shows one (a dialog asks this of its opener), otherwise the
 // current set.
 CurrentSet set_of_window(const Window* window);
+
+// The question before an open window is switched to the set a step hands it while it holds edits
+// the switch would drop (title "提示"; "是", "否", "取消"): %1 the window's title, %2 the set it
+// shows, %3 the set handed to it. kSwitchQuestionNoSetText: the same for a window that shows no set.
+inline const QString kSwitchQuestionText =
+    QStringLiteral("“%1”中课程表“%2”的修改尚未保存,换到课程表“%3”之前是否保存?\n"
+                   "是:保存后换过去;否:放弃这些修改后换过去;取消:不换。");
+inline const QString kSwitchQuestionNoSetText =
+    QStringLiteral("“%1”中的修改尚未保存,换到课程表“%2”之前是否保存?\n"
+                   "是:保存后换过去;否:放弃这些修改后换过去;取消:不换。");
 
 // The message choose_current_set shows (title "警告") when the set is gone.
 inline const QString kSetGoneText = QStringLiteral("所选课程表已不存在,请重新选择!");

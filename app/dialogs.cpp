@@ -1,13 +1,10 @@
 #include "app/dialogs.h"
 
 #include "app/current_set.h"
-#include "app/read_failure.h"
-#include "runtime/grid/datastore.h"
+#include "app/set_list.h"
 #include "core/edition.h"
 #include "runtime/ui/prompter.h"
 #include "runtime/ui/units.h"
-#include "schema/columns.h"
-#include "schema/griddefs.h"
 
 namespace orv {
 
@@ -32,15 +29,9 @@ void w_class_copy::on_create() {
 
 void w_class_copy::on_open() {
     center();
-    DataStore ds(griddef(QStringLiteral("dw_biaoname")));
-    ds.settransobject(sqlca);
-    retrieve_or_report(ds);
     // Every set but the one the copy goes into: the set its opener shows.
     const QString target = set_of_window(parent_window()).name;
-    for (int row = 1; row <= ds.rowcount(); ++row) {
-        const QString name = ds.getitemstring(row, col::biao_name);
-        if (name != target) ddlb_1->add_item(name);
-    }
+    list_sets(*ddlb_1, SetOrder::AsRead, [target](const QString& name) { return name != target; });
     ddlb_1->select_item(0L);  // nothing preselected
 }
 

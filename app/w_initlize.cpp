@@ -6,6 +6,7 @@
 #include "app/current_set.h"
 #include "app/entry_values.h"
 #include "app/read_failure.h"
+#include "app/set_list.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "app/save.h"
@@ -103,9 +104,8 @@ void w_initlize::on_open() {
         dw_2->setprotect(kName, Protect::UnlessNew);
         return;
     }
-    // Oldest first; sets added on the same day (same date, no time) keep the order of their names.
-    dw_2->setsort(QStringLiteral("create_time a, biao_name a"));
-    dw_2->sort();
+    // Oldest first; sets stored with the same time keep the order the table gives them.
+    sort_by_creation(*dw_2);
     for (const QString& col : {kName, kDays, kPeriods}) dw_2->setprotect(col, Protect::UnlessNew);
 }
 
@@ -117,7 +117,11 @@ void w_initlize::add_set() {
         dw_2->scrolltorow(row);
         return;
     }
-    dw_2->setitem(row, QStringLiteral("create_time"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // The moment the set was added, to the second (as the database keeps it), so that sets added on
+    // one day stand in the order they were added.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime time = now.time();
+    dw_2->setitem(row, QStringLiteral("create_time"), QDateTime(now.date(), QTime(time.hour(), time.minute(), time.second())));
     dw_2->scrolltorow(row);
     dw_2->setitem(row, kName, QStringLiteral("课程表%1").arg(row));
     dw_2->setcolumn(kName);
@@ -207,7 +211,8 @@ void w_initlize::next_step() {
         if (!choose_current_set(dw_2->getitemstring(chosen_new_row_, kName))) return;
         chosen_new_row_ = 0;
     }
-    if (open_window(win::w_subject_name) == nullptr) return;
+    // The subjects window goes on with the set chosen here, also when it is open on another one.
+    if (open_window_on_set(win::w_subject_name, current_set()) == nullptr) return;
     close();
 }
 

@@ -3,6 +3,7 @@
 #include "app/current_set.h"
 #include "app/entry_values.h"
 #include "app/read_failure.h"
+#include "app/set_list.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "runtime/ui/environment.h"
@@ -147,21 +148,41 @@ void DataEntryWindow::on_open() {
     open_without_set();
 }
 
-void DataEntryWindow::fill_picker() {
-    QStringList names;
-    if (!read_set_names(layout_.picker_order, names)) report_read_failure();
-    for (const QString& n : names) ddlb_1->add_item(n);
-}
+void DataEntryWindow::fill_picker() { list_sets(*ddlb_1, layout_.picker_order); }
 
 void DataEntryWindow::switch_set() {
     if (!choose_current_set(ddlb_1->text())) return;  // it says why; nothing changes
-    shown_ = current_set();
+    show_set(current_set());
+}
+
+void DataEntryWindow::show_set(const CurrentSet& set) {
+    shown_ = set;
     if (!layout_.reload_on_switch) return;
     dw_1->setredraw(false);
     load();
     if (!is_open()) return;  // the load sent the user to an earlier step
     after_load(true);
     dw_1->setredraw(true);
+}
+
+bool DataEntryWindow::edits_at_stake() {
+    if (ddlb_1 == nullptr || !layout_.reload_on_switch) return false;  // a switch keeps the rows shown
+    dw_1->accepttext();
+    return holds_changes(*dw_1);
+}
+
+bool DataEntryWindow::store_edits() { return may_store(Role::Save) && store(); }
+
+void DataEntryWindow::take_set(const CurrentSet& set) {
+    if (ddlb_1 == nullptr) return;  // a list of no set
+    if (!choosing_) {
+        ddlb_1->set_text(set.name);
+    } else if (ddlb_1->select_item(set.name) == 0) {
+        // A set stored after the list was read last.
+        refill_set_picker(*ddlb_1, layout_.picker_order);
+        ddlb_1->select_item(set.name);
+    }
+    show_set(set);
 }
 
 void DataEntryWindow::load() {

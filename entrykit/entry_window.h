@@ -13,6 +13,9 @@
 //     set and each choice is a set switch;
 //   - the set switch: makes the chosen set current (through app/current_set.h, its one writer),
 //     takes it as the shown set and reloads the grid, dropping unsaved edits without a question;
+//     the picker reads the sets again whenever its list is opened;
+//   - a step of another window that hands this open window another set switches it the same way,
+//     after asking about edits the switch would drop (app/current_set.h, open_window_on_set);
 //   - loading: the set's rows in row order, pre-filled from the set created before when empty;
 //   - storing: refused without a shown set (window's own message, focus on the picker), blank new
 //     rows dropped, rows stamped with their position and the shown set's name, names trimmed,
@@ -144,6 +147,14 @@ public:
     // needed storing.
     bool store();
 
+    // A step that hands this window another set while it is open (app/current_set.h): the rows a
+    // switch would reload are at stake when any of them was added, changed or deleted; they are
+    // stored as "保存" stores them; the window then shows the set handed over as its picker's
+    // switch does, the picker showing that set.
+    bool edits_at_stake() override;
+    bool store_edits() override;
+    void take_set(const CurrentSet& set) override;
+
 protected:
     void on_create() override;
     void on_open() override;
@@ -209,6 +220,8 @@ private:
     void run_role(const Item& item);
     void fill_picker();
     void switch_set();
+    // Takes `set` as the shown set and reloads the grid (when the layout's switch reloads it).
+    void show_set(const CurrentSet& set);
     void copy_rows();
     void paste_rows();
     void import_rows();

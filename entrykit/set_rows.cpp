@@ -10,25 +10,11 @@ namespace orv {
 
 namespace {
 
-const QString kSetName = col::biao_name;
-
 bool empty_cell(const DataStore& ds, int row, int col) {
     return ds.isnull(row, col) || ds.getitemstring(row, col).trimmed().isEmpty();
 }
 
 }  // namespace
-
-bool read_set_names(SetOrder order, QStringList& names) {
-    names.clear();
-    DataStore ds(griddef(QStringLiteral("dw_biaoname")));
-    if (ds.retrieve() < 0) return false;
-    if (order == SetOrder::Created) {
-        ds.setsort(QStringLiteral("create_time a, biao_name a"));
-        ds.sort();
-    }
-    for (int row = 1; row <= ds.rowcount(); ++row) names << ds.getitemstring(row, kSetName);
-    return true;
-}
 
 QString previous_set(const QString& set) {
     QStringList names;
@@ -68,17 +54,30 @@ int insert_set_rows(DataStore& into, int at, const DataStore& from, const QStrin
     return from.rowcount();
 }
 
+namespace {
+
+// A row never stored whose every editable column is empty. A row nobody has set anything in holds
+// only the definition's initial values: it is blank too, whatever those values are.
+bool blank_new_row(const DataStore& ds, int row) {
+    if (!ds.isrownew(row)) return false;
+    if (ds.getitemstatus(row) == RowStatus::New) return true;
+    for (int col = 1; col <= ds.columncount(); ++col)
+        if (ds.definition().columns[static_cast<size_t>(col - 1)].editable && !empty_cell(ds, row, col)) return false;
+    return true;
+}
+
+}  // namespace
+
 void drop_blank_new_rows(DataStore& ds) {
-    for (int row = ds.rowcount(); row >= 1; --row) {
-        if (!ds.isrownew(row)) continue;
-        // A row nobody has set anything in holds only the definition's initial values: it is blank
-        // too, whatever those values are.
-        bool blank = true;
-        if (ds.getitemstatus(row) != RowStatus::New)
-            for (int col = 1; col <= ds.columncount() && blank; ++col)
-                if (ds.definition().columns[static_cast<size_t>(col - 1)].editable && !empty_cell(ds, row, col)) blank = false;
-        if (blank) ds.deleterow(row);
-    }
+    for (int row = ds.rowcount(); row >= 1; --row)
+        if (blank_new_row(ds, row)) ds.deleterow(row);
+}
+
+bool holds_changes(const DataStore& ds) {
+    if (ds.deletedcount() > 0) return true;
+    for (int row = 1; row <= ds.rowcount(); ++row)
+        if (ds.getitemstatus(row) != RowStatus::NotModified && !blank_new_row(ds, row)) return true;
+    return false;
 }
 
 bool stamp_rows(DataStore& ds, const QString& order_column, const QString& set_column, const QString& set,

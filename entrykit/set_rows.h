@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/set_list.h"
 #include "schema/columns.h"
 
 namespace orv {
@@ -21,16 +22,8 @@ class DataStore;
 // The row-order column of every list table.
 inline const QString kRowOrder = col::hanghao;
 
-enum class SetOrder {
-    Created,  // oldest first (creation time, then name for sets made at the same time)
-    AsRead,   // as the table returns them
-};
-
-// Names of every set, in the order asked. False when the read failed (names then empty).
-bool read_set_names(SetOrder order, QStringList& names);
-
-// The set created just before `set`: the newest set when `set` is not among the sets, "" when
-// `set` is the oldest one or there are no sets.
+// The set created just before `set`, in the creation order of app/set_list.h: the newest set when
+// `set` is not among the sets, "" when `set` is the oldest one or there are no sets.
 QString previous_set(const QString& set);
 
 // Keeps the rows whose set column equals `set`, reads those rows and sorts on "hanghao a". The
@@ -48,6 +41,10 @@ int insert_set_rows(DataStore& into, int at, const DataStore& from, const QStrin
 // Rows of a list that have never been stored and whose every editable column is empty: they hold
 // nothing to store and are dropped (an empty row that a window offers for typing).
 void drop_blank_new_rows(DataStore& ds);
+
+// Whether the store holds rows to write: rows added, changed or deleted since it was read or last
+// stored, blank new rows aside.
+bool holds_changes(const DataStore& ds);
 
 // Before a store, when rows were changed or deleted: every row gets its position 1..n in
 // `order_column` (when not empty) and, when `set_column` is not empty, `set` as its set name; the texts of

@@ -44,16 +44,6 @@ void show_slots(DataWindow& dw, int count) {
     for (int s = 1; s <= kMaxExamSlots; ++s) dw.setvisible(slot_column(s), s <= shown);
 }
 
-bool read_latest_set(QString& name) {
-    name.clear();
-    DataStore sets(griddef(QStringLiteral("dw_biaoname")));
-    if (sets.retrieve() < 0) return false;
-    sets.setsort(QStringLiteral("create_time a, biao_name a"));
-    sets.sort();
-    if (sets.rowcount() >= 1) name = sets.getitemstring(sets.rowcount(), col::biao_name);
-    return true;
-}
-
 bool read_room_names(QStringList& names, QList<int>& orders) {
     names.clear();
     orders.clear();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/set_list.h"
+
 namespace orv {
 
 class DataWindow;
@@ -40,8 +42,7 @@ int shown_slots(int count);
 // Hides the slot columns after the first `shown_slots(count)` slots and shows the others.
 void show_slots(DataWindow& dw, int count);
 
-// The name of the timetable set created last ("" without sets). False when the read failed.
-bool read_latest_set(QString& name);
+// The timetable set created last is read by read_latest_set (app/set_list.h).
 
 // The exam rooms in their row order, with each room's row number in `orders`. False
 // when the read failed (names then empty).

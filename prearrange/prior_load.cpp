@@ -9,6 +9,7 @@
 #include "app/current_set.h"
 #include "app/entry_values.h"
 #include "app/read_failure.h"
+#include "app/set_list.h"
 #include "schema/window_names.h"
 #include "entrykit/set_rows.h"
 #include "engine/engine.h"
@@ -149,16 +150,19 @@ void w_prior_step::on_open() {
     const CurrentSet set = starting_set();
     if (!set.chosen()) {
         // No set: the picker lists every set, and the user's choice loads one.
+        choosing_ = true;
         ddlb_1->set_enabled(true);
-        QStringList names;
-        if (!read_set_names(SetOrder::AsRead, names)) report_read_failure();
-        for (const QString& n : names) ddlb_1->add_item(n);
+        list_sets(*ddlb_1, SetOrder::AsRead);
         return;
     }
-    BusyPointer busy;
     // The picker only shows the set: another one cannot be chosen here.
     ddlb_1->set_allow_edit(true);
     ddlb_1->set_text(set.name);
+    open_on(set);
+}
+
+void w_prior_step::open_on(const CurrentSet& set) {
+    BusyPointer busy;
     PriorStores st;
     if (!read_stores(set.name, st)) {
         close();
@@ -196,6 +200,28 @@ void w_prior_step::switch_set() {
     }
     show_set(set.name, set.days, set.periods, st, false);
     tab_1->set_focus();
+}
+
+bool w_prior_step::edits_at_stake() {
+    if (!shown_.chosen()) return false;  // the grids hold nothing without a set
+    dw_3->accepttext();
+    for (const DataWindow* dw : {dw_1, dw_2, dw_3})
+        if (dw->modifiedcount() + dw->deletedcount() > 0) return true;
+    return false;
+}
+
+bool w_prior_step::store_edits() { return save_grids(); }
+
+void w_prior_step::take_set(const CurrentSet& set) {
+    if (!choosing_) {
+        ddlb_1->set_text(set.name);
+    } else if (ddlb_1->select_item(set.name) == 0) {
+        refill_set_picker(*ddlb_1, SetOrder::AsRead);  // a set stored after the list was read last
+        ddlb_1->select_item(set.name);
+    }
+    // As when the window opens on the set: the earlier steps are checked first.
+    show_nothing();
+    open_on(set);
 }
 
 void w_prior_step::show_nothing() {

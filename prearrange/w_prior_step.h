@@ -84,6 +84,13 @@ public:
     // periods: the grids, checks, bulk actions and steps use it, never the current set.
     const CurrentSet& shown_set() const override { return shown_; }
 
+    // A step that hands this open window another set (app/current_set.h): the three grids' edits
+    // are at stake, "是" stores them as "保存" does, and the window then loads the set handed over
+    // as when it opens on it (the earlier steps' data checked first).
+    bool edits_at_stake() override;
+    bool store_edits() override;
+    void take_set(const CurrentSet& set) override;
+
     // The window's own working state: the bookings of the set shown.
     WorkingState& state() { return *state_; }
 
@@ -129,6 +136,9 @@ private:
     void align_rows(const QString& set, const PriorStores& st);
     void number_assignments(const PriorStores& st);
 
+    // Loads `set` as the opening does: the earlier steps' data are checked (a missing part is
+    // named, its window opened and this one closed), and a set beyond the limits closes it.
+    void open_on(const CurrentSet& set);
     // The set picker's choice.
     void switch_set();
     // Empties the grids and lists: no set shown.
@@ -167,6 +177,7 @@ private:
     QStringList class_names_;  // class number b's name at b - 1
     QStringList room_names_;   // room number r's name at r - 1
     bool opening_ = false;
+    bool choosing_ = false;  // opened without a set: the picker lists every set
 };
 
 // Makes the pre-arrangement window known by name.

@@ -2,6 +2,7 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/set_list.h"
 #include "schema/window_names.h"
 #include "core/edition.h"
 #include "runtime/ui/prompter.h"
@@ -168,6 +169,8 @@ void w_class_kechengbiao::on_open() {
     ds_biao_ = std::make_unique<DataStore>(griddef(QStringLiteral("dw_biaoname")), sqlca);
     retrieve_or_report(*ds_biao_);
     for (int i = 1; i <= ds_biao_->rowcount(); ++i) ddlb_1->add_item(ds_biao_->getitemstring(i, 1));
+    // Read again whenever the list opens: a set stored since is offered too.
+    ddlb_1->on(QStringLiteral("dropdown"), [this] { refill_set_picker(*ddlb_1, SetOrder::AsRead); });
 }
 
 void w_class_kechengbiao::load_picked() {

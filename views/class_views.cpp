@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "app/set_list.h"
 #include "app/read_failure.h"
 #include "schema/window_names.h"
 #include "output/export.h"
@@ -38,8 +39,7 @@ void w_class_query::on_open() {
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
     DataStore classes(griddef(QStringLiteral("dw_class")));
     if (!retrieve_or_report(sets) || !retrieve_or_report(classes)) return;
-    sets.setsort(QStringLiteral("create_time a"));
-    sets.sort();
+    sort_by_creation(sets);
     classes.setsort(QStringLiteral("hanghao a"));
     classes.sort();
 

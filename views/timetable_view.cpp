@@ -1,5 +1,6 @@
 #include "views/timetable_view.h"
 
+#include "app/set_list.h"
 #include "app/read_failure.h"
 #include "engine/working_state.h"
 #include "output/print_panel.h"
@@ -128,10 +129,7 @@ ListView* OverviewWindow::add_set_list(bool oldest_first) {
     lv_1->set_view(ListViewMode::SmallIcon);
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
     if (!retrieve_or_report(sets)) return lv_1;
-    if (oldest_first) {
-        sets.setsort(QStringLiteral("create_time a"));
-        sets.sort();
-    }
+    if (oldest_first) sort_by_creation(sets);
     for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, col::biao_name), 1);
     return lv_1;
 }

@@ -111,7 +111,8 @@ bool known_event(const QString& event) {
                                         QStringLiteral("rightclicked"),  QStringLiteral("modified"),
                                         QStringLiteral("losefocus"),     QStringLiteral("selectionchanged"),
                                         QStringLiteral("itemchanged"),   QStringLiteral("endlabeledit"),
-                                        QStringLiteral("mousemove"),     QStringLiteral("mousedown")};
+                                        QStringLiteral("mousemove"),     QStringLiteral("mousedown"),
+                                        QStringLiteral("dropdown")};
     return kEvents.contains(event);
 }
 

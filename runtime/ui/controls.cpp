@@ -314,6 +314,13 @@ public:
         return QComboBox::minimumSizeHint();
     }
 
+    // Runs before the list opens, so that what it runs can bring the items up to date first.
+    std::function<void()> before_popup;
+    void showPopup() override {
+        if (before_popup) before_popup();
+        QComboBox::showPopup();
+    }
+
 protected:
     void changeEvent(QEvent* e) override {
         // Without a pop-up and an edit line there is nothing a new font changes but the list itself.
@@ -344,6 +351,7 @@ DropDownListBox::DropDownListBox() : ItemList(new LazyPopupCombo) {
     combo_ = static_cast<QComboBox*>(widget());
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCurrentIndex(-1);
+    static_cast<LazyPopupCombo*>(combo_)->before_popup = [this] { fire(QStringLiteral("dropdown")); };
     QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) {
         if (!setting_ && index >= 0) {
             fire(QStringLiteral("selectionchanged"), index + 1);

@@ -10,7 +10,8 @@
 //   DropDownListBox, ListBox: "selectionchanged"(index); ListBox also "doubleclicked"(index, 0
 //             where no item was hit)
 //   DropDownListBox: "modified" (the user chose an item, or typed a text into an editable list
-//             and left it or pressed Enter)
+//             and left it or pressed Enter); "dropdown" (its list is about to open: a handler may
+//             change the items, and the list shows them as it leaves them)
 //   Tab: "selectionchanged"(new page index)
 //   TreeView: "clicked", "doubleclicked", "selectionchanged" (item handle; 0 where no item was hit)
 //   ListView: "clicked", "doubleclicked", "rightclicked", "itemchanged" (item index; 0 where no

@@ -2,8 +2,10 @@
 #include <QDate>
 
 #include "app/dialogs.h"
+#include "app/set_list.h"
 #include "app/w_initlize.h"
 #include "core_fixture.h"
+#include "entrykit/set_rows.h"
 #include "runtime/ui/message.h"
 
 namespace orv::test {
@@ -20,12 +22,18 @@ TEST_P(SetListTest, EmptyTableProposesTheFirstSetWithDefaults) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->title(), QStringLiteral("初始数据"));
     EXPECT_EQ(w->dw_2->rowcount(), 0);
+    const QDateTime before = QDateTime::currentDateTime();
     w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    const QDateTime after = QDateTime::currentDateTime();
     ASSERT_EQ(w->dw_2->rowcount(), 1);
     EXPECT_EQ(name_at(w, 1), QStringLiteral("课程表1"));
     EXPECT_EQ(w->dw_2->getitemnumber(1, QStringLiteral("week_count")), 5);
     EXPECT_EQ(w->dw_2->getitemnumber(1, QStringLiteral("class_count")), 7);
-    EXPECT_EQ(w->dw_2->getitemdatetime(1, QStringLiteral("create_time")), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // The moment of adding, time of day included, to the second the database keeps.
+    const QDateTime added = w->dw_2->getitemdatetime(1, QStringLiteral("create_time"));
+    EXPECT_GT(added, before.addSecs(-1));
+    EXPECT_LE(added, after);
+    EXPECT_EQ(added.time().msec(), 0);
     EXPECT_EQ(w->dw_2->getrow(), 1);
     EXPECT_EQ(w->dw_2->getcolumnname(), QStringLiteral("biao_name"));
     EXPECT_FALSE(w->cb_2->enabled());  // one new set per opening
@@ -70,6 +78,50 @@ TEST_P(SetListTest, StoredRowsAreListedOldestFirstAndReadOnly) {
     // Storing with nothing new touches nothing and says nothing.
     w->trigger(QStringLiteral("cb_3"), QStringLiteral("clicked"));
     EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("week_count"), 5), 2);
+}
+
+// Sets are listed by the moment they were created. Sets stored with the same time (earlier versions
+// stamped the date only) keep the order the table gives them, never the order of their names; the
+// set created last, the set created before another and the list all follow that one order.
+TEST_P(SetListTest, SetsStandInTheOrderOfCreationAndTiesInTheTablesOrder) {
+    struct Stored {
+        const char* name;
+        const char* created;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Stored> stored;  // in the order they are written to the table
+        QStringList order;           // oldest first
+    };
+    const Case cases[] = {
+        {"same date, no time: as written",
+         {{"2026春季", "2024-01-01 00:00:00"}, {"0新学期", "2024-01-01 00:00:00"}},
+         {QStringLiteral("2026春季"), QStringLiteral("0新学期")}},
+        {"same date, no time, written the other way round",
+         {{"0新学期", "2024-01-01 00:00:00"}, {"2026春季", "2024-01-01 00:00:00"}},
+         {QStringLiteral("0新学期"), QStringLiteral("2026春季")}},
+        {"one day, the time of day decides",
+         {{"2026春季", "2024-01-01 10:00:00"}, {"0新学期", "2024-01-01 09:30:00"}, {"旧表", "2023-09-01 00:00:00"}},
+         {QStringLiteral("旧表"), QStringLiteral("0新学期"), QStringLiteral("2026春季")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close_all_windows();
+        exec(QStringLiteral("DELETE FROM biao_name"));
+        for (const Stored& s : c.stored) add_set(QString::fromUtf8(s.name), 5, 7, QString::fromLatin1(s.created));
+        w_initlize* w = open_list();
+        ASSERT_NE(w, nullptr);
+        QStringList listed;
+        for (int row = 1; row <= w->dw_2->rowcount(); ++row) listed << name_at(w, row);
+        EXPECT_EQ(listed, c.order);
+        QStringList names;
+        ASSERT_TRUE(read_set_names(SetOrder::Created, names));
+        EXPECT_EQ(names, c.order);
+        QString latest;
+        ASSERT_TRUE(read_latest_set(latest));
+        EXPECT_EQ(latest, c.order.last());
+        EXPECT_EQ(previous_set(c.order.last()), c.order[c.order.size() - 2]);
+    }
 }
 
 struct Refusal {

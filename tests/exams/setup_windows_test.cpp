@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "exam_fixture.h"
+#include "app/w_initlize.h"
 #include "exams/exam_data.h"
 #include "exams/setup_windows.h"
 #include "exams/w_anpai.h"
@@ -114,6 +115,32 @@ TEST_P(ExamSetupTest, RoomsAreProposedFromTheLatestSetsClasses) {
     ASSERT_TRUE(seed_class("新表", "四班", 4));
     w = open_as<w_kaoshi_name>("w_kaoshi_name");  // a list with rooms is never extended
     EXPECT_EQ(w->dw_1->rowcount(), 3);
+}
+
+// Two sets made on one day, the later one through "初始数据" and named so that it sorts first: it is
+// the set created last, so its classes are proposed as rooms and its teachers invigilate.
+TEST_P(ExamSetupTest, TheSetAddedLastOnADayIsTheLatestWhateverItsName) {
+    // Added earlier today by a version that kept the date only.
+    ASSERT_TRUE(seed_insert("biao_name", {"biao_name", "week_count", "class_count", "create_time"},
+                            {"2026春季", 5, 7, QDateTime(QDate::currentDate(), QTime(0, 0))}));
+    ASSERT_TRUE(seed_class("2026春季", "春一班", 1));
+    ASSERT_TRUE(seed_teacher("2026春季", "春老师", 1));
+    auto* list = open_as<w_initlize>("w_initlize");
+    ASSERT_NE(list, nullptr);
+    click(*list, "cb_2");  // "增加"
+    list->dw_2->setitem(2, "biao_name", "0新学期");
+    click(*list, "cb_3");  // "保存"
+    ASSERT_FALSE(list->dw_2->isrownew(2));
+    list->close();
+    ASSERT_TRUE(seed_class("0新学期", "新一班", 1));
+    ASSERT_TRUE(seed_teacher("0新学期", "新老师", 1));
+
+    auto* rooms = open_as<w_kaoshi_name>("w_kaoshi_name");
+    ASSERT_NE(rooms, nullptr);
+    EXPECT_EQ(column_texts(*rooms->dw_1, "kaoshi_name"), QStringList{"新一班教室"});
+    auto* teachers = open_as<w_jiankao_anpai>("w_jiankao_anpai");
+    ASSERT_NE(teachers, nullptr);
+    EXPECT_EQ(column_texts(*teachers->dw_1, "th_name"), QStringList{"新老师"});
 }
 
 TEST_P(ExamSetupTest, RoomButtonsKeepTheRowOrder) {

@@ -205,6 +205,33 @@ TEST_F(ControlsTest, EditableDropDownListGivesTheTypedText) {
     EXPECT_EQ(d->selected_index(), 1);
 }
 
+// "dropdown" runs before the list opens, so that the list shows the items its handler leaves; a
+// change of the items there fires no selection event and keeps the item chosen.
+TEST_F(ControlsTest, DropDownListOpensWithTheItemsItsDropdownHandlerLeaves) {
+    auto* d = w->add<DropDownListBox>(QStringLiteral("ddlb_1"));
+    d->add_item(QStringLiteral("课程表1"));
+    d->select_item(1L);
+    std::vector<long> changes;
+    d->on(QStringLiteral("selectionchanged"), [&](long index) { changes.push_back(index); });
+    int shown_when_run = -1;
+    auto* combo = static_cast<QComboBox*>(d->widget());
+    d->on(QStringLiteral("dropdown"), [&] {
+        shown_when_run = combo->view()->isVisible() ? 1 : 0;
+        d->reset();
+        d->add_item(QStringLiteral("课程表0"));
+        d->add_item(QStringLiteral("课程表1"));
+        d->select_item(QStringLiteral("课程表1"));
+    });
+    w->widget()->show();
+    combo->showPopup();
+    EXPECT_EQ(shown_when_run, 0);
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->view()->model()->rowCount(), 2);
+    combo->hidePopup();
+    EXPECT_EQ(d->text(), QStringLiteral("课程表1"));
+    EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(ControlsTest, ListBoxAddsDeletesAndCounts) {
     auto* lb = w->add<ListBox>(QStringLiteral("lb_1"));
     EXPECT_EQ(lb->add_item(QStringLiteral("初一(1)班 语文 还有2节")), 1);
