@@ -128,8 +128,11 @@ TEST_P(SetHandover, TheNextStepSwitchesTheOpenClassListAfterAskingAboutItsEdits)
 
 // "是" with a store that fails: the list stays on its set with every edit, the user where they were.
 TEST_P(SetHandover, AFailedStoreKeepsTheOpenWindowOnItsSet) {
-    DataEntryWindow* classes = class_list_with_unsaved_row(QStringLiteral("一班"));  // a class the set has
+    DataEntryWindow* classes = class_list_with_unsaved_row(QStringLiteral("三班"));
     ASSERT_NE(classes, nullptr);
+    // Another copy stores the same class meanwhile: the table's key refuses this store.
+    seed_insert(QStringLiteral("data_class"), {QStringLiteral("class_name"), QStringLiteral("term")},
+                {QStringLiteral("三班"), kOld});
     Window* subjects = open_on(QStringLiteral("w_subject_name"), kNew);
     ASSERT_NE(subjects, nullptr);
     {
@@ -142,8 +145,9 @@ TEST_P(SetHandover, AFailedStoreKeepsTheOpenWindowOnItsSet) {
     EXPECT_EQ(classes->dw_1->rowcount(), 3);
     EXPECT_TRUE(classes->dw_1->isrownew(3));
     EXPECT_EQ(find_window(QStringLiteral("w_subject_name")), subjects);
-    EXPECT_EQ(stored(QStringLiteral("data_class"), QStringLiteral("class_name"), QStringLiteral("term"), kOld),
-              (QStringList{QStringLiteral("一班"), QStringLiteral("二班")}));
+    QStringList kept = stored(QStringLiteral("data_class"), QStringLiteral("class_name"), QStringLiteral("term"), kOld);
+    kept.sort();  // the other copy's row carries no row order
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("一班"), QStringLiteral("三班"), QStringLiteral("二班")}));
 }
 
 // Without edits every step, forward and back, switches the open neighbour without a question; a
