@@ -428,13 +428,18 @@ void Window::apply_frame() {
         sheet_->setWindowIcon(widget_->windowIcon());
         return;
     }
-    const Qt::WindowFlags flags = (kind_ == WindowKind::Response ? Qt::Dialog : Qt::Window) | frame_flags(style_);
     QWidget* owner = (kind_ == WindowKind::Popup || kind_ == WindowKind::Response) && parent_ ? parent_->widget() : nullptr;
     // A window of its own belongs to the frame: the system keeps it above the frame, so that it
-    // never drops behind the maximised frame (after a message box, or a click on the frame).
+    // never drops behind the maximised frame (after a message box, or a click on the frame, its
+    // navigation bar or its menu bar).
     if (!owner && (kind_ == WindowKind::Main || kind_ == WindowKind::Popup))
         if (MdiFrame* frame = current_frame()) owner = frame->widget();
-    widget_->setParent(owner, flags);
+    // An owned window is a dialog-type window of its owner, not a plain one: the X11 platform tells
+    // the window manager whose window it is (WM_TRANSIENT_FOR) only for dialog-type windows, and
+    // a window manager keeps a window above the window it belongs to only when told so. It stays
+    // modeless, with the title bar and boxes of its style.
+    const Qt::WindowType type = kind_ == WindowKind::Response || owner ? Qt::Dialog : Qt::Window;
+    widget_->setParent(owner, type | frame_flags(style_));
     apply_geometry();
 }
 
