@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
@@ -109,6 +110,50 @@ TEST_F(WindowManagerTest, AWindowOpenedFromTheBarStaysAboveTheFrameWhateverOfThe
         ASSERT_TRUE(x_.settle());
         EXPECT_GT(stack_place(*w), stack_place(*frame_));
         if (first && snapshots_wanted()) save_screen_png(QStringLiteral("frame_window_after_bar_click"));
+    }
+}
+
+// "非重叠显示" with three data-entry windows, each wider than half the free area at 1024 x 768
+// (one wider than the whole of it): no window is made smaller than its controls need, so every
+// control, every button among them, lies inside its window's work area; every window lies whole
+// on the screen, right of the navigation bar where it fits there, and shows a part of its title
+// bar to click, whatever lies above it.
+TEST_F(WindowManagerTest, TiledEntryWindowsKeepEveryControlInSight) {
+    std::vector<Window*> opened;
+    for (const auto& [index, name] : {std::pair{3L, "w_class"}, {4L, "w_teacher_subject"}, {2L, "w_subject_name"}}) {
+        Window* w = open_from_bar("课程表制作", index, name);
+        ASSERT_NE(w, nullptr) << name;
+        opened.push_back(w);
+    }
+    ASSERT_EQ(opened[0]->title(), QStringLiteral("班级资料管理"));
+    ASSERT_TRUE(x_.settle());
+    ASSERT_TRUE(frame_->menu()->item(QStringLiteral("m_8"))->trigger());
+    ASSERT_TRUE(x_.settle());
+    if (snapshots_wanted()) save_screen_png(QStringLiteral("windows_tiled"));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(screen.size(), QSize(1024, 768));
+    const int bar_right = nav_->widget()->mapToGlobal(QPoint(nav_->widget()->width(), 0)).x();
+    for (Window* w : opened) {
+        SCOPED_TRACE(w->name().toStdString());
+        const QRect outer = w->widget()->frameGeometry();
+        EXPECT_TRUE(screen.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        if (outer.width() <= screen.right() + 1 - bar_right) {
+            EXPECT_GE(outer.left(), bar_right);
+        }
+        const QRect work(w->surface()->mapToGlobal(QPoint(0, 0)), w->surface()->size());
+        QRegion title(QRect(outer.topLeft(), QPoint(outer.right(), work.top() - 1)));
+        for (Window* above : opened)
+            if (stack_place(*above) > stack_place(*w)) title -= above->widget()->frameGeometry();
+        EXPECT_FALSE(title.isEmpty());
+        QStringList buttons;
+        for (const Control* c : w->controls()) {
+            if (!c->widget() || c->widget()->isHidden()) continue;
+            const QRect at(c->widget()->mapToGlobal(QPoint(0, 0)), c->widget()->size());
+            EXPECT_TRUE(work.contains(at)) << c->name().toStdString();
+            if (dynamic_cast<const CommandButton*>(c)) buttons << c->text().trimmed();
+        }
+        EXPECT_TRUE(buttons.contains(QStringLiteral("保存"))) << buttons.join(QLatin1Char(' ')).toStdString();
     }
 }
 
