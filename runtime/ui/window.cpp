@@ -78,6 +78,12 @@ std::vector<Window*>& open_list() {
     return list;
 }
 
+// The windows whose create or open event runs, the innermost last.
+std::vector<Window*>& opening_list() {
+    static std::vector<Window*> list;
+    return list;
+}
+
 // The places of windows cascaded over an area, given the least size of each: each one step lower
 // and further right than the one before, so that every title bar shows below the one before; all
 // of one size, but none smaller than its least size. A window that would then reach past the area
@@ -661,20 +667,28 @@ public:
         } else {
             raw->attach_to(parent);
         }
-        raw->on_create();
-        raw->open_ = true;
-        open_list().push_back(raw);
-        raw->on_open();
+        {
+            struct Opening {
+                explicit Opening(Window* w) { opening_list().push_back(w); }
+                ~Opening() { opening_list().pop_back(); }
+            } opening(raw);
+            raw->on_create();
+            raw->open_ = true;
+            open_list().push_back(raw);
+            raw->on_open();
+        }
         if (!raw->open_) return nullptr;
         raw->show_opened();
         return raw;
     }
 
     // The open window of that name brought to the front (response windows are never reused), or
-    // nullptr when none is open.
+    // nullptr when none is open. One whose opening could not read closes instead, so that it opens
+    // anew and reads again; nullptr then too (unless its closequery keeps it).
     static Window* reuse(const QString& name) {
         Window* existing = find_window(name);
         if (!existing || existing->kind() == WindowKind::Response) return nullptr;
+        if (existing->opening_read_failed_ && existing->close() == 1) return nullptr;
         existing->bring_to_front();
         return existing;
     }
@@ -688,9 +702,9 @@ public:
     }
 
     static Window* open(const QString& name, Window* parent, const Parm& parm) {
-        if (Window* existing = find_window(name); existing && existing->kind() != WindowKind::Response) {
+        if (Window* existing = reuse(name)) {
             place_parm(parm);
-            return reuse(name);
+            return existing;
         }
         std::unique_ptr<Window> w = make(name);
         if (!w) return nullptr;
@@ -719,6 +733,8 @@ public:
         frame->list_sheets();
         return sheet;
     }
+
+    static void mark_failed_read(Window* w) { w->opening_read_failed_ = true; }
 
     // Closes without asking; a window that cannot close any more is taken off the open list.
     static void force_close(Window* w) {
@@ -864,6 +880,10 @@ void tile_windows(const std::vector<Window*>& windows, QRect area) {
     // Every window takes the size of its place, one the user cannot resize too: kept at its own
     // size it would reach into its neighbours' cells, or be pushed back onto the screen over them.
     for (size_t i = 0; i < windows.size(); ++i) place_window(windows[i], places[i], false);
+}
+
+void note_failed_read() {
+    if (!opening_list().empty()) WindowOpener::mark_failed_read(opening_list().back());
 }
 
 Window* find_window(const QString& name) {

@@ -173,6 +173,7 @@ private:
     WindowStyle style_;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool open_ = false, closing_ = false, maximized_ = false;
+    bool opening_read_failed_ = false;  // see note_failed_read
     QEventLoop* modal_loop_ = nullptr;
 };
 
@@ -274,6 +275,13 @@ int open_response_with_parm(const QString& name, double parm, Window* parent = n
 // window its cell.
 void cascade_windows(const std::vector<Window*>& windows, QRect area = QRect());
 void tile_windows(const std::vector<Window*>& windows, QRect area = QRect());
+
+// A window whose opening could not read what it is to show (the database out of reach) reads
+// again when it is opened by name again (from the navigation bar, the frame's list of windows or
+// a drill-down): instead of only coming to the front it closes, its closequery asked first, and
+// opens anew. A read that fails says so here; the mark goes to the window whose create or open
+// event runs at that moment, and there is none outside an opening.
+void note_failed_read();
 
 // The open window of that name, or nullptr.
 Window* find_window(const QString& name);
