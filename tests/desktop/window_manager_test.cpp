@@ -59,7 +59,7 @@ protected:
         return find_window(QString::fromLatin1(window));
     }
 
-    // A point of the frame (screen pixels) that no other window covers.
+    // Whether a point of the screen (pixels) lies outside every one of the windows.
     static bool uncovered(QPoint p, const std::vector<Window*>& windows) {
         return std::none_of(windows.begin(), windows.end(), [p](Window* w) { return w->widget()->frameGeometry().contains(p); });
     }

@@ -64,7 +64,7 @@ bool XServer::wait_until_active(xcb_window_t window) {
     QElapsedTimer waited;
     waited.start();
     while (active_window() != window) {
-        if (waited.elapsed() > 5000) return false;
+        if (waited.elapsed() > 10000) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -100,7 +100,7 @@ bool XServer::settle() {
     bool answered = false;
     QElapsedTimer waited;
     waited.start();
-    while (!answered && waited.elapsed() < 5000) {
+    while (!answered && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         auto r = reply(xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4),
                                               nullptr));

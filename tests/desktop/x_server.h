@@ -28,7 +28,7 @@ public:
     // Waits until the window manager has made that window the active one; false when it did not
     // in time.
     bool wait_until_active(xcb_window_t window);
-    // The window whose own a window is for the window manager (WM_TRANSIENT_FOR), or none.
+    // The window that a window belongs to for the window manager (WM_TRANSIENT_FOR), or none.
     xcb_window_t transient_for(xcb_window_t window);
 
     // Moves the pointer to a point of the screen and clicks the left button there.
