@@ -105,8 +105,7 @@ protected:
         auto why = std::make_shared<QString>();
         Environment system;
         system.open_document(document, [why](const QString& reason) { *why = reason; });
-        QTest::qWaitFor([why] { return !why->isEmpty(); }, 10000);
-        return *why;
+        return QTest::qWaitFor([why] { return !why->isEmpty(); }, 10000) ? *why : QString();
     }
     QTemporaryDir dir_;
     QByteArray path_, browser_;
