@@ -513,6 +513,10 @@ MdiFrame::MdiFrame() : Window(WindowKind::MdiFrame) {
     layout->setContentsMargins(0, 0, 0, 0);
     work_area_ = new QMdiArea;
     work_area_->setObjectName(QStringLiteral("mdi_1"));
+    // Arranging never makes a sheet smaller than its controls need, so a sheet may reach past the
+    // work area: the work area then scrolls to it.
+    work_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    work_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(work_area_);
 }
 
@@ -598,7 +602,10 @@ int MdiFrame::arrangesheets(int code) {
         open[size_t(i)]->place_sheet(places[size_t(i)]);
         open[size_t(i)]->sheet_->raise();
     }
-    if (code == kArrangeCascaded)
+    // Cascaded sheets (tiled ones too, when they had to overlap) show every title bar with the last
+    // one in front.
+    const bool cascaded = code == kArrangeCascaded || (code == kArrangeTiled && n > 1 && places[0].intersects(places[1]));
+    if (cascaded)
         open.back()->bring_to_front();
     else if (front)
         front->bring_to_front();
