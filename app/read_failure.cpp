@@ -1,10 +1,15 @@
 #include "app/read_failure.h"
 
 #include "runtime/ui/prompter.h"
+#include "runtime/ui/window.h"
 
 namespace orv {
 
-void report_read_failure() { messagebox(QStringLiteral("警告"), kReadFailedText, Icon::Exclamation); }
+void report_read_failure() {
+    // A window that could not read while opening reads again when it is opened again.
+    note_failed_read();
+    messagebox(QStringLiteral("警告"), kReadFailedText, Icon::Exclamation);
+}
 
 bool retrieve_or_report(DataStore& ds, const Criteria& where) {
     if (ds.retrieve(where) >= 0) return true;

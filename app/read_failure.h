@@ -11,7 +11,8 @@ namespace orv {
 
 inline const QString kReadFailedText = QStringLiteral("读取数据库失败,请稍后重试!");
 
-// Shows the read-failure message.
+// Shows the read-failure message. A window whose opening reports it opens anew, and reads again,
+// when it is opened again (runtime/ui/window.h, note_failed_read).
 void report_read_failure();
 
 // Reads the store's rows as DataStore::retrieve does; false, with the message shown, when the read

@@ -79,12 +79,10 @@ bool open_manual(const QString& folder) {
                                                                                      QString::fromUtf8(kManualFile)));
         return false;
     }
-    if (!open_document(path)) {
+    open_document(path, [path](const QString& reason) {
         messagebox(QStringLiteral("提示"),
-                   QStringLiteral("无法打开使用手册：%1\n系统中没有能显示网页文件的程序，请用浏览器打开这个文件。")
-                       .arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
+                   QStringLiteral("无法打开使用手册：%1\n%2，请用浏览器打开这个文件。").arg(QDir::toNativeSeparators(path), reason));
+    });
     return true;
 }
 

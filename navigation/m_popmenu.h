@@ -19,8 +19,9 @@ std::unique_ptr<Menu> make_m_popmenu();
 // The user manual's file name; it lies beside the program.
 inline constexpr const char* kManualFile = "Orvane使用手册.html";
 
-// Opens the manual of that folder in the desktop's viewer without waiting for it; a manual that
-// is missing or that no viewer takes is reported. True when a viewer took it.
+// Opens the manual of that folder in the desktop's viewer without waiting for it. A manual that is
+// missing is reported at once (false); one that no viewer takes is reported with the reason when
+// that is known, at once or when the desktop's opener gives up.
 bool open_manual(const QString& folder);
 
 // The windows the user works in: the open windows other than the frame and the windows inside it

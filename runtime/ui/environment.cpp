@@ -1,10 +1,13 @@
 #include "runtime/ui/environment.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +39,45 @@ bool Environment::run(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
 
-bool Environment::open_document(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+namespace {
+
+// Why the desktop's opener ended without opening a document, by its exit status (xdg-open: 1 a
+// wrong command line, 2 no such file, 3 no program for the kind of file, 4 the program failed).
+QString opener_failure(const QString& opener, QProcess::ExitStatus status, int code) {
+    const QString name = QFileInfo(opener).fileName();
+    if (status != QProcess::NormalExit) return QStringLiteral("打开文件的程序 %1 意外中止").arg(name);
+    switch (code) {
+    case 2: return QStringLiteral("文件不存在");
+    case 3: return QStringLiteral("系统中没有能打开这种文件的程序");
+    case 4: return QStringLiteral("打开这种文件的程序没能打开它");
+    default: return QStringLiteral("打开文件的程序 %1 出错（代码 %2）").arg(name).arg(code);
+    }
+}
+
+}  // namespace
+
+void Environment::open_document(const QString& path, std::function<void(const QString&)> failed) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        // Without the desktop's opener, Qt tries the viewers it knows; it answers at once.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) failed(QStringLiteral("系统中没有能打开这种文件的程序"));
+        return;
+    }
+    // The opener reports a document it cannot open only by ending with an error, which may take a
+    // moment; one that opened it may run on as long as its viewer. It is watched, not waited for.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::finished, process, [process, opener, failed](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) failed(opener_failure(opener, status, code));
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        failed(QStringLiteral("打开文件的程序 %1 无法启动").arg(QFileInfo(opener).fileName()));
+    });
+    process->start(opener, {path});
 }
 
 Environment& environment() { return installed ? *installed : system_environment(); }
@@ -54,7 +94,9 @@ void halt() { environment().halt(); }
 bool run_program(const QString& program, const QStringList& arguments) {
     return environment().run(program, arguments);
 }
-bool open_document(const QString& path) { return environment().open_document(path); }
+void open_document(const QString& path, std::function<void(const QString&)> failed) {
+    environment().open_document(path, std::move(failed));
+}
 
 Pointer set_pointer(Pointer p) {
     Pointer before = pointer_shown;

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace orv {
 
@@ -20,8 +21,10 @@ public:
     virtual void halt();
     // Starts a program with an argument list (never through a shell); true when it started.
     virtual bool run(const QString& program, const QStringList& arguments);
-    // Opens a document with the desktop's handler for its kind; true when a handler took it.
-    virtual bool open_document(const QString& path);
+    // Opens a document with the desktop's handler for its kind, without waiting for the viewer.
+    // When no handler takes it, `failed` hears why, in the user's words: at once when the desktop
+    // has no opener, or later, when its opener (xdg-open) ends without having opened it.
+    virtual void open_document(const QString& path, std::function<void(const QString& reason)> failed);
 };
 
 // The environment in use, and a way to replace it (nullptr puts the system one back). Returns
@@ -35,7 +38,7 @@ int screen_height();  // pixels
 // environment records the end and returns.
 void halt();
 bool run_program(const QString& program, const QStringList& arguments);
-bool open_document(const QString& path);
+void open_document(const QString& path, std::function<void(const QString& reason)> failed);
 
 // The mouse pointer: the arrow, or the hourglass while a long job runs.
 enum class Pointer { Arrow, HourGlass };

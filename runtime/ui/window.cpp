@@ -78,28 +78,53 @@ std::vector<Window*>& open_list() {
     return list;
 }
 
-// The places of n windows cascaded over an area: all of one size, each one step lower and further
-// right than the one before, so that every title bar shows below the one before.
-std::vector<QRect> cascade_places(int n, const QRect& area) {
+// The windows whose create or open event runs, the innermost last.
+std::vector<Window*>& opening_list() {
+    static std::vector<Window*> list;
+    return list;
+}
+
+// The places of windows cascaded over an area, given the least size of each: each one step lower
+// and further right than the one before, so that every title bar shows below the one before; all
+// of one size, but none smaller than its least size. A window that would then reach past the area
+// starts again at its top left, unless it is bigger than the area anyway.
+std::vector<QRect> cascade_places(const std::vector<QSize>& least, const QRect& area) {
     constexpr int kStep = 30;
-    const int width = std::max(200, area.width() - kStep * (n - 1));
-    const int height = std::max(150, area.height() - kStep * (n - 1));
+    const int n = static_cast<int>(least.size());
+    const QSize common(std::max(200, area.width() - kStep * (n - 1)), std::max(150, area.height() - kStep * (n - 1)));
     std::vector<QRect> places;
-    for (int i = 0; i < n; ++i) places.emplace_back(area.x() + kStep * i, area.y() + kStep * i, width, height);
+    for (const QSize& l : least) {
+        const QSize size = common.expandedTo(l);
+        QPoint at = places.empty() ? area.topLeft() : places.back().topLeft() + QPoint(kStep, kStep);
+        if (!area.contains(QRect(at, size)) && area.contains(QRect(area.topLeft(), size))) at = area.topLeft();
+        places.emplace_back(at, size);
+    }
     return places;
 }
 
-// The places of n windows tiled over an area: a grid of equal cells, as many columns as rows or
-// one more, filled row by row.
-std::vector<QRect> tile_places(int n, const QRect& area) {
-    std::vector<QRect> places;
-    if (n <= 0) return places;
-    int columns = 1;
-    while (columns * columns < n) ++columns;
-    const int rows = (n + columns - 1) / columns;
-    const int cw = area.width() / columns, ch = area.height() / rows;
-    for (int i = 0; i < n; ++i) places.emplace_back(area.x() + (i % columns) * cw, area.y() + (i / columns) * ch, cw, ch);
-    return places;
+// The places of windows tiled over an area, given the least size of each: a grid of equal cells,
+// filled row by row, with as many columns as rows or one more where every window fits its cell,
+// else the grid of the fewest columns, else the most, that lets every window fit. When no grid
+// does, the windows are cascaded: they overlap rather than shrink below their least size.
+std::vector<QRect> tile_places(const std::vector<QSize>& least, const QRect& area) {
+    const int n = static_cast<int>(least.size());
+    if (n == 0) return {};
+    int square = 1;
+    while (square * square < n) ++square;
+    std::vector<int> column_counts{square};
+    for (int c = square - 1; c >= 1; --c) column_counts.push_back(c);
+    for (int c = square + 1; c <= n; ++c) column_counts.push_back(c);
+    for (const int columns : column_counts) {
+        const int rows = (n + columns - 1) / columns;
+        const QSize cell(area.width() / columns, area.height() / rows);
+        if (!std::all_of(least.begin(), least.end(), [&](const QSize& l) { return l.width() <= cell.width() && l.height() <= cell.height(); }))
+            continue;
+        std::vector<QRect> places;
+        for (int i = 0; i < n; ++i)
+            places.emplace_back(area.x() + (i % columns) * cell.width(), area.y() + (i / columns) * cell.height(), cell.width(), cell.height());
+        return places;
+    }
+    return cascade_places(least, area);
 }
 
 MdiFrame* current_frame() {
@@ -143,6 +168,14 @@ Window::~Window() {
 }
 
 QWidget* Window::widget() const { return widget_; }
+
+QSize Window::needed_size() const {
+    const QRect used = surface_->childrenRect();
+    if (used.isEmpty()) return QSize(0, 0);
+    // As much room after the controls as before them, up to a narrow edge.
+    constexpr int kEdge = 12;
+    return QSize(used.right() + 1 + std::clamp(used.left(), 0, kEdge), used.bottom() + 1 + std::clamp(used.top(), 0, kEdge));
+}
 
 void Window::set_title(const QString& title) { widget_->setWindowTitle(title); }
 QString Window::title() const { return widget_->windowTitle(); }
@@ -428,13 +461,18 @@ void Window::apply_frame() {
         sheet_->setWindowIcon(widget_->windowIcon());
         return;
     }
-    const Qt::WindowFlags flags = (kind_ == WindowKind::Response ? Qt::Dialog : Qt::Window) | frame_flags(style_);
     QWidget* owner = (kind_ == WindowKind::Popup || kind_ == WindowKind::Response) && parent_ ? parent_->widget() : nullptr;
     // A window of its own belongs to the frame: the system keeps it above the frame, so that it
-    // never drops behind the maximised frame (after a message box, or a click on the frame).
+    // never drops behind the maximised frame (after a message box, or a click on the frame, its
+    // navigation bar or its menu bar).
     if (!owner && (kind_ == WindowKind::Main || kind_ == WindowKind::Popup))
         if (MdiFrame* frame = current_frame()) owner = frame->widget();
-    widget_->setParent(owner, flags);
+    // An owned window is a dialog-type window of its owner, not a plain one: the X11 platform tells
+    // the window manager whose window it is (WM_TRANSIENT_FOR) only for dialog-type windows, and
+    // a window manager keeps a window above the window it belongs to only when told so. It stays
+    // modeless, with the title bar and boxes of its style.
+    const Qt::WindowType type = kind_ == WindowKind::Response || owner ? Qt::Dialog : Qt::Window;
+    widget_->setParent(owner, type | frame_flags(style_));
     apply_geometry();
 }
 
@@ -475,6 +513,10 @@ MdiFrame::MdiFrame() : Window(WindowKind::MdiFrame) {
     layout->setContentsMargins(0, 0, 0, 0);
     work_area_ = new QMdiArea;
     work_area_->setObjectName(QStringLiteral("mdi_1"));
+    // Arranging never makes a sheet smaller than its controls need, so a sheet may reach past the
+    // work area: the work area then scrolls to it.
+    work_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    work_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(work_area_);
 }
 
@@ -547,14 +589,23 @@ int MdiFrame::arrangesheets(int code) {
     Window* front = active_sheet();
     const QRect area = sheet_area();
     const int n = static_cast<int>(open.size());
-    const std::vector<QRect> places = code == kArrangeTiled     ? tile_places(n, area)
-                                      : code == kArrangeCascaded ? cascade_places(n, area)
+    // A sheet's least size: what its controls need, with its frame's title bar and border.
+    std::vector<QSize> least;
+    for (Window* w : open) {
+        const QMargins m = w->sheet_->contentsMargins();
+        least.push_back(w->needed_size() + QSize(m.left() + m.right(), m.top() + m.bottom() + w->bars_height()));
+    }
+    const std::vector<QRect> places = code == kArrangeTiled     ? tile_places(least, area)
+                                      : code == kArrangeCascaded ? cascade_places(least, area)
                                                                  : std::vector<QRect>(size_t(n), area);
     for (int i = 0; i < n; ++i) {
         open[size_t(i)]->place_sheet(places[size_t(i)]);
         open[size_t(i)]->sheet_->raise();
     }
-    if (code == kArrangeCascaded)
+    // Cascaded sheets (tiled ones too, when they had to overlap) show every title bar with the last
+    // one in front.
+    const bool cascaded = code == kArrangeCascaded || (code == kArrangeTiled && n > 1 && places[0].intersects(places[1]));
+    if (cascaded)
         open.back()->bring_to_front();
     else if (front)
         front->bring_to_front();
@@ -623,20 +674,28 @@ public:
         } else {
             raw->attach_to(parent);
         }
-        raw->on_create();
-        raw->open_ = true;
-        open_list().push_back(raw);
-        raw->on_open();
+        {
+            struct Opening {
+                explicit Opening(Window* w) { opening_list().push_back(w); }
+                ~Opening() { opening_list().pop_back(); }
+            } opening(raw);
+            raw->on_create();
+            raw->open_ = true;
+            open_list().push_back(raw);
+            raw->on_open();
+        }
         if (!raw->open_) return nullptr;
         raw->show_opened();
         return raw;
     }
 
     // The open window of that name brought to the front (response windows are never reused), or
-    // nullptr when none is open.
+    // nullptr when none is open. One whose opening could not read closes instead, so that it opens
+    // anew and reads again; nullptr then too (unless its closequery keeps it).
     static Window* reuse(const QString& name) {
         Window* existing = find_window(name);
         if (!existing || existing->kind() == WindowKind::Response) return nullptr;
+        if (existing->opening_read_failed_ && existing->close() == 1) return nullptr;
         existing->bring_to_front();
         return existing;
     }
@@ -650,9 +709,9 @@ public:
     }
 
     static Window* open(const QString& name, Window* parent, const Parm& parm) {
-        if (Window* existing = find_window(name); existing && existing->kind() != WindowKind::Response) {
+        if (Window* existing = reuse(name)) {
             place_parm(parm);
-            return reuse(name);
+            return existing;
         }
         std::unique_ptr<Window> w = make(name);
         if (!w) return nullptr;
@@ -681,6 +740,8 @@ public:
         frame->list_sheets();
         return sheet;
     }
+
+    static void mark_failed_read(Window* w) { w->opening_read_failed_ = true; }
 
     // Closes without asking; a window that cannot close any more is taken off the open list.
     static void force_close(Window* w) {
@@ -773,22 +834,30 @@ int open_response_with_parm(const QString& name, double parm, Window* parent) {
 
 namespace {
 
+// The height of a window's bars (menu bar, toolbar) above its work area, in pixels.
+int bars_of(const Window* w) { return std::max(0, w->widget()->height() - units_to_pixels_y(w->height())); }
+
+// What a window of its own adds around its work area: its title bar and border (once the system
+// has framed it) and its bars.
+QSize decoration(const Window* w) {
+    const QWidget* q = w->widget();
+    return QSize(q->frameGeometry().width() - q->width(), q->frameGeometry().height() - q->height() + bars_of(w));
+}
+
+// The least size of a window of its own, decoration included: what its controls need.
+QSize least_size(const Window* w) { return w->needed_size() + decoration(w); }
+
 // Puts a window, its title bar, border and bars included, at a place of the screen given in
-// pixels, with the place's size; a `fixed` one only shrinks to fit the place, and never grows.
+// pixels, with the place's size; a `fixed` one only shrinks to fit the place, and never grows. No
+// window becomes smaller than its controls need.
 void place_window(Window* w, const QRect& place, bool fixed) {
     QWidget* q = w->widget();
     if (w->is_maximized()) q->showNormal();
-    const int border_w = q->frameGeometry().width() - q->width();
-    const int border_h = q->frameGeometry().height() - q->height();
-    const int bars_h = std::max(0, q->height() - units_to_pixels_y(w->height()));
     w->move(pixels_to_units_x(place.x()), pixels_to_units_y(place.y()));
-    int client_w = std::max(1, place.width() - border_w);
-    int client_h = std::max(1, place.height() - border_h - bars_h);
-    if (fixed) {
-        client_w = std::min(client_w, q->width());
-        client_h = std::min(client_h, q->height() - bars_h);
-    }
-    w->resize(pixels_to_units_x(client_w), pixels_to_units_y(client_h));
+    QSize client = (place.size() - decoration(w)).expandedTo(QSize(1, 1));
+    if (fixed) client = client.boundedTo(QSize(q->width(), q->height() - bars_of(w)));
+    client = client.expandedTo(w->needed_size());
+    w->resize(pixels_to_units_x(client.width()), pixels_to_units_y(client.height()));
     q->raise();
 }
 
@@ -799,19 +868,29 @@ bool user_resizable(const Window* w) {
 
 QRect or_screen(QRect area) { return area.isEmpty() ? QRect(0, 0, screen_width(), screen_height()) : area; }
 
+std::vector<QSize> least_sizes(const std::vector<Window*>& windows) {
+    std::vector<QSize> least;
+    for (const Window* w : windows) least.push_back(least_size(w));
+    return least;
+}
+
 }  // namespace
 
 void cascade_windows(const std::vector<Window*>& windows, QRect area) {
-    const std::vector<QRect> places = cascade_places(static_cast<int>(windows.size()), or_screen(area));
+    const std::vector<QRect> places = cascade_places(least_sizes(windows), or_screen(area));
     // A window the user cannot resize keeps its size where it fits its place.
     for (size_t i = 0; i < windows.size(); ++i) place_window(windows[i], places[i], !user_resizable(windows[i]));
 }
 
 void tile_windows(const std::vector<Window*>& windows, QRect area) {
-    const std::vector<QRect> places = tile_places(static_cast<int>(windows.size()), or_screen(area));
-    // Every window takes the size of its cell, one the user cannot resize too: kept at its own
+    const std::vector<QRect> places = tile_places(least_sizes(windows), or_screen(area));
+    // Every window takes the size of its place, one the user cannot resize too: kept at its own
     // size it would reach into its neighbours' cells, or be pushed back onto the screen over them.
     for (size_t i = 0; i < windows.size(); ++i) place_window(windows[i], places[i], false);
+}
+
+void note_failed_read() {
+    if (!opening_list().empty()) WindowOpener::mark_failed_read(opening_list().back());
 }
 
 Window* find_window(const QString& name) {

@@ -96,6 +96,10 @@ public:
     int height() const { return height_; }
     // Moves the window to the middle of the primary screen.
     void center();
+    // The size its controls need, in pixels of the work area: up to the right and lower edges of
+    // its shown controls, with as much room after them as before, up to a narrow edge. Arranging
+    // windows never makes one smaller.
+    QSize needed_size() const;
     int workspace_width() const;
     int workspace_height() const;
     // The mouse pointer relative to the work area, in layout units.
@@ -169,6 +173,7 @@ private:
     WindowStyle style_;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool open_ = false, closing_ = false, maximized_ = false;
+    bool opening_read_failed_ = false;  // see note_failed_read
     QEventLoop* modal_loop_ = nullptr;
 };
 
@@ -184,7 +189,9 @@ public:
     // Arranges the open sheets over the sheet area: 0 layered (every sheet fills the area, the
     // active one in front), 1 tiled (side by side in a grid of equal cells, none overlapping
     // another), 2 cascaded (all of one size, each one step lower and further right than the one
-    // before, the last in front). Answers 1, or -1 for another code (nothing moves).
+    // before, the last in front). Tiling and cascading make no sheet smaller than its controls
+    // need, and tiling cascades the sheets when no grid gives each room enough. Answers 1, or -1
+    // for another code (nothing moves).
     int arrangesheets(int code);
     // The open sheets, in the order they were opened.
     std::vector<Window*> sheets() const;
@@ -261,11 +268,20 @@ int open_response_with_parm(const QString& name, double parm, Window* parent = n
 
 // Arranges top-level windows over an area of the screen (pixels; an empty area: the whole screen):
 // overlapping, each one step lower and further right than the one before and in front of it
-// (cascade), or side by side in a grid of equal cells without overlapping (tile). Every window
-// lies inside the area: cascading leaves a window the user cannot resize at its size unless it is
-// bigger than its place; tiling gives every window its cell.
+// (cascade), or side by side in a grid of equal cells without overlapping (tile). No window is
+// made smaller than its controls need (needed_size): when no grid gives every window room enough,
+// tiling cascades them instead. Otherwise every window lies inside the area: cascading leaves a
+// window the user cannot resize at its size unless it is bigger than its place; tiling gives every
+// window its cell.
 void cascade_windows(const std::vector<Window*>& windows, QRect area = QRect());
 void tile_windows(const std::vector<Window*>& windows, QRect area = QRect());
+
+// A window whose opening could not read what it is to show (the database out of reach) reads
+// again when it is opened by name again (from the navigation bar, the frame's list of windows or
+// a drill-down): instead of only coming to the front it closes, its closequery asked first, and
+// opens anew. A read that fails says so here; the mark goes to the window whose create or open
+// event runs at that moment, and there is none outside an opening.
+void note_failed_read();
 
 // The open window of that name, or nullptr.
 Window* find_window(const QString& name);

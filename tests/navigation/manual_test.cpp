@@ -237,9 +237,10 @@ TEST_F(ManualPictures, EveryWindowTheManualShows) {
     for (const char* name : {"w_kaoshi_data", "w_kaoshi_name", "w_kaoshi_anpai", "w_jiankao_anpai", "w_anpai", "w_delete"})
         window_picture(name);
 
-    // "窗口管理" with two windows open: its pull-down, then the windows tiled by "非重叠显示".
+    // "窗口管理" with two windows open: its pull-down, then the windows arranged by "非重叠显示"
+    // (too wide to stand side by side at 1024 x 768, they are cascaded at their full size).
     ASSERT_NE(open_window(QStringLiteral("w_class")), nullptr);
-    ASSERT_NE(open_window(QStringLiteral("w_teacher_subject")), nullptr);
+    ASSERT_NE(open_window(QStringLiteral("w_subject_name")), nullptr);
     frame->widget()->activateWindow();
     settle();
     auto* bar = frame->widget()->findChild<QMenuBar*>();

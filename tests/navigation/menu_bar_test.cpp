@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "program/w_main.h"
 #include "nav_fixture.h"
 #include "navigation/m_popmenu.h"
+#include "runtime/ui/environment.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/units.h"
 
@@ -229,13 +231,13 @@ TEST(Manual, OpensBesideTheProgramOrSaysWhyNot) {
         EXPECT_EQ(env().documents, (QStringList{manual, manual}));
         EXPECT_TRUE(env().started.empty());
     }
-    {  // no viewer takes it: said so
-        env().open_result = false;
+    {  // no viewer takes it: said so, with the reason
+        env().open_failure = QStringLiteral("系统中没有能打开这种文件的程序");
         Script script;
         script.expect_box(QStringLiteral("提示"),
-                          QStringLiteral("无法打开使用手册：%1\n系统中没有能显示网页文件的程序，请用浏览器打开这个文件。")
+                          QStringLiteral("无法打开使用手册：%1\n系统中没有能打开这种文件的程序，请用浏览器打开这个文件。")
                               .arg(QDir::toNativeSeparators(manual)));
-        EXPECT_FALSE(open_manual(dir.path()));
+        open_manual(dir.path());
     }
 }
 
@@ -245,6 +247,32 @@ TEST_F(MenuBarTest, HelpOpensTheManualBesideTheProgram) {
     ASSERT_TRUE(QFile::exists(manual));
     ASSERT_TRUE(choose("m_帮助文档"));
     EXPECT_EQ(env().documents, QStringList{manual});
+}
+
+// "帮助文档" on a desktop whose opener finds no program for web pages: xdg-open gives up, and the
+// message says so once it has ended.
+TEST_F(MenuBarTest, HelpSaysWhyTheDesktopCouldNotShowTheManual) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    Environment desktop;
+    Environment* before = set_environment(&desktop);
+
+    const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(kManualFile));
+    Script script;
+    script.expect_box(QStringLiteral("提示"), QStringLiteral("无法打开使用手册：%1\n系统中没有能打开这种文件的程序，请用浏览器打开这个文件。")
+                                                .arg(QDir::toNativeSeparators(manual)));
+    EXPECT_TRUE(choose("m_帮助文档"));
+    EXPECT_TRUE(QTest::qWaitFor([&script] { return script.pending() == 0; }, 10000));
+
+    set_environment(before);
+    qputenv("PATH", path);
 }
 
 }  // namespace

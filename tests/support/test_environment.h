@@ -20,7 +20,7 @@ public:
     std::vector<QStringList> started;  // program followed by its arguments
     QStringList documents;
     bool run_result = true;
-    bool open_result = true;  // whether a viewer takes the documents opened
+    QString open_failure;  // why no viewer takes the documents opened; "" when one does
 
     QSize screen_size() const override { return screen; }
     void halt() override { ++halts; }
@@ -28,9 +28,9 @@ public:
         started.push_back(QStringList{program} + arguments);
         return run_result;
     }
-    bool open_document(const QString& path) override {
+    void open_document(const QString& path, std::function<void(const QString&)> failed) override {
         documents << path;
-        return open_result;
+        if (!open_failure.isEmpty()) failed(open_failure);
     }
     void reset() { *this = TestEnvironment(); }
 };

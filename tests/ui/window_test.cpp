@@ -399,6 +399,56 @@ TEST_F(WindowTest, AWindowOfItsOwnIsShownWholeOnTheScreen) {
     }
 }
 
+// Tiling gives each window a cell of a grid where every window's controls fit their cell: as many
+// columns as rows (or one more) when they fit so, else fewer columns; when no grid gives them room
+// they overlap in a cascade instead of shrinking. Either way each window keeps its controls whole.
+TEST_F(WindowTest, TilingNeverMakesAWindowSmallerThanItsControlsNeed) {
+    struct Case {
+        const char* what;
+        int windows;
+        QSize button;  // pixels, at 10, 10 of each window's work area
+        enum { SideBySide, OneColumn, Cascade } arrangement;
+    };
+    const Case cases[] = {
+        {"two small ones side by side", 2, {330, 230}, Case::SideBySide},
+        {"two wide ones one above the other", 2, {480, 230}, Case::OneColumn},
+        {"three big ones overlap", 3, {480, 380}, Case::Cascade},
+        {"one wider than the area", 1, {900, 100}, Case::SideBySide},
+    };
+    const char* names[] = {"w_log", "w_log2", "w_log3"};
+    for (const char* name : names) register_window(QString::fromLatin1(name), [] { return std::make_unique<LoggingWindow>(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Window*> windows;
+        for (int i = 0; i < c.windows; ++i) {
+            Window* w = open_window(QString::fromLatin1(names[i]));
+            w->resize(900, 600);
+            w->control(QStringLiteral("cb_1"))->set_geometry(pixels_to_units_x(10), pixels_to_units_y(10), pixels_to_units_x(c.button.width()),
+                                                             pixels_to_units_y(c.button.height()));
+            windows.push_back(w);
+        }
+        const QRect area(0, 0, 760, 560);
+        tile_windows(windows, area);
+        std::vector<QRect> outer;
+        for (Window* w : windows) {
+            const QWidget* button = w->control(QStringLiteral("cb_1"))->widget();
+            EXPECT_TRUE(w->surface()->rect().contains(button->geometry())) << w->name().toStdString();
+            outer.push_back(w->widget()->frameGeometry());
+        }
+        for (size_t i = 1; i < outer.size(); ++i) {
+            const QRect& a = outer[i - 1];
+            const QRect& b = outer[i];
+            EXPECT_EQ(a.intersects(b), c.arrangement == Case::Cascade) << i;
+            switch (c.arrangement) {
+            case Case::SideBySide: EXPECT_EQ(a.top(), b.top()); break;
+            case Case::OneColumn: EXPECT_EQ(a.left(), b.left()); break;
+            case Case::Cascade: EXPECT_TRUE(b.top() > a.top() && b.left() > a.left()); break;
+            }
+        }
+        for (Window* w : windows) w->close();
+    }
+}
+
 TEST_F(WindowTest, SizesAndPositionsAreLayoutUnits) {
     Window* w = open_window(QStringLiteral("w_log"));
     w->resize(4000, 2784);
@@ -609,6 +659,28 @@ TEST_F(SheetTest, NewSheetsCascadeOrFillTheAreaRightOfTheChildWindow) {
     EXPECT_EQ(frame->sheet_geometry(*layered), area);
     EXPECT_EQ(frame->arrangesheets(3), -1);
     EXPECT_EQ(frame->sheet_geometry(*layered), area);
+}
+
+// Sheets tile side by side where their controls fit their cells, and overlap otherwise: no sheet
+// is made smaller than its controls need.
+TEST_F(SheetTest, TiledSheetsKeepTheirControlsWhole) {
+    const QRect area = frame->sheet_area();
+    for (const int beyond_half : {-60, 60}) {
+        SCOPED_TRACE(beyond_half);
+        const QSize button = area.size() / 2 + QSize(beyond_half, beyond_half);
+        std::vector<Window*> sheets;
+        for (const char* name : {"w_log", "w_log2"}) {
+            Window* w = open_sheet(QString::fromLatin1(name), frame, 2, kOpenCascaded);
+            ASSERT_NE(w, nullptr);
+            w->control(QStringLiteral("cb_1"))->set_geometry(45, 40, pixels_to_units_x(button.width()), pixels_to_units_y(button.height()));
+            sheets.push_back(w);
+        }
+        ASSERT_EQ(frame->arrangesheets(kArrangeTiled), 1);
+        for (Window* w : sheets)
+            EXPECT_TRUE(w->surface()->rect().contains(w->control(QStringLiteral("cb_1"))->widget()->geometry())) << w->name().toStdString();
+        EXPECT_EQ(frame->sheet_geometry(*sheets[0]).intersects(frame->sheet_geometry(*sheets[1])), beyond_half > 0);
+        for (Window* w : sheets) w->close();
+    }
 }
 
 TEST_F(SheetTest, TheMenuListsTheSheetsUnderTheBarItemOfTheLatestOpening) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMenu>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include "app/application.h"
@@ -303,20 +305,41 @@ TEST_P(MainMenuTest, WindowItemsArrangeTheSheetsAndKeepAtMostOneCheckMark) {
     EXPECT_GT(area.left(), 0);
     EXPECT_TRUE(checked_window_items().isEmpty());
 
-    // "非重叠显示": tiled, none overlapping, all within the area, a 2 x 2 grid for three sheets.
+    // Every control of every sheet lies whole inside its sheet.
+    const auto expect_controls_whole = [this] {
+        for (const Window* sheet : frame->sheets())
+            for (const Control* c : sheet->controls()) {
+                if (!c->widget() || c->widget()->isHidden()) continue;
+                EXPECT_TRUE(sheet->surface()->rect().contains(c->widget()->geometry())) << sheet->name().toStdString() << " "
+                                                                                         << c->name().toStdString();
+            }
+    };
+
+    // "非重叠显示": the three sheets (the set list, the subject list and the class query) are each
+    // wider than half the area, so a grid would cut their controls: they are cascaded instead, one
+    // equal step apart from the area's top left, the last in front. The class query is wider than
+    // the area itself: the work area scrolls to reach the rest of it.
+    for (const QRect& own : places()) ASSERT_GT(own.width(), area.width() / 2);
+    ASSERT_TRUE(menu->item("sheet:" + frame->sheets()[0]->name())->trigger());  // the first one in front
     ASSERT_TRUE(choose("m_4"));
     EXPECT_EQ(checked_window_items(), QStringList{"m_4"});
     std::vector<QRect> tiled = places();
     ASSERT_EQ(tiled.size(), 3u);
-    for (size_t i = 0; i < tiled.size(); ++i) {
-        EXPECT_TRUE(area.contains(tiled[i])) << i;
-        EXPECT_EQ(tiled[i].size(), QSize(area.width() / 2, area.height() / 2)) << i;
-        for (size_t j = i + 1; j < tiled.size(); ++j) EXPECT_FALSE(tiled[i].intersects(tiled[j])) << i << " " << j;
-    }
     EXPECT_EQ(tiled[0].topLeft(), area.topLeft());
+    const QPoint tile_step = tiled[1].topLeft() - tiled[0].topLeft();
+    EXPECT_GT(tile_step.x(), 0);
+    EXPECT_GT(tile_step.y(), 0);
+    EXPECT_EQ(tiled[2].topLeft() - tiled[1].topLeft(), tile_step);
+    EXPECT_TRUE(area.contains(tiled[0]));
+    EXPECT_TRUE(area.contains(tiled[1]));
+    EXPECT_GT(tiled[2].right(), area.right());
+    expect_controls_whole();
+    EXPECT_GT(frame->work_area()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(frame->active_sheet(), frame->sheets().back());
 
-    // "重叠显示": cascaded, all of one size, each one equal step lower and further right, the last
-    // in front; the tiled item's check mark goes.
+    // "重叠显示": cascaded, each one equal step lower and further right, the last in front, all of
+    // one size but none smaller than its controls need (the class query is wider than the others);
+    // the tiled item's check mark goes.
     ASSERT_TRUE(choose("m_3"));
     EXPECT_EQ(checked_window_items(), QStringList{"m_3"});
     const std::vector<QRect> cascaded = places();
@@ -324,11 +347,11 @@ TEST_P(MainMenuTest, WindowItemsArrangeTheSheetsAndKeepAtMostOneCheckMark) {
     const QPoint step = cascaded[1].topLeft() - cascaded[0].topLeft();
     EXPECT_GT(step.x(), 0);
     EXPECT_GT(step.y(), 0);
-    for (size_t i = 1; i < cascaded.size(); ++i) {
-        EXPECT_EQ(cascaded[i].size(), cascaded[0].size()) << i;
-        EXPECT_EQ(cascaded[i].topLeft() - cascaded[i - 1].topLeft(), step) << i;
-        EXPECT_TRUE(area.contains(cascaded[i])) << i;
-    }
+    EXPECT_EQ(cascaded[2].topLeft() - cascaded[1].topLeft(), step);
+    EXPECT_EQ(cascaded[1].size(), cascaded[0].size());
+    EXPECT_TRUE(area.contains(cascaded[1]));
+    EXPECT_GT(cascaded[2].width(), cascaded[0].width());
+    expect_controls_whole();
     EXPECT_EQ(frame->active_sheet(), frame->sheets().back());
 
     // Choosing the checked item again clears it and leaves every sheet where it is.

@@ -1,0 +1,118 @@
+#include "x_server.h"
+
+#include <xcb/xtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace orv::test {
+
+namespace {
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+Reply<T> reply(T* r) {
+    return Reply<T>(r, &std::free);
+}
+
+}  // namespace
+
+XServer::XServer() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    connection_ = x11->connection();
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+}
+
+xcb_atom_t XServer::atom(const char* name) {
+    auto r = reply(xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+namespace {
+
+std::vector<xcb_window_t> window_list(xcb_connection_t* c, xcb_window_t of, xcb_atom_t property) {
+    auto r = reply(xcb_get_property_reply(c, xcb_get_property(c, 0, of, property, XCB_ATOM_WINDOW, 0, 4096), nullptr));
+    if (!r || r->type != XCB_ATOM_WINDOW || r->format != 32) return {};
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+    return std::vector<xcb_window_t>(ids, ids + xcb_get_property_value_length(r.get()) / 4);
+}
+
+}  // namespace
+
+std::vector<xcb_window_t> XServer::root_windows(const char* property) {
+    return window_list(connection_, root_, atom(property));
+}
+
+bool XServer::window_manager_running() { return !root_windows("_NET_SUPPORTING_WM_CHECK").empty(); }
+
+std::vector<xcb_window_t> XServer::stacking() { return root_windows("_NET_CLIENT_LIST_STACKING"); }
+
+xcb_window_t XServer::active_window() {
+    const std::vector<xcb_window_t> active = root_windows("_NET_ACTIVE_WINDOW");
+    return active.empty() ? XCB_NONE : active.front();
+}
+
+bool XServer::wait_until_active(xcb_window_t window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (active_window() != window) {
+        if (waited.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+xcb_window_t XServer::transient_for(xcb_window_t window) {
+    const std::vector<xcb_window_t> owner = window_list(connection_, window, XCB_ATOM_WM_TRANSIENT_FOR);
+    return owner.empty() ? XCB_NONE : owner.front();
+}
+
+void XServer::click(QPoint p) {
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(p.x()), int16_t(p.y()), 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+}
+
+bool XServer::settle() {
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    // A window the manager has never seen: it answers by putting the frame sizes on it.
+    const xcb_window_t probe = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, probe, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe;
+    message.type = request;
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+    bool answered = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!answered && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        auto r = reply(xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4),
+                                              nullptr));
+        answered = r && r->format == 32 && xcb_get_property_value_length(r.get()) == 16;
+    }
+    xcb_destroy_window(connection_, probe);
+    xcb_flush(connection_);
+    // What the program itself does in answer (focus, repaint) comes in as events.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    return answered;
+}
+
+xcb_window_t XServer::window_of(const QWidget* widget) { return xcb_window_t(widget->window()->winId()); }
+
+}  // namespace orv::test
