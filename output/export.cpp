@@ -203,6 +203,19 @@ int export_teacher_week(const DataWindow& grid, const QString& set_name, const Q
 
 // ---------------------------------------------------------------- text export
 
+namespace {
+
+// A field of the text: each line break inside it (a line feed, a carriage return or the two
+// together) and each tab becomes one blank, so that a row stays one line and its fields stay apart.
+QString text_field(const QString& value) {
+    QString field = plain_line_breaks(value);
+    field.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    field.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return field;
+}
+
+}  // namespace
+
 bool write_text(const DataWindow& grid, QIODevice& out) {
     // A column goes out when it is shown and has a heading (given by its definition or set since).
     std::vector<int> fields;
@@ -211,7 +224,7 @@ bool write_text(const DataWindow& grid, QIODevice& out) {
     const QByteArray tab("\t"), end("\r\n");
     auto write_line = [&](const std::function<QString(int col)>& field) {
         QByteArray line;
-        for (int col : fields) line += encode_gbk(field(col)) + tab;
+        for (int col : fields) line += encode_gbk(text_field(field(col))) + tab;
         line += end;
         return out.write(line) == line.size();
     };
@@ -223,9 +236,9 @@ bool write_text(const DataWindow& grid, QIODevice& out) {
 
 int export_file(const DataWindow& ad_dw) {
     QString path, fname;
-    const QString filters = QStringLiteral("Excel文件(*.XLS),*.xls,") + QStringLiteral("文本文件 (*.TXT),*.txt,") +
-                            QStringLiteral("Word文档(*.doc),*.doc,");
-    if (getfilesavename(kDialogTitle, path, fname, QStringLiteral("TXT"), filters) != 1) return 0;
+    // The dialog offers what is written: tab-separated text, in a file whose name ends in ".txt".
+    if (getfilesavename(kDialogTitle, path, fname, QStringLiteral("txt"), QStringLiteral("文本文件(*.txt),*.txt")) != 1)
+        return 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         show_failure(path, file.errorString());

@@ -1,7 +1,8 @@
 // Exports of the timetable views: spreadsheet workbooks (.xlsx) laid out for people to read, and
 // the tab-separated text of any grid.
 //
-// Every export asks for a file name first; a cancelled dialog writes nothing and shows nothing
+// Every export asks for a file name first, in a dialog whose filter names the kind of file written
+// (a name without its extension gets it); a cancelled dialog writes nothing and shows nothing
 // (result 0). A file is written whole through a temporary file and put in place only then; a
 // failure is shown under "警告" and never followed by a message of success (result -1).
 //
@@ -59,12 +60,13 @@ int export_teacher_week(const DataWindow& grid, const QString& set_name, const Q
 
 // Writes the tab-separated text of a grid to `out`, one line at a time: a heading line, then one
 // line per row; the visible columns that have a heading (from their definition or set at run
-// time), in column order; a tab after every field; CR LF after every line; GBK. Values go out as
-// the grid shows them, tabs and line feeds inside them unchanged. False when a line could not be
-// written.
+// time, an empty one too), in column order; a tab after every field; CR LF after every line; GBK.
+// Values and headings go out as the grid shows them, except that each line break and each tab
+// inside one becomes a blank: every row is one line. False when a line could not be written.
 bool write_text(const DataWindow& grid, QIODevice& out);
-// Asks for the file ("请选择导出文件") and writes the grid's text into it; 1 after "导出数据成功!",
-// 0 when the dialog was cancelled, -1 after a failure shown under "警告".
+// Asks for the file ("请选择导出文件", a text file: a name that does not end in ".txt" gets it) and
+// writes the grid's text into it; 1 after "导出数据成功!", 0 when the dialog was cancelled, -1
+// after a failure shown under "警告".
 int export_file(const DataWindow& ad_dw);
 
 }  // namespace orv

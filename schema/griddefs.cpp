@@ -206,7 +206,7 @@ std::vector<GridDef> build() {
         });
         g.columns.push_back(set_column(QStringLiteral(" ")));
         g.columns.push_back(integer(hanghao, QStringLiteral("  ")));
-        g.columns.push_back(text(col::grade_name, 20));
+        g.columns.push_back(text(col::grade_name, 20, QStringLiteral(" ")));  // shown under a blank heading
         all.push_back(g);
     }
     {  // room per class and subject: "固定" (the class's own room) or a special room's name

@@ -108,9 +108,8 @@ void OverviewWindow::on_create() {
     }
     export_button = add<CommandButton>(layout_.export_name, QStringLiteral("另存为"));
     export_button->set_geometry(query ? 2662 : 2284, 2384, 325, 108);
-    export_button->on(QStringLiteral("clicked"), [this] {
-        if (!term.isEmpty()) export_grid();
-    });
+    // Before a set is shown as well: the file then holds the headings alone.
+    export_button->on(QStringLiteral("clicked"), [this] { export_grid(); });
     panel = std::make_unique<PrintPanel>(*this, *dw_1,
                                          PrintPanel::Host{layout_.close_name, QStringLiteral("关闭"), layout_.print_closes});
     panel->place_column(3666, 256);

@@ -113,7 +113,7 @@ protected:
     virtual int query_row() const;
     // Opens the week of a row of the set shown (nothing by default).
     virtual void open_row(int row);
-    // "另存为" once a set is shown.
+    // "另存为": writes what the window shows, also before a set is shown.
     virtual void export_grid() = 0;
 
     static constexpr int kPickerX = 0, kPickerY = 128, kPickerWidth = 640, kPickerHeight = 2176;

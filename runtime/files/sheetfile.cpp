@@ -90,8 +90,9 @@ PartRead read_zip_entry(QuaZip& zip, const QString& name, QByteArray& out, qint6
     return PartRead::Ok;
 }
 
-// A cell reference such as "AB12": its column and row from 0, each -1 when the reference lacks
-// it; nullopt when it names a place past the sheet's limits (or is no reference).
+// A cell reference such as "AB12" (letters in either case): its column and row from 0, each -1
+// when the reference lacks it; nullopt when it names a place past the sheet's limits (or is no
+// reference).
 struct CellPlace {
     int col = -1;
     int row = -1;
@@ -100,8 +101,11 @@ std::optional<CellPlace> parse_ref(QStringView ref) {
     CellPlace place;
     qsizetype i = 0;
     int col = 0;
-    for (; i < ref.size() && ref[i] >= QLatin1Char('A') && ref[i] <= QLatin1Char('Z'); ++i) {
-        col = col * 26 + (ref[i].unicode() - 'A' + 1);
+    for (; i < ref.size(); ++i) {
+        char16_t c = ref[i].unicode();
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c < u'A' || c > u'Z') break;
+        col = col * 26 + (c - u'A' + 1);
         if (col > kSheetMaxColumns) return std::nullopt;
     }
     if (i > 0) place.col = col - 1;
@@ -267,7 +271,9 @@ bool read_xlsx(const QString& path, TableRows& rows, std::vector<int>& lines, QS
             } else if (type == QLatin1String("b")) {
                 value = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             }
-            // A cell is counted once, however often the sheet names its place.
+            // A cell without a value (one that only carries a format) neither counts nor makes the
+            // row reach further; a cell is counted once, however often the sheet names its place.
+            if (value.isEmpty()) continue;
             if (!cells.count(col) && static_cast<qint64>(cells.size()) >= kTableMaxCells) {
                 rows.clear();
                 return refuse(error, too_many_cells());
@@ -291,13 +297,14 @@ QString number_text(double v) {
 
 bool read_xls(const QString& path, const QByteArray& bytes, TableRows& rows, std::vector<int>& lines, QString* error) {
     const Refusal refuse(path);
-    // The library trusts the file's inner structure; what it would read is checked first.
-    if (const QString why = check_xls_structure(bytes, kTableMaxCells); !why.isEmpty())
+    // The library trusts the file's inner structure; what it would read is checked first. It reads
+    // a file of its own: it gets a copy of the bytes checked, not the path, which could hold other
+    // bytes by then, with each sheet's size narrowed to the cells that hold a value.
+    QByteArray checked;
+    if (const QString why = check_xls_structure(bytes, kTableMaxCells, &checked); !why.isEmpty())
         return refuse(error, QStringLiteral("不是可读的Excel文件(*.xls):") + why);
-    // The library reads a file of its own: it gets a copy of the bytes checked, not the path,
-    // which could hold other bytes by then.
     QTemporaryFile copy;
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+    if (!copy.open() || copy.write(checked) != checked.size() || !copy.flush())
         return refuse(error, QStringLiteral("无法读取:") + copy.errorString());
     const void* handle = nullptr;
     const QByteArray local = QFile::encodeName(copy.fileName());

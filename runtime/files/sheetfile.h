@@ -6,7 +6,8 @@
 // What is read stays within limits, checked before the memory for it is taken: the file's size,
 // the unpacked size of each part of a workbook and of all of them, a sheet's columns and rows as
 // a spreadsheet program allows them, and the cells of all rows together (a row reaches as far as
-// its last cell, the empty ones before it included). A file past one of them is refused whole.
+// its last cell that holds a value, the empty ones before it included; cells that only carry a
+// format count for nothing). A file past one of them is refused whole.
 #pragma once
 
 #include <QByteArray>

@@ -1,8 +1,13 @@
 #include "runtime/files/xlsguard.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace orv {
@@ -10,8 +15,8 @@ namespace orv {
 namespace {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kMaxRegularSector = 0xFFFFFFFA;
+constexpr qsizetype kMiniSector = 64;
 
 uint16_t u16(const QByteArray& b, qsizetype at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
@@ -19,6 +24,13 @@ uint16_t u16(const QByteArray& b, qsizetype at) {
 uint32_t u32(const QByteArray& b, qsizetype at) {
     return static_cast<uint32_t>(u16(b, at)) | static_cast<uint32_t>(u16(b, at + 2)) << 16;
 }
+
+// The sectors of a stream, and where its bytes lie in the file.
+struct Stream {
+    QByteArray bytes;  // only when asked for
+    std::vector<uint32_t> sectors;
+    bool mini = false;
+};
 
 class CompoundFile {
 public:
@@ -37,6 +49,7 @@ public:
         mini_cutoff_ = u32(b_, 56);
         if (mini_cutoff_ != 4096) return QStringLiteral("文件头不对");
 
+        // The allocation table: each of its sectors once, however often the lists name it.
         const uint32_t fat_count = u32(b_, 44);
         if (fat_count == 0 || fat_count > sectors_) return QStringLiteral("分配表不对");
         std::vector<uint32_t> fat_sectors;
@@ -44,20 +57,26 @@ public:
         uint32_t difat = u32(b_, 68);
         const uint32_t difat_count = u32(b_, 72);
         const qsizetype per_difat = size_ / 4 - 1;
+        std::vector<bool> listed(sectors_, false);
         for (uint32_t n = 0; fat_sectors.size() < fat_count; ++n) {
-            if (n >= difat_count || difat >= sectors_) return QStringLiteral("分配表不对");
+            if (n >= difat_count || difat >= sectors_ || listed[difat]) return QStringLiteral("分配表不对");
+            listed[difat] = true;
             const qsizetype at = offset(difat);
             for (qsizetype i = 0; i < per_difat && fat_sectors.size() < fat_count; ++i)
                 fat_sectors.push_back(u32(b_, at + 4 * i));
             difat = u32(b_, at + 4 * per_difat);
         }
         for (uint32_t s : fat_sectors) {
-            if (s >= sectors_) return QStringLiteral("分配表不对");
+            if (s >= sectors_ || listed[s]) return QStringLiteral("分配表不对");
+            listed[s] = true;
             const qsizetype at = offset(s);
             for (qsizetype i = 0; i < size_ / 4; ++i) fat_.push_back(u32(b_, at + 4 * i));
         }
 
-        const std::optional<std::vector<uint32_t>> dir = chain(u32(b_, 48), fat_);
+        // No stream runs through the sectors of the table itself.
+        used_ = listed;
+
+        const std::optional<std::vector<uint32_t>> dir = chain(u32(b_, 48), fat_, used_);
         if (!dir || dir->empty()) return QStringLiteral("目录不对");
         for (uint32_t s : *dir) directory_.append(b_.constData() + offset(s), size_);
         if (u16(directory_, 64) > 64 || directory_[66] != 5) return QStringLiteral("目录不对");
@@ -65,17 +84,17 @@ public:
         // The mini stream (root entry) and its table, which hold the short streams.
         const uint32_t mini_fat_count = u32(b_, 64);
         if (mini_fat_count > 0) {
-            const std::optional<std::vector<uint32_t>> table = chain(u32(b_, 60), fat_);
+            const std::optional<std::vector<uint32_t>> table = chain(u32(b_, 60), fat_, used_);
             if (!table || table->size() != mini_fat_count) return QStringLiteral("短扇区表不对");
             for (uint32_t s : *table)
                 for (qsizetype i = 0; i < size_ / 4; ++i) mini_fat_.push_back(u32(b_, offset(s) + 4 * i));
         }
-        const uint32_t root_size = u32(directory_, 120);
-        if (root_size > 0) {
-            const std::optional<std::vector<uint32_t>> mini = chain(u32(directory_, 116), fat_);
-            if (!mini || static_cast<qint64>(mini->size()) * size_ < root_size) return QStringLiteral("短流不对");
-            for (uint32_t s : *mini) mini_stream_.append(b_.constData() + offset(s), size_);
-            mini_stream_.truncate(root_size);
+        mini_used_.assign(mini_fat_.size(), false);
+        mini_size_ = u32(directory_, 120);
+        if (mini_size_ > 0) {
+            const std::optional<std::vector<uint32_t>> mini = chain(u32(directory_, 116), fat_, used_);
+            if (!mini || static_cast<qint64>(mini->size()) * size_ < mini_size_) return QStringLiteral("短流不对");
+            mini_sectors_ = *mini;
         }
         return {};
     }
@@ -91,43 +110,59 @@ public:
     }
     int entry_type(qsizetype i) const { return static_cast<uint8_t>(directory_[i * 128 + 66]); }
 
-    // The bytes of a stream entry, when its chain holds together and is as long as it says.
-    std::optional<QByteArray> stream(qsizetype i) const {
+    // The sectors of a stream entry, when its chain holds together, shares no sector with a stream
+    // met before and is as long as the entry says; its bytes too when `keep`.
+    std::optional<Stream> stream(qsizetype i, bool keep) {
         const qsizetype at = i * 128;
         const uint32_t start = u32(directory_, at + 116);
-        const uint32_t length = u32(directory_, at + 120);  // version 3 files may leave the high half unset
-        QByteArray out;
-        if (length < mini_cutoff_) {
-            if (length == 0) return out;
-            const std::optional<std::vector<uint32_t>> c = chain(start, mini_fat_);
-            if (!c) return std::nullopt;
-            for (uint32_t s : *c) {
-                if ((qint64{s} + 1) * 64 > mini_stream_.size()) return std::nullopt;
-                out.append(mini_stream_.constData() + qint64{s} * 64, 64);
+        const qint64 length = u32(directory_, at + 120);  // version 3 files may leave the high half unset
+        Stream out;
+        if (length == 0) return out;
+        out.mini = length < mini_cutoff_;
+        const qsizetype unit = out.mini ? kMiniSector : size_;
+        const std::optional<std::vector<uint32_t>> c =
+            out.mini ? chain(start, mini_fat_, mini_used_) : chain(start, fat_, used_);
+        if (!c || static_cast<qint64>(c->size()) * unit < length) return std::nullopt;
+        if (out.mini)
+            for (uint32_t m : *c)
+                if ((qint64{m} + 1) * kMiniSector > mini_size_) return std::nullopt;
+        out.sectors = *c;
+        if (keep) {
+            out.bytes.reserve(static_cast<qsizetype>(length));
+            for (qsizetype k = 0; k < static_cast<qsizetype>(out.sectors.size()); ++k) {
+                const qsizetype n = std::min<qsizetype>(unit, static_cast<qsizetype>(length) - k * unit);
+                if (n <= 0) break;
+                for (qsizetype done = 0; done < n;) {  // a mini sector never crosses a sector of the file
+                    const qsizetype from = file_offset(out, k * unit + done);
+                    const qsizetype piece = std::min<qsizetype>(n - done, size_ - from % size_);
+                    out.bytes.append(b_.constData() + from, piece);
+                    done += piece;
+                }
             }
-        } else {
-            const std::optional<std::vector<uint32_t>> c = chain(start, fat_);
-            if (!c) return std::nullopt;
-            for (uint32_t s : *c) out.append(b_.constData() + offset(s), size_);
         }
-        if (out.size() < static_cast<qint64>(length)) return std::nullopt;
-        out.truncate(length);
         return out;
+    }
+
+    // Where byte `pos` of a stream lies in the file.
+    qsizetype file_offset(const Stream& s, qsizetype pos) const {
+        if (!s.mini) return offset(s.sectors[static_cast<size_t>(pos / size_)]) + pos % size_;
+        const qsizetype in_mini = qsizetype{s.sectors[static_cast<size_t>(pos / kMiniSector)]} * kMiniSector + pos % kMiniSector;
+        return offset(mini_sectors_[static_cast<size_t>(in_mini / size_)]) + in_mini % size_;
     }
 
 private:
     qsizetype offset(uint32_t sector) const { return (qsizetype{sector} + 1) * size_; }
 
     // The sectors from `start` to the end of the chain; nullopt when one lies outside the file (or
-    // the table), or the chain loops or ends in anything but its end mark.
-    std::optional<std::vector<uint32_t>> chain(uint32_t start, const std::vector<uint32_t>& table) const {
+    // the table), the chain ends in anything but its end mark, or it reaches a sector that a chain
+    // walked before holds (itself included: a loop). So no sector is ever walked twice.
+    std::optional<std::vector<uint32_t>> chain(uint32_t start, const std::vector<uint32_t>& table,
+                                               std::vector<bool>& used) const {
         std::vector<uint32_t> out;
-        std::vector<bool> seen(table.size(), false);
         uint32_t s = start;
         while (s != kEndOfChain) {
-            if (s > kMaxRegularSector || s >= table.size() || seen[s]) return std::nullopt;
-            if (&table == &fat_ && s >= sectors_) return std::nullopt;
-            seen[s] = true;
+            if (s > kMaxRegularSector || s >= table.size() || s >= used.size() || used[s]) return std::nullopt;
+            used[s] = true;
             out.push_back(s);
             s = table[s];
         }
@@ -138,75 +173,263 @@ private:
     qsizetype size_ = 512;
     uint32_t sectors_ = 0;
     uint32_t mini_cutoff_ = 4096;
-    std::vector<uint32_t> fat_, mini_fat_;
-    QByteArray directory_, mini_stream_;
+    qint64 mini_size_ = 0;
+    std::vector<uint32_t> fat_, mini_fat_, mini_sectors_;
+    std::vector<bool> used_, mini_used_;
+    QByteArray directory_;
 };
 
-// The records of a workbook stream: each inside the stream and of an allowed length; the sheets'
-// declared sizes and the string table's count within bounds; every sheet's position a record
-// that begins a sheet.
-QString check_records(const QByteArray& s, qint64 max_cells) {
-    constexpr uint16_t kBof = 0x0809, kDimension = 0x0200, kSst = 0x00FC, kBoundSheet = 0x0085;
-    std::vector<qsizetype> bof_at, sheet_at;
-    qint64 cells = 0;
-    qsizetype at = 0;
-    while (at < s.size()) {
-        if (s.size() - at < 4) {
-            for (qsizetype i = at; i < s.size(); ++i)
-                if (s[i] != 0) return QStringLiteral("记录不完整");
-            break;
-        }
-        const uint16_t type = u16(s, at), length = u16(s, at + 2);
-        if (length > 8224 || length > s.size() - at - 4) return QStringLiteral("记录超出了数据流");
-        const qsizetype data = at + 4;
-        if (at == 0 && type != kBof) return QStringLiteral("不是工作簿");
-        if (type == kBof) bof_at.push_back(at);
-        if (type == kDimension) {
-            // First and last-plus-one row and column: 32-bit rows in BIFF8, 16-bit in BIFF5.
-            const bool biff8 = length >= 14;
-            if (length < 10) return QStringLiteral("工作表的大小不对");
-            const qint64 first_row = biff8 ? u32(s, data) : u16(s, data);
-            const qint64 rows = biff8 ? u32(s, data + 4) : u16(s, data + 2);
-            const qint64 first_col = u16(s, data + (biff8 ? 8 : 4));
-            const qint64 cols = u16(s, data + (biff8 ? 10 : 6));
-            if (rows > 65536 || cols > 256 || first_row > rows || first_col > cols)
-                return QStringLiteral("工作表的大小不对");
-            cells += rows * cols;
-            if (cells > max_cells) return QStringLiteral("单元格太多");
-        }
-        if (type == kSst) {
-            // Every string takes three bytes at least.
-            if (length < 8 || qint64{u32(s, data + 4)} * 3 > s.size()) return QStringLiteral("字符串表不对");
-        }
-        if (type == kBoundSheet) {
-            if (length < 6) return QStringLiteral("工作表目录不对");
-            sheet_at.push_back(static_cast<qsizetype>(u32(s, data)));
-        }
-        at = data + length;
+// The cells of a sheet that hold a value reach to this row and column (from the first of each).
+struct Sheet {
+    uint32_t rows = 0;
+    uint32_t cols = 0;
+};
+
+// A record that declares a sheet's size: where its data starts in the stream, and for which sheet.
+struct SizeRecord {
+    qsizetype data = 0;
+    bool biff8 = true;
+    size_t sheet = 0;
+};
+
+// A number format that the library shows as a date: the built-in ones, and every other whose code
+// names a month together with a year or a day.
+bool date_code(const QString& code) {
+    bool m = false, yd = false;
+    for (QChar c : code) {
+        const char16_t l = c.toLower().unicode();
+        m = m || l == u'm';
+        yd = yd || l == u'y' || l == u'd';
     }
-    if (bof_at.empty()) return QStringLiteral("不是工作簿");
-    for (qsizetype p : sheet_at)
-        if (std::find(bof_at.begin(), bof_at.end(), p) == bof_at.end()) return QStringLiteral("工作表目录不对");
-    return {};
+    return m && yd;
 }
+
+// The library turns the serial number of a date into the date one day at a time: the days of all
+// dates together are bounded (far more than any table of names holds, and read in well under a
+// second).
+constexpr double kMaxDateDays = 1e8;
+
+// The library looks each sheet the list names up among all the places a sheet begins: the two
+// counts multiplied are bounded (a workbook of hundreds of sheets and charts stays well within).
+constexpr qint64 kMaxSheetLookups = qint64{1} << 22;
+
+class RecordCheck {
+public:
+    RecordCheck(const QByteArray& s, qint64 max_cells) : s_(s), max_cells_(max_cells) {}
+
+    // Empty when the records pass.
+    QString run() {
+        constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kDimension = 0x0200, kSst = 0x00FC, kBoundSheet = 0x0085,
+                           kXf = 0x00E0, kFormat = 0x041E;
+        std::vector<qsizetype> bof_at, sheet_at;
+        sheets_.emplace_back();  // what stands outside any sheet
+        qsizetype at = 0;
+        int depth = 0;
+        size_t top = 0;
+        while (at < s_.size()) {
+            if (s_.size() - at < 4) {
+                for (qsizetype i = at; i < s_.size(); ++i)
+                    if (s_[i] != 0) return QStringLiteral("记录不完整");
+                break;
+            }
+            const uint16_t type = u16(s_, at), length = u16(s_, at + 2);
+            if (length > 8224 || length > s_.size() - at - 4) return QStringLiteral("记录超出了数据流");
+            const qsizetype data = at + 4;
+            if (at == 0 && type != kBof) return QStringLiteral("不是工作簿");
+            if (type == kBof) {
+                if (at == 0) biff8_ = length >= 2 && u16(s_, data) == 0x0600;
+                bof_at.push_back(at);
+                // A sheet's embedded parts (charts) open inside it and belong to it.
+                if (depth++ == 0) {
+                    sheets_.emplace_back();
+                    top = sheets_.size() - 1;
+                }
+            } else if (type == kEof) {
+                if (depth > 0 && --depth == 0) top = 0;
+            } else if (type == kDimension) {
+                // First and last-plus-one row and column: 32-bit rows in BIFF8, 16-bit in BIFF5.
+                const bool biff8 = length >= 14;
+                if (length < 10) return QStringLiteral("工作表的大小不对");
+                const qint64 first_row = biff8 ? u32(s_, data) : u16(s_, data);
+                const qint64 rows = biff8 ? u32(s_, data + 4) : u16(s_, data + 2);
+                const qint64 first_col = u16(s_, data + (biff8 ? 8 : 4));
+                const qint64 cols = u16(s_, data + (biff8 ? 10 : 6));
+                if (rows > 65536 || cols > 256 || first_row > rows || first_col > cols)
+                    return QStringLiteral("工作表的大小不对");
+                sizes_.push_back({data, biff8, top});
+            } else if (type == kSst) {
+                // Every string takes three bytes at least.
+                if (length < 8 || qint64{u32(s_, data + 4)} * 3 > s_.size()) return QStringLiteral("字符串表不对");
+            } else if (type == kBoundSheet) {
+                if (length < 6) return QStringLiteral("工作表目录不对");
+                sheet_at.push_back(static_cast<qsizetype>(u32(s_, data)));
+            } else if (type == kXf) {
+                if (length >= 4) xf_formats_.push_back(u16(s_, data + 2));
+            } else if (type == kFormat) {
+                if (length >= 3) read_format(data, length);
+            } else if (QString why = cell_record(type, data, length, sheets_[top]); !why.isEmpty()) {
+                return why;
+            }
+            at = data + length;
+        }
+        if (bof_at.empty()) return QStringLiteral("不是工作簿");
+        if (static_cast<qint64>(bof_at.size()) * static_cast<qint64>(sheet_at.size()) > kMaxSheetLookups)
+            return QStringLiteral("工作表太多");
+        // Each sheet the list names begins where a record begins a sheet (the places are in order).
+        for (qsizetype p : sheet_at)
+            if (!std::binary_search(bof_at.begin(), bof_at.end(), p)) return QStringLiteral("工作表目录不对");
+        qint64 spans = 0;
+        for (const Sheet& sh : sheets_) {
+            if (sh.cols > 256) return QStringLiteral("工作表的大小不对");
+            spans += qint64{sh.rows} * sh.cols;
+            if (spans > max_cells_) return QStringLiteral("单元格太多");
+        }
+        return {};
+    }
+
+    const std::vector<Sheet>& sheets() const { return sheets_; }
+    const std::vector<SizeRecord>& sizes() const { return sizes_; }
+
+private:
+    void read_format(qsizetype data, uint16_t length) {
+        const uint16_t index = u16(s_, data);
+        QString code;
+        if (biff8_ && length >= 5) {
+            const uint16_t chars = u16(s_, data + 2);
+            const bool wide = (static_cast<uint8_t>(s_[data + 4]) & 1) != 0;
+            for (qsizetype k = 0, p = data + 5; k < chars && p + (wide ? 1 : 0) < data + length; ++k, p += wide ? 2 : 1)
+                code += QChar(wide ? u16(s_, p) : static_cast<uint8_t>(s_[p]));
+        } else if (!biff8_) {
+            const uint8_t chars = static_cast<uint8_t>(s_[data + 2]);
+            for (qsizetype k = 0, p = data + 3; k < chars && p < data + length; ++k, ++p)
+                code += QChar(static_cast<uint8_t>(s_[p]));
+        }
+        if (date_code(code)) date_formats_.insert(index);
+    }
+
+    bool date_xf(uint16_t xf) const {
+        if (xf >= xf_formats_.size()) return false;
+        const uint16_t f = xf_formats_[xf];
+        return (f >= 14 && f <= 17) || f == 22 || date_formats_.count(f);
+    }
+
+    // A number in a cell shown as a date: its days count toward the bound of all dates.
+    bool take_date(uint16_t xf, double value) {
+        if (!date_xf(xf) || !(value >= 2)) return true;
+        date_days_ += std::floor(std::min(value, 4.0e9));
+        return date_days_ <= kMaxDateDays;
+    }
+
+    static double rk_value(uint32_t rk) {
+        double v;
+        if (rk & 2) {
+            v = static_cast<double>(static_cast<int32_t>(rk) >> 2);
+        } else {
+            const uint64_t bits = static_cast<uint64_t>(rk & 0xFFFFFFFC) << 32;
+            std::memcpy(&v, &bits, sizeof v);
+        }
+        return rk & 1 ? v / 100 : v;
+    }
+
+    // A cell holding a value (a text, a number, a truth value or error, a formula's result); the
+    // empty ones that only carry a format are left out.
+    QString cell_record(uint16_t type, qsizetype data, uint16_t length, Sheet& sheet) {
+        constexpr uint16_t kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kNumber = 0x0203, kRk = 0x027E,
+                           kMulRk = 0x00BD, kBoolErr = 0x0205, kFormula = 0x0006;
+        qint64 cells = 1;
+        const QString date_why = QStringLiteral("日期太大或太多");
+        switch (type) {
+        case kLabelSst:
+        case kLabel:
+        case kRString:
+        case kBoolErr:
+            if (length < 6) return {};
+            break;
+        case kNumber:
+            if (length < 14) return {};
+            if (!take_date(u16(s_, data + 4), qFromLittleEndian<double>(s_.constData() + data + 6))) return date_why;
+            break;
+        case kRk:
+            if (length < 10) return {};
+            if (!take_date(u16(s_, data + 4), rk_value(u32(s_, data + 6)))) return date_why;
+            break;
+        case kFormula:
+            if (length < 14) return {};
+            if (u16(s_, data + 12) != 0xFFFF &&
+                !take_date(u16(s_, data + 4), qFromLittleEndian<double>(s_.constData() + data + 6)))
+                return date_why;
+            break;
+        case kMulRk:
+            if (length < 12) return {};
+            cells = (length - 6) / 6;
+            for (qint64 k = 0; k < cells; ++k)
+                if (!take_date(u16(s_, data + 4 + 6 * k), rk_value(u32(s_, data + 6 + 6 * k)))) return date_why;
+            break;
+        default: return {};
+        }
+        const uint32_t row = u16(s_, data), col = u16(s_, data + 2);
+        values_ += cells;
+        if (values_ > max_cells_) return QStringLiteral("单元格太多");
+        sheet.rows = std::max(sheet.rows, row + 1);
+        sheet.cols = std::max(sheet.cols, col + static_cast<uint32_t>(cells));
+        return {};
+    }
+
+    const QByteArray& s_;
+    qint64 max_cells_;
+    bool biff8_ = true;
+    std::vector<Sheet> sheets_;
+    std::vector<SizeRecord> sizes_;
+    std::vector<uint16_t> xf_formats_;
+    std::set<uint16_t> date_formats_;
+    double date_days_ = 0;
+    qint64 values_ = 0;
+};
 
 }  // namespace
 
-QString check_xls_structure(const QByteArray& bytes, qint64 max_cells) {
+QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* narrowed) {
     CompoundFile cf(bytes);
     if (QString why = cf.open(); !why.isEmpty()) return why;
-    bool found = false;
+    struct Book {
+        Stream stream;
+        std::vector<Sheet> sheets;
+        std::vector<SizeRecord> sizes;
+    };
+    std::vector<Book> books;
     for (qsizetype i = 0; i < cf.entries(); ++i) {
-        if (cf.entry_type(i) != 2) continue;
-        const std::optional<QByteArray> s = cf.stream(i);
-        if (!s) return QStringLiteral("数据流“%1”不完整").arg(cf.entry_name(i));
+        // The library finds the workbook and the short-stream area by their names alone.
         const QString name = cf.entry_name(i);
-        if (name == QLatin1String("Workbook") || name == QLatin1String("Book")) {
-            if (QString why = check_records(*s, max_cells); !why.isEmpty()) return why;
-            found = true;
+        if (i > 0 && name == QLatin1String("Root Entry")) return QStringLiteral("目录不对");
+        const bool book = name == QLatin1String("Workbook") || name == QLatin1String("Book");
+        if (cf.entry_type(i) != 2 && !book) continue;
+        std::optional<Stream> s = cf.stream(i, book);
+        if (!s) return QStringLiteral("数据流“%1”不完整或与别的数据流共用扇区").arg(name);
+        if (book) {
+            RecordCheck records(s->bytes, max_cells);
+            if (QString why = records.run(); !why.isEmpty()) return why;
+            books.push_back({std::move(*s), records.sheets(), records.sizes()});
         }
     }
-    return found ? QString() : QStringLiteral("没有工作簿数据");
+    if (books.empty()) return QStringLiteral("没有工作簿数据");
+    if (narrowed) {
+        *narrowed = bytes;
+        for (const Book& book : books)
+            for (const SizeRecord& r : book.sizes) {
+                // First row 0, rows to the last value; first column 0, columns likewise.
+                const Sheet& sheet = book.sheets[r.sheet];
+                QByteArray size;
+                auto put = [&size](uint32_t v, int bytes) {
+                    for (int k = 0; k < bytes; ++k) size.append(static_cast<char>(v >> (8 * k)));
+                };
+                put(0, r.biff8 ? 4 : 2);
+                put(sheet.rows, r.biff8 ? 4 : 2);
+                put(0, 2);
+                put(sheet.cols, 2);
+                for (qsizetype k = 0; k < size.size(); ++k) (*narrowed)[cf.file_offset(book.stream, r.data + k)] = size[k];
+            }
+    }
+    return {};
 }
 
 }  // namespace orv

@@ -1,8 +1,12 @@
 // The inner structure of an .xls workbook (a compound file holding a stream of records), checked
 // before the file goes to the library that reads its cells, which trusts what the file says about
-// itself: every sector it names lies wholly inside the file, sector chains end and do not loop,
-// the workbook stream is as long as it says, its records stay inside it, and the sheet sizes and
-// string counts they give stay within what the import takes.
+// itself: every sector it names lies wholly inside the file, sector chains end, do not loop and
+// share no sector, the workbook stream is as long as it says, its records stay inside it, and the
+// cells, sheet sizes, string counts, sheets and dates they give stay within what the import takes
+// and what the library reads quickly.
+//
+// The check looks at every sector of the file at most once, so its time grows with the file's size
+// and nothing else.
 #pragma once
 
 #include <QByteArray>
@@ -10,8 +14,15 @@
 
 namespace orv {
 
-// Empty when the bytes pass; else why not, for a message. `max_cells`: the cells of all sheets
-// together (rows times columns, as each sheet declares them).
-QString check_xls_structure(const QByteArray& bytes, qint64 max_cells);
+// Empty when the bytes pass; else why not, for a message. `max_cells` bounds the cells that hold
+// a value, in all sheets together, and the block each sheet's cells span (from its first row and
+// column to its last cell that holds a value), added over the sheets: empty cells that only carry
+// a format count for neither, however far they lie.
+//
+// `narrowed`, when given and the bytes pass, gets a copy of them in which every sheet declares the
+// block its cells that hold a value span as its size. The library reads a sheet into a table of the
+// size the sheet declares; a spreadsheet program declares the reach of its formatted empty cells
+// too, which may be the whole sheet.
+QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* narrowed = nullptr);
 
 }  // namespace orv

@@ -26,6 +26,13 @@ struct SaveRequest {
 // ("Excel文件(*.xlsx),*.xlsx,文本文件 (*.TXT),*.txt,"); an empty last field is ignored.
 std::vector<FileFilter> parse_filters(const QString& text);
 
+// The name a file is saved under: a name that ends in the extension of one of the filters (in any
+// case) stays as it is; any other gets the first filter's extension added, so that the name says
+// what the file holds ("计划.txt" in a dialog for "*.xlsx" becomes "计划.txt.xlsx"; nothing the user
+// typed is dropped, since a dot may be part of a name, as in "高一.3班"). Without a filter that
+// names an extension the path stays as it is.
+QString path_with_extension(const QString& path, const std::vector<FileFilter>& filters);
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -40,7 +47,8 @@ FileDialogs& file_dialogs();
 // Installs a replacement (nullptr puts Qt's dialog back); returns the one that was in use.
 FileDialogs* set_file_dialogs(FileDialogs* dialogs);
 
-// Shows the save dialog through the FileDialogs in use.
+// Shows the save dialog through the FileDialogs in use; the path answered ends in the extension of
+// a filter (path_with_extension).
 int getfilesavename(const QString& title, QString& path, QString& file_name, const QString& default_extension,
                     const QString& filters);
 // Shows the open dialog through the FileDialogs in use.

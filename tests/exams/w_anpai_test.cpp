@@ -203,17 +203,17 @@ TEST_P(AnpaiTest, PrintsAndExportsTheShownSlots) {
     FileAnswers files;
     const QStringList lines = export_lines(*w, "cb_27", files, dir.filePath("plan.txt"));
     // The heading line holds the room, the three shown slots and the row order, nothing hidden;
-    // then one line per room, the room's name first and its row order last (a cell of several
-    // names keeps its line feeds within the line), and the line end after the last.
+    // then one line per room: the room's name, the names of each slot with a blank between two
+    // of them, its row order; and the line end after the last.
     ASSERT_EQ(lines.size(), 6) << lines.join("|").toStdString();
     EXPECT_EQ(lines[0], " 考室\t 第一场\t 第二场\t 第三场\tHanghao\t");
     for (int r = 1; r <= 4; ++r) {
-        EXPECT_TRUE(lines[r].startsWith(w->dw_1->getitemstring(r, "kaoshi_name") + "\t")) << r;
-        qsizetype feeds = 0;
-        for (int s = 1; s <= 3; ++s) feeds += w->dw_1->getitemstring(r, slot_column(s)).count('\n');
-        EXPECT_EQ(lines[r].count('\n'), feeds) << r;
+        QString line = w->dw_1->getitemstring(r, "kaoshi_name") + "\t";
+        for (int s = 1; s <= 3; ++s) line += w->dw_1->getitemstring(r, slot_column(s)).replace('\n', ' ') + "\t";
+        EXPECT_EQ(lines[r], line + w->dw_1->getitemstring(r, "hanghao") + "\t") << r;
     }
-    EXPECT_GE(lines[1].count('\n'), 1);  // room 一 has two names in slot 3
+    EXPECT_EQ(w->dw_1->getitemstring(1, slot_column(3)).count('\n'), 1);  // room 一 has two names in slot 3
+    EXPECT_EQ(lines[1].split('\t')[3].split(' ').size(), 2) << lines[1].toStdString();
     EXPECT_TRUE(lines[4].endsWith("\t不安排\t4\t")) << lines[4].toStdString();
     EXPECT_EQ(lines[5], QString());
     files.cancel();

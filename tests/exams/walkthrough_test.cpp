@@ -20,6 +20,7 @@
 #include "output/print_panel.h"
 #include "runtime/grid/datawindow.h"
 #include "core/random.h"
+#include "support/file_answers.h"
 #include "support/snapshot.h"
 #include "support/view_output.h"
 #include "support/window_fixture.h"
@@ -194,9 +195,14 @@ TEST_P(ExamRoad, AWholeExamPlannedByHandFromTheNavigationBar) {
     picture(result, "exam_road_6_preview");
     result->panel->cbx_2->set_checked(false);
     result->panel->cbx_2->trigger(QStringLiteral("clicked"));
-    // The printed plan, for looking at with pdftoppm.
-    if (pictures())
+    // The printed plan, for looking at with pdftoppm, and the saved text, for reading back.
+    if (pictures()) {
         EXPECT_TRUE(prints_to_pdf(*result, "cb_28", qEnvironmentVariable("ORVANE_SNAPSHOT_DIR") + "/exam_road_6_print.pdf"));
+        FileAnswers files;
+        EXPECT_EQ(export_lines(*result, "cb_27", files, qEnvironmentVariable("ORVANE_SNAPSHOT_DIR") + "/exam_road_6_plan.txt")
+                      .size(),
+                  6);
+    }
 
     const QStringList drawn = column(*result->dw_1, "anpai_1");
     click(*result, "cb_26");  // " 保存"

@@ -34,15 +34,16 @@ TEST(LibraryExport, TimetableViewsWriteTabSeparatedTextInsteadOfAWorkbook) {
     };
     for (size_t k = 0; k < exports.size(); ++k) {
         SCOPED_TRACE(k);
-        const QString path = dir.filePath(QStringLiteral("out%1.xlsx").arg(k));
+        const QString path = dir.filePath(QStringLiteral("out%1.txt").arg(k));
         FileAnswers files;
         files.path(path);
         Script script;
         script.expect_box(QStringLiteral("提示信息"), QStringLiteral("导出数据成功!"));
         EXPECT_EQ(exports[k](), 1);
         ASSERT_EQ(files.asked().size(), 1u);
-        EXPECT_EQ(files.asked()[0].default_extension, QStringLiteral("TXT"));
-        EXPECT_EQ(files.asked()[0].filters.size(), 3u);
+        EXPECT_EQ(files.asked()[0].default_extension, QStringLiteral("txt"));
+        ASSERT_EQ(files.asked()[0].filters.size(), 1u);
+        EXPECT_EQ(files.asked()[0].filters[0].pattern, QStringLiteral("*.txt"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), expected);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "grids.h"
@@ -290,20 +291,23 @@ private:
 
 // A place the export cannot write: a missing folder, a file taken for a folder, a place of the
 // system that takes no files (as a full disk would refuse), and for a user other than root a
-// read-only folder and a read-only file, which stays as it was.
+// read-only folder and a read-only file, which stays as it was. Each place is given without an
+// extension where the export adds one.
 TEST_F(ExportTest, UnwritablePlacesShowAWarningAndLeaveNoPartialFile) {
     auto grid = test::overview_grid(2);
     QDir(dir.path()).mkdir("ro");
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
-    QFile old(path("old.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("keep");
-    old.close();
-    QFile::setPermissions(path("old.txt"), QFile::ReadOwner);
+    for (const char* name : {"old.txt", "old.xlsx"}) {
+        QFile old(path(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("keep");
+        old.close();
+        QFile::setPermissions(path(name), QFile::ReadOwner);
+    }
     const bool root = QFileInfo(path("ro")).isWritable();  // root writes anywhere
 
-    QStringList places = {path("missing/x.xlsx"), path("old.txt/x.xlsx"), "/proc/orvane-x.xlsx"};
-    if (!root) places << path("ro/x.xlsx") << path("old.txt");
+    QStringList places = {path("missing/x"), path("old.txt/x"), "/proc/orvane-x"};
+    if (!root) places << path("ro/x") << path("old");
     for (const QString& p : places) {
         SCOPED_TRACE(p.toStdString());
         Recorder boxes;
@@ -311,20 +315,27 @@ TEST_F(ExportTest, UnwritablePlacesShowAWarningAndLeaveNoPartialFile) {
         EXPECT_EQ(export_teacher_overview(*grid, "S", 5, 7, 2), -1);
         EXPECT_EQ(export_file(*grid), -1);
         ASSERT_EQ(boxes.boxes.size(), 2u);
-        for (const Box& b : boxes.boxes) {
-            EXPECT_EQ(b.title, QString("警告"));
-            EXPECT_TRUE(b.text.startsWith(QString("导出失败，文件“%1”没有写入：").arg(p))) << b.text.toStdString();
+        const QString written[] = {p + ".xlsx", p + ".txt"};
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(boxes.boxes[k].title, QString("警告"));
+            EXPECT_TRUE(boxes.boxes[k].text.startsWith(QString("导出失败，文件“%1”没有写入：").arg(written[k])))
+                << boxes.boxes[k].text.toStdString();
         }
         const QDir folder(QFileInfo(p).path());
         if (folder.exists()) {
-            EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).filter("x.xlsx").size(), 0);
+            EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^x\\.")).size(), 0);
         }
     }
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("keep"));
+    for (const char* name : {"old.txt", "old.xlsx"}) {
+        QFile old(path(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("keep"));
+    }
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Every row is one line: a tab or a line break inside a cell (a line feed, a carriage return, or
+// the two together in either order) becomes one blank.
 TEST_F(ExportTest, TextExportByteByByte) {
     auto grid = test::week_grid(2);
     grid->setvisible("week_3", false);
@@ -332,6 +343,7 @@ TEST_F(ExportTest, TextExportByteByByte) {
     grid->setitem(1, 2, QString("语文\t甲"));
     grid->setitem(2, 2, QString("a\nb"));
     grid->setitem(2, 3, QVariant());
+    grid->setitem(2, 5, QString("2/4\r\nc\n\rd\re"));
     files.path(path("out.txt"));
     script.expect_box("提示信息", "导出数据成功!");
     EXPECT_EQ(export_file(*grid), 1);
@@ -340,13 +352,42 @@ TEST_F(ExportTest, TextExportByteByByte) {
     // 节数 星期一 星期二 星期四 in GBK; every field followed by a tab; CR LF after every line.
     const QByteArray expected = QByteArray::fromHex("bddacafd") + "\t" + QByteArray::fromHex("d0c7c6dad2bb") + "\t" +
                                 QByteArray::fromHex("d0c7c6dab6fe") + "\t" + QByteArray::fromHex("d0c7c6dacbc4") + "\t\r\n" +
-                                "1\t" + QByteArray::fromHex("d3efcec4") + "\t" + QByteArray::fromHex("bcd7") + "\t1/2\t1/4\t\r\n" +
-                                "2\ta\nb\t\t2/4\t\r\n";
+                                "1\t" + QByteArray::fromHex("d3efcec4") + " " + QByteArray::fromHex("bcd7") + "\t1/2\t1/4\t\r\n" +
+                                "2\ta b\t\t2/4 c d e\t\r\n";
     EXPECT_EQ(f.readAll().toHex(' '), expected.toHex(' '));
-    ASSERT_EQ(files.asked().size(), 1u);
-    EXPECT_EQ(files.asked()[0].default_extension, QString("TXT"));
-    ASSERT_EQ(files.asked()[0].filters.size(), 3u);
-    EXPECT_EQ(files.asked()[0].filters[1].description, QString("文本文件 (*.TXT)"));
+}
+
+// The dialogs say what they write, and the file takes that kind's extension whatever name was
+// typed: the text export offers text files only, a spreadsheet export workbooks only.
+TEST_F(ExportTest, SaveDialogsOfferWhatTheyWriteAndTheNameTakesItsExtension) {
+    auto grid = test::overview_grid(1);
+    Recorder boxes;  // the text export's word of success
+    files.path(path("a.xls")).path(path("b")).path(path("c.TXT")).path(path("d.txt")).path(path("e")).path(path("f.XLSX"));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(export_file(*grid), 1);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(export_teacher_overview(*grid, "S", 5, 7, 1), 1);
+    ASSERT_EQ(files.asked().size(), 6u);
+    for (size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const bool text = k < 3;
+        EXPECT_EQ(files.asked()[k].default_extension, text ? QString("txt") : QString("xlsx"));
+        ASSERT_EQ(files.asked()[k].filters.size(), 1u);
+        EXPECT_EQ(files.asked()[k].filters[0].description, text ? QString("文本文件(*.txt)") : QString("Excel文件(*.xlsx)"));
+        EXPECT_EQ(files.asked()[k].filters[0].pattern, text ? QString("*.txt") : QString("*.xlsx"));
+    }
+    const QStringList written = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{"a.xls.txt", "b.txt", "c.TXT", "d.txt.xlsx", "e.xlsx", "f.XLSX"}));
+    for (const QString& name : written) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (name.contains(".xlsx", Qt::CaseInsensitive)) {
+            EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+            EXPECT_TRUE(test::read_xlsx(path(name)).ok);
+        } else {
+            EXPECT_EQ(bytes, encode_gbk(" 班级\t\r\n班1\t\r\n"));
+        }
+    }
 }
 
 TEST_F(ExportTest, TextExportLeavesOutColumnsWithoutAHeadingAndReplacesTheOldFile) {
@@ -379,7 +420,7 @@ TEST_F(ExportTest, TextExportTakesColumnsHeadedAtRunTimeEvenWithAnEmptyHeading) 
     EXPECT_EQ(export_file(*grid), 1);
     QFile f(path("out.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), encode_gbk(" 班级\t1\n星期一\t\t\r\n班1\t1-1\t1-2\t\r\n"));
+    EXPECT_EQ(f.readAll(), encode_gbk(" 班级\t1 星期一\t\t\r\n班1\t1-1\t1-2\t\r\n"));
 }
 
 }  // namespace

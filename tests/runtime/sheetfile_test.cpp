@@ -3,6 +3,7 @@
 // crafted to make the reader take more than any table could need.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "runtime/grid/datastore.h"
 #include "runtime/files/sheetfile.h"
 #include "schema/griddefs.h"
+#include "support/xls_builder.h"
 
 namespace orv {
 namespace {
@@ -103,6 +105,14 @@ TEST_F(SheetFile, ReadsEveryKnownKindInColumnOrder) {
          {{"1", "一班"}, {"abc", "初一"}}},
         {"UTF-8 with its mark", write("bom.txt", "\xEF\xBB\xBF" + QStringLiteral("一班\t初一").toUtf8()),
          {{"一班", "初一"}}},
+        {"references in lower case",
+         write_sheet("lower.xlsx", sheet_xml("<row r=\"1\">" + inline_cell("a1", "一班") + inline_cell("c1", "甲") +
+                                             "</row><row r=\"3\">" + inline_cell("ab3", "z") + "</row>")),
+         {{"一班", "", "甲"}, [] {
+              QStringList row(28);
+              row.last() = "z";
+              return row;
+          }()}},
         {"a cell in the last column",
          write_sheet("wide.xlsx", sheet_xml("<row r=\"1\">" + inline_cell("A1", "a") + inline_cell("XFD1", "z") + "</row>")),
          {[] {
@@ -276,6 +286,145 @@ TEST_F(SheetFile, CraftedWorkbooksAreRefusedUnderAMemoryLimit) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EXIT(std::_Exit(read_crafted_with_capped_memory(path)), ::testing::ExitedWithCode(0), "");
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kWithinMs = 5000;  // the sanitizers' checks slow every step
+#else
+constexpr qint64 kWithinMs = 1000;
+#endif
+
+// Reads the file and says how long it took, in milliseconds.
+qint64 timed_read(const QString& path, TableRows& rows, QString& error) {
+    QElapsedTimer clock;
+    clock.start();
+    read_table_file(path, rows, &error);
+    return clock.elapsed();
+}
+
+// A spreadsheet program often leaves empty cells that carry only a format far to the right of a
+// table, or declares a sheet reaching to its last formatted cell: they hold nothing, so they
+// neither count toward the cell limit nor widen a row, and the sheet is read at its true size.
+TEST_F(SheetFile, FormattedEmptyCellsCountForNothing) {
+    TableRows classes;
+    QByteArray xml;
+    std::vector<test::XlsCell> cells;
+    for (int r = 1; r <= 200; ++r) {
+        const QString name = QStringLiteral("%1班").arg(r);
+        classes.push_back({name, "初一"});
+        const QByteArray n = QByteArray::number(r);
+        xml += "<row r=\"" + n + "\">" + inline_cell("A" + n, name.toUtf8()) + inline_cell("B" + n, "初一") +
+               "<c r=\"XFD" + n + "\" s=\"1\"/><c r=\"XFC" + n + "\" s=\"1\"><v></v></c></row>";
+        cells.push_back({r - 1, 0, name});
+        cells.push_back({r - 1, 1, QStringLiteral("初一")});
+        cells.push_back({r - 1, 255, QVariant()});
+    }
+    std::vector<test::XlsCell> whole = cells;
+    whole.push_back({65535, 255, QVariant()});
+    const std::vector<test::XlsCell> two = {{0, 0, QStringLiteral("一班")}, {1, 0, QStringLiteral("二班")},
+                                            {1, 1, 2.0}, {3000, 200, QVariant()}};
+    struct Case {
+        const char* what;
+        QString path;
+        TableRows rows;
+    };
+    const Case cases[] = {
+        {"xlsx, empty formatted cells in columns XFC and XFD", write_sheet("xfd.xlsx", sheet_xml(xml)), classes},
+        {"xls, an empty formatted cell in column IV", write("iv.xls", test::xls_file(cells)), classes},
+        {"xls declaring the whole sheet for its last formatted cell", write("whole.xls", test::xls_file(whole)), classes},
+        {"xls small enough for the short-stream area", write("short.xls", test::xls_file(two)),
+         {{"一班"}, {"二班", "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableRows rows;
+        QString error;
+        EXPECT_LT(timed_read(c.path, rows, error), kWithinMs);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(rows, c.rows);
+        DataStore ds(griddef(QStringLiteral("dw_class")));
+        EXPECT_EQ(ds.importfile(c.path), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(ds.getitemstring(ds.rowcount(), "class_name"), c.rows.back().first());
+    }
+}
+
+// The globals of a workbook listing `n` sheets, then n empty sheets; the list names the last of
+// them every time.
+QByteArray many_sheets(int n) {
+    const QByteArray end = test::xls_record(0x000A, {});
+    const QByteArray sheet = test::xls_bof(0x10) + end;
+    QByteArray list;
+    const qsizetype globals = test::xls_bof(5).size() + n * (4 + 10) + end.size();
+    for (int i = 0; i < n; ++i) {
+        const quint32 at = static_cast<quint32>(globals + (n - 1) * sheet.size());
+        QByteArray d;
+        for (int k = 0; k < 4; ++k) d.append(static_cast<char>(at >> (8 * k)));
+        d.append("\0\0\x01\0s", 5);
+        list += test::xls_record(0x0085, d);
+    }
+    QByteArray stream = test::xls_bof(5) + list + end;
+    for (int i = 0; i < n; ++i) stream += sheet;
+    return stream;
+}
+
+// Files crafted so that a reader which examines a part once for every time the file names it, or
+// the library that reads the cells, would take minutes or hours: each is refused within a second.
+TEST_F(SheetFile, CraftedXlsIsRefusedWithinASecond) {
+    test::CompoundFileBuilder aliases;
+    aliases.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
+    const int big = aliases.add_stream(QStringLiteral("Big"), QByteArray(2 << 20, 'x'));
+    for (int i = 0; i < 20000; ++i) aliases.add_alias(QStringLiteral("B%1").arg(i), big);
+    test::CompoundFileBuilder short_aliases;
+    const int book = short_aliases.add_stream(QStringLiteral("Workbook"),
+                                              test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
+    for (int i = 0; i < 10000; ++i) short_aliases.add_alias(QStringLiteral("Workbook"), book);
+    test::CompoundFileBuilder sheets;
+    sheets.add_stream(QStringLiteral("Workbook"), many_sheets(170000));
+    // A row of a name and dates, each date `serial` days after the start of the calendar.
+    auto dated = [](const test::XlsFormat& format, double serial, int dates = 1) {
+        std::vector<test::XlsCell> cells = {{0, 0, QStringLiteral("一班")}};
+        for (int k = 1; k <= dates; ++k) cells.push_back({0, k, serial});
+        test::CompoundFileBuilder cf;
+        cf.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream(cells, std::nullopt, {}, format));
+        return cf.bytes();
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;  // a part of the message
+    };
+    const Case cases[] = {
+        {"20,000 entries naming one stream of 2 MB", aliases.bytes(), "共用扇区"},
+        {"10,000 entries naming the short workbook stream", short_aliases.bytes(), "共用扇区"},
+        {"170,000 sheets listed among 170,000 beginnings", sheets.bytes(), "工作表太多"},
+        {"dates five million years ahead", dated({14, {}}, 2.1e9, 3), "日期"},
+        {"dates in a format of the workbook's own",
+         dated({164, QStringLiteral("yyyy\"年\"m\"月\"d\"日\"")}, 2.1e9, 3), "日期"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write("crafted.xls", c.bytes);
+        TableRows rows;
+        QString error;
+        EXPECT_LT(timed_read(path, rows, error), kWithinMs);
+        EXPECT_TRUE(rows.empty());
+        EXPECT_TRUE(error.contains("crafted.xls") && error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    // The largest block a sheet may span is read in time; one more row is refused.
+    TableRows rows;
+    QString error;
+    const QString widest = write("widest.xls", test::xls_file({{0, 0, QStringLiteral("一班")}, {8191, 255, QStringLiteral("末")}}));
+    EXPECT_LT(timed_read(widest, rows, error), kWithinMs);
+    ASSERT_EQ(rows.size(), 2u) << error.toStdString();
+    EXPECT_EQ(rows[1].size(), 256);
+    const QString wider = write("wider.xls", test::xls_file({{0, 0, QStringLiteral("一班")}, {8192, 255, QStringLiteral("末")}}));
+    EXPECT_LT(timed_read(wider, rows, error), kWithinMs);
+    EXPECT_TRUE(rows.empty() && error.contains("单元格太多")) << error.toStdString();
+    // Dates a table really holds, and large numbers that are no dates, are read as before.
+    ASSERT_TRUE(read_table_file(write("dates.xls", dated({14, {}}, 45000)), rows, &error)) << error.toStdString();
+    EXPECT_EQ(rows, (TableRows{{"一班", "2023-03-15"}}));
+    ASSERT_TRUE(read_table_file(write("number.xls", dated({1, {}}, 2e9)), rows, &error)) << error.toStdString();
+    EXPECT_EQ(rows, (TableRows{{"一班", "2000000000"}}));
 }
 
 TEST_F(SheetFile, WorkbookRowsFillTheGridColumnByColumn) {

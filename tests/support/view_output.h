@@ -23,8 +23,8 @@ XlsxBook export_workbook(Window& w, const QString& button, FileAnswers& files, c
 // True when a filled cell of sheet `sheet` holds `value`.
 bool sheet_holds(const XlsxBook& book, const QString& sheet, const QVariant& value);
 // Clicks the text-export button `button` of `w`, answers its save dialog with `path`, expects the
-// export's success message and reads the file back: its lines (GBK decoded, split at CR LF; a cell
-// holding line feeds stays within its line). Empty, with a test failure, when nothing was written.
+// export's success message and reads the file back: its lines (GBK decoded, split at CR LF). Empty,
+// with a test failure, when nothing was written.
 QStringList export_lines(Window& w, const QString& button, FileAnswers& files, const QString& path);
 // Expects "sheet1", the only sheet of a week workbook, to hold the week a view showed: the set's
 // name and `second_title` in rows 1 and 2, "节 星期" and the days in row 3, the period numbers

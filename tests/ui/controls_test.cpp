@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -595,8 +598,8 @@ TEST(Translations, FileDialogsAreTitledInChinese) {
     };
     QString path, name;
     const Seen save = shown([&] {
-        return getfilesavename(QStringLiteral("请选择导出文件"), path, name, QStringLiteral("TXT"),
-                               QStringLiteral("文本文件 (*.TXT),*.txt,"));
+        return getfilesavename(QStringLiteral("请选择导出文件"), path, name, QStringLiteral("txt"),
+                               QStringLiteral("文本文件(*.txt),*.txt"));
     });
     EXPECT_EQ(save.title, QStringLiteral("请选择导出文件"));
     EXPECT_EQ(save.cancel, QStringLiteral("取消"));
@@ -605,6 +608,67 @@ TEST(Translations, FileDialogsAreTitledInChinese) {
     });
     EXPECT_EQ(open.title, QStringLiteral("打开"));
     EXPECT_EQ(open.cancel, QStringLiteral("取消"));
+}
+
+// A saved file's name ends in the extension of the dialog's filter: a name typed with another one,
+// or none, gets it added, with nothing of what was typed dropped.
+TEST(FileDialogs, SavedNamesTakeTheExtensionOfTheFilter) {
+    const std::vector<FileFilter> book = parse_filters(QStringLiteral("Excel文件(*.xlsx),*.xlsx"));
+    const std::vector<FileFilter> text = parse_filters(QStringLiteral("文本文件(*.txt),*.txt"));
+    struct Case {
+        const char* typed;
+        const std::vector<FileFilter>& filters;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"/d/计划", book, "/d/计划.xlsx"},
+        {"/d/计划.txt", book, "/d/计划.txt.xlsx"},
+        {"/d/计划.XLSX", book, "/d/计划.XLSX"},
+        {"/d/高一.3班", book, "/d/高一.3班.xlsx"},
+        {"/d.xlsx/计划", book, "/d.xlsx/计划.xlsx"},
+        {"/d/计划.xls", text, "/d/计划.xls.txt"},
+        {"/d/计划.txt", text, "/d/计划.txt"},
+        {"/d/计划", parse_filters(QStringLiteral("所有文件(*),*")), "/d/计划"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(path_with_extension(QString::fromUtf8(c.typed), c.filters), QString::fromUtf8(c.saved)) << c.typed;
+}
+
+// Qt's save dialog settles the name before it accepts, so the question whether to replace a file
+// names the file that will be written.
+TEST(FileDialogs, TheSaveDialogAsksAboutTheFileItWillWrite) {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("计划.txt.xlsx")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QString asked;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (++ticks > 250) {  // five seconds: fail rather than wait for ever
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked = box->text();
+            box->button(QMessageBox::Yes)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && asked.isEmpty()) {
+            dialog->setDirectory(dir.path());
+            // The dialog types a chosen name into its name field only while the field has no focus.
+            if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+            dialog->selectFile(QStringLiteral("计划.txt"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);  // after this timer's turn
+        }
+    });
+    poll.start(20);
+    QString path, name;
+    ASSERT_EQ(getfilesavename(QStringLiteral("请选择导出文件"), path, name, QStringLiteral("xlsx"),
+                              QStringLiteral("Excel文件(*.xlsx),*.xlsx")),
+              1);
+    EXPECT_EQ(path, dir.filePath(QStringLiteral("计划.txt.xlsx")));
+    EXPECT_EQ(name, QStringLiteral("计划.txt.xlsx"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("计划.txt.xlsx"))) << asked.toStdString();
 }
 
 }  // namespace

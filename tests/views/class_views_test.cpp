@@ -272,9 +272,19 @@ TEST_P(ClassViewsTest, ExportsAndPrintOfBothViews) {
     FileAnswers files;
     w_class_query* w = open_query();
     ASSERT_NE(w, nullptr);
+    // Before a set is shown both sheets hold their title and corner alone.
+    XlsxBook book = export_workbook(*w, "cb_6", files, dir.filePath("none.xlsx"));
+    ASSERT_TRUE(book.ok) << book.error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 2u);
+    EXPECT_EQ(book.sheet("sheet1")->value("A1"), QVariant("(竖排)"));
+    EXPECT_EQ(book.sheet("sheet1")->value("A2"), QVariant("班级 课时"));
+    EXPECT_EQ(book.sheet("sheet1")->filled(), (std::vector<QString>{"A1", "A2"}));
+    EXPECT_EQ(book.sheet("sheet2")->value("A1"), QVariant("(横排)"));
+    EXPECT_EQ(book.sheet("sheet2")->value("A2"), QVariant("课时 班级"));
+    EXPECT_EQ(book.sheet("sheet2")->filled(), (std::vector<QString>{"A1", "A2"}));
     const long root = w->tv_1->children(0).front();
     w->tv_1->trigger("doubleclicked", child_named(*w->tv_1, root, kSetA));
-    XlsxBook book = export_workbook(*w, "cb_6", files, dir.filePath("overview.xlsx"));
+    book = export_workbook(*w, "cb_6", files, dir.filePath("overview.xlsx"));
     ASSERT_TRUE(book.ok) << book.error.toStdString();
     ASSERT_NE(book.sheet("sheet1"), nullptr);
     EXPECT_EQ(book.sheet("sheet1")->value("A4"), QVariant("1,班'\"x"));

@@ -218,9 +218,15 @@ TEST_P(TeacherViewsTest, ExportsAndPrintOfTheThreeViews) {
     FileAnswers files;
     w_teacher_kechengbiao* w = open_overview();
     ASSERT_NE(w, nullptr);
-    click(*w, "cb_6");  // no set shown: nothing asked
+    // Before a set is shown the workbook holds the title and the corner alone.
+    XlsxBook book = export_workbook(*w, "cb_6", files, dir.filePath("none.xlsx"));
+    ASSERT_TRUE(book.ok) << book.error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 1u);
+    EXPECT_EQ(book.sheet("sheet1")->value("A1"), QVariant("(竖排)"));
+    EXPECT_EQ(book.sheet("sheet1")->value("A2"), QVariant("教师 课时"));
+    EXPECT_EQ(book.sheet("sheet1")->filled(), (std::vector<QString>{"A1", "A2"}));
     show(*w, kSetA);
-    XlsxBook book = export_workbook(*w, "cb_6", files, dir.filePath("overview.xlsx"));
+    book = export_workbook(*w, "cb_6", files, dir.filePath("overview.xlsx"));
     ASSERT_TRUE(book.ok) << book.error.toStdString();
     ASSERT_NE(book.sheet("sheet1"), nullptr);
     EXPECT_EQ(book.sheet("sheet1")->value("A4"), QVariant(kZhang));
@@ -243,11 +249,22 @@ TEST_P(TeacherViewsTest, ExportsAndPrintOfTheThreeViews) {
 
     auto* q = open_as<w_kerenjiao_query>(QStringLiteral("w_kerenjiao_query"));
     ASSERT_NE(q, nullptr);
+    // Before a set: the headings of the grid as it stands, and no row.
+    QStringList lines = export_lines(*q, "cb_4", files, dir.filePath("none.txt"));
+    ASSERT_EQ(lines.size(), 2) << lines.join("|").toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" 班级\t 1\t 2\t"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QString());
     q->lv_1->trigger("itemchanged", item_named(*q->lv_1, kSetA));
-    const QStringList lines = export_lines(*q, "cb_4", files, dir.filePath("teachers.txt"));
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" 班级\t1\n语文\t2\n数学\t3\n物理\t"))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith(kClass1 + "\t张,'老'\t李\t张,'老'\t")) << lines[1].toStdString();
+    ASSERT_TRUE(seed_exec(QStringLiteral("UPDATE class_teacher SET grade_name = ? WHERE class_name = ?"), {"高一", kClass1}));
+    q->lv_1->trigger("itemchanged", item_named(*q->lv_1, kSetA));
+    lines = export_lines(*q, "cb_4", files, dir.filePath("teachers.txt"));
+    // One line a row: the two-line subject headings on one line each, and the grade column that
+    // the grid shows under its blank heading.
+    ASSERT_EQ(lines.size(), 4) << lines.join("|").toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral(" 班级\t1 语文\t2 数学\t3 物理\t \t"));
+    EXPECT_EQ(lines[1], kClass1 + "\t张,'老'\t李\t张,'老'\t高一\t");
+    EXPECT_EQ(lines[2], QStringLiteral("二班\t张,'老'\t王\t\t\t"));
+    EXPECT_EQ(lines[3], QString());
     // "打印" prints with the panel's copies and closes the window.
     EXPECT_TRUE(prints_to_pdf(*q, "cb_5", dir.filePath("teachers.pdf")));
     EXPECT_EQ(find_window(QStringLiteral("w_kerenjiao_query")), nullptr);
@@ -271,11 +288,12 @@ TEST_P(TeacherViewsTest, Pictures) {
     ASSERT_NE(q, nullptr);
     q->lv_1->trigger("itemchanged", item_named(*q->lv_1, kSetA));
     EXPECT_FALSE(save_png(*q, "w_kerenjiao_query").isEmpty());
-    // The printed pages, for looking at with pdftoppm, and the week's workbook, for looking at in a
-    // spreadsheet program.
+    // The printed pages, for looking at with pdftoppm, the week's workbook, for looking at in a
+    // spreadsheet program, and the assignment query's text, for reading back.
     const QString shots = qEnvironmentVariable("ORVANE_SNAPSHOT_DIR");
     FileAnswers files;
     EXPECT_TRUE(export_workbook(*v, "cb_2", files, shots + "/w_single_teacher.xlsx").ok);
+    EXPECT_FALSE(export_lines(*q, "cb_4", files, shots + "/w_kerenjiao_query.txt").isEmpty());
     EXPECT_TRUE(prints_to_pdf(*w, "cb_5", shots + "/w_teacher_kechengbiao.pdf"));
     EXPECT_TRUE(prints_to_pdf(*v, "cb_5", shots + "/w_single_teacher.pdf"));
     EXPECT_TRUE(prints_to_pdf(*q, "cb_5", shots + "/w_kerenjiao_query.pdf"));

@@ -197,7 +197,7 @@ TEST_P(SpecialRoomsTest, ExportAndPrintOfBothWindows) {
     QStringList lines = export_lines(*w, "cb_6", files, dir.filePath("rooms.txt"));
     ASSERT_GE(lines.size(), 3);
     // The room column and the 35 cells of the set, each followed by a tab.
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" 功能室\t1\n星期一\t"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" 功能室\t1 星期一\t"))) << lines[0].toStdString();
     EXPECT_EQ(lines[0].count('\t'), 36);
     EXPECT_TRUE(lines[1].startsWith(kLab + "\t" + kClass1 + "\t\t")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].endsWith("\t" + kClass1 + "\t")) << lines[1].toStdString();

@@ -140,12 +140,13 @@ TEST_P(EarlierViews, TheClassOverviewSavesEveryLessonColumnAsText) {
         script.expect_box(QStringLiteral("提示信息"), QStringLiteral("导出数据成功!"));
         click(*w, "cb_6");
     }
-    // The class and the set's 35 week cells under the headings the window gave them (period, line
-    // feed, day); the row order and grade have no heading and stay out, the set column is hidden.
+    // The class and the set's 35 week cells under the headings the window gave them (period and
+    // day, on one line); the row order and grade have no heading and stay out, the set column is
+    // hidden.
     QString heading = QStringLiteral(" 班级\t"), row = QStringLiteral("一,班\t");
     const QStringList days = {"星期一", "星期二", "星期三", "星期四", "星期五"};
     for (int k = 1; k <= 35; ++k) {
-        heading += QString::number((k - 1) % 7 + 1) + QLatin1Char('\n') + days[(k - 1) / 7] + QLatin1Char('\t');
+        heading += QString::number((k - 1) % 7 + 1) + QLatin1Char(' ') + days[(k - 1) / 7] + QLatin1Char('\t');
         row += (k == 1 ? QStringLiteral("语文") : k == 2 ? QStringLiteral(" ") : k == 9 ? QStringLiteral("数学") : QString()) +
                QLatin1Char('\t');
     }
