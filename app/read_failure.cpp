@@ -1,10 +1,15 @@
 #include "app/read_failure.h"
 
+#include "app/failure_reason.h"
+#include "runtime/db/transaction.h"
 #include "runtime/ui/prompter.h"
 
 namespace orv {
 
-void report_read_failure() { messagebox(QStringLiteral("警告"), kReadFailedText, Icon::Exclamation); }
+void report_read_failure() {
+    const QString text = sqlca.last_failure();
+    messagebox_because(QStringLiteral("警告"), kReadFailedText, failure_reason(sqlca, text));
+}
 
 bool retrieve_or_report(DataStore& ds, const Criteria& where) {
     if (ds.retrieve(where) >= 0) return true;

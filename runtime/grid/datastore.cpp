@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QSqlDriver>
 
 #include <algorithm>
 #include <limits>
@@ -77,6 +78,13 @@ QVariant bind_value(ColType type, const QVariant& v) {
         return QVariant(static_cast<qlonglong>(n));
     }
     return v;
+}
+
+// A value read, as a bound parameter compared with its column: a value that SQLite holds as text
+// in an integer column was read as that text, and compares as it.
+QVariant compare_value(ColType type, const QVariant& v) {
+    if (type == ColType::Integer && v.metaType() == QMetaType::fromType<QString>()) return v;
+    return bind_value(type, v);
 }
 
 // A null of a column's type, for binding.
@@ -206,6 +214,8 @@ void DataStore::setdataobject(const GridDef& def) {
     filter_ = Criteria();
     sort_.clear();
     cells_read_ = 0;
+    read_.clear();
+    stale_.reset();
     notify_reset_end();
 }
 
@@ -260,10 +270,7 @@ DataStore::Row DataStore::new_row() const {
     return r;
 }
 
-void DataStore::fail(const QString& text) const {
-    tr_->sqlcode = -1;
-    tr_->sqlerrtext = text;
-}
+void DataStore::fail(const QString& text) const { tr_->record_failure(DbFailure::Other, text); }
 
 // ---------------------------------------------------------------- retrieve, reset
 
@@ -324,6 +331,8 @@ int DataStore::retrieve(const Criteria& where) {
     filtered_.clear();
     deleted_.clear();
     primary_.reserve(out.size());
+    read_.assign(def_.columns.size(), false);
+    for (const size_t i : read) read_[i] = true;
     // The initial values, worked out once: what is not read keeps them, the cells past those read
     // hold nothing.
     Row blank = new_row();
@@ -642,7 +651,7 @@ bool DataStore::write_delete(const Row& r, QString& err) {
     return tr_->execute(sql, params);
 }
 
-bool DataStore::write_update(const Row& r, QString& err) {
+bool DataStore::write_update(const Row& r, int row, QString& err) {
     QStringList sets;
     QVariantList params;
     for (size_t i = 0; i < def_.columns.size(); ++i) {
@@ -658,13 +667,76 @@ bool DataStore::write_update(const Row& r, QString& err) {
     if (sets.isEmpty()) return true;
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(def_.table, sets.join(QStringLiteral(", ")));
     if (!key_where(r, sql, params, err)) return false;
-    if (!tr_->execute(sql, params)) return false;
-    if (tr_->sqlnrows == 0) {
-        // The stored row is no longer there: reporting success would lose the change.
-        err = QStringLiteral("row to update not found in %1").arg(def_.table);
-        return false;
+    // The row is still as it was read in the columns this update changes: another connection's
+    // change of them since is not overwritten. A key column changed is in the key condition
+    // already, and a column the read left out has no value to compare with.
+    for (size_t i = 0; i < def_.columns.size(); ++i) {
+        const ColumnDef& c = def_.columns[i];
+        if (!r.changed[i] || !c.updatable || def_.keys.contains(c.name)) continue;
+        if (!read_.empty() && !read_[i]) continue;
+        if (!r.orig[i].isValid()) {
+            sql += QStringLiteral(" AND ") + c.column() + QStringLiteral(" IS NULL");
+        } else {
+            sql += QStringLiteral(" AND ") + same_value(c);
+            params << compare_value(c.type, r.orig[i]);
+        }
     }
+    if (!tr_->execute(sql, params)) return false;
+    if (tr_->sqlnrows > 0) return true;
+    // Another connection changed or deleted the row since it was read: storing this row would
+    // lose that change, or report a change stored that is not.
+    bool stored = false;
+    if (!row_stored(r, stored)) return false;
+    stale_ = StaleRow{row, row_name(r), !stored};
+    tr_->record_failure(DbFailure::RowChanged,
+                        QStringLiteral("the row \"%1\" of %2 was %3 by another connection since it was read")
+                            .arg(stale_->name, def_.table, stored ? QStringLiteral("changed") : QStringLiteral("deleted")));
+    return false;
+}
+
+// The condition that a column still holds the value read, bound as one parameter. A date-time is
+// read to the millisecond: PostgreSQL keeps microseconds, and SQLite keeps it as text in whatever
+// form it was written ("2024-09-01 08:00:00" and "2024-09-01 08:00:00.000" are one moment).
+QString DataStore::same_value(const ColumnDef& c) const {
+    if (c.type == ColType::DateTime) {
+        // The two databases the program works with: PostgreSQL, else SQLite.
+        const QSqlDriver* driver = tr_->db().driver();
+        if (driver && driver->dbmsType() == QSqlDriver::PostgreSQL)
+            return QStringLiteral("date_trunc('milliseconds', %1) = ?").arg(c.column());
+        return QStringLiteral("julianday(%1) = julianday(?)").arg(c.column());
+    }
+    return c.column() + QStringLiteral(" = ?");
+}
+
+// Whether the table still holds a row of r's original key.
+bool DataStore::row_stored(const Row& r, bool& stored) {
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + def_.table;
+    QVariantList params;
+    QString err;
+    if (!key_where(r, sql, params, err)) return false;
+    std::vector<QVariantList> rows;
+    if (!tr_->select(sql, params, rows)) return false;
+    stored = !rows.empty() && !rows.front().isEmpty() && rows.front().front().toLongLong() > 0;
     return true;
+}
+
+// The row as a message names it: its name as shown, else the name it was read with, else its key
+// values.
+QString DataStore::row_name(const Row& r) const {
+    const int name_col = def_.name_column.isEmpty() ? 0 : def_.column_no(def_.name_column);
+    if (name_col > 0) {
+        const size_t i = static_cast<size_t>(name_col - 1);
+        for (const QVariant* v : {&r.cur[i], &r.orig[i]}) {
+            const QString text = value_text(def_.columns[i].type, *v);
+            if (!text.trimmed().isEmpty()) return text;
+        }
+    }
+    QStringList keys;
+    for (const QString& key : def_.keys) {
+        const int col = def_.column_no(key);
+        if (col > 0) keys << value_text(def_.columns[static_cast<size_t>(col - 1)].type, r.orig[static_cast<size_t>(col - 1)]);
+    }
+    return keys.join(QStringLiteral(" / "));
 }
 
 bool DataStore::write_inserts(const std::vector<const Row*>& rows, QString& err) {
@@ -709,6 +781,7 @@ bool DataStore::write_inserts(const std::vector<const Row*>& rows, QString& err)
 }
 
 int DataStore::update(bool accept, bool reset_flags) {
+    stale_.reset();
     if (accept && accepttext() != 1) return -1;
     const bool anything = !deleted_.empty() || modifiedcount() > 0;
     if (!anything) return 1;
@@ -723,7 +796,7 @@ int DataStore::update(bool accept, bool reset_flags) {
     for (const Row& r : deleted_)
         if (!(ok = write_delete(r, err))) break;
     for (size_t i = 0; ok && i < primary_.size(); ++i)
-        if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], err);
+        if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], static_cast<int>(i) + 1, err);
     if (ok) {
         std::vector<const Row*> inserts;
         for (const Row& r : primary_)

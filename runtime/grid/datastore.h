@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -196,7 +197,19 @@ public:
     // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
     // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
     // retried with the same changes.
+    // An UPDATE finds its row by the key and by the values read of the columns it changes (a null
+    // read as IS NULL), so a row that another connection changed in those columns, or deleted, since
+    // it was read is not overwritten: the update fails and stale_row() says which row. A DELETE finds
+    // its row by the key alone, and a row that is gone already counts as deleted.
     [[nodiscard]] int update(bool accept = true, bool reset_flags = true);
+    // The row that made the last update fail because another connection had changed or deleted it
+    // since it was read; empty after any other outcome.
+    struct StaleRow {
+        int row = 0;       // in the primary buffer
+        QString name;      // the row's name (the definition's name column), else its key values
+        bool deleted = false;  // gone, rather than changed
+    };
+    const std::optional<StaleRow>& stale_row() const { return stale_; }
     // Makes the current values the originals and clears every mark (after a committed update).
     void resetupdate();
 
@@ -238,7 +251,10 @@ protected:
     Row new_row() const;
 
     bool write_delete(const Row& r, QString& err);
-    bool write_update(const Row& r, QString& err);
+    bool write_update(const Row& r, int row, QString& err);
+    bool row_stored(const Row& r, bool& stored);
+    QString same_value(const ColumnDef& c) const;
+    QString row_name(const Row& r) const;
     bool write_inserts(const std::vector<const Row*>& rows, QString& err);
     bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const;
     void fail(const QString& text) const;
@@ -253,6 +269,10 @@ protected:
     std::vector<SortKey> sort_;
     DataStoreListener* listener_ = nullptr;
     int cells_read_ = 0;
+    // The columns that the last retrieve read, by index (empty before the first): only those have
+    // a value read that an update can compare with.
+    std::vector<bool> read_;
+    std::optional<StaleRow> stale_;
 };
 
 }  // namespace orv
