@@ -492,6 +492,21 @@ bool Transaction::select_once(const QString& sql, const QVariantList& params, st
     return ok;
 }
 
+bool Transaction::select_for_update(const QString& table, const QString& sql, const QVariantList& params,
+                                    std::vector<QVariantList>& rows) {
+    if (!connected()) {
+        record_error(QStringLiteral("not connected"));
+        return false;
+    }
+    if (db().driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        // The locks last until the transaction ends: it must not end with the read.
+        dirty_ = true;
+        return select(sql + QStringLiteral(" FOR UPDATE"), params, rows);
+    }
+    // A write that changes nothing takes SQLite's write lock all the same.
+    return execute(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table)) && select(sql, params, rows);
+}
+
 void Transaction::record_ok(long rows) {
     sqlcode = 0;
     sqlnrows = rows;

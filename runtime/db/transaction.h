@@ -120,6 +120,13 @@ public:
     [[nodiscard]] bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
                 QSqlRecord* shape = nullptr);
 
+    // A query of rows of `table` that this transaction goes on to change: it runs inside the
+    // transaction and leaves it open, and no other connection can change what it read until the
+    // transaction ends (PostgreSQL locks the rows read; SQLite takes the database's write lock
+    // before reading, which lets no other connection write). `sql` is a plain SELECT.
+    [[nodiscard]] bool select_for_update(const QString& table, const QString& sql, const QVariantList& params,
+                                         std::vector<QVariantList>& rows);
+
     // The underlying connection (for the data stores of the runtime layer).
     QSqlDatabase db() const;
 

@@ -197,10 +197,12 @@ public:
     // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
     // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
     // retried with the same changes.
-    // An UPDATE finds its row by the key and by the values read of the columns it changes (a null
-    // read as IS NULL), so a row that another connection changed in those columns, or deleted, since
-    // it was read is not overwritten: the update fails and stale_row() says which row. A DELETE finds
-    // its row by the key alone, and a row that is gone already counts as deleted.
+    // Before its UPDATEs it reads the rows to update again by key, holding them against other
+    // connections until the transaction ends, and compares the columns each UPDATE changes with the
+    // values read (a null read matches a null only): a row that another connection changed in those
+    // columns, or deleted, since it was read is not overwritten; the update fails and stale_row()
+    // says which row. UPDATEs find their rows by key, as DELETEs do; a row to delete that is gone
+    // already counts as deleted.
     [[nodiscard]] int update(bool accept = true, bool reset_flags = true);
     // The row that made the last update fail because another connection had changed or deleted it
     // since it was read; empty after any other outcome.
@@ -251,9 +253,14 @@ protected:
     Row new_row() const;
 
     bool write_delete(const Row& r, QString& err);
+    bool write_deletes(QString& err);
+    bool key_columns(std::vector<size_t>& keys, QString& err) const;
+    QString key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows, QVariantList& params) const;
     bool write_update(const Row& r, int row, QString& err);
-    bool row_stored(const Row& r, bool& stored);
-    QString same_value(const ColumnDef& c) const;
+    bool check_rows(QString& err);
+    bool compared(const Row& r, size_t i) const;
+    // Records that row r (number `row`) was changed or deleted by another connection; false.
+    bool stale(const Row& r, int row, bool deleted);
     QString row_name(const Row& r) const;
     bool write_inserts(const std::vector<const Row*>& rows, QString& err);
     bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const;

@@ -302,6 +302,64 @@ TEST_P(DataStoreDb, AfterARowWasFoundDeletedDeletingItStoresTheRest) {
     EXPECT_EQ(stored(), QStringList({"一班/初二/s1/1"}));
 }
 
+// Rows to delete and rows to update are found many to a statement: rows of one set, rows of
+// several sets, and more rows than one statement takes. Every row is found by its own key (a class
+// of the same name in another set is left alone), and a row another connection changed is found
+// among them.
+TEST_P(DataStoreDb, ManyRowsAreDeletedAndCheckedByTheirOwnKeys) {
+    const struct {
+        const char* what;
+        int rows;
+        int sets;
+    } cases[] = {{"one row", 1, 1}, {"one set", 30, 1}, {"three sets", 30, 3}, {"more than a statement takes", 1200, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES ('班0', '初一', '其他', -1)"));
+        for (int i = 0; i < c.rows; ++i)
+            ASSERT_TRUE(sqlca.execute("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES (?, ?, ?, ?)",
+                                      {QStringLiteral("班%1").arg(i / c.sets), QStringLiteral("初一"), QStringLiteral("s%1").arg(i % c.sets), i}));
+        ASSERT_TRUE(sqlca.commit());
+        DataStore ds(classes());
+        ASSERT_EQ(ds.retrieve(), c.rows + 1);
+        ds.setsort("hanghao a");
+        ds.sort();
+        ASSERT_EQ(ds.getitemstring(1, "term"), "其他");
+        // Of the sets' rows (2 ..), every odd one deleted, every even one changed.
+        for (int row = c.rows + 1; row >= 2; --row) {
+            if (row % 2) ASSERT_EQ(ds.deleterow(row), 1);
+            else ds.setitem(row, "grade_name", "初二");
+        }
+        ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+        ASSERT_TRUE(sqlca.commit());
+        const int kept = (c.rows + 1) / 2;
+        std::vector<QVariantList> rows;
+        ASSERT_TRUE(sqlca.select("SELECT term, grade_name, COUNT(*) FROM data_class GROUP BY term, grade_name ORDER BY term", {}, rows));
+        int changed = 0;
+        for (const QVariantList& r : rows) {
+            if (r[0].toString() == QStringLiteral("其他")) {
+                EXPECT_EQ(r[1].toString(), "初一");
+                EXPECT_EQ(r[2].toInt(), 1);
+            } else {
+                EXPECT_EQ(r[1].toString(), "初二");
+                changed += r[2].toInt();
+            }
+        }
+        EXPECT_EQ(changed, kept);
+
+        // The last row changed by another connection: found, wherever it stands.
+        for (int row = 2; row <= ds.rowcount(); ++row) ds.setitem(row, "grade_name", "初三");
+        ASSERT_TRUE(sqlca.execute("UPDATE data_class SET grade_name = '高一' WHERE class_name = ? AND term = ?",
+                                  {ds.getitemstring(ds.rowcount(), "class_name"), ds.getitemstring(ds.rowcount(), "term")}));
+        ASSERT_TRUE(sqlca.commit());
+        EXPECT_EQ(ds.update(), -1);
+        ASSERT_TRUE(ds.stale_row());
+        EXPECT_EQ(ds.stale_row()->row, ds.rowcount());
+        EXPECT_FALSE(ds.stale_row()->deleted);
+        ASSERT_TRUE(sqlca.rollback());
+    }
+}
+
 // A row of a definition without a name column is named by its key values; a date-time read
 // compares equal to what is stored, however it was written.
 TEST_P(DataStoreDb, ARowWithoutANameIsNamedByItsKeysAndDateTimesCompareAsStored) {
