@@ -123,7 +123,8 @@ public:
     // A query of rows of `table` that this transaction goes on to change: it runs inside the
     // transaction and leaves it open, and no other connection can change what it read until the
     // transaction ends (PostgreSQL locks the rows read; SQLite takes the database's write lock
-    // before reading, which lets no other connection write). `sql` is a plain SELECT.
+    // before reading, which lets no other connection write). `sql` is a plain SELECT of `table`,
+    // whose name comes from a grid definition, never from a value.
     [[nodiscard]] bool select_for_update(const QString& table, const QString& sql, const QVariantList& params,
                                          std::vector<QVariantList>& rows);
 
