@@ -1,10 +1,13 @@
 #include "app/application.h"
 
+#include "app/failure_reason.h"
+
 #include "schema/window_names.h"
 #include "core/edition.h"
 #include "runtime/startup/settings.h"
 #include "runtime/startup/startup.h"
 #include "runtime/db/transaction.h"
+#include "runtime/text/strings.h"
 #include "runtime/ui/window.h"
 #include "schema/schema.h"
 
@@ -28,7 +31,10 @@ DbSettings default_settings() {
 QString connect_failure_reason(const QString& data_source, const QString& driver_text) {
     const auto has = [&](const char* s) { return driver_text.contains(QLatin1String(s), Qt::CaseInsensitive); };
     QString lead;
-    if (has("Data source name not found"))
+    // A server that takes no more connections names the connection in its text too.
+    if (classify_failure(driver_text) == DbFailure::TooManyConnections)
+        lead = QStringLiteral("数据源“%1”的数据库服务器的连接数已满,请稍后再试,或请管理员提高服务器允许的连接数。");
+    else if (has("Data source name not found"))
         lead = QStringLiteral("ODBC 中没有数据源“%1”(查看 odbc.ini,或运行 scripts/initdb 建立本机数据库)。");
     else if (has("Can't open lib") || has("file not found"))
         lead = QStringLiteral("数据源“%1”的 ODBC 驱动程序无法加载(查看 odbc.ini 中的 Driver)。");
@@ -41,10 +47,9 @@ QString connect_failure_reason(const QString& data_source, const QString& driver
     else if (has("unable to open database") || has("permission denied"))
         lead = QStringLiteral("数据源“%1”的数据库文件无法打开(查看文件的路径和权限)。");
     else
-        lead = QStringLiteral("数据源“%1”无法连接。");
-    lead = lead.arg(data_source);
-    const QString driver = driver_text.trimmed();
-    return driver.isEmpty() ? lead : lead + QLatin1Char('\n') + driver;
+        lead = QStringLiteral("数据源“%1”无法连接,数据库给出的原因已写入程序日志(orvane.db)。");
+    // The driver's own text is in the log (the transaction object wrote it there), not in the message.
+    return lead.arg(elided(data_source));
 }
 
 void log_connect_failure(const QString& reason) {
@@ -76,28 +81,34 @@ bool connect_database() {
 }
 
 bool check_schema(const QString& data_source) {
-    QStringList missing;
+    QStringList missing, lacking;
     QString error;
-    if (!missing_tables(sqlca, missing, &error)) {
+    if (!missing_tables(sqlca, missing, &error) || !missing_columns(sqlca, lacking, &error)) {
         qCWarning(lcStart).noquote() << "cannot read the database's list of tables:" << error;
-        messagebox_because(QStringLiteral("警告"), QStringLiteral("无法读取数据库中的数据表。"), error);
+        messagebox_because(QStringLiteral("警告"), QStringLiteral("无法读取数据库中的数据表。"), failure_reason(sqlca, error));
         return false;
     }
-    if (missing.isEmpty()) return true;
+    if (missing.isEmpty() && lacking.isEmpty()) return true;
     const int total = static_cast<int>(schema_tables().size());
+    const QString source = elided(data_source);
     QString text;
     if (missing.size() == total)
-        text = QStringLiteral("数据源“%1”中没有Orvane的数据表。\n请先运行 scripts/initdb 建立数据表,再启动本程序。").arg(data_source);
-    else
+        text = QStringLiteral("数据源“%1”中没有Orvane的数据表。\n请先运行 scripts/initdb 建立数据表,再启动本程序。").arg(source);
+    else if (!missing.isEmpty())
         text = QStringLiteral("数据源“%1”缺少%2个Orvane的数据表。\n请运行 scripts/initdb 补建缺少的数据表。")
-                   .arg(data_source)
+                   .arg(source)
                    .arg(missing.size());
-    qCWarning(lcStart).noquote() << QStringLiteral("the data source \"%1\" lacks %2 of the %3 tables: %4")
+    else
+        text = QStringLiteral("数据源“%1”的数据表缺少%2个列。\n请运行 scripts/initdb 补建缺少的列。").arg(source).arg(lacking.size());
+    qCWarning(lcStart).noquote() << QStringLiteral("the data source \"%1\" lacks %2 of the %3 tables and %4 columns: %5")
                                         .arg(data_source)
                                         .arg(missing.size())
                                         .arg(total)
-                                        .arg(missing.join(QStringLiteral(", ")));
-    messagebox_because(QStringLiteral("警告"), text, missing.size() == total ? QString() : missing.join(QStringLiteral(", ")));
+                                        .arg(lacking.size())
+                                        .arg((missing + lacking).join(QStringLiteral(", ")));
+    // The reason names what is missing: the tables, else the columns.
+    const QStringList named = missing.isEmpty() ? lacking : missing;
+    messagebox_because(QStringLiteral("警告"), text, missing.size() == total ? QString() : named.join(QStringLiteral(", ")));
     return false;
 }
 

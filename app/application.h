@@ -34,8 +34,9 @@ bool connect_database();
 inline constexpr const char* kReadOnlyAtStartText =
     "数据库目前只能读取,不能写入:修改的数据暂时无法保存。数据库可以写入后,再保存即可。";
 
-// The reason a connect failed, in the user's words, for the driver's text (which follows it on a
-// line of its own). The data source is named; the password never appears.
+// The reason a connect failed, in the user's words, for the driver's text (which the transaction
+// object has written to the database log; it is not repeated here). The data source is named; the
+// password never appears.
 QString connect_failure_reason(const QString& data_source, const QString& driver_text);
 // Writes the reason of a failed connect to the log.
 void log_connect_failure(const QString& reason);
@@ -57,8 +58,9 @@ bool connect_transaction(Tr& tr, const QString& data_source, const QString& why_
     return false;
 }
 
-// After a successful connect: when the database lacks tables of the schema, says so under "警告",
-// naming the data source and scripts/initdb. True when every table is there.
+// After a successful connect: when the database lacks tables of the schema, or its tables lack
+// columns, says so under "警告", naming the data source and scripts/initdb. True when every table
+// and column is there.
 bool check_schema(const QString& data_source);
 
 // The open event of the application object: screen check, connection, frame window.

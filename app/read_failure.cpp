@@ -1,5 +1,7 @@
 #include "app/read_failure.h"
 
+#include "app/failure_reason.h"
+#include "runtime/db/transaction.h"
 #include "runtime/ui/prompter.h"
 #include "runtime/ui/window.h"
 
@@ -8,7 +10,8 @@ namespace orv {
 void report_read_failure() {
     // A window that could not read while opening reads again when it is opened again.
     note_failed_read();
-    messagebox(QStringLiteral("警告"), kReadFailedText, Icon::Exclamation);
+    const QString text = sqlca.last_failure();
+    messagebox_because(QStringLiteral("警告"), kReadFailedText, failure_reason(sqlca, text));
 }
 
 bool retrieve_or_report(DataStore& ds, const Criteria& where) {

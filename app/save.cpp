@@ -1,5 +1,7 @@
 #include "app/save.h"
 
+#include "app/failure_reason.h"
+
 #include "runtime/grid/datawindow.h"
 #include "runtime/db/dblog.h"
 #include "runtime/ui/prompter.h"
@@ -11,31 +13,20 @@ namespace {
 
 int pending(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount(); }
 
-SaveResult fail(Transaction& tr) {
-    qCWarning(lcDb).noquote() << "save failed:" << tr.sqlerrtext;
-    messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), save_failure_reason(tr.sqlerrtext));
+// Reports a failed save: its work is rolled back first (nothing stays locked while the user reads
+// the message, and the reason may need to read the catalog), then the message says why. `failed`
+// is the store whose update failed, if one did.
+SaveResult fail(Transaction& tr, const DataStore* failed) {
+    const QString text = tr.sqlerrtext;
+    qCWarning(lcDb).noquote() << "save failed:" << text;
     tr.rollback();
+    const std::optional<DataStore::StaleRow> stale = failed ? failed->stale_row() : std::nullopt;
+    const QString reason = stale ? changed_row_reason(stale->name, stale->deleted) : failure_reason(tr, text);
+    messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), reason);
     return SaveResult::Failed;
 }
 
 }  // namespace
-
-QString save_failure_reason(const QString& text) {
-    switch (classify_failure(text)) {
-    case DbFailure::Duplicate: return QStringLiteral("名称重复:要保存的名称已经存在。");
-    case DbFailure::ReadOnly: return QStringLiteral("数据库是只读的,不能写入。");
-    case DbFailure::Locked: return QStringLiteral("数据库正被另一个程序使用,请稍后再试。");
-    case DbFailure::DiskFull: return QStringLiteral("磁盘已满,数据库无法写入。");
-    case DbFailure::ConnectionLost: return QStringLiteral("与数据库的连接已断开,也无法重新连接,请稍后再试。");
-    case DbFailure::MissingValue: return QStringLiteral("有必须填写的内容是空的。");
-    case DbFailure::Constraint: return QStringLiteral("要保存的数据不符合数据表的规定。");
-    case DbFailure::Conflict: return QStringLiteral("另一个用户同时保存了这些数据,请稍后再试。");
-    case DbFailure::None:
-    case DbFailure::Other: break;
-    }
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QStringLiteral("数据库没有说明原因。") : QStringLiteral("数据库报告:") + t;
-}
 
 bool save_transaction(Transaction& tr, const std::function<bool()>& attempt) {
     if (attempt()) return true;
@@ -73,18 +64,24 @@ SaveResult save_all(const std::vector<DataStore*>& stores, const std::function<b
     for (const DataStore* ds : stores) {
         if (&ds->transobject() != &tr) {
             tr.sqlerrtext = QStringLiteral("the stores of one save use different transaction objects");
-            return fail(tr);
+            return fail(tr, nullptr);
         }
     }
     // Marks stay until the commit has succeeded: a failed commit has stored nothing either, and the
     // next save (or the second try) sends the same changes again.
+    const DataStore* failed = nullptr;
     const auto attempt = [&] {
-        for (DataStore* ds : stores)
-            if (pending(*ds) > 0 && ds->update(true, false) <= 0) return false;
+        failed = nullptr;
+        for (DataStore* ds : stores) {
+            if (pending(*ds) > 0 && ds->update(true, false) <= 0) {
+                failed = ds;
+                return false;
+            }
+        }
         if (also && !also()) return false;
         return tr.commit();
     };
-    if (!save_transaction(tr, attempt)) return fail(tr);
+    if (!save_transaction(tr, attempt)) return fail(tr, failed);
     for (DataStore* ds : stores) ds->resetupdate();
     return SaveResult::Saved;
 }

@@ -1,9 +1,11 @@
 // The save helpers that every grid window uses: write the pending changes of one or several grids
 // and data stores as ONE committed transaction on their transaction object, or report the failure
-// ("发生错误,造成数据无法储存" under "警告"), roll back and keep every row and mark as it was, so that
-// the next save sends the same changes again. The database's own error text goes to the database
-// log. They tell the caller what happened, so that a step, close or switch that saves first goes on
-// only when the save stored its rows or there was nothing to store.
+// ("发生错误,造成数据无法储存" under "警告", with its reason in the user's words), roll back and keep
+// every row and mark as it was, so that the next save sends the same changes again. The database's
+// own error text goes to the database log. They tell the caller what happened, so that a step,
+// close or switch that saves first goes on only when the save stored its rows or there was nothing
+// to store. A row that another user changed or deleted since it was read stops the save, named in
+// the reason (see DataStore::update).
 #pragma once
 
 #include <QString>
@@ -46,17 +48,12 @@ SaveResult save_datastore(DataStore& ds_using);
 // Runs `attempt` (the writes of one transaction and its commit); when it fails for a cause that can
 // have passed (a lost connection, a database that could only be read, another connection's save of
 // the same rows at the same time), rolls back, connects again where the connection is the cause
-// and runs the whole transaction once more. True when one of the two runs succeeded; the caller
-// rolls back and reports otherwise.
+// and runs the whole transaction once more. A row found changed or deleted by another user is no
+// such cause: it stays so. True when one of the two runs succeeded; the caller rolls back and
+// reports otherwise.
 bool save_transaction(Transaction& tr, const std::function<bool()>& attempt);
 
-// The message shown when a save fails.
+// The message shown when a save fails; its reason comes from app/failure_reason.h.
 inline constexpr const char* kSaveFailedText = "发生错误,造成数据无法储存";
-
-// The reason shown under that message, for the database's error text: a short reason in the
-// user's words for every cause the program tells apart (a name that exists already, a required
-// value left empty, a read-only database, a full disk, a database that another program holds, a
-// lost connection, another user's save at the same time), the database's own text otherwise.
-QString save_failure_reason(const QString& database_text);
 
 }  // namespace orv

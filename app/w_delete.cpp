@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/failure_reason.h"
 #include "app/read_failure.h"
 #include "app/save.h"
 #include "runtime/grid/datastore.h"
@@ -96,8 +97,9 @@ void w_delete::delete_set() {
 
 bool w_delete::write_deletion() {
     const auto refuse = [] {
-        messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), save_failure_reason(sqlca.sqlerrtext));
+        const QString text = sqlca.sqlerrtext;
         sqlca.rollback();
+        messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), failure_reason(sqlca, text));
         return false;
     };
     // Collect the set's rows of every per-set table, compared with the name as a value.

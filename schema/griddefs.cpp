@@ -77,6 +77,9 @@ GridDef make(const QString& name, const QString& table, const QStringList& keys)
     g.name = name;
     g.table = table;
     g.keys = keys;
+    // The first key is the name of the room, class, teacher, subject, set or exam: the others say
+    // which set the row belongs to.
+    g.name_column = keys.value(0);
     return g;
 }
 

@@ -18,12 +18,28 @@ std::vector<TableDdl> parse_tables(const QString& text) {
         if (!line.trimmed().startsWith(QLatin1String("--"))) kept.append(line);
     static const QRegularExpression create(QStringLiteral("^CREATE TABLE\\s+([a-z_][a-z0-9_]*)\\s*\\("),
                                            QRegularExpression::CaseInsensitiveOption);
+    // One column a line: its name, then its type; the primary key on a line of its own.
+    static const QRegularExpression column(QStringLiteral("^\\s*([a-z_][a-z0-9_]*)\\s+([a-z]+(?:\\(\\d+\\))?)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression key(QStringLiteral("^\\s*PRIMARY\\s+KEY\\s*\\(([^)]*)\\)"),
+                                        QRegularExpression::CaseInsensitiveOption);
     for (const QString& part : kept.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
         const QString sql = part.trimmed();
         if (sql.isEmpty()) continue;
         const QRegularExpressionMatch m = create.match(sql);
         Q_ASSERT_X(m.hasMatch(), "schema_tables", "a schema file holds only CREATE TABLE statements");
-        if (m.hasMatch()) out.push_back({m.captured(1).toLower(), sql});
+        if (!m.hasMatch()) continue;
+        TableDdl table{m.captured(1).toLower(), sql, {}};
+        QStringList keys;
+        for (const QString& line : sql.split(QLatin1Char('\n')).mid(1)) {
+            if (const QRegularExpressionMatch k = key.match(line); k.hasMatch()) {
+                for (const QString& name : k.captured(1).split(QLatin1Char(','))) keys << name.trimmed().toLower();
+            } else if (const QRegularExpressionMatch c = column.match(line); c.hasMatch()) {
+                table.columns.push_back({c.captured(1).toLower(), c.captured(2).toLower(), false});
+            }
+        }
+        for (ColumnDdl& c : table.columns) c.key = keys.contains(c.name);
+        out.push_back(std::move(table));
     }
     return out;
 }
@@ -86,30 +102,90 @@ bool missing_tables(Transaction& t, QStringList& missing, QString* error, Schema
     return true;
 }
 
+bool database_columns(Transaction& t, std::map<QString, QStringList>& columns, QString* error) {
+    columns.clear();
+    if (!t.connected()) {
+        if (error) *error = QStringLiteral("not connected");
+        return false;
+    }
+    QSqlDatabase d = t.db();
+    const bool postgres = d.driver() && d.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    // PostgreSQL: the schema this connection works in. SQLite: every table of the main database.
+    const QString sql = postgres ? QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                                  "WHERE table_schema = current_schema()")
+                                 : QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                                  "WHERE m.type = 'table'");
+    std::vector<QVariantList> rows;
+    if (!t.select(sql, {}, rows)) {
+        if (error) *error = t.sqlerrtext;
+        return false;
+    }
+    for (const QVariantList& r : rows) columns[r.value(0).toString().toLower()].append(r.value(1).toString().toLower());
+    return true;
+}
+
+bool missing_columns(Transaction& t, QStringList& missing, QString* error, SchemaKind kind) {
+    missing.clear();
+    std::map<QString, QStringList> present;
+    if (!database_columns(t, present, error)) return false;
+    for (const TableDdl& table : schema_tables(kind)) {
+        const auto it = present.find(table.name);
+        if (it == present.end()) continue;
+        for (const ColumnDdl& c : table.columns)
+            if (!it->second.contains(c.name)) missing.append(table.name + QLatin1Char('.') + c.name);
+    }
+    return true;
+}
+
+QStringList tables_lacking(Transaction& t, const QString& column, SchemaKind kind) {
+    QStringList missing;
+    if (!missing_columns(t, missing, nullptr, kind)) return {};
+    QStringList tables;
+    const QString suffix = QLatin1Char('.') + column.toLower();
+    for (const QString& m : missing)
+        if (m.endsWith(suffix)) tables.append(m.left(m.size() - suffix.size()));
+    return tables;
+}
+
 SchemaResult create_missing_tables(Transaction& t, SchemaKind kind) {
     SchemaResult r;
-    // Which tables the connection sees comes from the database's catalog: nothing is probed, so
-    // nothing fails and no driver reports an error for a table that is not there yet.
-    QStringList missing;
-    if (!missing_tables(t, missing, &r.error, kind)) return r;
-    for (const TableDdl& table : schema_tables(kind))
-        if (!missing.contains(table.name)) r.present.append(table.name);
-    for (const TableDdl& table : schema_tables(kind)) {
-        if (!missing.contains(table.name)) continue;
-        if (!t.execute(table.sql)) {
-            r.error = QStringLiteral("creating table %1: %2").arg(table.name, t.sqlerrtext);
-            t.rollback();
-            r.created.clear();
-            return r;
-        }
-        r.created.append(table.name);
-    }
-    if (!t.commit()) {
-        r.error = t.sqlerrtext;
+    // Which tables and columns the connection sees comes from the database's catalog: nothing is
+    // probed, so nothing fails and no driver reports an error for a table that is not there yet.
+    QStringList missing, lacking;
+    if (!missing_tables(t, missing, &r.error, kind) || !missing_columns(t, lacking, &r.error, kind)) return r;
+    const auto give_up = [&](const QString& error) {
+        r.error = error;
         t.rollback();
         r.created.clear();
+        r.added.clear();
         return r;
+    };
+    for (const TableDdl& table : schema_tables(kind)) {
+        if (missing.contains(table.name)) {
+            if (!t.execute(table.sql)) return give_up(QStringLiteral("creating table %1: %2").arg(table.name, t.sqlerrtext));
+            r.created.append(table.name);
+            continue;
+        }
+        r.present.append(table.name);
+        // A table without a column of its key is not the schema's table: it keeps its shape.
+        QStringList add, keyless;
+        for (const ColumnDdl& c : table.columns) {
+            const QString name = table.name + QLatin1Char('.') + c.name;
+            if (lacking.contains(name)) (c.key ? keyless : add).append(name);
+        }
+        if (!keyless.isEmpty()) {
+            r.keyless += keyless;
+            continue;
+        }
+        for (const ColumnDdl& c : table.columns) {
+            const QString name = table.name + QLatin1Char('.') + c.name;
+            if (!add.contains(name)) continue;
+            if (!t.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.name, c.name, c.type)))
+                return give_up(QStringLiteral("adding column %1: %2").arg(name, t.sqlerrtext));
+            r.added.append(name);
+        }
     }
+    if (!t.commit()) return give_up(t.sqlerrtext);
     r.ok = true;
     return r;
 }

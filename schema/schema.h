@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "core/edition.h"
@@ -22,9 +23,16 @@ enum class SchemaKind { Program, Library };
 // The schema of the edition this code is compiled for.
 inline constexpr SchemaKind kOwnSchema = kLibraryEdition ? SchemaKind::Library : SchemaKind::Program;
 
+struct ColumnDdl {
+    QString name;  // column name, lower case
+    QString type;  // its type as written: "varchar(30)", "integer", "timestamp"
+    bool key = false;  // part of the primary key
+};
+
 struct TableDdl {
     QString name;  // table name, lower case
     QString sql;   // its CREATE TABLE statement, without the closing ';'
+    std::vector<ColumnDdl> columns;  // in the statement's order
 };
 
 // Every table of the schema, in the order of tables.sql.
@@ -33,7 +41,11 @@ const std::vector<TableDdl>& schema_tables(SchemaKind kind = kOwnSchema);
 struct SchemaResult {
     bool ok = false;
     QStringList created;  // tables this call created
-    QStringList present;  // tables that were there already and were left alone
+    QStringList present;  // tables that were there already
+    QStringList added;    // columns this call added to tables that were there, as "table.column"
+    // Key columns that tables which were there lack, as "table.column": a key column cannot be
+    // added to a table that may hold rows, so such a table is left as it is.
+    QStringList keyless;
     QString error;        // what failed, when ok is false
 };
 
@@ -44,9 +56,21 @@ bool database_tables(Transaction& t, QStringList& names, QString* error = nullpt
 // The schema's tables that the connection's database lacks, in the order of the file.
 bool missing_tables(Transaction& t, QStringList& missing, QString* error = nullptr, SchemaKind kind = kOwnSchema);
 
+// The columns (lower case) of every table the connection's database holds, by table name (lower
+// case), read from its catalog. False (with error) when the catalog cannot be read.
+bool database_columns(Transaction& t, std::map<QString, QStringList>& columns, QString* error = nullptr);
+// The schema's columns that tables the database holds lack, as "table.column", in the order of the
+// file (tables the database lacks altogether are not counted here).
+bool missing_columns(Transaction& t, QStringList& missing, QString* error = nullptr, SchemaKind kind = kOwnSchema);
+// The schema's tables that define `column` and that the database holds without it; empty when
+// there are none or the catalog cannot be read.
+QStringList tables_lacking(Transaction& t, const QString& column, SchemaKind kind = kOwnSchema);
+
 // Creates, in one transaction on t, every table of the schema that the connection does not see
-// yet; a table that exists is not touched, whatever its columns. Commits on success, rolls back on
-// failure. t must be connected with AutoCommit off.
+// yet, and adds to the tables it sees the columns of the schema they lack; nothing else of an
+// existing table is touched, and a table that lacks a key column is left as it is (see
+// SchemaResult::keyless). Commits on success, rolls back on failure. t must be connected with
+// AutoCommit off.
 SchemaResult create_missing_tables(Transaction& t, SchemaKind kind = kOwnSchema);
 
 }  // namespace orv

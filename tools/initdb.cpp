@@ -1,5 +1,7 @@
-// initdb: creates the tables of the Orvane schema that the configured data source lacks. Tables
-// that exist are left exactly as they are, so running it again changes nothing. The connection
+// initdb: creates the tables of the Orvane schema that the configured data source lacks, and adds
+// to the tables it has the columns of the schema they lack. Nothing else of an existing table is
+// touched (a table without a column of its key is left as it is and named), so running it again
+// changes nothing. The connection
 // comes from the settings file in the data folder (created with the defaults when missing); the
 // password is never printed. With --library it creates the library edition's schema instead (the
 // tables of schema/tables_library.sql in place of the program's tables of the same name).
@@ -53,15 +55,27 @@ int main(int argc, char** argv) {
         err << "initdb: " << r.error << Qt::endl;
         return 1;
     }
-    if (r.created.isEmpty()) {
+    if (r.created.isEmpty() && r.added.isEmpty()) {
         out << "initdb: all " << r.present.size() << " tables present in \"" << settings.data_source
             << "\"; nothing changed" << Qt::endl;
     } else {
-        out << "initdb: created " << r.created.size() << " tables in \"" << settings.data_source
-            << "\": " << r.created.join(QStringLiteral(", ")) << Qt::endl;
-        if (!r.present.isEmpty())
-            out << "initdb: left alone " << r.present.size() << " existing tables: "
-                << r.present.join(QStringLiteral(", ")) << Qt::endl;
+        if (!r.created.isEmpty()) {
+            out << "initdb: created " << r.created.size() << " tables in \"" << settings.data_source
+                << "\": " << r.created.join(QStringLiteral(", ")) << Qt::endl;
+            if (!r.present.isEmpty())
+                out << "initdb: left alone " << r.present.size() << " existing tables: "
+                    << r.present.join(QStringLiteral(", ")) << Qt::endl;
+        }
+        if (!r.added.isEmpty())
+            out << "initdb: added " << r.added.size() << " missing columns in \"" << settings.data_source
+                << "\": " << r.added.join(QStringLiteral(", ")) << Qt::endl;
+    }
+    if (!r.keyless.isEmpty()) {
+        // Not mended: the program cannot use these tables until they are renamed or dropped.
+        err << "initdb: tables without a column of their key, left as they are (rename or drop them, then run "
+               "initdb again to create them anew): "
+            << r.keyless.join(QStringLiteral(", ")) << Qt::endl;
+        return 1;
     }
     return 0;
 }

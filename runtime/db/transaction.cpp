@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,6 +37,9 @@ bool has_control_char(const QString& s) {
 DbFailure classify_failure(const QString& text) {
     if (text.trimmed().isEmpty()) return DbFailure::Other;
     // The texts of SQLite's and psqlODBC's drivers (and of the ODBC driver manager) for each cause.
+    // A server that takes no more connections says so in a text that also names the connection.
+    if (contains_any(text, {"too many connections", "too many clients", "remaining connection slots are reserved"}))
+        return DbFailure::TooManyConnections;
     if (contains_any(text, {"not connected", "connection dead", "server closed the connection", "no connection to the server",
                             "terminating connection", "could not send", "could not receive", "connection to server",
                             "communication link failure", "connection is closed", "connection has been lost",
@@ -49,14 +53,49 @@ DbFailure classify_failure(const QString& text) {
         return DbFailure::Conflict;
     if (contains_any(text, {"database is locked", "database table is locked", "lock timeout", "could not obtain lock"}))
         return DbFailure::Locked;
+    const MissingName missing = missing_name(text);
+    if (!missing.column.isEmpty()) return DbFailure::MissingColumn;
+    if (!missing.table.isEmpty()) return DbFailure::MissingTable;
     if (contains_any(text, {"UNIQUE constraint failed", "duplicate key", "unique constraint", "not unique"}))
         return DbFailure::Duplicate;
     if (contains_any(text, {"NOT NULL constraint failed", "violates not-null constraint", "may not be NULL"}))
         return DbFailure::MissingValue;
+    if (contains_any(text, {"invalid input syntax", "datatype mismatch", "invalid character value for cast",
+                            "but expression is of type"}))
+        return DbFailure::WrongType;
+    if (contains_any(text, {"out of range", "value too long", "string or blob too big", "numeric field overflow",
+                            "integer overflow", "string data, right truncated"}))
+        return DbFailure::OutOfRange;
     if (contains_any(text, {"constraint failed", "violates check constraint", "violates foreign key constraint",
-                            "value too long", "constraint violation"}))
+                            "constraint violation"}))
         return DbFailure::Constraint;
     return DbFailure::Other;
+}
+
+MissingName missing_name(const QString& text) {
+    // SQLite: "no such table: t", "no such column: c", "table t has no column named c" (a name
+    // may come qualified, "main.t"). PostgreSQL: 'relation "t" does not exist', 'column "c" does
+    // not exist', 'column "c" of relation "t" does not exist', "column t.c does not exist".
+    static const QRegularExpression sqlite_table(QStringLiteral("no such table: *([A-Za-z0-9_.]+)"));
+    static const QRegularExpression sqlite_column(QStringLiteral("no such column: *([A-Za-z0-9_.]+)"));
+    static const QRegularExpression sqlite_insert(QStringLiteral("table ([A-Za-z0-9_.]+) has no column named ([A-Za-z0-9_]+)"));
+    static const QRegularExpression pg_column(
+        QStringLiteral("column \"?([A-Za-z0-9_.]+)\"?(?: of relation \"([^\"]+)\")? does not exist"));
+    static const QRegularExpression pg_table(QStringLiteral("relation \"([^\"]+)\" does not exist"));
+    const auto last_part = [](const QString& name) { return name.section(QLatin1Char('.'), -1).toLower(); };
+    MissingName m;
+    QRegularExpressionMatch hit;
+    if ((hit = sqlite_insert.match(text)).hasMatch()) {
+        m.table = last_part(hit.captured(1));
+        m.column = hit.captured(2).toLower();
+    } else if ((hit = sqlite_column.match(text)).hasMatch() || (hit = pg_column.match(text)).hasMatch()) {
+        // "t.c" names the column c of the table (or alias) t: only the column is sure.
+        m.column = last_part(hit.captured(1));
+        m.table = last_part(hit.captured(2));
+    } else if ((hit = sqlite_table.match(text)).hasMatch() || (hit = pg_table.match(text)).hasMatch()) {
+        m.table = last_part(hit.captured(1));
+    }
+    return m;
 }
 
 Transaction::Transaction()
@@ -453,10 +492,39 @@ bool Transaction::select_once(const QString& sql, const QVariantList& params, st
     return ok;
 }
 
+bool Transaction::select_for_update(const QString& table, const QString& sql, const QVariantList& params,
+                                    std::vector<QVariantList>& rows) {
+    if (!connected()) {
+        record_error(QStringLiteral("not connected"));
+        return false;
+    }
+    if (db().driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        // The locks last until the transaction ends: it must not end with the read.
+        dirty_ = true;
+        return select(sql + QStringLiteral(" FOR UPDATE"), params, rows);
+    }
+    // A write that changes nothing takes SQLite's write lock all the same.
+    return execute(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table)) && select(sql, params, rows);
+}
+
 void Transaction::record_ok(long rows) {
     sqlcode = 0;
     sqlnrows = rows;
     sqlerrtext.clear();
+    known_failure_ = DbFailure::None;
+}
+
+DbFailure Transaction::failure() const {
+    if (sqlcode != -1) return DbFailure::None;
+    // The recorded cause holds while the text is the one recorded with it.
+    if (known_failure_ != DbFailure::None && sqlerrtext == known_text_) return known_failure_;
+    return classify_failure(sqlerrtext);
+}
+
+void Transaction::record_failure(DbFailure why, const QString& text) {
+    record_error(text);
+    known_failure_ = why;
+    known_text_ = sqlerrtext;
 }
 
 QString Transaction::masked(const QString& text) const {
@@ -467,10 +535,12 @@ QString Transaction::masked(const QString& text) const {
 }
 
 void Transaction::record_error(const QString& text) {
+    known_failure_ = DbFailure::None;
     sqlcode = -1;
     sqlnrows = 0;
     const QString t = masked(text.isEmpty() ? QStringLiteral("database error") : text);
     sqlerrtext = t;
+    last_failure_ = t;
     qCWarning(lcDb).noquote() << t;
 }
 

@@ -27,8 +27,24 @@ enum class DbFailure {
     MissingValue,    // a column that must hold a value was left empty
     Constraint,      // another rule of the tables refused the row
     Conflict,        // another connection's transaction changed the same rows at the same time
+    TooManyConnections,  // the server takes no more connections (for it, the database or the user)
+    MissingTable,    // a table the statement names is not in the database
+    MissingColumn,   // a column the statement names is not in its table
+    WrongType,       // a value that cannot be read as its column's type
+    OutOfRange,      // a number too large for its column, or a text too long for it
+    RowChanged,      // a row to update that another connection changed or deleted since it was read
+                     // (told by the data store, never read from a driver's text)
 };
 DbFailure classify_failure(const QString& driver_text);
+
+// The table or column that a driver's text says is missing, as the text writes it (lower case):
+// `table` for a missing table; `column` for a missing column, with `table` too when the text says
+// which table lacks it. Empty when the text names none.
+struct MissingName {
+    QString table;
+    QString column;
+};
+MissingName missing_name(const QString& driver_text);
 
 class Transaction {
 public:
@@ -75,8 +91,14 @@ public:
     bool dropped() const { return dropped_; }
     // Whether the database reached at the last connect() could only be opened for reading.
     bool read_only() const { return read_only_; }
-    // Why the last operation failed (None after a success).
-    DbFailure failure() const { return sqlcode == -1 ? classify_failure(sqlerrtext) : DbFailure::None; }
+    // Why the last operation failed (None after a success): the cause a caller recorded with
+    // record_failure, else the one the error text tells.
+    DbFailure failure() const;
+    // Records a failure whose cause the caller knows (the text goes to the database log).
+    void record_failure(DbFailure why, const QString& text);
+    // The error text of the most recent failure, kept through the operations that succeed after it
+    // (a roll-back, further reads): what a report of that failure gives as its reason.
+    const QString& last_failure() const { return last_failure_; }
     // Ends the transaction when nothing in it changed anything, so that a read made outside
     // select() (the driver's catalog) leaves no lock behind either.
     void end_read();
@@ -98,6 +120,14 @@ public:
     [[nodiscard]] bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
                 QSqlRecord* shape = nullptr);
 
+    // A query of rows of `table` that this transaction goes on to change: it runs inside the
+    // transaction and leaves it open, and no other connection can change what it read until the
+    // transaction ends (PostgreSQL locks the rows read; SQLite takes the database's write lock
+    // before reading, which lets no other connection write). `sql` is a plain SELECT of `table`,
+    // whose name comes from a grid definition, never from a value.
+    [[nodiscard]] bool select_for_update(const QString& table, const QString& sql, const QVariantList& params,
+                                         std::vector<QVariantList>& rows);
+
     // The underlying connection (for the data stores of the runtime layer).
     QSqlDatabase db() const;
 
@@ -111,6 +141,9 @@ private:
     void record_ok(long rows);
     void record_error(const QString& text);
     bool dirty_ = false;  // a statement that may have changed something ran in this transaction
+    DbFailure known_failure_ = DbFailure::None;  // the cause record_failure was told, with its text
+    QString known_text_;
+    QString last_failure_;
     bool read_only_ = false;
     bool dropped_ = true;  // not connected, or disconnected on purpose: no statement connects again
     bool begin_if_manual();

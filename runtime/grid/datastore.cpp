@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace orv {
 
@@ -77,6 +78,33 @@ QVariant bind_value(ColType type, const QVariant& v) {
         return QVariant(static_cast<qlonglong>(n));
     }
     return v;
+}
+
+// A value as the driver read it, as a cell of a column of the type holds it.
+QVariant stored_value(ColType type, QVariant&& value) {
+    // Text read as text (or nothing) is what the column holds already.
+    if (type == ColType::Text && (!value.isValid() || (value.metaType() == QMetaType::fromType<QString>() &&
+                                                       !static_cast<const QString*>(value.constData())->isNull())))
+        return std::move(value);
+    bool conv = false;
+    QVariant v = to_column_type(type, value, &conv);
+    // A value of another type than declared (a loose SQLite column) is kept as text.
+    if (!conv && type != ColType::Text) v = to_column_type(ColType::Text, value, nullptr);
+    return v;
+}
+
+// Whether a value as the driver read it is the value a cell holds (a null only a null).
+bool same_value(ColType type, const QVariant& read, const QVariant& cell) {
+    // Text read as text: most cells, compared as they are (a null text is a null, not "").
+    if (type == ColType::Text && read.metaType() == QMetaType::fromType<QString>() &&
+        cell.metaType() == QMetaType::fromType<QString>()) {
+        const QString& a = *static_cast<const QString*>(read.constData());
+        const QString& b = *static_cast<const QString*>(cell.constData());
+        if (!a.isNull() && !b.isNull()) return a == b;
+    }
+    const QVariant value = stored_value(type, QVariant(read));
+    if (value.isValid() != cell.isValid()) return false;
+    return !value.isValid() || compare_values(type, value, cell) == 0;
 }
 
 // A null of a column's type, for binding.
@@ -212,6 +240,8 @@ void DataStore::setdataobject(const GridDef& def) {
     filter_ = Criteria();
     sort_.clear();
     cells_read_ = 0;
+    read_.clear();
+    stale_.reset();
     notify_reset_end();
 }
 
@@ -266,10 +296,7 @@ DataStore::Row DataStore::new_row() const {
     return r;
 }
 
-void DataStore::fail(const QString& text) const {
-    tr_->sqlcode = -1;
-    tr_->sqlerrtext = text;
-}
+void DataStore::fail(const QString& text) const { tr_->record_failure(DbFailure::Other, text); }
 
 // ---------------------------------------------------------------- retrieve, reset
 
@@ -330,6 +357,8 @@ int DataStore::retrieve(const Criteria& where) {
     filtered_.clear();
     deleted_.clear();
     primary_.reserve(out.size());
+    read_.assign(def_.columns.size(), false);
+    for (const size_t i : read) read_[i] = true;
     // The initial values, worked out once: what is not read keeps them, the cells past those read
     // hold nothing.
     Row blank = new_row();
@@ -340,19 +369,7 @@ int DataStore::retrieve(const Criteria& where) {
         r.changed = blank.changed;
         for (size_t k = 0; k < read.size() && k < static_cast<size_t>(values.size()); ++k) {
             const size_t i = read[k];
-            QVariant& value = values[static_cast<qsizetype>(k)];
-            // Text read as text (or nothing) is what the column holds already.
-            if (def_.columns[i].type == ColType::Text &&
-                (!value.isValid() || (value.metaType() == QMetaType::fromType<QString>() &&
-                                      !static_cast<const QString*>(value.constData())->isNull()))) {
-                r.cur[i] = std::move(value);
-                continue;
-            }
-            bool conv = false;
-            QVariant v = to_column_type(def_.columns[i].type, value, &conv);
-            // A value of another type than declared (a loose SQLite column) is kept as text.
-            if (!conv && def_.columns[i].type != ColType::Text) v = to_column_type(ColType::Text, value, nullptr);
-            r.cur[i] = v;
+            r.cur[i] = stored_value(def_.columns[i].type, std::move(values[static_cast<qsizetype>(k)]));
         }
         r.orig = r.cur;
         r.status = RowStatus::NotModified;
@@ -648,7 +665,92 @@ bool DataStore::write_delete(const Row& r, QString& err) {
     return tr_->execute(sql, params);
 }
 
-bool DataStore::write_update(const Row& r, QString& err) {
+namespace {
+// Parameters of one statement at most: the limit of older SQLite libraries, and more made
+// psqlODBC's saves slower rather than faster.
+constexpr size_t kMaxParameters = 999;
+}  // namespace
+
+bool DataStore::key_columns(std::vector<size_t>& keys, QString& err) const {
+    keys.clear();
+    if (def_.keys.isEmpty()) {
+        err = QStringLiteral("definition %1 has no key columns").arg(def_.name);
+        return false;
+    }
+    for (const QString& key : def_.keys) {
+        const int col = column_no(key);
+        if (col == 0) {
+            err = QStringLiteral("key %1 is no column of %2").arg(key, def_.name);
+            return false;
+        }
+        keys.push_back(static_cast<size_t>(col - 1));
+    }
+    return true;
+}
+
+// The condition that a row's key is the original key of one of `rows` (none of them null), and
+// its parameters. A key column that holds one value in all of them (a set's name) is compared with
+// it once; the others are listed: "term = ? AND class_name IN (?, ?)", or
+// "(a, b) IN (VALUES (?, ?), (?, ?))" when several differ.
+QString DataStore::key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows,
+                                 QVariantList& params) const {
+    QStringList conds, listed;
+    std::vector<size_t> varying;
+    for (const size_t i : keys) {
+        const QVariant& first = rows.front()->orig[i];
+        const bool one_value = std::all_of(rows.begin(), rows.end(), [&](const Row* r) {
+            return compare_values(def_.columns[i].type, r->orig[i], first) == 0;
+        });
+        if (one_value) {
+            conds << def_.columns[i].column() + QStringLiteral(" = ?");
+            params << bind_value(def_.columns[i].type, first);
+        } else {
+            varying.push_back(i);
+            listed << def_.columns[i].column();
+        }
+    }
+    if (!varying.empty()) {
+        const QString one = varying.size() == 1 ? QStringLiteral("?")
+                                                : QLatin1Char('(') + QStringList(listed.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                                      QLatin1Char(')');
+        const QString list = QStringList(static_cast<qsizetype>(rows.size()), one).join(QStringLiteral(", "));
+        conds << (varying.size() == 1 ? listed.front() + QStringLiteral(" IN (") + list + QLatin1Char(')')
+                                      : QLatin1Char('(') + listed.join(QStringLiteral(", ")) + QStringLiteral(") IN (VALUES ") + list +
+                                            QLatin1Char(')'));
+        for (const Row* r : rows)
+            for (const size_t i : varying) params << bind_value(def_.columns[i].type, r->orig[i]);
+    }
+    return conds.join(QStringLiteral(" AND "));
+}
+
+// The rows of the delete buffer, many to a statement. A row that is already gone is what the
+// delete wanted.
+bool DataStore::write_deletes(QString& err) {
+    if (deleted_.empty()) return true;
+    std::vector<size_t> keys;
+    if (!key_columns(keys, err)) return false;
+    std::vector<const Row*> batch;
+    for (const Row& r : deleted_) {
+        // IN finds no null: a row read with a null key goes by a statement of its own.
+        const bool null_key = std::any_of(keys.begin(), keys.end(), [&](size_t i) { return !r.orig[i].isValid(); });
+        if (null_key) {
+            if (!write_delete(r, err)) return false;
+        } else {
+            batch.push_back(&r);
+        }
+    }
+    const size_t per_statement = std::max<size_t>(1, kMaxParameters / keys.size());
+    for (size_t at = 0; at < batch.size(); at += per_statement) {
+        const std::vector<const Row*> chunk(batch.begin() + static_cast<std::ptrdiff_t>(at),
+                                            batch.begin() + static_cast<std::ptrdiff_t>(std::min(at + per_statement, batch.size())));
+        QVariantList params;
+        const QString where = key_condition(keys, chunk, params);
+        if (!tr_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(def_.table, where), params)) return false;
+    }
+    return true;
+}
+
+bool DataStore::write_update(const Row& r, int row, QString& err) {
     QStringList sets;
     QVariantList params;
     for (size_t i = 0; i < def_.columns.size(); ++i) {
@@ -665,22 +767,127 @@ bool DataStore::write_update(const Row& r, QString& err) {
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(def_.table, sets.join(QStringLiteral(", ")));
     if (!key_where(r, sql, params, err)) return false;
     if (!tr_->execute(sql, params)) return false;
-    if (tr_->sqlnrows == 0) {
-        // The stored row is no longer there: reporting success would lose the change.
-        err = QStringLiteral("row to update not found in %1").arg(def_.table);
-        return false;
+    // check_rows found the row as read and holds it against other connections: a row not found
+    // now went in a way it could not see, and reporting the change stored would lose it.
+    if (tr_->sqlnrows == 0) return stale(r, row, true);
+    return true;
+}
+
+// Whether an update of r compares column i with the value read: a column it changes (a key
+// column is found by its value read anyway), when the read gave it a value.
+bool DataStore::compared(const Row& r, size_t i) const {
+    return r.changed[i] && def_.columns[i].updatable && !def_.keys.contains(def_.columns[i].name) &&
+           (read_.empty() || read_[i]);
+}
+
+bool DataStore::stale(const Row& r, int row, bool deleted) {
+    stale_ = StaleRow{row, row_name(r), deleted};
+    tr_->record_failure(DbFailure::RowChanged,
+                        QStringLiteral("the row \"%1\" of %2 was %3 by another connection since it was read")
+                            .arg(stale_->name, def_.table, deleted ? QStringLiteral("deleted") : QStringLiteral("changed")));
+    return false;
+}
+
+// Every row to update is still stored as it was read in the columns its UPDATE changes: the rows
+// are read again by key in one statement (a few, for very many rows) that also holds them against
+// other connections until the transaction ends, and compared here. One read for all rows keeps a
+// save of many rows about as quick as without the check; a condition of its own in every UPDATE
+// would make the database plan every statement at length. A null read matches a null only.
+bool DataStore::check_rows(QString& err) {
+    std::vector<size_t> rows;
+    std::vector<bool> wanted(def_.columns.size(), false);
+    for (size_t n = 0; n < primary_.size(); ++n) {
+        const Row& r = primary_[n];
+        if (r.status != RowStatus::DataModified) continue;
+        bool writes = false;  // write_update sends an UPDATE
+        for (size_t i = 0; i < def_.columns.size() && !writes; ++i) writes = r.changed[i] && def_.columns[i].updatable;
+        // IN finds no null: a row read with a null key is found by its UPDATE alone.
+        const bool null_key = std::any_of(def_.keys.begin(), def_.keys.end(), [&](const QString& key) {
+            const int col = def_.column_no(key);
+            return col > 0 && !r.orig[static_cast<size_t>(col - 1)].isValid();
+        });
+        if (!writes || null_key) continue;
+        rows.push_back(n);
+        for (size_t i = 0; i < def_.columns.size(); ++i)
+            if (compared(primary_[n], i)) wanted[i] = true;
+    }
+    if (rows.empty()) return true;
+    // The columns read: the keys, then the compared columns.
+    std::vector<size_t> keys, columns;
+    if (!key_columns(keys, err)) return false;
+    QStringList names;
+    for (const size_t i : keys) names << def_.columns[i].column();
+    for (size_t i = 0; i < def_.columns.size(); ++i)
+        if (wanted[i]) {
+            columns.push_back(i);
+            names << def_.columns[i].column();
+        }
+    const auto key_of = [&](const auto& value_of) {
+        std::vector<QString> k;
+        k.reserve(keys.size());
+        for (size_t j = 0; j < keys.size(); ++j) k.push_back(value_text(def_.columns[keys[j]].type, value_of(j)));
+        return k;
+    };
+    // The rows as read (keys first, then the compared columns), and where each key is among them.
+    std::vector<QVariantList> stored;
+    std::map<std::vector<QString>, size_t> by_key;
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(names.join(QStringLiteral(", ")), def_.table);
+    const size_t per_statement = std::max<size_t>(1, kMaxParameters / keys.size());
+    for (size_t at = 0; at < rows.size(); at += per_statement) {
+        std::vector<const Row*> chunk;
+        for (size_t k = at; k < std::min(at + per_statement, rows.size()); ++k) chunk.push_back(&primary_[rows[k]]);
+        QVariantList params;
+        const QString where = key_condition(keys, chunk, params);
+        std::vector<QVariantList> found;
+        if (!tr_->select_for_update(def_.table, select + where, params, found)) return false;
+        for (QVariantList& values : found) {
+            if (static_cast<size_t>(values.size()) != keys.size() + columns.size()) continue;
+            for (size_t j = 0; j < keys.size(); ++j)
+                values[static_cast<qsizetype>(j)] = stored_value(def_.columns[keys[j]].type, std::move(values[static_cast<qsizetype>(j)]));
+            by_key.emplace(key_of([&](size_t j) { return values[static_cast<qsizetype>(j)]; }), stored.size());
+            stored.push_back(std::move(values));
+        }
+    }
+    for (const size_t n : rows) {
+        const Row& r = primary_[n];
+        const auto it = by_key.find(key_of([&](size_t j) { return r.orig[keys[j]]; }));
+        if (it == by_key.end()) return stale(r, static_cast<int>(n) + 1, true);
+        const QVariantList& values = stored[it->second];
+        for (size_t j = 0; j < columns.size(); ++j) {
+            const size_t i = columns[j];
+            if (!compared(r, i)) continue;
+            const QVariant& read = values[static_cast<qsizetype>(keys.size() + j)];
+            if (!same_value(def_.columns[i].type, read, r.orig[i])) return stale(r, static_cast<int>(n) + 1, false);
+        }
     }
     return true;
+}
+
+// The row as a message names it: its name as shown, else the name it was read with, else its key
+// values.
+QString DataStore::row_name(const Row& r) const {
+    const int name_col = def_.name_column.isEmpty() ? 0 : def_.column_no(def_.name_column);
+    if (name_col > 0) {
+        const size_t i = static_cast<size_t>(name_col - 1);
+        for (const QVariant* v : {&r.cur[i], &r.orig[i]}) {
+            const QString text = value_text(def_.columns[i].type, *v);
+            if (!text.trimmed().isEmpty()) return text;
+        }
+    }
+    QStringList keys;
+    for (const QString& key : def_.keys) {
+        const int col = def_.column_no(key);
+        if (col > 0) keys << value_text(def_.columns[static_cast<size_t>(col - 1)].type, r.orig[static_cast<size_t>(col - 1)]);
+    }
+    return keys.join(QStringLiteral(" / "));
 }
 
 bool DataStore::write_inserts(const std::vector<const Row*>& rows, QString& err) {
     // Several rows to a statement: a driver that prepares a statement anew at every run (SQLite's
     // does) then parses a hundred-column INSERT once for many rows. Nulls are bound too, typed as
     // their column, so that all full batches of a store are one statement text, prepared once by
-    // the transaction. A statement takes at most 999 parameters: the limit of older SQLite
-    // libraries, and more made psqlODBC's saves slower rather than faster.
+    // the transaction. A statement takes at most kMaxParameters parameters.
     constexpr size_t kMaxRowsPerStatement = 64;
-    constexpr size_t kMaxParameters = 999;
     if (rows.empty()) return true;
     QStringList cols;
     std::vector<size_t> written;
@@ -715,6 +922,7 @@ bool DataStore::write_inserts(const std::vector<const Row*>& rows, QString& err)
 }
 
 int DataStore::update(bool accept, bool reset_flags) {
+    stale_.reset();
     if (accept && accepttext() != 1) return -1;
     const bool anything = !deleted_.empty() || modifiedcount() > 0;
     if (!anything) return 1;
@@ -726,10 +934,9 @@ int DataStore::update(bool accept, bool reset_flags) {
     }
     QString err;
     bool ok = true;
-    for (const Row& r : deleted_)
-        if (!(ok = write_delete(r, err))) break;
+    ok = write_deletes(err) && check_rows(err);
     for (size_t i = 0; ok && i < primary_.size(); ++i)
-        if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], err);
+        if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], static_cast<int>(i) + 1, err);
     if (ok) {
         std::vector<const Row*> inserts;
         for (const Row& r : primary_)

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -197,7 +198,21 @@ public:
     // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
     // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
     // retried with the same changes.
+    // Before its UPDATEs it reads the rows to update again by key, holding them against other
+    // connections until the transaction ends, and compares the columns each UPDATE changes with the
+    // values read (a null read matches a null only): a row that another connection changed in those
+    // columns, or deleted, since it was read is not overwritten; the update fails and stale_row()
+    // says which row. UPDATEs find their rows by key, as DELETEs do; a row to delete that is gone
+    // already counts as deleted.
     [[nodiscard]] int update(bool accept = true, bool reset_flags = true);
+    // The row that made the last update fail because another connection had changed or deleted it
+    // since it was read; empty after any other outcome.
+    struct StaleRow {
+        int row = 0;       // in the primary buffer
+        QString name;      // the row's name (the definition's name column), else its key values
+        bool deleted = false;  // gone, rather than changed
+    };
+    const std::optional<StaleRow>& stale_row() const { return stale_; }
     // Makes the current values the originals and clears every mark (after a committed update).
     void resetupdate();
 
@@ -239,7 +254,15 @@ protected:
     Row new_row() const;
 
     bool write_delete(const Row& r, QString& err);
-    bool write_update(const Row& r, QString& err);
+    bool write_deletes(QString& err);
+    bool key_columns(std::vector<size_t>& keys, QString& err) const;
+    QString key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows, QVariantList& params) const;
+    bool write_update(const Row& r, int row, QString& err);
+    bool check_rows(QString& err);
+    bool compared(const Row& r, size_t i) const;
+    // Records that row r (number `row`) was changed or deleted by another connection; false.
+    bool stale(const Row& r, int row, bool deleted);
+    QString row_name(const Row& r) const;
     bool write_inserts(const std::vector<const Row*>& rows, QString& err);
     bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const;
     void fail(const QString& text) const;
@@ -254,6 +277,10 @@ protected:
     std::vector<SortKey> sort_;
     DataStoreListener* listener_ = nullptr;
     int cells_read_ = 0;
+    // The columns that the last retrieve read, by index (empty before the first): only those have
+    // a value read that an update can compare with.
+    std::vector<bool> read_;
+    std::optional<StaleRow> stale_;
 };
 
 }  // namespace orv

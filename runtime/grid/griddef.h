@@ -46,6 +46,9 @@ struct GridDef {
     QString table;                   // e.g. "biao_name"; empty for an external (not stored) definition
     std::vector<ColumnDef> columns;  // in order: column number i is columns[i-1]
     QStringList keys;                // names (as the windows use them) of the key columns
+    // The column that names a row to the user (a room's, class's or teacher's name), used when a
+    // message speaks of one row; empty: the row's key values name it.
+    QString name_column;
     bool updatable = true;
     // A grid shows every line of its cells: a row whose shown cells hold line feeds is as much
     // taller than a row of one line as its extra lines need (off: every row is one height).

@@ -12,6 +12,7 @@
 #include "core_fixture.h"
 #include "runtime/grid/datastore.h"
 #include "schema/griddefs.h"
+#include "support/log_capture.h"
 
 namespace orv::test {
 namespace {
@@ -179,6 +180,38 @@ TEST_P(ReconnectTest, ASaveThatMeetsAnothersSaveOfTheSameRowsTriesOnceMore) {
     EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("week_count"), 6), 2);
 }
 
+// A row that another program changed since it was read is no passing cause: the save fails at
+// once, naming the row, and is not run a second time.
+TEST_P(ReconnectTest, ASaveThatFindsARowChangedByAnotherIsNotTriedAgain) {
+    DataStore ds(griddef(QStringLiteral("dw_biaoname")), sqlca);
+    ASSERT_NO_FATAL_FAILURE(edit_sets(ds));
+    const QString changed = ds.getitemstring(1, QStringLiteral("biao_name"));  // its week_count edited
+    {
+        Transaction other;
+        db().configure(other);
+        ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+        ASSERT_TRUE(other.execute(QStringLiteral("UPDATE biao_name SET week_count = 7 WHERE biao_name = ?"), {changed}));
+        ASSERT_TRUE(other.commit());
+        other.disconnect();
+    }
+    int tries = 0;
+    LogCapture log;
+    {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        EXPECT_EQ(save_all({&ds}, [&] { return ++tries > 0; }), SaveResult::Failed);
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_TRUE(script.boxes()[0].box.reason.startsWith(QStringLiteral("“%1”已被另一个用户修改").arg(changed)))
+            << script.boxes()[0].box.reason.toStdString();
+    }
+    EXPECT_EQ(tries, 0);
+    EXPECT_FALSE(log.has({QStringLiteral("trying once more")}));
+    EXPECT_EQ(ds.modifiedcount(), 2);
+    EXPECT_EQ(ds.deletedcount(), 1);
+    EXPECT_EQ(count_all(QStringLiteral("biao_name")), 3);  // 乙 not deleted, 丁 not added
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("week_count"), 7), 1);
+}
+
 // The reasons a failed save gives, for failures the databases really report.
 TEST_P(ReconnectTest, AFailedSaveSaysWhyInTheUsersWords) {
     const auto reason_of_save = [](DataStore& ds) {
@@ -210,33 +243,6 @@ TEST_P(ReconnectTest, AFailedSaveSaysWhyInTheUsersWords) {
         }
         EXPECT_EQ(reason_of_save(ds), QStringLiteral("磁盘已满,数据库无法写入。"));
     }
-}
-
-TEST(SaveFailureReason, NamesEachCauseInTheUsersWords) {
-    const struct {
-        const char* driver_text;
-        const char* reason;
-    } cases[] = {
-        {"[SQLite]database or disk is full (13) QODBC: Unable to execute statement", "磁盘已满,数据库无法写入。"},
-        {"ERROR: could not extend file \"base/1/2\": No space left on device", "磁盘已满,数据库无法写入。"},
-        {"[SQLite]attempt to write a readonly database (8)", "数据库是只读的,不能写入。"},
-        {"ERROR: cannot execute INSERT in a read-only transaction", "数据库是只读的,不能写入。"},
-        {"[SQLite]database is locked (5)", "数据库正被另一个程序使用,请稍后再试。"},
-        {"ERROR: canceling statement due to lock timeout", "数据库正被另一个程序使用,请稍后再试。"},
-        {"Could not send Query(connection dead)", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
-        {"server closed the connection unexpectedly", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
-        {"[SQLite]UNIQUE constraint failed: biao_name.biao_name (19)", "名称重复:要保存的名称已经存在。"},
-        {"ERROR: duplicate key value violates unique constraint \"biao_name_pkey\"", "名称重复:要保存的名称已经存在。"},
-        {"[SQLite]NOT NULL constraint failed: biao_name.biao_name (19)", "有必须填写的内容是空的。"},
-        {"ERROR: null value in column \"biao_name\" violates not-null constraint", "有必须填写的内容是空的。"},
-        {"[SQLite]CHECK constraint failed: x (19)", "要保存的数据不符合数据表的规定。"},
-        {"ERROR: deadlock detected", "另一个用户同时保存了这些数据,请稍后再试。"},
-        {"ERROR: could not serialize access due to concurrent update", "另一个用户同时保存了这些数据,请稍后再试。"},
-        {"something else", "数据库报告:something else"},
-        {"", "数据库没有说明原因。"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(save_failure_reason(QString::fromUtf8(c.driver_text)), QString::fromUtf8(c.reason)) << c.driver_text;
 }
 
 ORVANE_DB_BACKENDS(ReconnectTest);

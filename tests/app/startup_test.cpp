@@ -76,10 +76,10 @@ TEST(Connection, FailurePaths) {
         EXPECT_EQ(connect_transaction(tr, QStringLiteral("tessera")), c.goes_on);
         EXPECT_EQ(tr.connects, 1);  // never a second attempt
         if (!c.connect_ok) {
-            // The driver's text comes under the message, after the reason in the user's words.
+            // The reason in the user's words; the driver's text is in the log, not under the message.
             const QString reason = script.boxes().at(0).box.reason;
             EXPECT_TRUE(reason.contains(QStringLiteral("数据源“tessera”无法连接"))) << reason.toStdString();
-            EXPECT_TRUE(reason.endsWith(tr.sqlerrtext)) << reason.toStdString();
+            EXPECT_FALSE(reason.contains(tr.sqlerrtext)) << reason.toStdString();
         }
         EXPECT_EQ(tr.disconnects, c.connect_ok ? 0 : 1);
         EXPECT_EQ(tr.rollbacks, c.rollbacks);
@@ -221,8 +221,8 @@ TEST_P(StartupTest, FailedConnectSaysWhy) {
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing_file).absolutePath()));
 }
 
-// A database without the program's tables, or with some missing, is named at start, with the
-// command that creates them; the frame opens all the same.
+// A database without the program's tables, or with some tables or columns missing, is named at
+// start, with the command that creates them; the frame opens all the same.
 TEST_P(StartupTest, DatabaseWithoutTablesSaysSoAndNamesInitdb) {
     write_settings(db().dsn(), db().password());
     env().screen = QSize(1024, 768);
@@ -230,6 +230,15 @@ TEST_P(StartupTest, DatabaseWithoutTablesSaysSoAndNamesInitdb) {
         Script script;
         application_open();  // every table there: no box
         EXPECT_TRUE(sqlca.connected());
+    }
+    close_all_windows();
+    exec(QStringLiteral("ALTER TABLE class_room DROP COLUMN subject"));
+    {
+        Script script;
+        script.expect_box(QStringLiteral("警告"),
+                          QStringLiteral("数据源“%1”的数据表缺少1个列。\n请运行 scripts/initdb 补建缺少的列。").arg(db().dsn()));
+        application_open();
+        EXPECT_EQ(script.boxes().at(0).box.reason, QStringLiteral("class_room.subject"));
     }
     close_all_windows();
     exec(QStringLiteral("DROP TABLE teacher_subject"));

@@ -1,9 +1,14 @@
 // The special rooms "功能室管理": one list for every set, shown with or without a set and left alone
 // by a set switch; the count after add and delete; the room-name check; stores that leave untouched
 // new rows out, refuse a room without a name and renumber the rest; "关闭" ends the current set.
+// Rooms that another copy of the program changed or deleted after the window read them, and a table
+// or column that went missing after start.
+#include "app/read_failure.h"
 #include "basedata/w_classroom.h"
 #include "entry_fixture.h"
 #include "support/text_fit.h"
+#include "schema/schema.h"
+#include "support/log_capture.h"
 
 namespace orv::test {
 namespace {
@@ -244,6 +249,131 @@ TEST_P(RoomList, EveryHeadingShowsWholeInTheGrid) {
     w->dw_1->settext(QStringLiteral("物理化学生物综合实验室"));
     ASSERT_EQ(w->dw_1->accepttext(), 1);
     EXPECT_TRUE(clipped_columns(*w->dw_1, false).isEmpty()) << clipped_columns(*w->dw_1, false).join(QLatin1Char('\n')).toStdString();
+}
+
+// Another copy of the program deletes or changes a room after this window read the list: the
+// save names the room and says what the other user did, stores nothing of the save, and leaves
+// every edit on screen. Taking the deleted room out lets the rest be stored.
+TEST_P(RoomList, ARoomAnotherUserDeletedOrChangedStopsTheSaveAndIsNamed) {
+    struct Case {
+        const char* what;
+        const char* other;  // the other copy's statement, committed after the window read the rooms
+        bool deleted;
+        QString reason;
+        QStringList limits_stored;  // limit_count of the stored rooms in row order afterwards
+    };
+    const Case cases[] = {
+        {"deleted", "DELETE FROM class_room WHERE name = '机房'", true,
+         QStringLiteral("“机房”已被另一个用户删除(在本窗口读取之后),本次没有保存任何数据。"
+                        "可以在本窗口删除这一行,再保存其余的修改。"),
+         {"1", "3"}},
+        {"changed", "UPDATE class_room SET limit_count = 5 WHERE name = '机房'", false,
+         QStringLiteral("“机房”已被另一个用户修改(在本窗口读取之后),为了不覆盖对方的修改,本次没有保存任何数据。"
+                        "请关闭窗口再重新打开,看过对方的修改后再改。"),
+         {"1", "5", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close_all_windows();
+        exec(QStringLiteral("DELETE FROM class_room"));
+        seed_room(QStringLiteral("机房"), 2, 2);
+        seed_room(QStringLiteral("实验室"), 1, 1);
+        seed_room(QStringLiteral("音乐室"), 3, 3);
+        w_classroom* w = open_rooms();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(column(*w->dw_1, kRoom), QStringList({"实验室", "机房", "音乐室"}));
+        {
+            Transaction other;
+            db().configure(other);
+            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+            ASSERT_TRUE(other.execute(QString::fromUtf8(c.other))) << other.sqlerrtext.toStdString();
+            ASSERT_TRUE(other.commit());
+            other.disconnect();
+        }
+        w->dw_1->setitem(2, QStringLiteral("limit_count"), 4);
+        w->dw_1->setitem(1, QStringLiteral("subject"), QStringLiteral("物理"));
+        {
+            Script script;
+            script.expect_box(kWarn, kSaveFailed);
+            click(w, "cb_4");
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].box.reason, c.reason);
+        }
+        EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("limit_count"), {}, {}), c.limits_stored);
+        EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("subject"), {}, {}),
+                  QStringList(c.limits_stored.size(), QStringLiteral("<null>")));
+        // The edits are still there, marked, for the user to see.
+        EXPECT_EQ(w->dw_1->getitemnumber(2, QStringLiteral("limit_count")), 4);
+        EXPECT_EQ(w->dw_1->getitemstring(1, QStringLiteral("subject")), QStringLiteral("物理"));
+        EXPECT_EQ(w->dw_1->modifiedcount(), 2);
+        if (!c.deleted) continue;  // a changed room: the user opens the list again to see the change
+        // The deleted room taken out: the rest is stored, and renumbered.
+        w->dw_1->setrow(2);
+        click(w, "cb_3");
+        click(w, "cb_4");  // no message now
+        EXPECT_EQ(rooms_stored(), QStringList({"实验室", "音乐室"}));
+        EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("subject"), {}, {}), QStringList({"物理", "<null>"}));
+        EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("hanghao"), {}, {}), QStringList({"1", "2"}));
+        EXPECT_EQ(w->dw_1->modifiedcount() + w->dw_1->deletedcount(), 0);
+    }
+}
+
+// A table or a column that went missing after start: the window's read and its save name it, with
+// scripts/initdb as the way out, and the driver's own text is in the log only. What initdb does
+// (create the table, add the column) mends it.
+TEST_P(RoomList, AMissingTableOrColumnIsNamedWithInitdbByTheReadAndTheSave) {
+    const QString initdb = QStringLiteral("请运行 scripts/initdb 补建缺少的数据表和列。");
+    struct Case {
+        const char* what;
+        const char* drop;
+        QString reason;
+        QStringList driver_words;  // in the driver's text, in the log
+    };
+    const bool sqlite = GetParam() == Backend::SQLite;
+    const Case cases[] = {
+        {"table", "DROP TABLE class_room", QStringLiteral("数据表 class_room 不存在。") + initdb,
+         {QStringLiteral("class_room"), sqlite ? QStringLiteral("no such table") : QStringLiteral("does not exist")}},
+        {"column", "ALTER TABLE class_room DROP COLUMN subject", QStringLiteral("数据表 class_room 缺少列 subject。") + initdb,
+         {QStringLiteral("subject"), sqlite ? QStringLiteral("no such column") : QStringLiteral("does not exist")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close_all_windows();
+        w_classroom* w = open_rooms();
+        ASSERT_NE(w, nullptr);
+        exec(QString::fromUtf8(c.drop));
+        w->dw_1->setitem(1, QStringLiteral("subject"), QStringLiteral("物理"));
+        {
+            LogCapture log;
+            Script script;
+            script.expect_box(kWarn, kSaveFailed);
+            click(w, "cb_4");
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].box.reason, c.reason);
+            EXPECT_TRUE(log.has(c.driver_words)) << log.messages().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(w->dw_1->modifiedcount(), 1);
+        close_all_windows();
+        {
+            LogCapture log;
+            Script script;
+            script.expect_box(kWarn, kReadFailedText);
+            w = open_rooms();
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].box.reason, c.reason);
+            EXPECT_TRUE(log.has(c.driver_words)) << log.messages().join(QLatin1Char('\n')).toStdString();
+        }
+        close_all_windows();
+        const SchemaResult mended = create_missing_tables(sqlca);
+        ASSERT_TRUE(mended.ok) << mended.error.toStdString();
+        if (QLatin1String(c.what) == QLatin1String("table")) {
+            const QStringList rooms = {QStringLiteral("实验室"), QStringLiteral("机房"), QStringLiteral("音乐室")};
+            for (int i = 0; i < rooms.size(); ++i) seed_room(rooms[i], 1, i + 1);
+        }
+        w = open_rooms();  // no message now
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->dw_1->rowcount(), 3);
+    }
 }
 
 ORVANE_DB_BACKENDS(RoomList);

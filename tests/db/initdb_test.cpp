@@ -144,6 +144,30 @@ TEST_P(InitdbTest, CreatesTheProgramOrTheLibrarySchema) {
     }
 }
 
+// A column missing from a table is added and said; a table without a column of its key is named
+// as one initdb cannot mend, and the run fails.
+TEST_P(InitdbTest, AddsMissingColumnsAndNamesATableWithoutItsKey) {
+    ASSERT_EQ(run_initdb().exit_code, 0);
+    Transaction t;
+    db_->configure(t);
+    ASSERT_TRUE(t.connect()) << t.sqlerrtext.toStdString();
+    ASSERT_TRUE(t.execute(QStringLiteral("ALTER TABLE class_room DROP COLUMN subject")));
+    ASSERT_TRUE(t.commit());
+    const ToolRun added = run_initdb();
+    EXPECT_EQ(added.exit_code, 0) << added.output.toStdString();
+    EXPECT_TRUE(added.output.contains(QStringLiteral("added 1 missing columns"))) << added.output.toStdString();
+    EXPECT_TRUE(added.output.contains(QStringLiteral("class_room.subject"))) << added.output.toStdString();
+    EXPECT_TRUE(run_initdb().output.contains(QStringLiteral("nothing changed")));
+
+    ASSERT_TRUE(t.execute(QStringLiteral("DROP TABLE kaoshi_name")));
+    ASSERT_TRUE(t.execute(QStringLiteral("CREATE TABLE kaoshi_name (max_student integer)")));
+    ASSERT_TRUE(t.commit());
+    t.disconnect();
+    const ToolRun keyless = run_initdb();
+    EXPECT_EQ(keyless.exit_code, 1) << keyless.output.toStdString();
+    EXPECT_TRUE(keyless.output.contains(QStringLiteral("kaoshi_name.kaoshi_name"))) << keyless.output.toStdString();
+}
+
 TEST_P(InitdbTest, UnknownArgumentIsRefusedAndNothingIsCreated) {
     const ToolRun r = run_initdb({QStringLiteral("--libary")});
     EXPECT_EQ(r.exit_code, 2);
@@ -191,12 +215,15 @@ TEST(Initdb, CreatesTheSettingsFileForItsOwnerOnlyWhenMissing) {
     EXPECT_TRUE(text.contains(QStringLiteral("user=dba")));
 }
 
-// In-process: tables that exist are not touched, whatever their shape; only the missing are made.
+// In-process: tables that exist keep their rows and gain only the schema's columns they lack; a
+// table without a column of its key is not the schema's and is left as it is; the missing tables
+// are made.
 class CreateMissingTablesTest : public test::DbTest {};
 
 TEST_P(CreateMissingTablesTest, LeavesExistingTablesAloneAndCreatesTheRest) {
-    // The fixture applied the whole schema; start again from a database that has two tables only:
-    // one of a different shape than the schema's, and one of the schema's own with a row.
+    // The fixture applied the whole schema; start again from a database that has three tables only:
+    // one of a different shape than the schema's, one of the schema's own with a row, and one that
+    // lacks a column (as an older copy of the schema would).
     for (const QString& table : kAllTables) ASSERT_TRUE(sqlca.execute(QStringLiteral("DROP TABLE %1").arg(table)));
     ASSERT_TRUE(sqlca.execute(QStringLiteral("CREATE TABLE subject_new (legacy integer)")));
     ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO subject_new (legacy) VALUES (?)"), {7}));
@@ -207,14 +234,24 @@ TEST_P(CreateMissingTablesTest, LeavesExistingTablesAloneAndCreatesTheRest) {
     }
     ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO kaoshi_name (kaoshi_name, max_student, hanghao) VALUES (?, ?, ?)"),
                               {QStringLiteral("101室"), 30, 1}));
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("CREATE TABLE class_room (name varchar(20) NOT NULL, hanghao integer, PRIMARY KEY (name))")));
+    ASSERT_TRUE(sqlca.execute(QStringLiteral("INSERT INTO class_room (name, hanghao) VALUES (?, ?)"), {QStringLiteral("机房"), 1}));
     ASSERT_TRUE(sqlca.commit());
+
+    QStringList lacking;
+    ASSERT_TRUE(missing_columns(sqlca, lacking));
+    EXPECT_EQ(lacking, (QStringList{"subject_new.subject_name", "subject_new.subject_no", "class_room.limit_count",
+                                    "class_room.subject"}));
+    EXPECT_EQ(tables_lacking(sqlca, QStringLiteral("subject")), QStringList{"class_room"});
 
     const SchemaResult r = create_missing_tables(sqlca);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.created.size(), 19);
+    EXPECT_EQ(r.created.size(), 18);
     QStringList present = r.present;
     present.sort();
-    EXPECT_EQ(present, (QStringList{"kaoshi_name", "subject_new"}));
+    EXPECT_EQ(present, (QStringList{"class_room", "kaoshi_name", "subject_new"}));
+    EXPECT_EQ(r.added, (QStringList{"class_room.limit_count", "class_room.subject"}));
+    EXPECT_EQ(r.keyless, QStringList{"subject_new.subject_name"});
     EXPECT_EQ(db().tables(), kAllTables);
 
     std::vector<QVariantList> rows;
@@ -223,10 +260,18 @@ TEST_P(CreateMissingTablesTest, LeavesExistingTablesAloneAndCreatesTheRest) {
     EXPECT_EQ(rows[0][0].toInt(), 7);
     ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT kaoshi_name FROM kaoshi_name"), {}, rows));
     ASSERT_EQ(rows.size(), 1u);
+    // The room keeps its row; the added columns hold nothing until a window writes them.
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT name, limit_count, subject FROM class_room"), {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("机房"));
+    EXPECT_TRUE(rows[0][1].isNull());
+    EXPECT_TRUE(rows[0][2].isNull());
 
     const SchemaResult again = create_missing_tables(sqlca);
     ASSERT_TRUE(again.ok) << again.error.toStdString();
     EXPECT_TRUE(again.created.isEmpty());
+    EXPECT_TRUE(again.added.isEmpty());
+    EXPECT_EQ(again.keyless, QStringList{"subject_new.subject_name"});
     EXPECT_EQ(again.present.size(), 21);
 }
 

@@ -214,15 +214,181 @@ TEST_P(DataStoreDb, ManyNewRowsAreStoredOnceEachAndADuplicateAmongThemFailsTheUp
     EXPECT_EQ(more.modifiedcount(), kRows);
 }
 
-TEST_P(DataStoreDb, UpdateOfARowNoLongerStoredFails) {
-    seed({{"一班", "初一", "s1", 1}});
+// An update finds its row by the key and the values read of the columns it changes: a row that
+// another connection changed in those columns, or deleted, since it was read is not overwritten,
+// and the store says which row. Changes of other columns, and of the key, go through.
+TEST_P(DataStoreDb, UpdateOfARowAnotherConnectionChangedOrDeletedFailsAndNamesIt) {
+    struct Case {
+        const char* what;
+        const char* other;              // what the other connection does to 二班 after the read
+        QString column;                 // what this store then changes in 二班's row
+        QVariant value;
+        enum { Stored, Changed, Deleted } outcome;
+        QString stored;                 // 二班's stored row afterwards
+    };
+    const Case cases[] = {
+        {"the same column changed", "UPDATE data_class SET grade_name = '初三' WHERE class_name = '二班'", "grade_name", "初二",
+         Case::Changed, "二班/初三/s1/<null>"},
+        {"a null read, then a value stored", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'", "hanghao", 7,
+         Case::Changed, "二班/<null>/s1/5"},
+        {"the row deleted", "DELETE FROM data_class WHERE class_name = '二班'", "grade_name", "初二", Case::Deleted, ""},
+        {"another column changed", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'", "grade_name", "初二",
+         Case::Stored, "二班/初二/s1/5"},
+        {"a null read and still null", "UPDATE data_class SET grade_name = '初一' WHERE class_name = '二班'", "hanghao", 7,
+         Case::Stored, "二班/初一/s1/7"},
+        {"the key renamed, another column changed", "UPDATE data_class SET grade_name = '初三' WHERE class_name = '二班'",
+         "class_name", "九班", Case::Stored, "九班/初三/s1/<null>"},
+        {"nothing changed by the other", nullptr, "grade_name", "初二", Case::Stored, "二班/初二/s1/<null>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+        seed({{"一班", "初一", "s1", 1}, {"二班", null_text(), "s1", QVariant(QMetaType::fromType<int>())}});
+        DataStore ds(classes());
+        ASSERT_EQ(ds.retrieve(eq("class_name", "二班")), 1);
+        if (c.other) {
+            Transaction other;
+            db().configure(other);
+            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+            ASSERT_TRUE(other.execute(QString::fromUtf8(c.other))) << other.sqlerrtext.toStdString();
+            ASSERT_TRUE(other.commit());
+            other.disconnect();
+        }
+        ASSERT_EQ(ds.setitem(1, c.column, c.value), 1);
+        if (c.outcome == Case::Stored) {
+            ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+            EXPECT_FALSE(ds.stale_row());
+            ASSERT_TRUE(sqlca.commit());
+        } else {
+            EXPECT_EQ(ds.update(), -1);
+            EXPECT_EQ(sqlca.failure(), DbFailure::RowChanged) << sqlca.sqlerrtext.toStdString();
+            ASSERT_TRUE(ds.stale_row());
+            EXPECT_EQ(ds.stale_row()->row, 1);
+            EXPECT_EQ(ds.stale_row()->name, "二班");
+            EXPECT_EQ(ds.stale_row()->deleted, c.outcome == Case::Deleted);
+            EXPECT_EQ(ds.getitemstatus(1), RowStatus::DataModified);  // the edit stays for the user
+            ASSERT_TRUE(sqlca.rollback());
+        }
+        QStringList want = {"一班/初一/s1/1"};
+        if (!QString(c.stored).isEmpty()) want << c.stored;
+        want.sort();
+        EXPECT_EQ(stored(), want);
+    }
+}
+
+// Taking the row out is the way past it: the delete of a row that is gone already counts as done,
+// and the other rows' changes are stored.
+TEST_P(DataStoreDb, AfterARowWasFoundDeletedDeletingItStoresTheRest) {
+    seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s1", 2}});
     DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 2);
+    ds.setsort("hanghao a");
+    ds.sort();
+    ASSERT_TRUE(sqlca.execute("DELETE FROM data_class WHERE class_name = ?", {QStringLiteral("二班")}));
+    ASSERT_TRUE(sqlca.commit());
+    ds.setitem(1, "grade_name", "初二");
+    ds.setitem(2, "grade_name", "初三");
+    EXPECT_EQ(ds.update(), -1);
+    ASSERT_TRUE(ds.stale_row());
+    EXPECT_EQ(ds.stale_row()->row, 2);
+    EXPECT_TRUE(ds.stale_row()->deleted);
+    ASSERT_TRUE(sqlca.rollback());
+    EXPECT_EQ(stored(), QStringList({"一班/初一/s1/1"}));
+
+    ASSERT_EQ(ds.deleterow(2), 1);
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    EXPECT_FALSE(ds.stale_row());
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored(), QStringList({"一班/初二/s1/1"}));
+}
+
+// Rows to delete and rows to update are found many to a statement: rows of one set, rows of
+// several sets, and more rows than one statement takes. Every row is found by its own key (a class
+// of the same name in another set is left alone), and a row another connection changed is found
+// among them.
+TEST_P(DataStoreDb, ManyRowsAreDeletedAndCheckedByTheirOwnKeys) {
+    const struct {
+        const char* what;
+        int rows;
+        int sets;
+    } cases[] = {{"one row", 1, 1}, {"one set", 30, 1}, {"three sets", 30, 3}, {"more than a statement takes", 1200, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES ('班0', '初一', '其他', -1)"));
+        for (int i = 0; i < c.rows; ++i)
+            ASSERT_TRUE(sqlca.execute("INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES (?, ?, ?, ?)",
+                                      {QStringLiteral("班%1").arg(i / c.sets), QStringLiteral("初一"), QStringLiteral("s%1").arg(i % c.sets), i}));
+        ASSERT_TRUE(sqlca.commit());
+        DataStore ds(classes());
+        ASSERT_EQ(ds.retrieve(), c.rows + 1);
+        ds.setsort("hanghao a");
+        ds.sort();
+        ASSERT_EQ(ds.getitemstring(1, "term"), "其他");
+        // Of the sets' rows (2 ..), every odd one deleted, every even one changed.
+        for (int row = c.rows + 1; row >= 2; --row) {
+            if (row % 2) ASSERT_EQ(ds.deleterow(row), 1);
+            else ds.setitem(row, "grade_name", "初二");
+        }
+        ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+        ASSERT_TRUE(sqlca.commit());
+        const int kept = (c.rows + 1) / 2;
+        std::vector<QVariantList> rows;
+        ASSERT_TRUE(sqlca.select("SELECT term, grade_name, COUNT(*) FROM data_class GROUP BY term, grade_name ORDER BY term", {}, rows));
+        int changed = 0;
+        for (const QVariantList& r : rows) {
+            if (r[0].toString() == QStringLiteral("其他")) {
+                EXPECT_EQ(r[1].toString(), "初一");
+                EXPECT_EQ(r[2].toInt(), 1);
+            } else {
+                EXPECT_EQ(r[1].toString(), "初二");
+                changed += r[2].toInt();
+            }
+        }
+        EXPECT_EQ(changed, kept);
+
+        // The last row changed by another connection: found, wherever it stands.
+        for (int row = 2; row <= ds.rowcount(); ++row) ds.setitem(row, "grade_name", "初三");
+        ASSERT_TRUE(sqlca.execute("UPDATE data_class SET grade_name = '高一' WHERE class_name = ? AND term = ?",
+                                  {ds.getitemstring(ds.rowcount(), "class_name"), ds.getitemstring(ds.rowcount(), "term")}));
+        ASSERT_TRUE(sqlca.commit());
+        EXPECT_EQ(ds.update(), -1);
+        ASSERT_TRUE(ds.stale_row());
+        EXPECT_EQ(ds.stale_row()->row, ds.rowcount());
+        EXPECT_FALSE(ds.stale_row()->deleted);
+        ASSERT_TRUE(sqlca.rollback());
+    }
+}
+
+// A row of a definition without a name column is named by its key values; a date-time read
+// compares equal to what is stored, however it was written.
+TEST_P(DataStoreDb, ARowWithoutANameIsNamedByItsKeysAndDateTimesCompareAsStored) {
+    ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name, week_count, create_time) VALUES (?, ?, ?)",
+                              {QStringLiteral("甲"), 5, QDateTime(QDate(2024, 9, 1), QTime(8, 30, 15))}));
+    // Written as text by another program: the stored form is the database's own.
+    ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name, week_count, create_time) VALUES ('乙', 5, '2024-09-02 00:00:00')"));
+    ASSERT_TRUE(sqlca.commit());
+    DataStore sets(griddef(QStringLiteral("dw_biaoname")));
+    ASSERT_EQ(sets.retrieve(), 2);
+    sets.setsort("biao_name a");
+    sets.sort();
+    for (int row = 1; row <= 2; ++row)
+        sets.setitem(row, "create_time", sets.getitemdatetime(row, "create_time").addDays(1));
+    ASSERT_EQ(sets.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+
+    GridDef unnamed = classes();
+    unnamed.name_column.clear();
+    seed({{"一班", "初一", "s1", 1}});
+    DataStore ds(unnamed);
     ASSERT_EQ(ds.retrieve(), 1);
-    ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+    ASSERT_TRUE(sqlca.execute("UPDATE data_class SET grade_name = ?", {QStringLiteral("初三")}));
     ASSERT_TRUE(sqlca.commit());
     ds.setitem(1, "grade_name", "初二");
     EXPECT_EQ(ds.update(), -1);
-    EXPECT_EQ(ds.getitemstatus(1), RowStatus::DataModified);
+    ASSERT_TRUE(ds.stale_row());
+    EXPECT_EQ(ds.stale_row()->name, "一班 / s1");
+    EXPECT_FALSE(ds.stale_row()->deleted);
     ASSERT_TRUE(sqlca.rollback());
 }
 
@@ -311,6 +477,14 @@ TEST_P(DataStoreDb, CellsPastTheWeekAreNotReadAndKeepTheirStoredValues) {
     ASSERT_TRUE(sqlca.commit());
     EXPECT_EQ(stored_cell(3), "允许");
     EXPECT_EQ(stored_cell(45), "禁止");
+
+    // A cell past the week has no value read to compare with: setting it stores it.
+    ds.setitem(1, "c_45", "允许");
+    ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+    ASSERT_TRUE(sqlca.commit());
+    EXPECT_EQ(stored_cell(45), "允许");
+    ASSERT_TRUE(sqlca.execute("UPDATE disable_teacher SET c_45 = ?", {QStringLiteral("禁止")}));
+    ASSERT_TRUE(sqlca.commit());
 
     // The limit holds through later reads; 0 reads every cell, and a new definition drops the limit.
     ASSERT_EQ(ds.retrieve(), 1);
