@@ -7,6 +7,7 @@
 #include "runtime/startup/settings.h"
 #include "runtime/startup/startup.h"
 #include "runtime/db/transaction.h"
+#include "runtime/text/clean_text.h"
 #include "runtime/text/strings.h"
 #include "runtime/ui/window.h"
 #include "schema/schema.h"
@@ -33,23 +34,23 @@ QString connect_failure_reason(const QString& data_source, const QString& driver
     QString lead;
     // A server that takes no more connections names the connection in its text too.
     if (classify_failure(driver_text) == DbFailure::TooManyConnections)
-        lead = QStringLiteral("数据源“%1”的数据库服务器的连接数已满,请稍后再试,或请管理员提高服务器允许的连接数。");
+        lead = QStringLiteral("数据源%1的数据库服务器的连接数已满,请稍后再试,或请管理员提高服务器允许的连接数。");
     else if (has("Data source name not found"))
-        lead = QStringLiteral("ODBC 中没有数据源“%1”(查看 odbc.ini,或运行 scripts/initdb 建立本机数据库)。");
+        lead = QStringLiteral("ODBC 中没有数据源%1(查看 odbc.ini,或运行 scripts/initdb 建立本机数据库)。");
     else if (has("Can't open lib") || has("file not found"))
-        lead = QStringLiteral("数据源“%1”的 ODBC 驱动程序无法加载(查看 odbc.ini 中的 Driver)。");
+        lead = QStringLiteral("数据源%1的 ODBC 驱动程序无法加载(查看 odbc.ini 中的 Driver)。");
     else if (has("password authentication failed") || has("authentication failed") || has("no password supplied"))
-        lead = QStringLiteral("数据源“%1”不接受这个用户名或密码(查看 orvane.ini 或 ORVANE_DB_PASSWORD)。");
+        lead = QStringLiteral("数据源%1不接受这个用户名或密码(查看 orvane.ini 或 ORVANE_DB_PASSWORD)。");
     else if (has("could not connect") || has("Connection refused") || has("could not translate host"))
-        lead = QStringLiteral("数据源“%1”的数据库服务器无法连接。");
+        lead = QStringLiteral("数据源%1的数据库服务器无法连接。");
     else if (has("does not exist") && has("database"))
-        lead = QStringLiteral("数据源“%1”所指的数据库不存在。");
+        lead = QStringLiteral("数据源%1所指的数据库不存在。");
     else if (has("unable to open database") || has("permission denied"))
-        lead = QStringLiteral("数据源“%1”的数据库文件无法打开(查看文件的路径和权限)。");
+        lead = QStringLiteral("数据源%1的数据库文件无法打开(查看文件的路径和权限)。");
     else
-        lead = QStringLiteral("数据源“%1”无法连接,数据库给出的原因已写入程序日志(orvane.db)。");
+        lead = QStringLiteral("数据源%1无法连接,数据库给出的原因已写入程序日志(orvane.db)。");
     // The driver's own text is in the log (the transaction object wrote it there), not in the message.
-    return lead.arg(elided(data_source));
+    return lead.arg(quoted(data_source));
 }
 
 void log_connect_failure(const QString& reason) {
@@ -68,9 +69,9 @@ bool connect_database() {
         if (!problem.isEmpty())
             why_unusable = QStringLiteral("连接设置不能使用:%1").arg(problem);
         else if (!missing.isEmpty())
-            why_unusable = QStringLiteral("数据源“%1”的数据库文件 %2 不存在(查看 odbc.ini 中的 Database 路径,"
+            why_unusable = QStringLiteral("数据源%1的数据库文件 %2 不存在(查看 odbc.ini 中的 Database 路径,"
                                           "或运行 scripts/initdb 建立新的数据库)。")
-                               .arg(settings.data_source, missing);
+                               .arg(quoted(settings.data_source), missing);  // the whole path: it is what to mend
     }
     configure_transaction(sqlca, settings);
     const bool goes_on = connect_transaction(sqlca, settings.data_source, why_unusable);
@@ -90,22 +91,18 @@ bool check_schema(const QString& data_source) {
     }
     if (missing.isEmpty() && lacking.isEmpty()) return true;
     const int total = static_cast<int>(schema_tables().size());
-    const QString source = elided(data_source);
+    const QString source = quoted(data_source);
     QString text;
     if (missing.size() == total)
-        text = QStringLiteral("数据源“%1”中没有Orvane的数据表。\n请先运行 scripts/initdb 建立数据表,再启动本程序。").arg(source);
+        text = QStringLiteral("数据源%1中没有Orvane的数据表。\n请先运行 scripts/initdb 建立数据表,再启动本程序。").arg(source);
     else if (!missing.isEmpty())
-        text = QStringLiteral("数据源“%1”缺少%2个Orvane的数据表。\n请运行 scripts/initdb 补建缺少的数据表。")
-                   .arg(source)
-                   .arg(missing.size());
+        text = QStringLiteral("数据源%1缺少%2个Orvane的数据表。\n请运行 scripts/initdb 补建缺少的数据表。")
+                   .arg(source, QString::number(missing.size()));
     else
-        text = QStringLiteral("数据源“%1”的数据表缺少%2个列。\n请运行 scripts/initdb 补建缺少的列。").arg(source).arg(lacking.size());
+        text = QStringLiteral("数据源%1的数据表缺少%2个列。\n请运行 scripts/initdb 补建缺少的列。").arg(source, QString::number(lacking.size()));
     qCWarning(lcStart).noquote() << QStringLiteral("the data source \"%1\" lacks %2 of the %3 tables and %4 columns: %5")
-                                        .arg(data_source)
-                                        .arg(missing.size())
-                                        .arg(total)
-                                        .arg(lacking.size())
-                                        .arg((missing + lacking).join(QStringLiteral(", ")));
+                                        .arg(data_source, QString::number(missing.size()), QString::number(total),
+                                             QString::number(lacking.size()), (missing + lacking).join(QStringLiteral(", ")));
     // The reason names what is missing: the tables, else the columns.
     const QStringList named = missing.isEmpty() ? lacking : missing;
     messagebox_because(QStringLiteral("警告"), text, missing.size() == total ? QString() : named.join(QStringLiteral(", ")));

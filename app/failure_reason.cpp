@@ -1,6 +1,7 @@
 #include "app/failure_reason.h"
 
 #include "runtime/db/transaction.h"
+#include "runtime/text/clean_text.h"
 #include "runtime/text/strings.h"
 #include "schema/schema.h"
 
@@ -24,11 +25,11 @@ QString reason(const QString& text, const QString& column_table) {
     case DbFailure::TooManyConnections:
         return QStringLiteral("数据库服务器的连接数已满,请稍后再试,或请管理员提高服务器允许的连接数。");
     case DbFailure::MissingTable:
-        return QStringLiteral("数据表 %1 不存在。").arg(elided(missing.table)) + kRunInitdb;
+        return QStringLiteral("数据表%1不存在。").arg(quoted(missing.table)) + kRunInitdb;
     case DbFailure::MissingColumn: {
         const QString table = missing.table.isEmpty() ? column_table : missing.table;
-        if (table.isEmpty()) return QStringLiteral("数据库的数据表缺少列 %1。").arg(elided(missing.column)) + kRunInitdb;
-        return QStringLiteral("数据表 %1 缺少列 %2。").arg(elided(table), elided(missing.column)) + kRunInitdb;
+        if (table.isEmpty()) return QStringLiteral("数据库的数据表缺少列%1。").arg(quoted(missing.column)) + kRunInitdb;
+        return QStringLiteral("数据表%1缺少列%2。").arg(quoted(table), quoted(missing.column)) + kRunInitdb;
     }
     case DbFailure::WrongType: return QStringLiteral("有数据的类型与数据表中所在列的类型不符(例如整数列中的文字)。");
     case DbFailure::OutOfRange: return QStringLiteral("有数据超出了数据表中所在列的范围(数字太大或文字太长)。");
@@ -58,12 +59,12 @@ QString failure_reason(Transaction& tr, const QString& text) {
 
 QString changed_row_reason(const QString& row_name, bool deleted) {
     if (deleted)
-        return QStringLiteral("“%1”已被另一个用户删除(在本窗口读取之后),本次没有保存任何数据。"
+        return QStringLiteral("%1已被另一个用户删除(在本窗口读取之后),本次没有保存任何数据。"
                               "可以在本窗口删除这一行,再保存其余的修改。")
-            .arg(elided(row_name));
-    return QStringLiteral("“%1”已被另一个用户修改(在本窗口读取之后),为了不覆盖对方的修改,本次没有保存任何数据。"
+            .arg(quoted(row_name));
+    return QStringLiteral("%1已被另一个用户修改(在本窗口读取之后),为了不覆盖对方的修改,本次没有保存任何数据。"
                           "请关闭窗口再重新打开,看过对方的修改后再改。")
-        .arg(elided(row_name));
+        .arg(quoted(row_name));
 }
 
 }  // namespace orv

@@ -51,11 +51,6 @@ QString left(const QString& s, long n) {
     return mid(s, 1, n);
 }
 
-QString elided(const QString& s, long max_chars) {
-    if (len(s) <= max_chars) return s;
-    return left(s, max_chars) + QChar(0x2026);
-}
-
 QString right(const QString& s, long n) {
     if (n <= 0) return QString();
     long total = len(s);

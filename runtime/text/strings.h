@@ -24,9 +24,6 @@ QString mid(const QString& s, long start, long length = kToEnd);
 QString left(const QString& s, long n);
 QString right(const QString& s, long n);
 
-// A value as a message quotes it: at most `max_chars` characters, then "…" when there were more.
-QString elided(const QString& s, long max_chars = 40);
-
 // Position (1-based) of the first occurrence of `search` at or after `start`; 0 when there is
 // none, when `search` is empty, or when `start` is below 1 or beyond the text.
 long pos(const QString& s, const QString& search, long start = 1);

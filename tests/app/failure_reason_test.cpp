@@ -43,19 +43,19 @@ TEST(FailureReason, NamesEachCauseInTheUsersWordsWithoutTheDriversText) {
         {"FATAL:  remaining connection slots are reserved for non-replication superuser connections", kFull},
         // A missing table or column, named as the statement wrote it.
         {"[SQLite]no such table: class_room (1) QODBC: Unable to execute statement",
-         QStringLiteral("数据表 class_room 不存在。") + kInitdb},
-        {"[SQLite]no such table: main.class_room (1)", QStringLiteral("数据表 class_room 不存在。") + kInitdb},
+         QStringLiteral("数据表“class_room”不存在。") + kInitdb},
+        {"[SQLite]no such table: main.class_room (1)", QStringLiteral("数据表“class_room”不存在。") + kInitdb},
         {"ERROR: relation \"class_room\" does not exist;\nError while executing the query  QODBC: Unable to execute statement",
-         QStringLiteral("数据表 class_room 不存在。") + kInitdb},
+         QStringLiteral("数据表“class_room”不存在。") + kInitdb},
         {"[SQLite]table class_room has no column named subject (1) QODBC: Unable to execute statement",
-         QStringLiteral("数据表 class_room 缺少列 subject。") + kInitdb},
+         QStringLiteral("数据表“class_room”缺少列“subject”。") + kInitdb},
         {"ERROR: column \"subject\" of relation \"class_room\" does not exist;\nError while executing the query",
-         QStringLiteral("数据表 class_room 缺少列 subject。") + kInitdb},
+         QStringLiteral("数据表“class_room”缺少列“subject”。") + kInitdb},
         {"[SQLite]no such column: subject (1) QODBC: Unable to execute statement",
-         QStringLiteral("数据库的数据表缺少列 subject。") + kInitdb},
+         QStringLiteral("数据库的数据表缺少列“subject”。") + kInitdb},
         {"ERROR: column \"subject\" does not exist;\nError while executing the query",
-         QStringLiteral("数据库的数据表缺少列 subject。") + kInitdb},
-        {"ERROR: column c.subject does not exist", QStringLiteral("数据库的数据表缺少列 subject。") + kInitdb},
+         QStringLiteral("数据库的数据表缺少列“subject”。") + kInitdb},
+        {"ERROR: column c.subject does not exist", QStringLiteral("数据库的数据表缺少列“subject”。") + kInitdb},
         // Values that do not suit their column.
         {"ERROR: invalid input syntax for type integer: \"abc\";\nError while executing the query",
          "有数据的类型与数据表中所在列的类型不符(例如整数列中的文字)。"},
@@ -82,7 +82,7 @@ TEST(FailureReason, NamesEachCauseInTheUsersWordsWithoutTheDriversText) {
 TEST(FailureReason, QuotesAtMostFortyCharactersOfAName) {
     const QString table = QString(45, QLatin1Char('t'));
     EXPECT_EQ(failure_reason(QStringLiteral("ERROR: relation \"%1\" does not exist").arg(table)),
-              QStringLiteral("数据表 %1… 不存在。").arg(QString(40, QLatin1Char('t'))) + kInitdb);
+              QStringLiteral("数据表“%1…”不存在。").arg(QString(40, QLatin1Char('t'))) + kInitdb);
 }
 
 TEST(FailureReason, ConnectFailuresAreSaidWithoutTheDriversText) {

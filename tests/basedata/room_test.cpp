@@ -331,9 +331,9 @@ TEST_P(RoomList, AMissingTableOrColumnIsNamedWithInitdbByTheReadAndTheSave) {
     };
     const bool sqlite = GetParam() == Backend::SQLite;
     const Case cases[] = {
-        {"table", "DROP TABLE class_room", QStringLiteral("数据表 class_room 不存在。") + initdb,
+        {"table", "DROP TABLE class_room", QStringLiteral("数据表“class_room”不存在。") + initdb,
          {QStringLiteral("class_room"), sqlite ? QStringLiteral("no such table") : QStringLiteral("does not exist")}},
-        {"column", "ALTER TABLE class_room DROP COLUMN subject", QStringLiteral("数据表 class_room 缺少列 subject。") + initdb,
+        {"column", "ALTER TABLE class_room DROP COLUMN subject", QStringLiteral("数据表“class_room”缺少列“subject”。") + initdb,
          {QStringLiteral("subject"), sqlite ? QStringLiteral("no such column") : QStringLiteral("does not exist")}},
     };
     for (const Case& c : cases) {

@@ -46,22 +46,6 @@ TEST(Strings, MidLeftRightCountCharacters) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
-// A value in a message: 40 characters at most, then "…"; a character outside the basic plane is
-// one character and is never cut in half.
-TEST(Strings, ElidedKeepsFortyCharactersThenAnEllipsis) {
-    const QString forty = QString(39, QChar(0x5BA4)) + kRare;
-    struct Case {
-        QString text, want;
-    } cases[] = {
-        {QString(), QString()},
-        {forty, forty},
-        {forty + QStringLiteral("甲"), forty + QStringLiteral("…")},
-        {QString(39, QChar(0x5BA4)) + kRare + kRare, forty + QStringLiteral("…")},
-    };
-    for (const auto& c : cases) EXPECT_EQ(elided(c.text), c.want) << c.text.toStdString();
-    EXPECT_EQ(elided(QStringLiteral("语文数学"), 2), QStringLiteral("语文…"));
-}
-
 TEST(Strings, PosFindsCharacterPositions) {
     const QString plan = QStringLiteral("4#3#6#2");
     struct Case {
