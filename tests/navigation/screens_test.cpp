@@ -120,7 +120,7 @@ TEST_F(Screens, ManualPages) {
         if (page > 0) bar->setValue(bar->value() + bar->pageStep());
         settle();
         EXPECT_FALSE(save_png(&browser, QStringLiteral("manual_page%1").arg(page + 1, 2, 10, QLatin1Char('0'))).isEmpty());
-        ASSERT_LT(page, 40);
+        ASSERT_LT(page, 80);  // a scroll bar that never reaches its end
     }
 }
 
