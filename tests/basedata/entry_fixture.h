@@ -88,6 +88,30 @@ protected:
         seed_insert(QStringLiteral("th_subject"), {QStringLiteral("th_name"), QStringLiteral("first_subject"), QStringLiteral("biao_name"), QStringLiteral("hanghao")},
                     {name, first, set, hanghao});
     }
+    // Two whole sets, so that every step window opens on either without sending the user back:
+    // `first` with 一班 and 二班 (ten lessons each in a week of 5 days of 2 periods, teachers 张 and
+    // 李), `second` with 四班 alone (twelve lessons in 6 days of 2 periods, teacher 赵).
+    static void seed_two_whole_sets(const QString& first, const QString& second) {
+        SetSeed a(first, 5, 2);
+        a.subjects({QStringLiteral("语文"), QStringLiteral("数学")})
+            .room(QStringLiteral("实验室"), 2)
+            .klass(QStringLiteral("一班"))
+            .klass(QStringLiteral("二班"))
+            .teacher(QStringLiteral("张"))
+            .teacher(QStringLiteral("李"));
+        for (const QString& c : {QStringLiteral("一班"), QStringLiteral("二班")})
+            a.lessons(c, QStringLiteral("语文"), 6, QStringLiteral("张"), QStringLiteral("实验室"))
+                .lessons(c, QStringLiteral("数学"), 4, QStringLiteral("李"));
+        ASSERT_TRUE(a.write());
+        SetSeed b(second, 6, 2);
+        b.subjects({QStringLiteral("语文"), QStringLiteral("数学")})
+            .room(QStringLiteral("实验室"), 2)
+            .klass(QStringLiteral("四班"))
+            .teacher(QStringLiteral("赵"))
+            .lessons(QStringLiteral("四班"), QStringLiteral("语文"), 8, QStringLiteral("赵"))
+            .lessons(QStringLiteral("四班"), QStringLiteral("数学"), 4, QStringLiteral("赵"));
+        ASSERT_TRUE(b.write());
+    }
 };
 
 }  // namespace orv::test

@@ -19,26 +19,7 @@ protected:
         EntryTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         register_prearrange_windows();
-        // Two whole sets, so that every step window opens on either without sending the user back.
-        SetSeed old_set(kOld, 5, 2);
-        old_set.subjects({QStringLiteral("语文"), QStringLiteral("数学")})
-            .room(QStringLiteral("实验室"), 2)
-            .klass(QStringLiteral("一班"))
-            .klass(QStringLiteral("二班"))
-            .teacher(QStringLiteral("张"))
-            .teacher(QStringLiteral("李"));
-        for (const QString& c : {QStringLiteral("一班"), QStringLiteral("二班")})
-            old_set.lessons(c, QStringLiteral("语文"), 6, QStringLiteral("张"), QStringLiteral("实验室"))
-                .lessons(c, QStringLiteral("数学"), 4, QStringLiteral("李"));
-        ASSERT_TRUE(old_set.write());
-        SetSeed new_set(kNew, 6, 2);
-        new_set.subjects({QStringLiteral("语文"), QStringLiteral("数学")})
-            .room(QStringLiteral("实验室"), 2)
-            .klass(QStringLiteral("四班"))
-            .teacher(QStringLiteral("赵"))
-            .lessons(QStringLiteral("四班"), QStringLiteral("语文"), 8, QStringLiteral("赵"))
-            .lessons(QStringLiteral("四班"), QStringLiteral("数学"), 4, QStringLiteral("赵"));
-        ASSERT_TRUE(new_set.write());
+        seed_two_whole_sets(kOld, kNew);
     }
 
     // Opens a window on `set` as a step would, or without a set (the picker then chooses).

@@ -28,27 +28,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         register_scheduling_windows();
         register_prearrange_windows();
-        // 甲: two classes of ten lessons each in a week of ten cells.
-        SetSeed a(A, 5, 2);
-        a.subjects({QStringLiteral("语文"), QStringLiteral("数学")})
-            .room(QStringLiteral("实验室"), 2)
-            .klass(QStringLiteral("一班"))
-            .klass(QStringLiteral("二班"))
-            .teacher(QStringLiteral("张"))
-            .teacher(QStringLiteral("李"));
-        for (const QString& c : {QStringLiteral("一班"), QStringLiteral("二班")})
-            a.lessons(c, QStringLiteral("语文"), 6, QStringLiteral("张"), QStringLiteral("实验室"))
-                .lessons(c, QStringLiteral("数学"), 4, QStringLiteral("李"));
-        ASSERT_TRUE(a.write());
-        // 乙: a class and a teacher of its own, in a week of twelve cells.
-        SetSeed b(B, 6, 2);
-        b.subjects({QStringLiteral("语文"), QStringLiteral("数学")})
-            .room(QStringLiteral("实验室"), 2)
-            .klass(QStringLiteral("四班"))
-            .teacher(QStringLiteral("赵"))
-            .lessons(QStringLiteral("四班"), QStringLiteral("语文"), 8, QStringLiteral("赵"))
-            .lessons(QStringLiteral("四班"), QStringLiteral("数学"), 4, QStringLiteral("赵"));
-        ASSERT_TRUE(b.write());
+        seed_two_whole_sets(A, B);  // 甲 with two classes, 乙 with one of its own
     }
 
     // Every stored row of a set in a table, each as one line of its values, in a fixed order.
