@@ -82,6 +82,10 @@ QString width_problem(const QString& text, int width) {
     return QStringLiteral("%1太长(有%2个字符,最多%3个)").arg(quoted(text), QString::number(n), QString::number(width));
 }
 
+QString repeated_name_problem(const QString& name, int other_row) {
+    return QStringLiteral("名称%1与第%2行重复(这一列的名称不能重复),没有保存!").arg(quoted(name), QString::number(other_row));
+}
+
 QString subject_problem(QString& value, const QStringList& subjects) {
     value = value.trimmed();
     if (value.isEmpty() || subjects.contains(value)) return {};

@@ -40,6 +40,10 @@ QString text_problem(const QString& text);
 // A text for a column of `width` characters.
 QString width_problem(const QString& text, int width);
 
+// A name that another row of its column (number `other_row`) holds already, where each name may
+// stand once: nothing was stored.
+QString repeated_name_problem(const QString& name, int other_row);
+
 // A subject chosen for a teacher or a class: trimmed in place first, empty or one of `subjects`
 // (the subjects that exist).
 QString subject_problem(QString& value, const QStringList& subjects);

@@ -45,6 +45,15 @@ bool refill_set_picker(DropDownListBox& picker, SetOrder order, const SetFilter&
     return true;
 }
 
+void show_in_picker(DropDownListBox& picker, const QString& name, bool listing, SetOrder order) {
+    if (!listing) {
+        picker.set_text(name);
+    } else if (picker.select_item(name) == 0) {
+        refill_set_picker(picker, order);
+        picker.select_item(name);
+    }
+}
+
 void list_sets(DropDownListBox& picker, SetOrder order, SetFilter keep) {
     refill_set_picker(picker, order, keep);
     picker.on(QStringLiteral("dropdown"), [&picker, order, keep] { refill_set_picker(picker, order, keep); });

@@ -39,6 +39,11 @@ using SetFilter = std::function<bool(const QString& name)>;
 // read-failure message is shown and the list stays as it was (false).
 bool refill_set_picker(DropDownListBox& picker, SetOrder order, const SetFilter& keep = {});
 
+// Shows `name` in a window's set picker when a step hands the window that set: a picker that only
+// shows its window's set (not `listing`) takes the name as its text; one that lists the sets
+// chooses it, reading the sets again first when the name is not listed (a set stored since).
+void show_in_picker(DropDownListBox& picker, const QString& name, bool listing, SetOrder order);
+
 // Makes `picker` list the sets: filled now, and read again each time its list is opened, so that it
 // offers the sets as they are then (a set stored meanwhile, in another window or by another copy of
 // the program, is there; a deleted one is gone).

@@ -12,7 +12,6 @@
 #include "app/save.h"
 #include "core/edition.h"
 #include "runtime/ui/prompter.h"
-#include "runtime/text/clean_text.h"
 #include "runtime/text/strings.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
@@ -145,8 +144,7 @@ bool w_initlize::check_new_rows() {
             for (int other = 1; other <= dw_2->rowcount(); ++other) {
                 if (other == row || trim(dw_2->getitemstring(other, kName)) != trim(name)) continue;
                 messagebox(QStringLiteral("警告"),
-                           at_cell(row, column_title(*dw_2, dw_2->column_no(kName)),
-                                   QStringLiteral("名称%1与第%2行重复(这一列的名称不能重复),没有保存!").arg(quoted(trim(name)), QString::number(other))),
+                           at_cell(row, column_title(*dw_2, dw_2->column_no(kName)), repeated_name_problem(trim(name), other)),
                            Icon::Exclamation);
                 dw_2->scrolltorow(row);
                 dw_2->setcolumn(kName);

@@ -175,13 +175,7 @@ bool DataEntryWindow::store_edits() { return may_store(Role::Save) && store(); }
 
 void DataEntryWindow::take_set(const CurrentSet& set) {
     if (ddlb_1 == nullptr) return;  // a list of no set
-    if (!choosing_) {
-        ddlb_1->set_text(set.name);
-    } else if (ddlb_1->select_item(set.name) == 0) {
-        // A set stored after the list was read last.
-        refill_set_picker(*ddlb_1, layout_.picker_order);
-        ddlb_1->select_item(set.name);
-    }
+    show_in_picker(*ddlb_1, set.name, choosing_, layout_.picker_order);
     show_set(set);
 }
 
@@ -400,10 +394,7 @@ bool DataEntryWindow::repeated_key_name() {
                 first_row.insert(name, row);
                 continue;
             }
-            messagebox(kWarn,
-                       at_cell(row, column_title(*dw_1, col),
-                               QStringLiteral("名称%1与第%2行重复(这一列的名称不能重复),没有保存!").arg(quoted(name), QString::number(*it))),
-                       Icon::Exclamation);
+            messagebox(kWarn, at_cell(row, column_title(*dw_1, col), repeated_name_problem(name, *it)), Icon::Exclamation);
             dw_1->setrow(row);
             dw_1->setcolumn(col);
             return true;

@@ -213,12 +213,7 @@ bool w_prior_step::edits_at_stake() {
 bool w_prior_step::store_edits() { return save_grids(); }
 
 void w_prior_step::take_set(const CurrentSet& set) {
-    if (!choosing_) {
-        ddlb_1->set_text(set.name);
-    } else if (ddlb_1->select_item(set.name) == 0) {
-        refill_set_picker(*ddlb_1, SetOrder::AsRead);  // a set stored after the list was read last
-        ddlb_1->select_item(set.name);
-    }
+    show_in_picker(*ddlb_1, set.name, choosing_, SetOrder::AsRead);
     // As when the window opens on the set: the earlier steps are checked first.
     show_nothing();
     open_on(set);

@@ -471,20 +471,18 @@ bool clipboard_rows(TableRows& rows, QString* error) {
     // as UTF-8, which the clipboard's own text() would read as UTF-8 only.
     const QMimeData* mime = cb->mimeData();
     QString text = cb->text();
+    int line = 0;
+    QString why;
+    const auto refuse = [&] {
+        if (error) *error = QStringLiteral("剪贴板中的文字第%1行%2").arg(QString::number(line), why);
+        return false;
+    };
     // Text put there as text may hold half of a surrogate pair, which its bytes show as something
     // else ("?").
-    int line = 0;
-    if (const QString why = lone_surrogate_problem(text, &line); !why.isEmpty()) {
-        if (error) *error = QStringLiteral("剪贴板中的文字第%1行%2").arg(line).arg(why);
-        return false;
-    }
+    if (why = lone_surrogate_problem(text, &line); !why.isEmpty()) return refuse();
     if (mime && mime->hasFormat(QStringLiteral("text/plain"))) {
         const QByteArray bytes = mime->data(QStringLiteral("text/plain"));
-        QString why;
-        if (!bytes.isEmpty() && !decode_text_strict(bytes, text, &line, &why)) {
-            if (error) *error = QStringLiteral("剪贴板中的文字第%1行%2").arg(line).arg(why);
-            return false;
-        }
+        if (!bytes.isEmpty() && !decode_text_strict(bytes, text, &line, &why)) return refuse();
     }
     return split_table_text(text, false, rows);
 }

@@ -633,19 +633,12 @@ int DataStore::rowscopy(int start, int end, Buffer from, DataStore& dest, int be
 // ---------------------------------------------------------------- update
 
 bool DataStore::key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const {
-    if (def_.keys.isEmpty()) {
-        err = QStringLiteral("definition %1 has no key columns").arg(def_.name);
-        return false;
-    }
+    std::vector<size_t> keys;
+    if (!key_columns(keys, err)) return false;
     QStringList conds;
-    for (const QString& key : def_.keys) {
-        const int col = column_no(key);
-        if (col == 0) {
-            err = QStringLiteral("key %1 is no column of %2").arg(key, def_.name);
-            return false;
-        }
-        const ColumnDef& c = def_.columns[static_cast<size_t>(col - 1)];
-        const QVariant& v = r.orig[static_cast<size_t>(col - 1)];
+    for (const size_t i : keys) {
+        const ColumnDef& c = def_.columns[i];
+        const QVariant& v = r.orig[i];
         if (!v.isValid()) {
             conds << c.column() + QStringLiteral(" IS NULL");
         } else {
@@ -669,7 +662,28 @@ namespace {
 // Parameters of one statement at most: the limit of older SQLite libraries, and more made
 // psqlODBC's saves slower rather than faster.
 constexpr size_t kMaxParameters = 999;
+
+// Hands `each` the rows in consecutive batches, each small enough for one statement that binds
+// `per_row` parameters a row; false as soon as `each` answers false.
+template <class RowPtr, class F>
+bool in_batches(const std::vector<RowPtr>& rows, size_t per_row, F each) {
+    const size_t per_statement = std::max<size_t>(1, kMaxParameters / std::max<size_t>(1, per_row));
+    for (size_t at = 0; at < rows.size(); at += per_statement) {
+        const std::vector<RowPtr> batch(rows.begin() + static_cast<std::ptrdiff_t>(at),
+                                        rows.begin() + static_cast<std::ptrdiff_t>(std::min(at + per_statement, rows.size())));
+        if (!each(batch)) return false;
+    }
+    return true;
+}
 }  // namespace
+
+// IN finds no null: a row read with a null key goes by a statement of its own.
+bool DataStore::has_null_key(const Row& r) const {
+    return std::any_of(def_.keys.begin(), def_.keys.end(), [&](const QString& key) {
+        const int col = def_.column_no(key);
+        return col > 0 && !r.orig[static_cast<size_t>(col - 1)].isValid();
+    });
+}
 
 bool DataStore::key_columns(std::vector<size_t>& keys, QString& err) const {
     keys.clear();
@@ -729,25 +743,19 @@ bool DataStore::write_deletes(QString& err) {
     if (deleted_.empty()) return true;
     std::vector<size_t> keys;
     if (!key_columns(keys, err)) return false;
-    std::vector<const Row*> batch;
+    std::vector<const Row*> batched;
     for (const Row& r : deleted_) {
-        // IN finds no null: a row read with a null key goes by a statement of its own.
-        const bool null_key = std::any_of(keys.begin(), keys.end(), [&](size_t i) { return !r.orig[i].isValid(); });
-        if (null_key) {
-            if (!write_delete(r, err)) return false;
-        } else {
-            batch.push_back(&r);
+        if (!has_null_key(r)) {
+            batched.push_back(&r);
+        } else if (!write_delete(r, err)) {
+            return false;
         }
     }
-    const size_t per_statement = std::max<size_t>(1, kMaxParameters / keys.size());
-    for (size_t at = 0; at < batch.size(); at += per_statement) {
-        const std::vector<const Row*> chunk(batch.begin() + static_cast<std::ptrdiff_t>(at),
-                                            batch.begin() + static_cast<std::ptrdiff_t>(std::min(at + per_statement, batch.size())));
+    return in_batches(batched, keys.size(), [&](const std::vector<const Row*>& batch) {
         QVariantList params;
-        const QString where = key_condition(keys, chunk, params);
-        if (!tr_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(def_.table, where), params)) return false;
-    }
-    return true;
+        const QString where = key_condition(keys, batch, params);
+        return tr_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(def_.table, where), params);
+    });
 }
 
 bool DataStore::write_update(const Row& r, int row, QString& err) {
@@ -801,12 +809,8 @@ bool DataStore::check_rows(QString& err) {
         if (r.status != RowStatus::DataModified) continue;
         bool writes = false;  // write_update sends an UPDATE
         for (size_t i = 0; i < def_.columns.size() && !writes; ++i) writes = r.changed[i] && def_.columns[i].updatable;
-        // IN finds no null: a row read with a null key is found by its UPDATE alone.
-        const bool null_key = std::any_of(def_.keys.begin(), def_.keys.end(), [&](const QString& key) {
-            const int col = def_.column_no(key);
-            return col > 0 && !r.orig[static_cast<size_t>(col - 1)].isValid();
-        });
-        if (!writes || null_key) continue;
+        // A row read with a null key is found by its UPDATE alone.
+        if (!writes || has_null_key(r)) continue;
         rows.push_back(n);
         for (size_t i = 0; i < def_.columns.size(); ++i)
             if (compared(primary_[n], i)) wanted[i] = true;
@@ -832,12 +836,11 @@ bool DataStore::check_rows(QString& err) {
     std::vector<QVariantList> stored;
     std::map<std::vector<QString>, size_t> by_key;
     const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(names.join(QStringLiteral(", ")), def_.table);
-    const size_t per_statement = std::max<size_t>(1, kMaxParameters / keys.size());
-    for (size_t at = 0; at < rows.size(); at += per_statement) {
-        std::vector<const Row*> chunk;
-        for (size_t k = at; k < std::min(at + per_statement, rows.size()); ++k) chunk.push_back(&primary_[rows[k]]);
+    std::vector<const Row*> targets;
+    for (const size_t n : rows) targets.push_back(&primary_[n]);
+    const bool read = in_batches(targets, keys.size(), [&](const std::vector<const Row*>& batch) {
         QVariantList params;
-        const QString where = key_condition(keys, chunk, params);
+        const QString where = key_condition(keys, batch, params);
         std::vector<QVariantList> found;
         if (!tr_->select_for_update(def_.table, select + where, params, found)) return false;
         for (QVariantList& values : found) {
@@ -847,7 +850,9 @@ bool DataStore::check_rows(QString& err) {
             by_key.emplace(key_of([&](size_t j) { return values[static_cast<qsizetype>(j)]; }), stored.size());
             stored.push_back(std::move(values));
         }
-    }
+        return true;
+    });
+    if (!read) return false;
     for (const size_t n : rows) {
         const Row& r = primary_[n];
         const auto it = by_key.find(key_of([&](size_t j) { return r.orig[keys[j]]; }));

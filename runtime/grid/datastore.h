@@ -255,7 +255,9 @@ protected:
 
     bool write_delete(const Row& r, QString& err);
     bool write_deletes(QString& err);
+    // The key columns by index; false, with err, when the definition has none or names one it lacks.
     bool key_columns(std::vector<size_t>& keys, QString& err) const;
+    bool has_null_key(const Row& r) const;
     QString key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows, QVariantList& params) const;
     bool write_update(const Row& r, int row, QString& err);
     bool check_rows(QString& err);
