@@ -282,14 +282,8 @@ TEST_P(RoomList, ARoomAnotherUserDeletedOrChangedStopsTheSaveAndIsNamed) {
         w_classroom* w = open_rooms();
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(column(*w->dw_1, kRoom), QStringList({"实验室", "机房", "音乐室"}));
-        {
-            Transaction other;
-            db().configure(other);
-            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
-            ASSERT_TRUE(other.execute(QString::fromUtf8(c.other))) << other.sqlerrtext.toStdString();
-            ASSERT_TRUE(other.commit());
-            other.disconnect();
-        }
+        const QString error = db().execute_elsewhere(QString::fromUtf8(c.other));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         w->dw_1->setitem(2, QStringLiteral("limit_count"), 4);
         w->dw_1->setitem(1, QStringLiteral("subject"), QStringLiteral("物理"));
         {

@@ -247,12 +247,8 @@ TEST_P(DataStoreDb, UpdateOfARowAnotherConnectionChangedOrDeletedFailsAndNamesIt
         DataStore ds(classes());
         ASSERT_EQ(ds.retrieve(eq("class_name", "二班")), 1);
         if (c.other) {
-            Transaction other;
-            db().configure(other);
-            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
-            ASSERT_TRUE(other.execute(QString::fromUtf8(c.other))) << other.sqlerrtext.toStdString();
-            ASSERT_TRUE(other.commit());
-            other.disconnect();
+            const QString error = db().execute_elsewhere(QString::fromUtf8(c.other));
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         }
         ASSERT_EQ(ds.setitem(1, c.column, c.value), 1);
         if (c.outcome == Case::Stored) {

@@ -174,6 +174,16 @@ void TestDatabase::configure(Transaction& t) const {
     t.DBPass = password_;
 }
 
+QString TestDatabase::execute_elsewhere(const QString& sql) const {
+    Transaction other;
+    configure(other);
+    const bool ok = other.connect() && other.execute(sql) && other.commit();
+    QString error = other.sqlerrtext;
+    other.disconnect();
+    if (ok) return {};
+    return error.isEmpty() ? QStringLiteral("failed without a reason") : error;
+}
+
 QStringList TestDatabase::tables() const {
     Transaction t;
     configure(t);

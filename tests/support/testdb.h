@@ -83,6 +83,10 @@ public:
     // Points t at the new database (DBMS ODBC, data source, user, password, AutoCommit off).
     void configure(Transaction& t) const;
 
+    // Runs one statement as another copy of the program would: on a connection of its own, then
+    // commits. Empty when it ran; else the database's text.
+    QString execute_elsewhere(const QString& sql) const;
+
     // Names of the tables the database holds (lower case, sorted), read through a connection of
     // its own.
     QStringList tables() const;
