@@ -49,10 +49,15 @@ QString number_problem_of(const QString& prefix, QString& text, long long lo, lo
 
 }  // namespace
 
+QString without_blanks(const QString& text) {
+    QString out;
+    for (const QChar ch : text)
+        if (!ch.isSpace()) out += ch;
+    return out;
+}
+
 QString column_title(const DataWindow& dw, int col) {
-    QString title;
-    for (const QChar ch : dw.heading(col))
-        if (!ch.isSpace()) title += ch;
+    const QString title = without_blanks(dw.heading(col));
     return title.isEmpty() ? dw.columnname(col) : title;
 }
 

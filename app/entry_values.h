@@ -12,6 +12,8 @@ namespace orv {
 
 class DataWindow;
 
+// A text without any blank, line break or full-width space (a heading as it is compared).
+QString without_blanks(const QString& text);
 // A column's heading as a message names it: without its blanks (the column's name when it has no
 // heading).
 QString column_title(const DataWindow& dw, int col);

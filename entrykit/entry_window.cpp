@@ -320,14 +320,6 @@ void DataEntryWindow::report_import(int result) {
 }
 
 namespace {
-// A text without any blank, line break or full-width space.
-QString without_blanks(const QString& text) {
-    QString out;
-    for (const QChar ch : text)
-        if (!ch.isSpace()) out += ch;
-    return out;
-}
-
 // The fields of a row up to its last one that holds something.
 qsizetype used_fields(const QStringList& fields) {
     qsizetype n = fields.size();
