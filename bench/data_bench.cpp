@@ -1,6 +1,7 @@
 // The database work around scheduling on generated schools of 20, 60 and 200 classes (5 days of 8
 // periods), each in a fresh database: opening "特殊安排" on the set, the scheduling window's load
-// of the set (picking it in the set list), and its save of a changed timetable (the save button).
+// of the set (picking it in the set list), its save of a changed timetable (the save button), and
+// the save of one lesson change in "临时调课" (two lessons of one class swapped).
 // Beside the opening, the reads of its three week grids alone: through the program's data stores,
 // and straight through the SQLite library (the same rows, every column, every cell taken as text).
 //
@@ -36,6 +37,8 @@
 #include "runtime/ui/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/seed_set.h"
+#include "views/class_views.h"
+#include "views/w_diaoke.h"
 #include "support/testdb.h"
 
 using namespace orv;
@@ -192,6 +195,7 @@ int main(int argc, char** argv) {
     register_scheduling_windows();
     register_basedata_windows();
     register_prearrange_windows();
+    register_view_windows();
 
     // "windows": only the opening of every window on the 200-class set, one row each.
     if (argc > 3 && std::strcmp(argv[3], "windows") == 0) {
@@ -269,6 +273,23 @@ int main(int argc, char** argv) {
         print_row(classes, "scheduling save", save);
         if (w->dw_1->modifiedcount() != 0) ++failures;
         print_row(classes, "scheduling load + save", {load.best + save.best, load.median + save.median});
+        close_all_windows();
+
+        // "临时调课" on the stored timetable: each save swaps the first two lessons of one class
+        // (another class each time), which rebuilds the set's teacher and special-room timetables.
+        auto* d = dynamic_cast<w_diaoke*>(open_window(QStringLiteral("w_diaoke")));
+        if (!d) return 2;
+        d->lv_1->trigger(QStringLiteral("itemchanged"), d->lv_1->find_item(kSetName, 0, false));
+        if (d->dw_1->rowcount() != classes) ++failures;
+        int row = 0;
+        const Timing change = measure(repeats, [&] {
+            row = row % classes + 1;
+            const QString first = d->dw_1->getitemstring(row, QStringLiteral("class_1"));
+            d->dw_1->setitem(row, QStringLiteral("class_1"), d->dw_1->getitemstring(row, QStringLiteral("class_2")));
+            d->dw_1->setitem(row, QStringLiteral("class_2"), first);
+        }, [&] { d->cb_2->trigger(QStringLiteral("clicked")); });
+        print_row(classes, "lesson change save", change);
+        if (d->dw_1->modifiedcount() != 0) ++failures;
         close_all_windows();
         clear_current_set();
     }
