@@ -87,6 +87,17 @@ void expect_teachers_derived(const QString& set, int n) {
             << teacher.toStdString();
 }
 
+QString run_elsewhere(const TestDatabase& db, const std::vector<std::pair<QString, QVariantList>>& statements) {
+    Transaction other;
+    db.configure(other);
+    bool ok = other.connect();
+    for (const auto& [sql, params] : statements) ok = ok && other.execute(sql, params);
+    ok = ok && other.commit();
+    const QString error = ok ? QString() : (other.sqlerrtext.isEmpty() ? QStringLiteral("failed") : other.sqlerrtext);
+    other.disconnect();
+    return error;
+}
+
 QString lesson_change_elsewhere(const TestDatabase& db, const QString& set, const QString& cls, int cell,
                                 const QVariant& subject, int n) {
     Transaction other;
@@ -99,7 +110,8 @@ QString lesson_change_elsewhere(const TestDatabase& db, const QString& set, cons
                            {subject, set, cls});
     // The teacher rows as that copy's save rebuilds them, from the class rows it has just stored.
     std::vector<QVariantList> hanghao;
-    ok = ok && other.select(QStringLiteral("SELECT th_name, hanghao FROM th_subject WHERE biao_name = ?"), {set}, hanghao);
+    ok = ok && (other.select(QStringLiteral("SELECT th_name, hanghao FROM th_subject WHERE biao_name = ?"), {set}, hanghao) ||
+                other.sqlcode == 100);
     const DerivedTeachers derived = ok ? derive_teachers(other, set, n) : DerivedTeachers{};
     ok = ok && other.execute(QStringLiteral("DELETE FROM teacher_subject WHERE biao_name = ?"), {set});
     for (const QVariantList& t : hanghao) {

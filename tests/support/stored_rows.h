@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "support/testdb.h"
 
@@ -29,6 +31,10 @@ DerivedTeachers derive_teachers(Transaction& tr, const QString& set, int n);
 // Checks that the set's stored teacher timetable is the one its stored class timetable derives
 // (one row per teacher, week cells 1..n) and that no teacher teaches two classes at once.
 void expect_teachers_derived(const QString& set, int n);
+
+// Statements run as another copy of the program runs them: on a connection of its own, in one
+// transaction, then committed. Empty when they ran, else the database's text.
+QString run_elsewhere(const TestDatabase& db, const std::vector<std::pair<QString, QVariantList>>& statements);
 
 // Another copy's save of a lesson change, on a connection of its own and in one transaction: week
 // cell `cell` of the class takes `subject` (null: the class's row is deleted), and the set's
