@@ -22,6 +22,7 @@ namespace {
 
 const QString kClassName = col::class_name;
 const QString kTermName = col::term_name;
+const QString kHanghao = col::hanghao;
 
 const QString kReopen = QStringLiteral("请关闭窗口再重新打开,看过对方的修改后再改。");
 
@@ -45,18 +46,23 @@ bool same(const QString& read, const QString& stored) {
     return read.isNull() == stored.isNull() && (read.isNull() || read == stored);
 }
 
-// The set's class rows as stored: week cells 1 .. cells by class name.
-using StoredCells = QHash<QString, QStringList>;
+// One class row of the set as stored: its row number and its week cells 1 .. cells (null for null).
+struct StoredRow {
+    QVariant hanghao;
+    QStringList cells;
+};
+// The set's class rows as stored, by class name.
+using StoredRows = QHash<QString, StoredRow>;
 
 // Reads the set's class rows under the save's lock: until the transaction ends no other connection
 // changes them, and another timetable save of the set waits for this one. False when the read failed.
-bool read_locked(const DataStore& classes, const QString& set_name, const std::vector<int>& cols, StoredCells& out) {
+bool read_locked(const DataStore& classes, const QString& set_name, const std::vector<int>& cols, StoredRows& out) {
     const GridDef& def = classes.definition();
-    const auto column = [&](int colno) { return def.columns[static_cast<size_t>(colno - 1)].column(); };
-    QStringList names{column(def.column_no(kClassName))};
-    for (size_t k = 1; k < cols.size(); ++k) names << column(cols[k]);
+    const auto column = [&](const QString& name) { return def.columns[static_cast<size_t>(def.column_no(name) - 1)].column(); };
+    QStringList names{column(kClassName), column(kHanghao)};
+    for (size_t k = 1; k < cols.size(); ++k) names << def.columns[static_cast<size_t>(cols[k] - 1)].column();
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(names.join(QStringLiteral(", ")), def.table, column(def.column_no(kTermName)));
+                            .arg(names.join(QStringLiteral(", ")), def.table, column(kTermName));
     Transaction& tr = classes.transobject();
     std::vector<QVariantList> rows;
     if (!tr.select_for_update(def.table, sql, {set_name}, rows) && tr.sqlcode != 100) return false;
@@ -64,9 +70,9 @@ bool read_locked(const DataStore& classes, const QString& set_name, const std::v
     for (const QVariantList& values : rows) {
         const QString name = cell_text(values.value(0));
         if (name.isNull() || out.contains(name)) continue;
-        QStringList cells;
-        for (qsizetype k = 1; k < values.size(); ++k) cells << cell_text(values[k]);
-        out.insert(name, cells);
+        StoredRow row{values.value(1), {}};
+        for (qsizetype k = 2; k < values.size(); ++k) row.cells << cell_text(values[k]);
+        out.insert(name, row);
     }
     return true;
 }
@@ -78,10 +84,10 @@ struct ChangedCell {
 };
 
 // The first cell the grid writes that is no longer stored as the grid read it.
-std::optional<ChangedCell> first_changed(const DataStore& classes, const StoredCells& stored, const std::vector<int>& cols) {
+std::optional<ChangedCell> first_changed(const DataStore& classes, const StoredRows& stored, const std::vector<int>& cols) {
     const int name_col = classes.definition().column_no(kClassName);
     const int cells = static_cast<int>(cols.size()) - 1;
-    const auto stored_cell = [](const QStringList& row, int k) { return row.value(k - 1); };
+    const auto stored_cell = [](const StoredRow& row, int k) { return row.cells.value(k - 1); };
     for (int r = 1; r <= classes.rowcount(); ++r) {
         const RowStatus status = classes.getitemstatus(r, 0);
         if (status == RowStatus::DataModified) {
@@ -112,6 +118,46 @@ std::optional<ChangedCell> first_changed(const DataStore& classes, const StoredC
                 return ChangedCell{name, k};
     }
     return std::nullopt;
+}
+
+// Makes `rows`, read under the lock (which no other connection's write passes until the
+// transaction ends), the set's class rows as they are stored once the grid's rows are written: its
+// deleted rows gone, its changed cells and its new rows in. One read of the table serves the
+// compare and the rebuild.
+void apply_writes(const DataStore& classes, StoredRows& rows, const std::vector<int>& cols) {
+    const int name_col = classes.definition().column_no(kClassName);
+    const int hanghao_col = classes.definition().column_no(kHanghao);
+    const int cells = static_cast<int>(cols.size()) - 1;
+    for (int r = 1; r <= classes.deletedcount(); ++r) rows.remove(classes.getitemstring(r, name_col, Buffer::Delete, true));
+    for (int r = 1; r <= classes.rowcount(); ++r) {
+        const RowStatus status = classes.getitemstatus(r, 0);
+        if (status != RowStatus::DataModified && status != RowStatus::NewModified) continue;
+        const bool all = status == RowStatus::NewModified;
+        StoredRow row = all ? StoredRow{QVariant(), QStringList(cells, QString())}
+                            : rows.take(classes.getitemstring(r, name_col, Buffer::Primary, true));
+        if (all || classes.getitemstatus(r, hanghao_col) == RowStatus::DataModified) row.hanghao = classes.getitem(r, hanghao_col);
+        for (int k = 1; k <= cells && k <= row.cells.size(); ++k)
+            if (all || classes.getitemstatus(r, cols[static_cast<size_t>(k)]) == RowStatus::DataModified)
+                row.cells[k - 1] = classes.getitemstring(r, cols[static_cast<size_t>(k)]);
+        rows.insert(classes.getitemstring(r, name_col), row);
+    }
+}
+
+// The rows as a store of the grid's definition, in "hanghao a, class_name a" order.
+void fill_store(DataStore& stored, const QString& set_name, const StoredRows& rows, const std::vector<int>& cols) {
+    const int name_col = stored.definition().column_no(kClassName);
+    const int hanghao_col = stored.definition().column_no(kHanghao);
+    const int term_col = stored.definition().column_no(kTermName);
+    for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
+        const int r = stored.insertrow(0);
+        stored.setitem(r, name_col, it.key());
+        stored.setitem(r, term_col, set_name);
+        stored.setitem(r, hanghao_col, it->hanghao);
+        for (int k = 1; k <= it->cells.size() && k < static_cast<int>(cols.size()); ++k)
+            stored.setitem(r, cols[static_cast<size_t>(k)], it->cells[k - 1]);
+    }
+    stored.setsort(QStringLiteral("hanghao a, class_name a"));
+    stored.sort();
 }
 
 QString day_and_period(int cell, int periods) {
@@ -175,7 +221,7 @@ TimetableSave store_class_timetable(DataStore& classes, const QString& set_name,
         changed.reset();
         clash.reset();
         read_failed = false;
-        StoredCells locked;
+        StoredRows locked;
         if (!read_locked(classes, set_name, cols, locked)) return read_fails();
         if ((changed = first_changed(classes, locked, cols))) {
             tr.record_failure(DbFailure::RowChanged, QStringLiteral("a cell of the class timetable of \"%1\" was changed by another connection")
@@ -184,11 +230,9 @@ TimetableSave store_class_timetable(DataStore& classes, const QString& set_name,
         }
         if (classes.update(true, false) <= 0) return false;
 
+        apply_writes(classes, locked, cols);
         DataStore stored(classes.definition(), tr);
-        stored.setcellsread(cells);
-        if (stored.retrieve(eq(kTermName, set_name)) < 0) return read_fails();
-        stored.setsort(QStringLiteral("hanghao a, class_name a"));
-        stored.sort();
+        fill_store(stored, set_name, locked, cols);
         if (!rebuild(stored, written, clash)) return read_fails();
         if (clash) {
             tr.record_failure(DbFailure::RowChanged,

@@ -9,9 +9,9 @@
 //      class the grid read none for, stops the save with a message naming the class, the day and the
 //      period.
 //   2. The grid's rows are written.
-//   3. The set's class rows are read again as they are stored now (with other copies' lessons in the
-//      cells this save does not write), and the derived timetables (teacher, special room) are
-//      rebuilt from them, never from the grid's copy, and written.
+//   3. The derived timetables (teacher, special room) are rebuilt from the set's class rows as they
+//      are stored now, never from the grid's copy: the rows read under the lock, with other copies'
+//      lessons in the cells this save does not write, and the grid's writes. They are written.
 //   4. Commit.
 //
 // Every attempt reads afresh, so when the save is tried once more (a lost connection, another save
@@ -58,7 +58,8 @@ struct DoubleBooking {
 };
 
 // Rebuilds the derived timetables from `stored`, the set's class rows as they are stored once the
-// grid's rows are written (sorted on "hanghao a, class_name a"): reads each derived grid's rows of
+// grid's rows are written (a store of the grid's definition filled in memory, sorted on
+// "hanghao a, class_name a"): reads each derived grid's rows of
 // the set afresh (inside the transaction), lays them out anew and fills them. Answers false when
 // one of its reads failed. Where the save re-checks teachers, `clash` receives the first teacher
 // found in two classes in a cell that `written` holds for one of them.
