@@ -33,7 +33,8 @@ enum class TimetableSave {
     Unchanged,   // nothing to store: nothing read, written or shown
     Saved,       // the timetables stored and committed
     ReadFailed,  // a table the save depends on could not be read: nothing written
-    Refused,     // the save's data no longer fit what is stored (another copy's work): nothing written
+    Refused,     // what is stored no longer fits the save (lists changed since loading, another copy's
+                 // saved work where the save writes): nothing written, the grids kept
     Failed,      // the write or the commit failed: nothing stored, every grid kept for the next try
 };
 
@@ -58,11 +59,11 @@ struct DoubleBooking {
 };
 
 // Rebuilds the derived timetables from `stored`, the set's class rows as they are stored once the
-// grid's rows are written (a store of the grid's definition filled in memory, sorted on
-// "hanghao a, class_name a"): reads each derived grid's rows of
-// the set afresh (inside the transaction), lays them out anew and fills them. Answers false when
-// one of its reads failed. Where the save re-checks teachers, `clash` receives the first teacher
-// found in two classes in a cell that `written` holds for one of them.
+// grid's rows are written (a store of the grid's definition filled in memory, sorted on "hanghao a,
+// class_name a"): reads each derived grid's rows of the set afresh (inside the transaction), lays
+// them out anew and fills them. Answers false when one of its reads failed. Where the save re-checks
+// teachers, `clash` receives the first teacher found in two classes in a cell that `written` holds
+// for one of them.
 using RebuildDerived =
     std::function<bool(const DataStore& stored, const WrittenCells& written, std::optional<DoubleBooking>& clash)>;
 

@@ -173,8 +173,8 @@ TEST_P(SaveTimetableTest, SaveThatFailedOnAReadOnlyFileStoresBothWhenRetried) {
 TEST_P(SaveTimetableTest, FailedReadStopsBeforeAnythingIsWritten) {
     seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao) VALUES (?, ?, 1)"),
              {QStringLiteral("张"), kOddSet});
-    // The teacher timetable is read last, after the checks: a failed read of it must still stop
-    // the save before the class timetable is written.
+    // The teacher timetable is read inside the save's transaction, after the class rows are
+    // written: a failed read of it must still leave nothing stored.
     for (const QString& table : {QStringLiteral("th_subject"), QStringLiteral("class_teacher"),
                                  QStringLiteral("subject_new"), QStringLiteral("teacher_subject")}) {
         SCOPED_TRACE(table.toStdString());
