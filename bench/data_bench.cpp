@@ -1,6 +1,7 @@
 // The database work around scheduling on generated schools of 20, 60 and 200 classes (5 days of 8
 // periods), each in a fresh database: opening "特殊安排" on the set, the scheduling window's load
-// of the set (picking it in the set list), and its save of a changed timetable (the save button).
+// of the set (picking it in the set list), its save of a changed timetable (the save button), and
+// the save of one lesson change in "临时调课" (a lesson of one class taken out).
 // Beside the opening, the reads of its three week grids alone: through the program's data stores,
 // and straight through the SQLite library (the same rows, every column, every cell taken as text).
 //
@@ -36,6 +37,8 @@
 #include "runtime/ui/window.h"
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/seed_set.h"
+#include "views/class_views.h"
+#include "views/w_diaoke.h"
 #include "support/testdb.h"
 
 using namespace orv;
@@ -130,10 +133,12 @@ long plain_read(const QString& file) {
 }
 
 // A result in the class grid: every class's week cells filled with subjects, shifted by `turn`.
+// With the teachers of seed_school, no teacher has two classes in one cell (for 20, 60 and 200
+// classes and every turn).
 void fill_result(DataWindow& dw, int turn) {
     for (int row = 1; row <= dw.rowcount(); ++row)
         for (int c = 1; c <= kCells; ++c)
-            dw.setitem(row, QStringLiteral("class_%1").arg(c), subject(1 + (row + c + turn) % 9));
+            dw.setitem(row, QStringLiteral("class_%1").arg(c), subject(1 + (4 * row + c + turn) % 9));
 }
 
 void print_row(int classes, const char* what, const Timing& t) {
@@ -192,6 +197,7 @@ int main(int argc, char** argv) {
     register_scheduling_windows();
     register_basedata_windows();
     register_prearrange_windows();
+    register_view_windows();
 
     // "windows": only the opening of every window on the 200-class set, one row each.
     if (argc > 3 && std::strcmp(argv[3], "windows") == 0) {
@@ -269,6 +275,21 @@ int main(int argc, char** argv) {
         print_row(classes, "scheduling save", save);
         if (w->dw_1->modifiedcount() != 0) ++failures;
         print_row(classes, "scheduling load + save", {load.best + save.best, load.median + save.median});
+        close_all_windows();
+
+        // "临时调课" on the stored timetable: each save takes the first lesson of one class out
+        // (another class each time), which rebuilds the set's teacher and special-room timetables.
+        auto* d = dynamic_cast<w_diaoke*>(open_window(QStringLiteral("w_diaoke")));
+        if (!d) return 2;
+        d->lv_1->trigger(QStringLiteral("itemchanged"), d->lv_1->find_item(kSetName, 0, false));
+        if (d->dw_1->rowcount() != classes) ++failures;
+        int row = 0;
+        const Timing change = measure(repeats, [&] {
+            row = row % classes + 1;
+            d->dw_1->setitem(row, QStringLiteral("class_1"), QStringLiteral(" "));
+        }, [&] { d->cb_2->trigger(QStringLiteral("clicked")); });
+        print_row(classes, "lesson change save", change);
+        if (d->dw_1->modifiedcount() != 0) ++failures;
         close_all_windows();
         clear_current_set();
     }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/working_state.h"
-#include "app/save.h"
 #include "core/edition.h"
 #include "runtime/grid/datawindow.h"
 #include "runtime/ui/prompter.h"
 #include "runtime/db/transaction.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
+#include "timetable/set_load.h"
 
 namespace orv {
 
@@ -134,17 +134,20 @@ TimetableSave read_failed() {
 
 }  // namespace
 
-void fill_room_timetable(const DataStore& classes, DataStore& room_rows) {
+void fill_room_timetable(const DataStore& classes, const std::vector<int>& class_of_row, DataStore& room_rows) {
     const int cells = cells_in_use();
     const SubjectIndex subjects;
-    const int class_rows = std::min({classes.rowcount(), ws().ban_shu, kMaxClasses});
+    const int class_rows = std::min(classes.rowcount(), static_cast<int>(class_of_row.size()));
+    const int last_class = std::min(ws().ban_shu, kMaxClasses);
     const int rooms = std::min(room_rows.rowcount(), ws().classroom_count);
     for (int i = 1; i <= class_rows; ++i) {
+        const int cls = class_of_row[static_cast<size_t>(i - 1)];
+        if (cls < 1 || cls > last_class) continue;
         const QString class_name = classes.getitemstring(i, 1);
         for (int j = 2; j <= cells + 1; ++j) {
             const int s = subjects.find(classes.getitemstring(i, j));
             if (s < 1) continue;
-            const int room = ws().data_class(i, s).classroom_no;  // outside 1..rooms: the class's own room
+            const int room = ws().data_class(cls, s).classroom_no;  // outside 1..rooms: the class's own room
             if (room >= 1 && room <= rooms) room_rows.setitem(room, j, class_name);
         }
     }
@@ -168,15 +171,19 @@ QStringList column_texts(const DataStore& ds, const QString& column) {
     return out;
 }
 
-void fill_teacher_timetable(const DataStore& classes, DataStore& teachers) {
+void fill_teacher_timetable(const DataStore& classes, const std::vector<int>& class_of_row, DataStore& teachers) {
     const int cells = cells_in_use();
     const SubjectIndex subjects;
-    const RecordIndex records(std::min(classes.rowcount(), kMaxClasses));
-    for (int i = 1; i <= classes.rowcount() && i <= kMaxClasses; ++i) {
+    const int rows = std::min(classes.rowcount(), static_cast<int>(class_of_row.size()));
+    const int last_class = std::min(rows > 0 ? *std::max_element(class_of_row.begin(), class_of_row.begin() + rows) : 0, kMaxClasses);
+    const RecordIndex records(last_class);
+    for (int i = 1; i <= rows; ++i) {
+        const int cls = class_of_row[static_cast<size_t>(i - 1)];
+        if (cls < 1 || cls > last_class) continue;
         const QString class_name = classes.getitemstring(i, 1);
         for (int j = 2; j <= cells + 1; ++j) {
             const int s = subjects.find(classes.getitemstring(i, j));
-            const int r = records.find(i, s);
+            const int r = records.find(cls, s);
             if (r == 0) continue;
             const int n = ws().th_data(r).th_no;
             if (n >= 1 && n <= teachers.rowcount()) teachers.setitem(n, j, class_name);
@@ -189,7 +196,7 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
     dw_1.accepttext();
     if (pending_changes(dw_1) + pending_changes(dw_2) == 0) return TimetableSave::Unchanged;
 
-    // Everything the save depends on is read before anything is written.
+    // The lists the numbering depends on are read, and checked, before the save's transaction.
     DataStore ds_subject(griddef(QStringLiteral("dw_subject_name")));
     DataStore ds_teacher(griddef(QStringLiteral("dw_teacher")));
     DataStore ds_teacher_class(griddef(QStringLiteral("dw_class_teacher")));
@@ -203,29 +210,36 @@ TimetableSave save_timetables(DataWindow& dw_1, DataWindow& dw_2, const QString&
         return TimetableSave::Refused;
     }
 
-    // dw_2 is read last: a teacher timetable that an earlier save could not store is rebuilt anew.
-    // Its rows are all laid out anew, so only the keys matter; the week is read as far as it goes.
-    dw_2.setcellsread(cells_in_use());
-    if (!read(dw_2, QStringLiteral("hanghao a, th_name a"), &set_name)) return read_failed();
-
-    // Both timetables in one transaction: a failure (or a crash) between them leaves the old pair.
-    lay_out_rows(dw_2, ds_teacher, kThName, ds_teacher.rowcount(), set_name);
-    fill_teacher_timetable(dw_1, dw_2);
-    std::vector<DataStore*> stores{&dw_1, &dw_2};
-    if constexpr (kLibraryEdition) {
-        // The earlier build stores the special-room timetable too, in the same transaction.
-        if (dw_3 && rooms) {
-            dw_3->setcellsread(cells_in_use());
-            if (!read(*dw_3, QStringLiteral("hanghao a, class_room a"), &set_name)) return read_failed();
-            lay_out_rows(*dw_3, *rooms, col::class_room, ws().classroom_count, set_name);
-            fill_room_timetable(dw_1, *dw_3);
-            stores.push_back(dw_3);
+    // Inside the save's transaction, from the class rows as stored: a class's number is that of the
+    // grid row with its name (a stored row of no class of the loaded set gives nothing), and the
+    // teacher rows (and the earlier build's room rows) are read, laid out and filled anew on every
+    // attempt. Their rows are all laid out anew, so only the keys matter; the week is read as far
+    // as it goes.
+    const RowsByName class_rows(dw_1, kClassName);
+    const RebuildDerived rebuild = [&](const DataStore& stored, const WrittenCells&, std::optional<DoubleBooking>&) {
+        std::vector<int> class_of_row;
+        for (int r = 1; r <= stored.rowcount(); ++r) class_of_row.push_back(class_rows.row(stored.getitemstring(r, kClassName)));
+        dw_2.setcellsread(cells_in_use());
+        if (!read(dw_2, QStringLiteral("hanghao a, th_name a"), &set_name)) return false;
+        lay_out_rows(dw_2, ds_teacher, kThName, ds_teacher.rowcount(), set_name);
+        fill_teacher_timetable(stored, class_of_row, dw_2);
+        if constexpr (kLibraryEdition) {
+            // The earlier build stores the special-room timetable too, in the same transaction.
+            if (dw_3 && rooms) {
+                dw_3->setcellsread(cells_in_use());
+                if (!read(*dw_3, QStringLiteral("hanghao a, class_room a"), &set_name)) return false;
+                lay_out_rows(*dw_3, *rooms, col::class_room, ws().classroom_count, set_name);
+                fill_room_timetable(stored, class_of_row, *dw_3);
+            }
         }
-    }
-    if (save_all(stores) == SaveResult::Failed) return TimetableSave::Failed;
-
-    messagebox(kSavedTitle, kSavedText);
-    return TimetableSave::Saved;
+        return true;
+    };
+    std::vector<DataStore*> derived{&dw_2};
+    if constexpr (kLibraryEdition)
+        if (dw_3 && rooms) derived.push_back(dw_3);
+    const TimetableSave result = store_class_timetable(dw_1, set_name, ws().week_count, ws().class_count, derived, rebuild);
+    if (result == TimetableSave::Saved) messagebox(kSavedTitle, kSavedText);
+    return result;
 }
 
 }  // namespace orv

@@ -26,10 +26,6 @@ const QString kGradeName = col::grade_name;
 const QString kUnavailable = QStringLiteral("禁止");
 const QString kOwnRoom = QStringLiteral("固定");
 
-const QString kWeekNames[kMaxDays] = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
-                                      QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
-                                      QStringLiteral("星期七")};
-
 int clamp_to(int v, int hi) { return std::clamp(v, 0, hi); }
 
 // The set's geometry as the loops may use it: never beyond the array bounds.
@@ -77,6 +73,13 @@ void reset_working_state_for_switch() {
     if constexpr (!kLibraryEdition) ws().disabled_teacher.fill(false);
     ws().th_used.fill(0);
     ws().classroom_used.fill(0);
+}
+
+QString weekday_name(int day) {
+    static const QString names[kMaxDays] = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+                                            QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
+                                            QStringLiteral("星期七")};
+    return day >= 1 && day <= kMaxDays ? names[day - 1] : QString();
 }
 
 RowsByName::RowsByName(const DataStore& ds, const QString& column) {
@@ -191,7 +194,7 @@ void SetLoad::load_set_parameters(DataWindow* grid) {
         for (int k = 1; k <= kMaxWeekCells; ++k) grid->setvisible(k + 1, k <= n);
         for (int k = 1; k <= n; ++k) {
             const int p = cell_period(k, periods()), d = cell_day(k, periods());
-            grid->setheading(k + 1, QString::number(p) + QLatin1Char('\n') + kWeekNames[d - 1]);
+            grid->setheading(k + 1, QString::number(p) + QLatin1Char('\n') + weekday_name(d));
         }
     }
     // Period rules: one row per subject, found by the subject's name.

@@ -49,6 +49,9 @@ inline const QString kCapacityLimit = QStringLiteral("功能室设置中的最�
 // its switch leaves disabled_teacher alone; its load fills neither disable_teacher nor disable_room.
 void reset_working_state_for_switch();
 
+// "星期一" .. "星期七" for day 1 .. 7 (the week headings and the messages); empty for any other day.
+QString weekday_name(int day);
+
 // Rows of a store by the name in one of its columns: the first row of each name.
 class RowsByName {
 public:

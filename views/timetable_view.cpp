@@ -15,9 +15,6 @@ namespace orv {
 
 namespace {
 
-const QStringList kWeekdays = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
-                               QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
-                               QStringLiteral("星期七")};
 const QStringList kPeriodLabels = {QStringLiteral("一"),   QStringLiteral("二"),   QStringLiteral("三"),
                                    QStringLiteral("四"),   QStringLiteral("五"),   QStringLiteral("六"),
                                    QStringLiteral("七"),   QStringLiteral("八"),   QStringLiteral("九"),
@@ -46,8 +43,6 @@ SetWeek set_week(const QString& set_name) {
     return week;
 }
 
-QString weekday_name(int day) { return day >= 1 && day <= kMaxDays ? kWeekdays[day - 1] : QString(); }
-
 QString period_label(int period) {
     return period >= 1 && period <= kMaxPeriods ? kPeriodLabels[period - 1] : QString();
 }
@@ -56,7 +51,7 @@ QString week_cell_heading(int k, int periods) {
     if (periods < 1 || k < 1) return QString();
     const int d = cell_day(k, periods);
     if (d > kMaxDays) return QString();
-    return QString::number(cell_period(k, periods)) + QLatin1Char('\n') + kWeekdays[d - 1];
+    return QString::number(cell_period(k, periods)) + QLatin1Char('\n') + weekday_name(d);
 }
 
 void show_week_cells(DataWindow& dw, const SetWeek& week) {

@@ -15,6 +15,7 @@
 #include "app/grid_menu.h"
 #include "runtime/grid/datastore.h"
 #include "runtime/ui/window.h"
+#include "timetable/set_load.h"
 
 namespace orv {
 
@@ -40,8 +41,8 @@ struct SetWeek {
 };
 SetWeek set_week(const QString& set_name);
 
-// "星期一" .. "星期七" for day 1..7; the period labels "一" .. "十四" for period 1..14.
-QString weekday_name(int day);
+// The period labels "一" .. "十四" for period 1..14 (weekday_name, of timetable/set_load.h, names
+// the days).
 QString period_label(int period);
 
 // The two-line heading of week cell k in a set of `periods` periods a day: the period number, a

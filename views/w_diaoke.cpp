@@ -4,7 +4,6 @@
 
 #include "app/grid_menu.h"
 #include "app/read_failure.h"
-#include "app/save.h"
 #include "engine/working_state.h"
 #include "runtime/ui/controls.h"
 #include "runtime/grid/datawindow.h"
@@ -14,6 +13,7 @@
 #include "timetable/hand_edit.h"
 #include "timetable/save_timetable.h"
 #include "timetable/set_load.h"
+#include "timetable/stored_timetable.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "views/timetable_view.h"
@@ -153,7 +153,7 @@ void w_diaoke::save_changes() {
     dw_1->accepttext();
     if (dw_1->modifiedcount() + dw_1->deletedcount() == 0) return;
 
-    // Everything the rebuild reads is read before anything is written.
+    // The lists the rebuild looks lessons up in are read before the save's transaction.
     DataStore subjects(griddef(QStringLiteral("dw_subject_name")));
     DataStore teachers(griddef(QStringLiteral("dw_teacher")));
     DataStore assigned(griddef(QStringLiteral("dw_class_teacher")));
@@ -164,42 +164,58 @@ void w_diaoke::save_changes() {
         !read_sorted(teachers, of_set, QStringLiteral("hanghao a, th_name a")) ||
         !read_sorted(assigned, of_set, QStringLiteral("hanghao a, class_name a")) ||
         !read_sorted(rooms, {}, QStringLiteral("hanghao a, class_room a")) ||
-        !read_sorted(room_of, of_set, QStringLiteral("hanghao a, class_name a")) ||
-        !read_sorted(dw_2, of_set, QStringLiteral("hanghao a, th_name a")) ||
-        !read_sorted(dw_3, of_set, QStringLiteral("hanghao a, class_room a")))
+        !read_sorted(room_of, of_set, QStringLiteral("hanghao a, class_name a")))
         return;
     curren_subject = std::min(subjects.rowcount(), kMaxSubjects);
 
-    // One new row per teacher of the set and per special room, in their order.
-    lay_out_rows(dw_2, teachers, col::th_name, std::min(teachers.rowcount(), kMaxTeachers), term);
-    lay_out_rows(dw_3, rooms, col::class_room, std::min(rooms.rowcount(), kMaxRooms), term);
-
-    // Every lesson goes into the row of its teacher and of its special room. Assignments are found
-    // by the class's name; subjects, teachers and rooms by the first row of their name. A later
-    // class overwrites an earlier one in the same cell.
+    // Assignments are found by the class's name; subjects, teachers and rooms by the first row of
+    // their name.
     QHash<QString, int> subject_no;
     for (int s = curren_subject; s >= 1; --s)
         subject_no.insert(subjects.getitemstring(s, col::subject_name),
                           static_cast<int>(subjects.getitemnumber(s, col::subject_no)));
-    const QHash<QString, int> teacher_row = first_rows(dw_2, col::th_name);
-    const QHash<QString, int> room_row = first_rows(dw_3, col::class_room);
     const QHash<QString, int> assigned_row = first_rows(assigned, kClassName);
     const QHash<QString, int> room_of_row = first_rows(room_of, kClassName);
     const int cells = std::min(curren_week * curren_class, kMaxWeekCells);
-    for (int r = 1; r <= dw_1->rowcount(); ++r) {
-        const QString cls = dw_1->getitemstring(r, kClassName);
-        const int a = assigned_row.value(cls, 0), b = room_of_row.value(cls, 0);
-        for (int c = 1; c <= cells; ++c) {
-            const int s = subject_no.value(dw_1->getitemstring(r, c + 1), 0);
-            if (s < 1 || s > kMaxSubjects) continue;
-            const QString column = QStringLiteral("subject_%1").arg(s);
-            if (const int t = a ? teacher_row.value(assigned.getitemstring(a, column), 0) : 0) dw_2.setitem(t, c + 1, cls);
-            if (const int m = b ? room_row.value(room_of.getitemstring(b, column), 0) : 0) dw_3.setitem(m, c + 1, cls);
-        }
-    }
 
-    if (save_all({dw_1, &dw_2, &dw_3}) == SaveResult::Failed) return;
-    messagebox(QStringLiteral("提示"), kSavedDone);
+    // Inside the save's transaction, on every attempt: the set's teacher and room rows are read
+    // and replaced by one new row per teacher of the set and per special room, in their order, and
+    // every lesson of the class rows as stored goes into the row of its teacher and of its special
+    // room, a later class overwriting an earlier one in the same cell. A teacher found in two
+    // classes in a cell where this save writes one of the lessons stops the save: the other copy's
+    // lesson came after this window's check.
+    const RebuildDerived rebuild = [&](const DataStore& stored, const WrittenCells& written,
+                                       std::optional<DoubleBooking>& clash) {
+        if (dw_2.retrieve(of_set) < 0 || dw_3.retrieve(of_set) < 0) return false;
+        dw_2.setsort(QStringLiteral("hanghao a, th_name a"));
+        dw_2.sort();
+        dw_3.setsort(QStringLiteral("hanghao a, class_room a"));
+        dw_3.sort();
+        lay_out_rows(dw_2, teachers, col::th_name, std::min(teachers.rowcount(), kMaxTeachers), term);
+        lay_out_rows(dw_3, rooms, col::class_room, std::min(rooms.rowcount(), kMaxRooms), term);
+        const QHash<QString, int> teacher_row = first_rows(dw_2, col::th_name);
+        const QHash<QString, int> room_row = first_rows(dw_3, col::class_room);
+        for (int r = 1; r <= stored.rowcount(); ++r) {
+            const QString cls = stored.getitemstring(r, kClassName);
+            const int a = assigned_row.value(cls, 0), b = room_of_row.value(cls, 0);
+            for (int c = 1; c <= cells; ++c) {
+                const int s = subject_no.value(stored.getitemstring(r, c + 1), 0);
+                if (s < 1 || s > kMaxSubjects) continue;
+                const QString column = QStringLiteral("subject_%1").arg(s);
+                if (const int t = a ? teacher_row.value(assigned.getitemstring(a, column), 0) : 0) {
+                    const QString there = dw_2.getitemstring(t, c + 1);
+                    if (!clash && !there.isNull() && (written.contains(cls, c) || written.contains(there, c)))
+                        clash = DoubleBooking{dw_2.getitemstring(t, col::th_name), written.contains(cls, c) ? cls : there,
+                                              written.contains(cls, c) ? there : cls, c};
+                    dw_2.setitem(t, c + 1, cls);
+                }
+                if (const int m = b ? room_row.value(room_of.getitemstring(b, column), 0) : 0) dw_3.setitem(m, c + 1, cls);
+            }
+        }
+        return true;
+    };
+    if (store_class_timetable(*dw_1, term, curren_week, curren_class, {&dw_2, &dw_3}, rebuild) == TimetableSave::Saved)
+        messagebox(QStringLiteral("提示"), kSavedDone);
 }
 
 }  // namespace orv

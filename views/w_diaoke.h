@@ -34,8 +34,11 @@ public:
     // stored rows in row order, its week headings, and its working state for the checks.
     void show_set(long index);
     // "保存": nothing when no row changed; otherwise the class timetable, the teacher timetable and
-    // the special-room timetable of the set in one transaction, then "数据保存完毕!". A failed read
-    // or write shows its message once and stores nothing.
+    // the special-room timetable of the set in one transaction (store_class_timetable), then
+    // "数据保存完毕!". The two derived timetables are rebuilt from the class rows as stored, and a
+    // teacher that they would put into two classes at once in a cell this save writes stops it. A
+    // cell another copy changed since the set was shown, a failed read or write shows its message
+    // once and stores nothing; the changes stay in the grid.
     void save_changes();
 
     // The working state of the set shown (for tests).

@@ -17,6 +17,7 @@
 #include "scheduling/w_class_kechengbiao.h"
 #include "support/script.h"
 #include "support/snapshot.h"
+#include "support/stored_rows.h"
 #include "support/window_fixture.h"
 
 namespace orv::test {
@@ -177,6 +178,32 @@ TEST_P(LibrarySchedulingWindowTest, SaveStoresTheSpecialRoomTimetableInTheSameTr
         EXPECT_EQ(rows[0][k].toString() == QStringLiteral("一班"),
                   w->dw_1->getitemstring(1, QStringLiteral("class_%1").arg(k)) == QStringLiteral("物理"))
             << k;
+}
+
+// Another copy's lesson in a cell this save does not write (一班's 物理 in cell 7, taught in 实验室)
+// is in the special-room timetable that the next save rebuilds: the earlier build's room timetable
+// too comes from the class rows as stored, not from the grid.
+TEST_P(LibrarySchedulingWindowTest, TheSpecialRoomTimetableFollowsTheClassRowsAsStored) {
+    ASSERT_TRUE(small_set().write());
+    w_class_kechengbiao* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(choose(*w->ddlb_1, kSet));
+    const QString ph = QStringLiteral("物理");
+    const auto save = [&] {
+        Script script;
+        script.expect_box(kSavedTitle, kSavedText);
+        w->cb_2->trigger(QStringLiteral("clicked"));
+    };
+    w->dw_1->setitem(1, QStringLiteral("class_5"), ph);
+    save();
+    ASSERT_EQ(lesson_change_elsewhere(db(), kSet, QStringLiteral("一班"), 7, ph, 35), QString());
+    w->dw_1->setitem(2, QStringLiteral("class_6"), ph);  // 二班's 物理 is taught in its own room
+    save();
+    const QString N, c1 = QStringLiteral("一班");
+    EXPECT_EQ(stored_cells(QStringLiteral("classroom_subject"), QStringLiteral("class_room"), QStringLiteral("实验室"), kSet, 7),
+              (QStringList{N, N, N, N, c1, N, c1}));
+    EXPECT_EQ(stored_cells(QStringLiteral("class_kecheng"), QStringLiteral("class_name"), QStringLiteral("二班"), kSet, 7).value(5), ph);
+    expect_teachers_derived(kSet, 35);
 }
 
 // A teacher's unavailable cell is only marked busy; a room's is marked but not counted. The

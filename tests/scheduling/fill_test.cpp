@@ -48,7 +48,7 @@ TEST_F(FillTest, FirstMatchesDecideAndOnlyTheSetsWeekIsFilled) {
         classes.setitem(2, k + 1, class2[k - 1]);
     }
 
-    fill_teacher_timetable(classes, teachers);
+    fill_teacher_timetable(classes, {1, 2}, teachers);
 
     // Cell 1: class 1's 语文 goes to 甲 (the first record), class 2's 数学 to 乙.
     EXPECT_EQ(teacher_cells(1, 4), (QStringList{QStringLiteral("一班"), N, N, N}));

@@ -13,6 +13,7 @@
 #include "support/hard_rules.h"
 #include "support/script.h"
 #include "support/seed_set.h"
+#include "support/stored_rows.h"
 #include "timetable_fixture.h"
 
 namespace orv::test {
@@ -137,7 +138,72 @@ TEST_P(ReopenEditTest, TheRunStartsFromTheSetsInputs) {
     EXPECT_EQ(ws().class_(2, 3, 2), kZh + QStringLiteral("*"));
 }
 
+// Another copy changes a lesson of 一班 in its "临时调课" and saves (the test's second connection
+// stores what that copy's save stores), while this window still shows the lesson as it was; here
+// 一班's 数学 (cell 2) and 音乐 (cell 4) change places and the result is saved.
+class OtherCopyEditTest : public ReopenEditTest {
+protected:
+    static constexpr int kCells = 12;
+    QString save(w_class_kechengbiao* w, const QString& title, const QString& text) {
+        Script script;
+        script.expect_box(title, text);
+        w->cb_2->trigger(QStringLiteral("clicked"));
+        return script.boxes().empty() ? QString() : script.boxes().front().box.reason;
+    }
+    void swap_maths_and_music(w_class_kechengbiao* w) {
+        EXPECT_TRUE(choose(w, 1, 2, B));
+        EXPECT_TRUE(choose(w, 1, 4, kMa));
+        EXPECT_TRUE(choose(w, 1, 2, kMu));
+    }
+    QStringList stored_class(const QString& cls) {
+        return stored_cells(QStringLiteral("class_kecheng"), QStringLiteral("class_name"), cls, kSet, 6);
+    }
+};
+
+// The other copy's lesson lies in a cell this save does not write: both changes are stored, and the
+// teacher timetable, rebuilt from the class rows as stored, has the other copy's lesson too (王
+// teaches 一班 in cell 1, 张 no longer), so the class and teacher views agree.
+TEST_P(OtherCopyEditTest, TheSwapIsStoredBesideItAndTheTeacherTimetableFollowsBoth) {
+    w_class_kechengbiao* w = open_and_pick(kSet);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(lesson_change_elsewhere(db(), kSet, kC1, 1, kEn, kCells), QString());
+    swap_maths_and_music(w);
+    save(w, QStringLiteral("提示"), QStringLiteral("数据保存完毕!"));
+    EXPECT_EQ(w->dw_1->modifiedcount(), 0);
+    EXPECT_EQ(stored_class(kC1), (QStringList{kEn, kMu, kZh, kMa, kEn, B}));
+    EXPECT_EQ(stored_class(kC2), (QStringList{kMa, kZh, kMu, B, kEn, kZh}));
+    const QString N;
+    EXPECT_EQ(stored_cells(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), QStringLiteral("王"), kSet, 6),
+              (QStringList{kC1, kC2, N, N, kC1, kC2}));
+    EXPECT_EQ(stored_cells(QStringLiteral("teacher_subject"), QStringLiteral("th_name"), QStringLiteral("张"), kSet, 6),
+              (QStringList{N, N, kC1, N, kC2, N}));
+    expect_teachers_derived(kSet, kCells);
+}
+
+// The other copy changed a cell that the swap writes (一班's cell 4, day 2 period 1): the save stops
+// naming it, stores nothing and keeps the swap on the screen; the set picked again shows the other
+// copy's lesson.
+TEST_P(OtherCopyEditTest, ASwapOverTheChangedCellIsRefusedNamingIt) {
+    w_class_kechengbiao* w = open_and_pick(kSet);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(lesson_change_elsewhere(db(), kSet, kC1, 4, kZh, kCells), QString());
+    swap_maths_and_music(w);
+    const QString reason = save(w, QStringLiteral("警告"), QStringLiteral("发生错误,造成数据无法储存"));
+    EXPECT_TRUE(reason.contains(QStringLiteral("“一班”星期二第1节的课"))) << reason.toStdString();
+    EXPECT_EQ(stored_class(kC1), (QStringList{kZh, kMa, kZh, kZh, kEn, B}));
+    expect_teachers_derived(kSet, kCells);
+    EXPECT_EQ(shown(w, 1, 2), kMu);
+    EXPECT_EQ(shown(w, 1, 4), kMa);
+    EXPECT_EQ(w->dw_1->modifiedcount(), 1);
+
+    ASSERT_TRUE(test::choose(*w->ddlb_1, kSet));
+    EXPECT_EQ(shown(w, 1, 4), kZh);
+    EXPECT_EQ(shown(w, 1, 2), kMa);
+    EXPECT_EQ(w->dw_1->modifiedcount(), 0);
+}
+
 ORVANE_DB_BACKENDS(ReopenEditTest);
+ORVANE_DB_BACKENDS(OtherCopyEditTest);
 
 }  // namespace
 }  // namespace orv::test

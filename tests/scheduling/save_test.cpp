@@ -173,8 +173,8 @@ TEST_P(SaveTimetableTest, SaveThatFailedOnAReadOnlyFileStoresBothWhenRetried) {
 TEST_P(SaveTimetableTest, FailedReadStopsBeforeAnythingIsWritten) {
     seed_exec(QStringLiteral("INSERT INTO teacher_subject (th_name, biao_name, hanghao) VALUES (?, ?, 1)"),
              {QStringLiteral("张"), kOddSet});
-    // The teacher timetable is read last, after the checks: a failed read of it must still stop
-    // the save before the class timetable is written.
+    // The teacher timetable is read inside the save's transaction, after the class rows are
+    // written: a failed read of it must still leave nothing stored.
     for (const QString& table : {QStringLiteral("th_subject"), QStringLiteral("class_teacher"),
                                  QStringLiteral("subject_new"), QStringLiteral("teacher_subject")}) {
         SCOPED_TRACE(table.toStdString());
@@ -226,6 +226,118 @@ TEST_P(SaveTimetableTest, ChangedSubjectsOrTeachersSinceLoadingAreRefused) {
     // With the lists as loaded the same grid is saved.
     EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
     expect_other_sets_untouched();
+}
+
+// Another copy of the program stores work of its own in the set's class timetable after this
+// window loaded it (the test's second connection). Every cell this save writes is compared with
+// what the window read: where the other copy's work meets it, the save stops naming the class, the
+// day and the period (2 days of 3 periods: cell 4 is day 2, period 1), stores nothing and keeps the
+// grid's changes; elsewhere the other copy's work stands and the teacher timetable follows it.
+TEST_P(SaveTimetableTest, AnotherCopysWorkInTheCellsASaveWritesStopsIt) {
+    const QString c1 = QStringLiteral("一班"), c2 = QStringLiteral("二班");
+    const auto refused = [&](const QString& named) {
+        Script script;
+        script.expect_box(QStringLiteral("警告"), kSaveFailed);
+        EXPECT_EQ(save_timetables(*dw_1, *dw_2, kOddSet, column_texts(*loaded.ds_teach, QStringLiteral("th_name"))),
+                  TimetableSave::Refused);
+        const QString reason = script.boxes().empty() ? QString() : script.boxes().front().box.reason;
+        EXPECT_TRUE(reason.contains(named)) << reason.toStdString();
+    };
+
+    // The window read no timetable; the other copy stored 一班's first.
+    const QString insert = QStringLiteral("INSERT INTO class_kecheng (class_name, biao_name, hanghao, class_2) VALUES (?, ?, 1, ?)");
+    ASSERT_EQ(run_elsewhere(db(), {{insert, {c1, kOddSet, kMa}}}), QString());
+    refused(QStringLiteral("“一班”星期一第2节的课"));
+    EXPECT_EQ(class_row(c1), (QStringList{N, kMa, N, N, N, N, N}));
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 1);
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 0);
+    EXPECT_EQ(dw_1->modifiedcount(), 2);
+    const QString remove = QStringLiteral("DELETE FROM class_kecheng WHERE class_name = ? AND biao_name = ?");
+    ASSERT_EQ(run_elsewhere(db(), {{remove, {c1, kOddSet}}}), QString());
+    ASSERT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+
+    // A cell changed there and here.
+    ASSERT_EQ(lesson_change_elsewhere(db(), kOddSet, c2, 4, kMa, 6), QString());
+    dw_1->setitem(2, QStringLiteral("class_4"), kZh);
+    refused(QStringLiteral("“二班”星期二第1节的课"));
+    EXPECT_EQ(class_row(c2).value(3), kMa);
+    expect_teachers_derived(kOddSet, 6);
+    EXPECT_EQ(dw_1->getitemstring(2, QStringLiteral("class_4")), kZh);
+
+    // The row deleted there, a cell of it changed here.
+    ASSERT_EQ(run_elsewhere(db(), {{remove, {c2, kOddSet}}}), QString());
+    refused(QStringLiteral("“二班”的课程表在本窗口读取之后已被另一个用户删除"));
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 1);
+
+    // Taken back by the other copy, with its cell 4 as this window read it, the same grid stores
+    // its changes; cell 4 of 一班 (the other copy's 数学 there, in a cell this grid does not write)
+    // stays, and its teacher 李 has it.
+    const QString reinsert = QStringLiteral("INSERT INTO class_kecheng (class_name, biao_name, hanghao, class_4) VALUES (?, ?, 2, ?)");
+    ASSERT_EQ(run_elsewhere(db(), {{reinsert, {c2, kOddSet, B}}}), QString());
+    ASSERT_EQ(lesson_change_elsewhere(db(), kOddSet, c1, 4, kMa, 6), QString());
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    sqlca.rollback();
+    EXPECT_EQ(class_row(c1).value(3), kMa);
+    EXPECT_EQ(class_row(c2).value(3), kZh);
+    EXPECT_EQ(teacher_row(QStringLiteral("李")).value(3), c1);
+    expect_teachers_derived(kOddSet, 6);
+}
+
+// The rows of a class that left the set are deleted by the next save, compared whole as they were
+// read: the other copy's lesson in one of them stops the save; a row it deleted already is gone.
+TEST_P(SaveTimetableTest, ARowTheSaveDeletesIsComparedWhole) {
+    ASSERT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    const QString c2 = QStringLiteral("二班");
+    for (const char* table : {"class_subject", "class_teacher", "class_classroom", "class_classes"})
+        ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM %1 WHERE class_name = ? AND biao_name = ?").arg(QLatin1String(table)),
+                              {c2, kOddSet}));
+    ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM data_class WHERE class_name = ? AND term = ?"), {c2, kOddSet}));
+    load_set(kOddSet);
+    ASSERT_EQ(dw_1->deletedcount(), 1);
+
+    ASSERT_EQ(lesson_change_elsewhere(db(), kOddSet, c2, 3, kMa, 6), QString());
+    {
+        Script script;
+        script.expect_box(QStringLiteral("警告"), kSaveFailed);
+        EXPECT_EQ(save_timetables(*dw_1, *dw_2, kOddSet, column_texts(*loaded.ds_teach, QStringLiteral("th_name"))),
+                  TimetableSave::Refused);
+        ASSERT_FALSE(script.boxes().empty());
+        EXPECT_TRUE(script.boxes().front().box.reason.contains(QStringLiteral("“二班”星期一第3节的课")));
+    }
+    EXPECT_EQ(class_row(c2).value(2), kMa);
+
+    ASSERT_EQ(lesson_change_elsewhere(db(), kOddSet, c2, 0, QVariant(), 6), QString());
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 1);
+    EXPECT_EQ(dw_1->deletedcount(), 0);
+}
+
+// A save whose first attempt fails after it has written the class rows (here: another
+// connection's save of the same rows at the same time, once) is run again whole: the second
+// attempt reads the set's rows afresh, compares and writes again, and lays the teacher rows out
+// anew, so that every row is stored once.
+TEST_P(SaveTimetableTest, ASecondAttemptStartsFromScratch) {
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "needs a failure a server reports once";
+    store_old_teacher_row(kOddSet);
+    ASSERT_TRUE(seed_exec(QStringLiteral("CREATE SEQUENCE once_only"), {}));
+    ASSERT_TRUE(seed_exec(QStringLiteral("CREATE FUNCTION fail_once() RETURNS trigger AS $$ BEGIN IF nextval('once_only') = 1 "
+                                         "THEN RAISE EXCEPTION 'could not serialize access due to concurrent update' USING "
+                                         "ERRCODE = '40001'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"),
+                          {}));
+    ASSERT_TRUE(seed_exec(QStringLiteral("CREATE TRIGGER fail_once BEFORE INSERT ON teacher_subject FOR EACH ROW "
+                                         "EXECUTE FUNCTION fail_once()"),
+                          {}));
+    EXPECT_EQ(save_expecting({{kSavedTitle, kSavedText}}), TimetableSave::Saved);
+    sqlca.rollback();
+    std::vector<QVariantList> tried;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT last_value FROM once_only"), {}, tried));
+    EXPECT_EQ(tried.front().front().toInt(), 1 + kTeachers.size());  // one failed insert, then every teacher's
+    EXPECT_EQ(stored_rows(QStringLiteral("class_kecheng"), kOddSet), 2);
+    EXPECT_EQ(stored_rows(QStringLiteral("teacher_subject"), kOddSet), 4);
+    EXPECT_EQ(teacher_row(QStringLiteral("张")), (QStringList{QStringLiteral("一班"), N, QStringLiteral("二班"), N, N, QStringLiteral("一班"), N}));
+    expect_teachers_derived(kOddSet, 6);
+    EXPECT_EQ(dw_1->modifiedcount(), 0);
+    EXPECT_EQ(dw_2->modifiedcount() + dw_2->deletedcount(), 0);
 }
 
 ORVANE_DB_BACKENDS(SaveTimetableTest);

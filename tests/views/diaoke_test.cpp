@@ -276,6 +276,96 @@ TEST_P(DiaokeTest, AFailedWriteOfAnyTimetableStoresNoneOfThem) {
     EXPECT_EQ(stored_rows(QStringLiteral("classroom_subject"), kSet), 1);
 }
 
+// Another copy of the program shows the same set in its own "临时调课" and saves a change while this
+// window holds one (the test's second connection stores what that copy's save stores: the class
+// cell and the teacher timetable rebuilt). Where the two meet, this window's save stops, names the
+// class, day and period, stores nothing and keeps its edit; choosing the set again shows the other
+// copy's work.
+TEST_P(DiaokeTest, AnotherCopysSavedChangeStopsTheSaveWhereItMeetsThisWindowsChange) {
+    struct Case {
+        const char* what;
+        const char* other_class;  // the other copy's change; a null subject deletes the class's row
+        int other_cell;
+        QVariant other_subject;
+        const char* cls;  // this window's change, which its own check lets through
+        int cell;
+        const char* subject;
+        QStringList named;  // in the reason given
+    };
+    const Case cases[] = {
+        {"张 put into cell 5 of 二班 there and of 一班 here (each copy saw him free)", "二班", 5, QStringLiteral("语文"),
+         "一班", 5, "语文", {"教师“张”", "星期一第5节", "“一班”和“二班”"}},
+        {"the cell changed here changed there", "三班", 6, QStringLiteral("数学"), "三班", 6, "语文",
+         {"“三班”星期一第6节", "已被另一个用户修改"}},
+        {"the class's row deleted there", "三班", 0, QVariant(), "三班", 7, "语文", {"“三班”", "已被另一个用户删除"}},
+    };
+    const QStringList classes = {QStringLiteral("一班"), QStringLiteral("二班"), QStringLiteral("三班")};
+    constexpr int kCells = 35;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close_windows();
+        w_diaoke* w = open_on_set();
+        ASSERT_NE(w, nullptr);
+        const QString cls = QString::fromUtf8(c.cls), subject = QString::fromUtf8(c.subject);
+        ASSERT_TRUE(change(*w, cls, c.cell, subject));
+        ASSERT_EQ(lesson_change_elsewhere(db(), kSet, QString::fromUtf8(c.other_class), c.other_cell, c.other_subject, kCells),
+                  QString());
+        std::map<QString, QStringList> stored;
+        for (const QString& name : classes) stored[name] = stored_cells("class_kecheng", "class_name", name, kSet, kCells);
+
+        QString reason;
+        {
+            Script script;
+            script.expect_box(QStringLiteral("警告"), kSaveFailed);
+            click(*w, "cb_2");
+            if (!script.boxes().empty()) reason = script.boxes().front().box.reason;
+        }
+        for (const QString& part : c.named) EXPECT_TRUE(reason.contains(part)) << reason.toStdString();
+        // Nothing of this window's is stored; the other copy's work stands whole.
+        for (const QString& name : classes)
+            EXPECT_EQ(stored_cells("class_kecheng", "class_name", name, kSet, kCells), stored[name]) << name.toStdString();
+        expect_teachers_derived(kSet, kCells);
+        // The edit stays, for the user to look at.
+        EXPECT_EQ(w->dw_1->getitemstring(row_of(*w, cls), QStringLiteral("class_%1").arg(c.cell)), subject);
+        EXPECT_EQ(w->dw_1->modifiedcount(), 1);
+
+        // The set chosen again shows what the other copy stored.
+        w->lv_1->trigger("itemchanged", item_named(*w->lv_1, kSet));
+        const int other_row = row_of(*w, QString::fromUtf8(c.other_class));
+        if (c.other_subject.isNull())
+            EXPECT_EQ(other_row, 0);
+        else
+            EXPECT_EQ(w->dw_1->getitemstring(other_row, QStringLiteral("class_%1").arg(c.other_cell)), c.other_subject.toString());
+        EXPECT_EQ(w->dw_1->modifiedcount(), 0);
+    }
+    // Shown again, the other copy's 张 in 二班 is booked: here he is refused in 一班's cell 5.
+    w_diaoke* w = open_on_set();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(change(*w, "一班", 5, "语文", kTeacherConflict));
+}
+
+// The other copy's lesson in a cell this window does not write is no conflict: the save goes
+// through, and the teacher timetable it rebuilds, from the class rows as stored, keeps that lesson
+// (张 in 一班's cell 5) beside this window's (李 in 三班's cell 6).
+TEST_P(DiaokeTest, AnotherCopysLessonElsewhereStaysInTheRebuiltTeacherTimetable) {
+    w_diaoke* w = open_on_set();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(lesson_change_elsewhere(db(), kSet, QStringLiteral("一班"), 5, QStringLiteral("语文"), 35), QString());
+    ASSERT_TRUE(change(*w, "三班", 6, "语文"));
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), kSaved);
+        click(*w, "cb_2");
+    }
+    EXPECT_EQ(w->dw_1->modifiedcount(), 0);
+    const QString N;
+    EXPECT_EQ(week_row("class_kecheng", "class_name", "一班"), (QStringList{"语文", "数学", "物理", " ", "语文", N, N}));
+    EXPECT_EQ(week_row("class_kecheng", "class_name", "三班"), (QStringList{" ", " ", N, " ", N, "语文", N}));
+    EXPECT_EQ(week_row("teacher_subject", "th_name", "张"), (QStringList{"一班", "二班", N, N, "一班", N, N}));
+    EXPECT_EQ(week_row("teacher_subject", "th_name", "李"), (QStringList{N, "一班", N, N, N, "三班", N}));
+    expect_teachers_derived(kSet, 35);
+}
+
 // A picture for looking at under a real X display (see class_views_test.cpp).
 // A read that fails is no timetable: the window says so and keeps the set and rows it showed,
 // so that no empty timetable can be stored over the set's.
