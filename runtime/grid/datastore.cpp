@@ -138,7 +138,7 @@ QVariant to_column_type(ColType type, const QVariant& value, bool* ok) {
             break;
         case ColType::Integer:
             if (is_text) {
-                const QString t = value.toString().trimmed();
+                const QString t = half_width_digits(value.toString()).trimmed();
                 if (!t.isEmpty()) {
                     const long long n = t.toLongLong(&good);
                     if (good) out = QVariant(static_cast<qlonglong>(n));

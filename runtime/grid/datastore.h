@@ -81,7 +81,7 @@ bool parse_sort(const GridDef& def, const QString& text, std::vector<SortKey>& k
 
 // Conversion of a value to a column type; ok is false when the value cannot be read as that type.
 // Text reads as an integer when it holds one whole number that 32 bits hold (the tables' integer
-// columns), as a date-time in the forms
+// columns; full-width digits and signs read as digits and signs), as a date-time in the forms
 // "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd" (and with "/" or "T"); blank text reads as null for both.
 QVariant to_column_type(ColType type, const QVariant& value, bool* ok);
 // The text form of a value of the column type; null gives a null QString.

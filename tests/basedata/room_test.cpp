@@ -152,6 +152,9 @@ TEST_P(RoomList, CapacityIsAWholeNumberFrom1To200) {
         {"2.5", "第1行“最大容纳班级数目”列:“2.5”不是整数!", "1"},
         {"1", nullptr, "1"},
         {" 200 ", nullptr, "200"},
+        // Typed with a Chinese input method: full-width digits are digits.
+        {"１２", nullptr, "12"},
+        {"２０１", "第1行“最大容纳班级数目”列:201超出了范围(1至200)!", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
