@@ -39,6 +39,7 @@ const EntryLayout kLayout{
     .limit_text = "班级数目不能超过200个!",
     .trim_columns = {kClass, kGrade},
     .required_columns = {kClass},
+    .renames_carried = NameList::Classes,
     .items =
         {
             {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 60, .y = 56, .width = 400, .height = 80},

@@ -31,7 +31,9 @@ const EntryLayout kLayout{
     .close_clears_set = true,
     .no_set = kStepNoSet,
     .trim_columns = {kRoom},
+    .required_columns = {kRoom},
     .number_ranges = {{QStringLiteral("limit_count"), kMinRoomCapacity, kMaxRoomCapacity}},
+    .renames_carried = NameList::Rooms,
     .items =
         {
             {.name = "cb_7", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = kButtonX, .y = 1640, .width = kButtonW, .height = kButtonH},

@@ -218,14 +218,17 @@ bool DataEntryWindow::room_for(int more) {
     return false;
 }
 
-SaveResult DataEntryWindow::write() { return save(*dw_1); }
+SaveResult DataEntryWindow::write() {
+    if (!layout_.renames_carried) return save(*dw_1);
+    return save(*dw_1, [this] { return carry_renames(*layout_.renames_carried, *dw_1); });
+}
 
 bool DataEntryWindow::store() {
     dw_1->accepttext();
     before_store();
     drop_blank_new_rows(*dw_1);
     if (dw_1->modifiedcount() + dw_1->deletedcount() == 0) return true;
-    if (!rows_ok() || repeated_key_name()) return false;
+    if (blank_required_name() || !rows_ok() || repeated_key_name()) return false;
     // Rows are never stored under an empty set name.
     if (!layout_.set_column.isEmpty() && !require_set(layout_.no_set)) return false;
     stamp_rows(*dw_1, layout_.order_column, layout_.set_column, shown_.name, layout_.trim_columns);

@@ -43,6 +43,7 @@
 
 #include "app/current_set.h"
 #include "app/grid_menu.h"
+#include "app/renames.h"
 #include "app/save.h"
 #include "entrykit/set_rows.h"
 #include "runtime/ui/controls.h"
@@ -110,6 +111,9 @@ struct EntryLayout {
     QStringList required_columns = {};    // names that may not be empty
     QStringList hidden_columns = {};      // grid columns never shown
     std::vector<NumberRange> number_ranges = {};  // integer columns with a narrower range
+    // The list whose names other tables name (its first key column is the name): a store carries
+    // the names it changed into them, in the same transaction.
+    std::optional<NameList> renames_carried = {};
     std::vector<Item> items = {};
 };
 
