@@ -84,17 +84,4 @@ void w_classroom::delete_row() {
     show_count();
 }
 
-// Rooms are named by their name everywhere (assignments, unavailable periods): a room without one
-// cannot be stored.
-bool w_classroom::rows_ok() {
-    for (int row = 1; row <= dw_1->rowcount(); ++row) {
-        if (!dw_1->getitemstring(row, kRoom).trimmed().isEmpty()) continue;
-        messagebox(QStringLiteral("警告"), QStringLiteral("第%1行没有输入教室名称,请输入后再保存!").arg(row));
-        dw_1->setrow(row);
-        dw_1->setcolumn(kRoom);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace orv

@@ -42,6 +42,7 @@ const EntryLayout kLayout{
     .row_limit = kMaxSubjects,
     .limit_text = "课程数目不能超过50门!",
     .trim_columns = {kName},
+    .required_columns = {kName},
     .items =
         {
             {.name = "st_1", .kind = Kind::Label, .text = " 选择课程表", .x = 60, .y = 56, .width = 400, .height = 80, .enabled = false},

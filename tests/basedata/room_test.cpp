@@ -117,7 +117,7 @@ TEST_P(RoomList, StoresLeaveUntouchedRowsOutRefuseANamelessRoomAndRenumber) {
     w->dw_1->setitem(1, QStringLiteral("subject"), QStringLiteral("物理"));
     {
         Script script;
-        script.expect_box(kWarn, QStringLiteral("第4行没有输入教室名称,请输入后再保存!"));
+        script.expect_box(kWarn, QStringLiteral("第4行“教室名称”列:名称不能为空,没有保存!"));
         click(w, "cb_6");  // a step stays where it is
     }
     EXPECT_EQ(find_window(QStringLiteral("w_classroom")), w);
