@@ -42,8 +42,8 @@ inline const QString kCountsLimit = QStringLiteral("课时数设置中的每周�
 inline const QString kCapacityLimit = QStringLiteral("功能室设置中的最大容纳班级数目超出范围(1至200)");
 // Data that name what the set does not hold, or contradict each other (%1 the class, %2 the
 // subject, %3 the teacher quoted; %2 the day, %3 the period, %4 the lesson quoted).
-inline const QString kUnknownTeacher = QStringLiteral("科任教师设置:%1的%2课由%3任教,教师资料中没有这位教师");
-inline const QString kFixedInClosedCell = QStringLiteral("预先安排:%1%2第%3节的%4在班级课时安排中是不安排课程的时间");
+inline const QString kUnknownTeacher = QStringLiteral("科任教师设置:%1%2课的教师%3不在教师资料中");
+inline const QString kFixedInClosedCell = QStringLiteral("预先安排:%1%2第%3节的%4排在不安排课程的时间");
 }  // namespace missing
 
 // Resets the working timetable (every cell "未安排") and the usage arrays of the working state:

@@ -439,7 +439,7 @@ TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
     load.load(kSet, nullptr);
     // The lesson fixed where the class has none is named (the set is not run), and booked as the
     // cell shows it, like the others.
-    EXPECT_EQ(load.missing, QStringList{QStringLiteral("预先安排:一班星期二第3节的“物理”在班级课时安排中是不安排课程的时间")});
+    EXPECT_EQ(load.missing, QStringList{QStringLiteral("预先安排:一班星期二第3节的“物理”排在不安排课程的时间")});
 
     EXPECT_EQ(ws().class_use(1, 1), 5);
     EXPECT_EQ(ws().class_days_used(1, 1, 1), 3);
@@ -494,7 +494,7 @@ TEST_P(LoadTest, TeacherAndRoomCellsThatNameNobodyMeanNoTeacherAndTheOwnRoom) {
     load.load(kSet, nullptr);
     EXPECT_EQ(load.missing, (QStringList{missing::kUnknownTeacher.arg(QStringLiteral("一班"), QStringLiteral("语文"), QStringLiteral("“王”")),
                                          missing::kUnknownTeacher.arg(QStringLiteral("一班"), QStringLiteral("数学"), QStringLiteral("“张 李”"))}));
-    EXPECT_EQ(load.missing.front(), QStringLiteral("科任教师设置:一班的语文课由“王”任教,教师资料中没有这位教师"));
+    EXPECT_EQ(load.missing.front(), QStringLiteral("科任教师设置:一班语文课的教师“王”不在教师资料中"));
     const int none = ws().teach_count + 1, own = ws().classroom_count + 1;
     EXPECT_EQ(ws().data_class(1, 1).th_no, none);
     EXPECT_EQ(ws().data_class(1, 2).th_no, none);
