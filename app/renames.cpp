@@ -173,11 +173,13 @@ bool carry_renames(NameList list, const DataStore& rows) {
     const bool per_set = list == NameList::Classes || list == NameList::Teachers;
     std::map<QString, Pairs> by_set;  // the set ("" for a list of every set) -> its renames
     for (const DataStore::Renamed& r : rows.renamed()) {
-        if (r.from.isEmpty() || r.from[0].isNull() || r.to[0].isNull()) continue;
+        if (r.from.isEmpty() || r.to.isEmpty()) continue;
         const QString from = r.from[0].toString(), to = r.to[0].toString();
         const QString set = per_set ? r.to.value(1).toString() : QString();
-        // A row taken over into another set is no rename within it.
-        if (from == to || (per_set && r.from.value(1).toString() != set)) continue;
+        // A row that had no name names nothing elsewhere (an empty cell is no such name); a row taken
+        // over into another set is no rename within it.
+        if (from.trimmed().isEmpty() || to.trimmed().isEmpty() || from == to) continue;
+        if (per_set && r.from.value(1).toString() != set) continue;
         by_set[set].emplace_back(from, to);
     }
     Transaction& tr = rows.transobject();

@@ -42,6 +42,8 @@ struct Case {
     const char* column;
     std::vector<Edit> edits;
     std::vector<Stored> after;
+    std::vector<const char*> before = {};  // statements that set the case up, after the seed
+    bool loads_whole = true;                // the set then loads for scheduling with nothing missing
 };
 
 const Case kCases[] = {
@@ -102,6 +104,18 @@ const Case kCases[] = {
          {"class_kecheng", "class_name", "一班", "甲", "class_2", "体育健康"},
          {"kaoshi_anpai", "kaoshi_name", "考室1", "", "anpai_1", "体育健康"},
      }},
+    {"a teacher stored without a name, named now",
+     "w_teacher_subject",
+     "th_name",
+     {{4, "新老师"}},
+     {
+         {"th_subject", "th_name", "新老师", "甲", "hanghao", "4"},
+         // An empty cell names nobody: it stays empty.
+         {"class_teacher", "class_name", "二班", "甲", "subject_4", ""},
+     },
+     {"INSERT INTO th_subject (th_name, biao_name, hanghao) VALUES ('', '甲', 4)",
+      "UPDATE class_teacher SET subject_4 = '' WHERE class_name = '二班'"},
+     false},
     {"two rooms swapped",
      "w_classroom",
      "class_room",
@@ -235,6 +249,7 @@ TEST_P(Renames, EveryRowThatNamesARenamedNameTakesTheNewNameInTheSameSave) {
         SCOPED_TRACE(c.what);
         clear_tables();
         seed();
+        for (const char* sql : c.before) ASSERT_TRUE(seed_exec(QString::fromUtf8(sql), {}));
         ASSERT_TRUE(choose_current_set(kFirst));
         DataEntryWindow* w = open_entry(QString::fromUtf8(c.window));
         ASSERT_NE(w, nullptr);
@@ -251,7 +266,7 @@ TEST_P(Renames, EveryRowThatNamesARenamedNameTakesTheNewNameInTheSameSave) {
         // Nothing the set holds names a name its lists no longer hold: it loads for scheduling whole.
         SetLoad load;
         load.load(kFirst, nullptr);
-        EXPECT_EQ(load.missing, QStringList());
+        if (c.loads_whole) EXPECT_EQ(load.missing, QStringList());
         w->close();
         clear_current_set();
     }
