@@ -222,8 +222,13 @@ protected:
                                 {QStringLiteral("考室1"), QStringLiteral("体育"), QStringLiteral("数学"), 1}));
     }
 
-    void clear_tables() {
-        for (const QString& table : db().tables()) ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM ") + table, {}));
+    // Empties every table the seed writes.
+    static void clear_tables() {
+        for (const char* table : {"biao_name", "subject_new", "data_class", "th_subject", "class_room", "subject_class",
+                                  "class_classes", "class_subject", "class_teacher", "class_classroom", "class_kecheng_prior",
+                                  "disable_teacher", "disable_classroom", "class_kecheng", "teacher_subject", "classroom_subject",
+                                  "kaoshi_anpai"})
+            ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table), {}));
     }
 
     // What a row holds in a column ("<none>" when there is no such row, "<null>" for a null).
