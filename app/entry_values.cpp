@@ -37,7 +37,7 @@ bool whole_number_text(const QString& text) {
 
 // `prefix` names what the number counts (may be empty).
 QString number_problem_of(const QString& prefix, QString& text, long long lo, long long hi) {
-    text = text.trimmed();
+    text = half_width_digits(text).trimmed();
     if (text.isEmpty()) return {};
     bool ok = false;
     const long long n = text.toLongLong(&ok);

@@ -45,6 +45,20 @@ bool refill_set_picker(DropDownListBox& picker, SetOrder order, const SetFilter&
     return true;
 }
 
+bool fill_set_view(ListView& view, SetOrder order, bool report) {
+    QStringList names;
+    if (!read_set_names(order, names)) {
+        if (report) report_read_failure();
+        return false;
+    }
+    const long chosen = view.selected_index();
+    const QString label = chosen >= 1 ? view.item_label(chosen) : QString();
+    view.delete_items();
+    for (const QString& n : names) view.add_item(n, 1);
+    if (const qsizetype at = names.indexOf(label); chosen >= 1 && at >= 0) view.select_item(at + 1);
+    return true;
+}
+
 void show_in_picker(DropDownListBox& picker, const QString& name, bool listing, SetOrder order) {
     if (!listing) {
         picker.set_text(name);

@@ -15,6 +15,7 @@ namespace orv {
 
 class DataStore;
 class DropDownListBox;
+class ListView;
 
 enum class SetOrder {
     Created,  // oldest first (see above)
@@ -43,6 +44,11 @@ bool refill_set_picker(DropDownListBox& picker, SetOrder order, const SetFilter&
 // shows its window's set (not `listing`) takes the name as its text; one that lists the sets
 // chooses it, reading the sets again first when the name is not listed (a set stored since).
 void show_in_picker(DropDownListBox& picker, const QString& name, bool listing, SetOrder order);
+
+// Fills a list view with the sets as they are stored, in the order asked (each item with picture 1);
+// the item chosen stays chosen while it is listed, and no event fires. A failed read is said when
+// `report` and leaves the list as it was (false).
+bool fill_set_view(ListView& view, SetOrder order, bool report);
 
 // Makes `picker` list the sets: filled now, and read again each time its list is opened, so that it
 // offers the sets as they are then (a set stored meanwhile, in another window or by another copy of

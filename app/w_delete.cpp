@@ -55,9 +55,24 @@ void w_delete::on_open() {
     center();
     for (const char* name : {col::biao_name, col::week_count, col::class_count}) dw_1->setprotect(name, Protect::Yes);
     dw_1->settransobject(sqlca);
-    retrieve_or_report(*dw_1);
-    if constexpr (kLibraryEdition)
+    show_sets(true);
+}
+
+void w_delete::on_activate() { show_sets(false); }
+
+bool w_delete::show_sets(bool report) {
+    if (report ? !retrieve_or_report(*dw_1) : dw_1->retrieve() < 0) return false;
+    dw_1->selectrow(0, false);
+    selected_row = biao.isEmpty() ? 0 : dw_1->find(eq(col::biao_name, biao), 1, dw_1->rowcount());
+    if (selected_row > 0) dw_1->selectrow(selected_row, true);
+    else biao.clear();
+    if constexpr (kLibraryEdition) {
+        const QString selected = lb_1->selected_index() > 0 ? lb_1->text() : QString();
+        lb_1->reset();
         for (int row = 1; row <= dw_1->rowcount(); ++row) lb_1->add_item(dw_1->getitemstring(row, col::biao_name));
+        if (!selected.isEmpty()) lb_1->select_item(lb_1->find_item(selected));
+    }
+    return true;
 }
 
 void w_delete::choose(int row) {
@@ -84,15 +99,7 @@ void w_delete::delete_set() {
         return;
     }
     // Nothing was deleted: show the list as the database holds it, the chosen set still chosen.
-    retrieve_or_report(*dw_1);
-    dw_1->selectrow(0, false);
-    selected_row = dw_1->find(eq(col::biao_name, biao), 1, dw_1->rowcount());
-    if (selected_row > 0) {
-        dw_1->selectrow(selected_row, true);
-    } else {
-        biao.clear();
-        selected_row = 0;
-    }
+    show_sets(true);
 }
 
 bool w_delete::write_deletion() {
@@ -165,7 +172,8 @@ void w_delete::delete_selected() {
     }
     for (auto& ds : stores) ds->resetupdate();
     messagebox(QStringLiteral("提示"), QStringLiteral("数据成功删除!"));
-    lb_1->delete_item(index);
+    // By its name: the list may have been read again meanwhile (the window came to the front).
+    if (const long item = lb_1->find_item(name); item > 0) lb_1->delete_item(item);
     const int row = dw_1->find(eq(col::biao_name, name), 1, dw_1->rowcount());
     if (row > 0 && dw_1->deleterow(row) == 1) dw_1->resetupdate();  // the list is read only
 }

@@ -2,7 +2,8 @@
 // its rows of the twelve per-set tables. All of it is written in one transaction: either the whole
 // set is gone, or nothing is deleted and "发生错误,造成数据无法储存" is shown once.
 // The stored special-room timetable (classroom_subject) keeps its rows. The library edition picks
-// the set in a list box, deletes its special-room timetable too and reports the outcome.
+// the set in a list box, deletes its special-room timetable too and reports the outcome. The list
+// is read again whenever the window becomes the active one.
 #pragma once
 
 #include <memory>
@@ -40,8 +41,14 @@ public:
 protected:
     void on_create() override;
     void on_open() override;
+    // The list shows the sets as they are stored when the window comes to the front again (a set
+    // added or deleted in another window meanwhile).
+    void on_activate() override;
 
 private:
+    // Reads the sets again, the chosen one still chosen while it is stored; a failed read is said
+    // when `report` (the list then stays as it was). False when the read failed.
+    bool show_sets(bool report);
     void choose(int row);
     void delete_set();
     // Writes the deletion of the chosen set; false (nothing written) on any failure.

@@ -75,7 +75,6 @@ void w_initlize::on_create() {
         const QString column = dw_2->columnname(col);
         QString problem;
         if (column == kName) {
-            if (value.trimmed().isEmpty()) return DataWindow::kAccept;  // said when it is stored
             problem = name_problem(value, true);
             if (problem.isEmpty()) problem = width_problem(value, kNameWidth);
         } else if (column == kDays) {

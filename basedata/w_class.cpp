@@ -39,6 +39,7 @@ const EntryLayout kLayout{
     .limit_text = "班级数目不能超过200个!",
     .trim_columns = {kClass, kGrade},
     .required_columns = {kClass},
+    .renames_carried = NameList::Classes,
     .items =
         {
             {.name = "st_1", .kind = Kind::Label, .text = "选择课程表", .x = 60, .y = 56, .width = 400, .height = 80},
@@ -102,13 +103,9 @@ void w_class::delete_row() {
 int w_class::item_changed(int row, int col, const QString& data) {
     const QString name = dw_1->columnname(col);
     if (name == kClass) {
-        // Warns about every other row of the same name (a name never entered is no name), then
-        // about an empty name; the value is taken all the same.
+        // Warns about every other row of the same name (a name never entered is no name); the
+        // value is taken all the same. A blank name never gets here: it is refused as it is typed.
         warn_repeated_name(row, kClass, data, "输入有误,你输入的班级名称与%1行的名称重复");
-        if (data.isEmpty()) {
-            messagebox(QStringLiteral("提示"), QStringLiteral("你还没有输入班级名称!"));
-            dw_1->setcolumn(1);
-        }
     } else if (name == kGrade && !kLibraryEdition) {
         // A grade carries down to every row below (the earlier build changes the edited row only).
         for (int i = row + 1; i <= dw_1->rowcount(); ++i) dw_1->setitem(i, kGrade, data);

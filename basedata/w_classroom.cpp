@@ -31,7 +31,9 @@ const EntryLayout kLayout{
     .close_clears_set = true,
     .no_set = kStepNoSet,
     .trim_columns = {kRoom},
+    .required_columns = {kRoom},
     .number_ranges = {{QStringLiteral("limit_count"), kMinRoomCapacity, kMaxRoomCapacity}},
+    .renames_carried = NameList::Rooms,
     .items =
         {
             {.name = "cb_7", .kind = Kind::Button, .text = "关闭", .role = Role::Close, .x = kButtonX, .y = 1640, .width = kButtonW, .height = kButtonH},
@@ -80,19 +82,6 @@ void w_classroom::delete_row() {
     const int row = dw_1->getrow();
     if (row >= 1) dw_1->deleterow(row);
     show_count();
-}
-
-// Rooms are named by their name everywhere (assignments, unavailable periods): a room without one
-// cannot be stored.
-bool w_classroom::rows_ok() {
-    for (int row = 1; row <= dw_1->rowcount(); ++row) {
-        if (!dw_1->getitemstring(row, kRoom).trimmed().isEmpty()) continue;
-        messagebox(QStringLiteral("警告"), QStringLiteral("第%1行没有输入教室名称,请输入后再保存!").arg(row));
-        dw_1->setrow(row);
-        dw_1->setcolumn(kRoom);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace orv

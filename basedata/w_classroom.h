@@ -1,7 +1,7 @@
 // "功能室管理": the special rooms, one list shared by every set, with the number of classes each
 // room takes in one period and its main use. Beside the shared data-entry behaviour it shows its
 // rooms whether or not a set is chosen, leaves them alone on a set switch, counts them after each
-// add and delete, warns about repeated room names, and refuses to store a room without a name.
+// add and delete, and warns about repeated room names.
 #pragma once
 
 #include "entrykit/entry_window.h"
@@ -19,7 +19,6 @@ protected:
     void open_without_set() override { load(); }
     void add_row() override;
     void delete_row() override;
-    bool rows_ok() override;
 
 private:
     void show_count();

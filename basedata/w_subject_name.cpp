@@ -4,6 +4,7 @@
 
 #include "app/current_set.h"
 #include "app/read_failure.h"
+#include "app/renames.h"
 #include "schema/window_names.h"
 #include "engine/working_state.h"
 #include "runtime/ui/prompter.h"
@@ -41,6 +42,7 @@ const EntryLayout kLayout{
     .row_limit = kMaxSubjects,
     .limit_text = "课程数目不能超过50门!",
     .trim_columns = {kName},
+    .required_columns = {kName},
     .items =
         {
             {.name = "st_1", .kind = Kind::Label, .text = " 选择课程表", .x = 60, .y = 56, .width = 400, .height = 80, .enabled = false},
@@ -123,7 +125,7 @@ SaveResult w_subject_name::write() {
     for (int row = 1; row <= dw_1->deletedcount(); ++row)
         if (!dw_1->isnull(row, kNo, Buffer::Delete, true))
             former.push_back(static_cast<int>(dw_1->getitemnumber(row, kNo, Buffer::Delete, true)));
-    return save(*dw_1, [&] { return move_subject_columns(moved_from, former); });
+    return save(*dw_1, [&] { return move_subject_columns(moved_from, former) && carry_renames(NameList::Subjects, *dw_1); });
 }
 
 bool move_subject_columns(const std::vector<int>& moved_from, const std::vector<int>& former) {

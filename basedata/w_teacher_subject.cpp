@@ -46,6 +46,7 @@ const EntryLayout kLayout{
     .limit_text = "教师人数不能超过1000人!",
     .trim_columns = {kName},
     .required_columns = {kName},
+    .renames_carried = NameList::Teachers,
     .items =
         {
             {.name = "st_4", .kind = Kind::Label, .text = "系统中已存在的文件中复制", .x = 60, .y = 2040, .width = 4100, .height = 80},

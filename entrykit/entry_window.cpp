@@ -74,11 +74,10 @@ void DataEntryWindow::on_create() {
             dw_1 = add<DataWindow>(name, griddef(QString::fromLatin1(layout_.griddef)));
             dw_1->set_geometry(item.x, item.y, item.width, item.height);
             dw_1->set_enter_as_tab(layout_.enter_as_tab);
-            // A typed value passes the check of what enters the column; an emptied cell goes on to
-            // the window's own rule (a warning about a missing name, a count without a value).
+            // A typed value passes the check of what enters the column: a name that a row needs
+            // is refused blank (blanks of every width), as anything else the column cannot take.
             dw_1->itemcheck = [this](int row, int col, const QString& data) {
                 QString value = data;
-                if (value.trimmed().isEmpty() && layout_.trim_columns.contains(dw_1->columnname(col))) return DataWindow::kAccept;
                 const QString problem = value_problem(col, value);
                 if (problem.isEmpty()) return DataWindow::kAccept;
                 messagebox(kWarn, at_cell(row, column_title(*dw_1, col), problem) + QStringLiteral("!"), Icon::Exclamation);
@@ -218,14 +217,17 @@ bool DataEntryWindow::room_for(int more) {
     return false;
 }
 
-SaveResult DataEntryWindow::write() { return save(*dw_1); }
+SaveResult DataEntryWindow::write() {
+    if (!layout_.renames_carried) return save(*dw_1);
+    return save(*dw_1, [this] { return carry_renames(*layout_.renames_carried, *dw_1); });
+}
 
 bool DataEntryWindow::store() {
     dw_1->accepttext();
     before_store();
     drop_blank_new_rows(*dw_1);
     if (dw_1->modifiedcount() + dw_1->deletedcount() == 0) return true;
-    if (!rows_ok() || repeated_key_name()) return false;
+    if (blank_required_name() || !rows_ok() || repeated_key_name()) return false;
     // Rows are never stored under an empty set name.
     if (!layout_.set_column.isEmpty() && !require_set(layout_.no_set)) return false;
     stamp_rows(*dw_1, layout_.order_column, layout_.set_column, shown_.name, layout_.trim_columns);
@@ -368,6 +370,22 @@ QString DataEntryWindow::value_problem(int col, QString& value) const {
     QString problem = layout_.trim_columns.contains(column) ? name_problem(value, layout_.required_columns.contains(column))
                                                            : text_problem(value);
     return problem.isEmpty() ? width_problem(value, def.width) : problem;
+}
+
+bool DataEntryWindow::blank_required_name() {
+    for (int row = 1; row <= dw_1->rowcount(); ++row) {
+        for (const QString& column : layout_.required_columns) {
+            const int col = dw_1->column_no(column);
+            if (col < 1 || (!dw_1->isnull(row, col) && !dw_1->getitemstring(row, col).trimmed().isEmpty())) continue;
+            QString blank;
+            messagebox(kWarn, at_cell(row, column_title(*dw_1, col), name_problem(blank, true)) + QStringLiteral(",没有保存!"),
+                       Icon::Exclamation);
+            dw_1->setrow(row);
+            dw_1->setcolumn(col);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DataEntryWindow::repeated_key_name() {

@@ -18,8 +18,9 @@
 //     after asking about edits the switch would drop (app/current_set.h, open_window_on_set);
 //   - loading: the set's rows in row order, pre-filled from the set created before when empty;
 //   - storing: refused without a shown set (window's own message, focus on the picker), blank new
-//     rows dropped, rows stamped with their position and the shown set's name, names trimmed,
-//     written and committed through `save` (or the window's own write);
+//     rows dropped, a row without its name refused (naming row and column), rows stamped with
+//     their position and the shown set's name, names trimmed, written and committed through `save`
+//     (or the window's own write) together with the renames carried into other tables;
 //   - step and close buttons that store first and stay where they are when the store failed; a
 //     step opens its neighbour on the shown set;
 //   - copy from another set (confirmation, w_class_copy, block behind the current row), paste
@@ -43,6 +44,7 @@
 
 #include "app/current_set.h"
 #include "app/grid_menu.h"
+#include "app/renames.h"
 #include "app/save.h"
 #include "entrykit/set_rows.h"
 #include "runtime/ui/controls.h"
@@ -110,6 +112,9 @@ struct EntryLayout {
     QStringList required_columns = {};    // names that may not be empty
     QStringList hidden_columns = {};      // grid columns never shown
     std::vector<NumberRange> number_ranges = {};  // integer columns with a narrower range
+    // The list whose names other tables name (its first key column is the name): a store carries
+    // the names it changed into them, in the same transaction.
+    std::optional<NameList> renames_carried = {};
     std::vector<Item> items = {};
 };
 
@@ -227,6 +232,9 @@ private:
     void import_rows();
     // Takes the grid's heading row off the front of `rows`, saying so; true when it did.
     bool leave_out_heading_row(std::vector<QStringList>& rows);
+    // A row to store whose name (a required column) is missing or blank: says which (row and
+    // column), puts the cursor there and answers true. Blank new rows were dropped before.
+    bool blank_required_name();
     // Two rows of one name in a key column that the user types: says which (row, column, the row
     // it repeats), puts the cursor there and answers true.
     bool repeated_key_name();

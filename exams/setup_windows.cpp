@@ -4,7 +4,6 @@
 #include "schema/window_names.h"
 #include "exams/exam_data.h"
 #include "runtime/grid/datastore.h"
-#include "runtime/ui/prompter.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 
@@ -17,7 +16,6 @@ const QString kCount = col::kaoshi_count;
 const QString kTeacher = col::th_name;
 const QString kRule = col::anpai_class;
 const QString kGrade = col::grade_name;
-const QString kWarn = QStringLiteral("警告");
 
 const EntryLayout kExamsLayout{
     .window = win::w_kaoshi_data,
@@ -26,6 +24,7 @@ const EntryLayout kExamsLayout{
     .height = 1776,
     .griddef = "dw_kaoshi_data",
     .trim_columns = {kName},
+    .required_columns = {kName},
     .number_ranges = {{kCount, 1, kMaxExamSlots}},
     .items =
         {
@@ -46,6 +45,7 @@ const EntryLayout kRoomsLayout{
     .row_limit = kMaxExamRooms,
     .limit_text = "考场数目不能超过1000个!",
     .trim_columns = {kName},
+    .required_columns = {kName},
     .number_ranges = {{QStringLiteral("max_student"), 1, kMaxExamRoomStudents}},
     .items =
         {
@@ -120,19 +120,6 @@ bool load_rows(DataWindow& dw, const QString& sort) {
     return false;
 }
 
-// Every row has a name in `column`; otherwise says which row lacks one (what: "考试", "考室"),
-// puts the cursor there and answers false.
-bool names_entered(DataWindow& dw, const QString& column, const QString& what) {
-    for (int row = 1; row <= dw.rowcount(); ++row) {
-        if (!dw.isnull(row, column) && !dw.getitemstring(row, column).trimmed().isEmpty()) continue;
-        messagebox(kWarn, QStringLiteral("第%1行没有%2名称,请输入!").arg(row).arg(what), Icon::Exclamation);
-        dw.setrow(row);
-        dw.setcolumn(column);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- w_kaoshi_data
@@ -153,10 +140,6 @@ void w_kaoshi_data::load() {
 }
 
 void w_kaoshi_data::add_row() { dw_1->insertrow(0); }
-
-SaveResult w_kaoshi_data::write() {
-    return names_entered(*dw_1, kName, QStringLiteral("考试")) ? save(*dw_1) : SaveResult::Failed;
-}
 
 // ---------------------------------------------------------------- w_kaoshi_name
 
@@ -186,10 +169,6 @@ void w_kaoshi_name::load() {
         dw_1->setitem(row, kName, classes.getitemstring(i, col::class_name) + QStringLiteral("教室"));
         dw_1->setitem(row, kRowOrder, row);
     }
-}
-
-SaveResult w_kaoshi_name::write() {
-    return names_entered(*dw_1, kName, QStringLiteral("考室")) ? save(*dw_1) : SaveResult::Failed;
 }
 
 void w_kaoshi_name::add_row() {

@@ -28,7 +28,6 @@ protected:
     void on_create() override;
     void load() override;
     void add_row() override;
-    SaveResult write() override;
 };
 
 class w_kaoshi_name : public DataEntryWindow {
@@ -40,7 +39,6 @@ protected:
     void add_row() override;
     void insert_row() override;
     void delete_row() override;
-    SaveResult write() override;
 };
 
 class w_kaoshi_anpai : public DataEntryWindow {

@@ -17,6 +17,7 @@
 #include "core/edition.h"
 #include "runtime/ui/environment.h"
 #include "runtime/ui/prompter.h"
+#include "runtime/text/clean_text.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
 #include "timetable/set_load.h"
@@ -33,6 +34,7 @@ const QString kThName = col::th_name;
 const QString kRoomName = QStringLiteral("classroom_name");
 const QString kUnavailable = QStringLiteral("禁止");
 const QString kOwnRoom = QStringLiteral("固定");
+const QString kLimitCount = QStringLiteral("limit_count");
 
 // Headings name the seventh day "星期七", the day lists "星期天".
 const QString kHeadingDays[kMaxDays] = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
@@ -91,6 +93,7 @@ bool w_prior_step::read_stores(const QString& set, PriorStores& st) {
     ok = fetch(st.ds_classroom, "class_room", QString(), QVariant(), "hanghao a, class_room a") && ok;
     ok = fetch(st.ds_subject_classroom, "dw_class_classroom", kTermName, set, "hanghao a, class_name a") && ok;
     ok = fetch(st.ds_class_teacher, "dw_class_teacher", kTermName, set, "hanghao a, class_name a") && ok;
+    ok = fetch(st.ds_lesson_cells, "dw_class_classes", kTermName, set, "hanghao a, class_name a") && ok;
     if (!ok) report_read_failure();
     return ok;
 }
@@ -134,6 +137,15 @@ bool w_prior_step::within_limits(int days, int periods, const PriorStores& st) {
     else if (st.ds_class->rowcount() > kMaxClasses) beyond = missing::kClassesLimit;
     else if (st.ds_teach->rowcount() > kMaxTeachers) beyond = missing::kTeachersLimit;
     else if (st.ds_classroom->rowcount() > kMaxRooms) beyond = missing::kRoomsLimit;
+    // A capacity outside its range is named as the scheduling load names it, never taken as the
+    // nearest one it allows.
+    for (int r = 1; r <= st.ds_classroom->rowcount() && beyond.isEmpty(); ++r) {
+        if (st.ds_classroom->isnull(r, kLimitCount)) continue;  // never entered: a new room's default
+        const long long cap = st.ds_classroom->getitemnumber(r, kLimitCount);
+        if (number_problem(cap, kMinRoomCapacity, kMaxRoomCapacity).isEmpty()) continue;
+        beyond = missing::kCapacityLimit +
+                 QStringLiteral(":功能室%1为%2").arg(quoted(st.ds_classroom->getitemstring(r, col::class_room))).arg(cap);
+    }
     if (beyond.isEmpty()) return true;
     messagebox(kWarn, beyond);
     return false;
@@ -223,6 +235,7 @@ void w_prior_step::show_nothing() {
     shown_ = CurrentSet{};
     class_names_.clear();
     room_names_.clear();
+    closed_cells_.clear();
     ll_teacher_count = ll_classroom_count = 0;
     for (DataWindow* dw : {dw_1, dw_2, dw_3}) dw->reset();
     for (const char* l : {"ddlb_7", "ddlb_8", "ddlb_9", "ddlb_10", "ddlb_11", "ddlb_17", "ddlb_18", "ddlb_19",
@@ -246,13 +259,20 @@ void w_prior_step::show_set(const QString& set, int days, int periods, const Pri
     s.teach_count = ll_teacher_count = st.ds_teach->rowcount();
     s.classroom_count = ll_classroom_count = st.ds_classroom->rowcount();
     for (int r = 1; r <= s.classroom_count; ++r) {
-        // A capacity never entered counts as the table's default for a new room.
-        const QVariant cap = st.ds_classroom->getitem(r, QStringLiteral("limit_count"));
-        s.limit_count(r) = cap.isNull() ? 1
-                                        : static_cast<int>(std::clamp<long long>(st.ds_classroom->getitemnumber(r, QStringLiteral("limit_count")),
-                                                                                 kMinRoomCapacity, kMaxRoomCapacity));
+        // A capacity never entered counts as the table's default for a new room (within_limits
+        // let no other pass).
+        s.limit_count(r) = st.ds_classroom->isnull(r, kLimitCount) ? 1 : static_cast<int>(st.ds_classroom->getitemnumber(r, kLimitCount));
     }
     class_names_ = names_of(*st.ds_class, kClassName);
+    // The cells each class has no lesson in, by the class's name; a class without a row has a
+    // lesson in every cell.
+    closed_cells_.assign(static_cast<size_t>(class_names_.size()), std::vector<bool>(kMaxWeekCells + 1, false));
+    const RowsByName cell_rows(*st.ds_lesson_cells, kClassName);
+    for (int b = 1; b <= class_names_.size(); ++b) {
+        const int row = cell_rows.row(class_names_[b - 1]);
+        for (int k = 1; row > 0 && k <= std::min(days * periods, kMaxWeekCells); ++k)
+            closed_cells_[static_cast<size_t>(b - 1)][static_cast<size_t>(k)] = st.ds_lesson_cells->getitemstring(row, k + 1) == kNoLesson;
+    }
     room_names_ = names_of(*st.ds_classroom, col::class_room);
 
     fill_grade_lists(*st.ds_class);
@@ -467,7 +487,8 @@ int w_prior_step::fixed_lesson_changed(int row, int col, const QString& data) {
     }
     // A warning, not a refusal: the user may mean a combined lesson. The lesson stays in the grid,
     // and like every lesson the grid holds it is booked, so that later entries see it.
-    if (t >= 1 && t <= w.teach_count && w.th_using(t, d, p)) messagebox(kWarn, kTeacherConflictText);
+    if (static_cast<size_t>(c) <= closed_cells_.size() && closed_cells_[static_cast<size_t>(c - 1)][static_cast<size_t>(k)]) messagebox(kWarn, kClosedCellText);
+    else if (t >= 1 && t <= w.teach_count && w.th_using(t, d, p)) messagebox(kWarn, kTeacherConflictText);
     else if (!classroom_using(r, d, p)) messagebox(kWarn, kRoomConflictText);
     book(c, s, d, p);
     return DataWindow::kAccept;

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 #include "app/current_set.h"
 #include "engine/working_state.h"
@@ -32,6 +33,7 @@ namespace orv {
 // Messages of the window.
 inline const QString kTeacherConflictText = QStringLiteral("你的本次安排将会导致教师安排冲突!");
 inline const QString kRoomConflictText = QStringLiteral("你的本次安排安将会导致功能室安排冲突!");
+inline const QString kClosedCellText = QStringLiteral("你的本次安排所在的时间,本班级在“班级课时安排”中不安排课程!");
 inline const QString kChooseSetText = QStringLiteral("请选择课程表!");
 inline const QString kWholeWeek = QStringLiteral("全周");
 inline const QString kAllClasses = QStringLiteral("全部班级");
@@ -45,6 +47,7 @@ inline const QString kClearQuestionText = QStringLiteral("你确定要清空现�
 // subject number s.
 struct PriorStores {
     std::unique_ptr<DataStore> ds_subject, ds_class, ds_teach, ds_classroom, ds_subject_classroom, ds_class_teacher;
+    std::unique_ptr<DataStore> ds_lesson_cells;  // dw_class_classes: the cells in which a class has no lesson
 };
 
 // The grade entries of a set's classes (in row order): one for each run of neighbouring classes of
@@ -176,6 +179,8 @@ private:
     CurrentSet shown_;
     QStringList class_names_;  // class number b's name at b - 1
     QStringList room_names_;   // room number r's name at r - 1
+    // The week cells in which class number b has no lesson ("不安排"), at b - 1, by cell number.
+    std::vector<std::vector<bool>> closed_cells_;
     bool opening_ = false;
     bool choosing_ = false;  // opened without a set: the picker lists every set
 };

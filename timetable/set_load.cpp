@@ -9,6 +9,7 @@
 #include "engine/working_state.h"
 #include "engine/limits.h"
 #include "runtime/grid/datawindow.h"
+#include "runtime/text/clean_text.h"
 #include "core/edition.h"
 #include "schema/columns.h"
 #include "schema/griddefs.h"
@@ -341,7 +342,13 @@ void SetLoad::load_records() {
             class_data& cd = ws().data_class(i, j);
             cd.th_no = teacher_no(teacher);
             cd.classroom_no = room_no(room);
-            if (ws().class_subject(i, j) <= 0 || ws().total_th_subject >= kMaxRecords) continue;
+            if (ws().class_subject(i, j) <= 0) continue;
+            // Lessons whose teacher is not of the set (one renamed or deleted since) would be placed
+            // without a teacher: the assignment is named, and the set is not run (a set without
+            // teachers is named as such).
+            if (ws().teach_count > 0 && !teacher.trimmed().isEmpty() && teachers_.row(teacher) == 0)
+                note(missing::kUnknownTeacher.arg(name, ws().subject(j), quoted(teacher)));
+            if (ws().total_th_subject >= kMaxRecords) continue;
             th_data_rec& rec = ws().th_data(++ws().total_th_subject);
             rec.class_count = i;
             rec.week_count = ws().class_subject(i, j);
@@ -397,6 +404,10 @@ void SetLoad::load_fixed_lessons() {
             const QString t = ds_prior->getitemstring(r, k + 1);
             if (t.trimmed().isEmpty()) continue;  // a cell of blanks holds no lesson: it stays free
             const int d = cell_day(k, periods()), p = cell_period(k, periods());
+            // A lesson fixed where the class has none would be kept by the run at the cost of one
+            // of the class's own periods: it is named, and the set is not run.
+            if (ws().class_(d, p, c) == kNoLesson)
+                note(missing::kFixedInClosedCell.arg(class_names_[c - 1], kWeekNames[d - 1], QString::number(p), quoted(t.trimmed())));
             // The cell holds the subject's name as the subject list has it, then the fixed marker,
             // so that the cell's subject is the one booked, also when the stored text or the
             // subject's name carries blanks around it. A text that names no subject of the list

@@ -40,6 +40,10 @@ inline const QString kTeachersLimit = QStringLiteral("教师数超出限制(最�
 inline const QString kRoomsLimit = QStringLiteral("功能室数超出限制(最多200个)");
 inline const QString kCountsLimit = QStringLiteral("课时数设置中的每周课时数超出范围(0至%1)");
 inline const QString kCapacityLimit = QStringLiteral("功能室设置中的最大容纳班级数目超出范围(1至200)");
+// Data that name what the set does not hold, or contradict each other (%1 the class, %2 the
+// subject, %3 the teacher quoted; %2 the day, %3 the period, %4 the lesson quoted).
+inline const QString kUnknownTeacher = QStringLiteral("科任教师设置:%1%2课的教师%3不在教师资料中");
+inline const QString kFixedInClosedCell = QStringLiteral("预先安排:%1%2第%3节的%4排在不安排课程的时间");
 }  // namespace missing
 
 // Resets the working timetable (every cell "未安排") and the usage arrays of the working state:

@@ -35,13 +35,24 @@ void w_class_query::on_create() {
     tv_1->on(QStringLiteral("doubleclicked"), [this](long handle) { show_item(handle); });
 }
 
-void w_class_query::on_open() {
+void w_class_query::on_open() { fill_tree(true); }
+
+void w_class_query::on_activate() { fill_tree(false); }
+
+void w_class_query::fill_tree(bool report) {
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
     DataStore classes(griddef(QStringLiteral("dw_class")));
-    if (!retrieve_or_report(sets) || !retrieve_or_report(classes)) return;
+    const auto read = [report](DataStore& ds) { return report ? retrieve_or_report(ds) : ds.retrieve() >= 0; };
+    if (!read(sets)) return;
     sort_by_creation(sets);
+    QStringList names;
+    for (int i = 1; i <= sets.rowcount(); ++i) names << sets.getitemstring(i, col::biao_name);
+    // The same sets: the tree stays as the user opened it.
+    if (!report && names == tree_sets_) return;
+    if (!read(classes)) return;
     classes.setsort(QStringLiteral("hanghao a"));
     classes.sort();
+    tree_sets_ = names;
 
     tv_1->delete_item(0);
     const long root = tv_1->insert_item_first(0, QStringLiteral("全部课程表"), 1, 1);

@@ -27,8 +27,15 @@ public:
 protected:
     void on_create() override;
     void on_open() override;
+    // The tree is built anew when the sets stored are no longer those it shows.
+    void on_activate() override;
     void open_row(int row) override;
     void export_grid() override;
+
+private:
+    // The sets with their grades; a failed read is said when `report`.
+    void fill_tree(bool report);
+    QStringList tree_sets_;  // the sets the tree shows, in its order
 };
 
 class w_single_class : public WeekWindow {

@@ -121,11 +121,14 @@ ListView* OverviewWindow::add_set_list(bool oldest_first) {
     lv_1->set_font(QStringLiteral("宋体"), 10);
     lv_1->set_text_color(rgb(0, 0, 255));
     lv_1->set_view(ListViewMode::SmallIcon);
-    DataStore sets(griddef(QStringLiteral("dw_biaoname")));
-    if (!retrieve_or_report(sets)) return lv_1;
-    if (oldest_first) sort_by_creation(sets);
-    for (int i = 1; i <= sets.rowcount(); ++i) lv_1->add_item(sets.getitemstring(i, col::biao_name), 1);
+    set_list_ = lv_1;
+    set_order_ = oldest_first ? SetOrder::Created : SetOrder::AsRead;
+    fill_set_view(*lv_1, set_order_, true);
     return lv_1;
+}
+
+void OverviewWindow::on_activate() {
+    if (set_list_) fill_set_view(*set_list_, set_order_, false);
 }
 
 int OverviewWindow::query_row() const { return highlighted_row(*dw_1); }

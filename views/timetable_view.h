@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/grid_menu.h"
+#include "app/set_list.h"
 #include "runtime/grid/datastore.h"
 #include "runtime/ui/window.h"
 #include "timetable/set_load.h"
@@ -101,8 +102,10 @@ protected:
     void on_create() override;
 
     // The list of every set (lv_1) in the picker's place; `oldest_first` sorts on the creation time,
-    // otherwise the sets stand as the database returns them.
+    // otherwise the sets stand as the database returns them. The list is read again whenever the
+    // window becomes the active one.
     ListView* add_set_list(bool oldest_first);
+    void on_activate() override;
 
     // The week columns and headings of another set; term, curren_week and curren_class follow.
     void switch_to_set(const QString& set_name);
@@ -121,6 +124,8 @@ protected:
 
 private:
     Layout layout_;
+    ListView* set_list_ = nullptr;
+    SetOrder set_order_ = SetOrder::AsRead;
 };
 
 // ---------------------------------------------------------------- single week window

@@ -4,6 +4,7 @@
 
 #include "app/grid_menu.h"
 #include "app/read_failure.h"
+#include "app/set_list.h"
 #include "engine/working_state.h"
 #include "runtime/ui/controls.h"
 #include "runtime/grid/datawindow.h"
@@ -101,6 +102,9 @@ void w_diaoke::on_open() {
     for (int i = 1; i <= subjects.rowcount(); ++i) names << subjects.getitemstring(i, col::subject_name);
     for (int k = 1; k < kMaxWeekCells; ++k) dw_1->setvalues(k + 1, names);
 }
+
+// The sets as they are stored now, whenever the window becomes the active one.
+void w_diaoke::on_activate() { fill_set_view(*lv_1, SetOrder::AsRead, false); }
 
 void w_diaoke::show_set(long index) {
     if (index < 1 || index > lv_1->total_items()) return;

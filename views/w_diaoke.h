@@ -61,6 +61,7 @@ public:
 protected:
     void on_create() override;
     void on_open() override;
+    void on_activate() override;
 
 private:
     int check_change(int row, int col, const QString& data);

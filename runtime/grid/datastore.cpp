@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace orv {
 
@@ -137,7 +138,7 @@ QVariant to_column_type(ColType type, const QVariant& value, bool* ok) {
             break;
         case ColType::Integer:
             if (is_text) {
-                const QString t = value.toString().trimmed();
+                const QString t = half_width_digits(value.toString()).trimmed();
                 if (!t.isEmpty()) {
                     const long long n = t.toLongLong(&good);
                     if (good) out = QVariant(static_cast<qlonglong>(n));
@@ -632,13 +633,14 @@ int DataStore::rowscopy(int start, int end, Buffer from, DataStore& dest, int be
 
 // ---------------------------------------------------------------- update
 
-bool DataStore::key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const {
+bool DataStore::key_where(const Row& r, QString& sql, QVariantList& params, QString& err,
+                          const std::pair<size_t, QVariant>* parked) const {
     std::vector<size_t> keys;
     if (!key_columns(keys, err)) return false;
     QStringList conds;
     for (const size_t i : keys) {
         const ColumnDef& c = def_.columns[i];
-        const QVariant& v = r.orig[i];
+        const QVariant& v = parked && parked->first == i ? parked->second : r.orig[i];
         if (!v.isValid()) {
             conds << c.column() + QStringLiteral(" IS NULL");
         } else {
@@ -758,7 +760,7 @@ bool DataStore::write_deletes(QString& err) {
     });
 }
 
-bool DataStore::write_update(const Row& r, int row, QString& err) {
+bool DataStore::write_update(const Row& r, int row, QString& err, const std::pair<size_t, QVariant>* parked) {
     QStringList sets;
     QVariantList params;
     for (size_t i = 0; i < def_.columns.size(); ++i) {
@@ -773,11 +775,58 @@ bool DataStore::write_update(const Row& r, int row, QString& err) {
     }
     if (sets.isEmpty()) return true;
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(def_.table, sets.join(QStringLiteral(", ")));
-    if (!key_where(r, sql, params, err)) return false;
+    if (!key_where(r, sql, params, err, parked)) return false;
     if (!tr_->execute(sql, params)) return false;
     // check_rows found the row as read and holds it against other connections: a row not found
     // now went in a way it could not see, and reporting the change stored would lose it.
     if (tr_->sqlnrows == 0) return stale(r, row, true);
+    return true;
+}
+
+bool DataStore::changes_key(const Row& r) const {
+    for (const QString& key : def_.keys) {
+        const int col = def_.column_no(key);
+        if (col < 1) continue;
+        const size_t i = static_cast<size_t>(col - 1);
+        if (r.changed[i] && def_.columns[i].updatable && compare_values(def_.columns[i].type, r.orig[i], r.cur[i]) != 0)
+            return true;
+    }
+    return false;
+}
+
+// A unique key is checked row by row within an UPDATE on both databases, so two names swapped (or
+// a name passed on along a chain) cannot be stored in place one after the other. Such a row first
+// takes a value no name holds (names hold no control character), one statement each; the rows are
+// few, a save's own renames.
+bool DataStore::park_renamed_rows(std::map<size_t, std::pair<size_t, QVariant>>& parked, QString& err) {
+    std::vector<size_t> keys;
+    std::vector<size_t> renamed;
+    for (size_t n = 0; n < primary_.size(); ++n)
+        if (primary_[n].status == RowStatus::DataModified && changes_key(primary_[n])) renamed.push_back(n);
+    if (renamed.size() < 2) return true;
+    if (!key_columns(keys, err)) return false;
+    const auto key_of = [&](const std::vector<QVariant>& values) {
+        QStringList k;
+        for (const size_t i : keys) k << (values[i].isValid() ? QLatin1Char('=') + value_text(def_.columns[i].type, values[i]) : QString());
+        return k;
+    };
+    std::set<QStringList> held;  // the keys the renamed rows hold until their UPDATEs
+    for (const size_t n : renamed) held.insert(key_of(primary_[n].orig));
+    int next = 0;
+    for (const size_t n : renamed) {
+        const Row& r = primary_[n];
+        if (held.count(key_of(r.cur)) == 0) continue;
+        const auto text_key = std::find_if(keys.begin(), keys.end(), [&](size_t i) {
+            return def_.columns[i].type == ColType::Text && compare_values(ColType::Text, r.orig[i], r.cur[i]) != 0;
+        });
+        if (text_key == keys.end()) continue;  // no text to stand aside with: stored in place, as before
+        const QVariant aside = QString(QChar(0x1)) + QString::number(++next);
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(def_.table, def_.columns[*text_key].column());
+        QVariantList params{aside};
+        if (!key_where(r, sql, params, err) || !tr_->execute(sql, params)) return false;
+        if (tr_->sqlnrows == 0) return stale(r, static_cast<int>(n) + 1, true);
+        parked.emplace(n, std::make_pair(*text_key, aside));
+    }
     return true;
 }
 
@@ -928,6 +977,7 @@ bool DataStore::write_inserts(const std::vector<const Row*>& rows, QString& err)
 
 int DataStore::update(bool accept, bool reset_flags) {
     stale_.reset();
+    renamed_.clear();
     if (accept && accepttext() != 1) return -1;
     const bool anything = !deleted_.empty() || modifiedcount() > 0;
     if (!anything) return 1;
@@ -939,9 +989,13 @@ int DataStore::update(bool accept, bool reset_flags) {
     }
     QString err;
     bool ok = true;
-    ok = write_deletes(err) && check_rows(err);
+    std::map<size_t, std::pair<size_t, QVariant>> parked;
+    ok = write_deletes(err) && check_rows(err) && park_renamed_rows(parked, err);
     for (size_t i = 0; ok && i < primary_.size(); ++i)
-        if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], static_cast<int>(i) + 1, err);
+        if (primary_[i].status == RowStatus::DataModified && parked.count(i) == 0)
+            ok = write_update(primary_[i], static_cast<int>(i) + 1, err);
+    for (auto it = parked.begin(); ok && it != parked.end(); ++it)
+        ok = write_update(primary_[it->first], static_cast<int>(it->first) + 1, err, &it->second);
     if (ok) {
         std::vector<const Row*> inserts;
         for (const Row& r : primary_)
@@ -951,6 +1005,16 @@ int DataStore::update(bool accept, bool reset_flags) {
     if (!ok) {
         if (!err.isEmpty()) fail(err);
         return -1;
+    }
+    for (const Row& r : primary_) {
+        if (r.status != RowStatus::DataModified || !changes_key(r)) continue;
+        Renamed k;
+        for (const QString& key : def_.keys) {
+            const int col = def_.column_no(key);
+            k.from << (col > 0 ? r.orig[static_cast<size_t>(col - 1)] : QVariant());
+            k.to << (col > 0 ? r.cur[static_cast<size_t>(col - 1)] : QVariant());
+        }
+        renamed_.push_back(std::move(k));
     }
     if (reset_flags) resetupdate();
     return 1;

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -80,7 +81,7 @@ bool parse_sort(const GridDef& def, const QString& text, std::vector<SortKey>& k
 
 // Conversion of a value to a column type; ok is false when the value cannot be read as that type.
 // Text reads as an integer when it holds one whole number that 32 bits hold (the tables' integer
-// columns), as a date-time in the forms
+// columns; full-width digits and signs read as digits and signs), as a date-time in the forms
 // "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd" (and with "/" or "T"); blank text reads as null for both.
 QVariant to_column_type(ColType type, const QVariant& value, bool* ok);
 // The text form of a value of the column type; null gives a null QString.
@@ -213,6 +214,14 @@ public:
         bool deleted = false;  // gone, rather than changed
     };
     const std::optional<StaleRow>& stale_row() const { return stale_; }
+    // A row whose key the last successful update changed: its key columns' values (in the order of
+    // the definition's keys) as read and as stored. Rows renamed into each other's names in one
+    // update (two names swapped) are stored so: a row whose new key another renamed row still holds
+    // goes through a temporary key first. Empty after a failed update.
+    struct Renamed {
+        QVariantList from, to;
+    };
+    const std::vector<Renamed>& renamed() const { return renamed_; }
     // Makes the current values the originals and clears every mark (after a committed update).
     void resetupdate();
 
@@ -259,14 +268,22 @@ protected:
     bool key_columns(std::vector<size_t>& keys, QString& err) const;
     bool has_null_key(const Row& r) const;
     QString key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows, QVariantList& params) const;
-    bool write_update(const Row& r, int row, QString& err);
+    // `parked`: the row stands under a temporary value of one key column (its index and value).
+    bool write_update(const Row& r, int row, QString& err, const std::pair<size_t, QVariant>* parked = nullptr);
+    // Whether an update changes a key column of the row.
+    bool changes_key(const Row& r) const;
+    // Moves every renamed row whose new key another renamed row still holds to a temporary key
+    // (first text key column that changes), so that their UPDATEs can run in any order; `parked`
+    // answers each such row (primary index) with its temporary value.
+    bool park_renamed_rows(std::map<size_t, std::pair<size_t, QVariant>>& parked, QString& err);
     bool check_rows(QString& err);
     bool compared(const Row& r, size_t i) const;
     // Records that row r (number `row`) was changed or deleted by another connection; false.
     bool stale(const Row& r, int row, bool deleted);
     QString row_name(const Row& r) const;
     bool write_inserts(const std::vector<const Row*>& rows, QString& err);
-    bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const;
+    bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err,
+                   const std::pair<size_t, QVariant>* parked = nullptr) const;
     void fail(const QString& text) const;
 
     void notify_reset_begin() { if (listener_) listener_->rows_about_to_reset(); }
@@ -283,6 +300,7 @@ protected:
     // a value read that an update can compare with.
     std::vector<bool> read_;
     std::optional<StaleRow> stale_;
+    std::vector<Renamed> renamed_;
 };
 
 }  // namespace orv

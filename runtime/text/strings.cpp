@@ -163,6 +163,16 @@ bool whole_number(const QString& text, long long& out) {
 
 }  // namespace
 
+QString half_width_digits(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19) c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0B) c = QLatin1Char('+');
+        else if (u == 0xFF0D) c = QLatin1Char('-');
+    }
+    return text;
+}
+
 int integer(const QString& text) {
     long long v = 0;
     if (!whole_number(text, v) || v < INT_MIN || v > INT_MAX) return 0;

@@ -51,6 +51,10 @@ QString string(const QDate& d, const QString& format);
 QString string(const QTime& t, const QString& format);
 QString string(const QDateTime& dt, const QString& format);
 
+// The text with the full-width digits "０" to "９" and signs "＋", "－" as the ASCII ones, so that a
+// number typed with a Chinese input method reads as the number it shows.
+QString half_width_digits(QString text);
+
 // Text as a whole number: blanks around it are ignored, an optional sign, then decimal digits.
 // Anything else (letters, a decimal point, an empty text, a value outside the type) gives 0.
 int integer(const QString& text);

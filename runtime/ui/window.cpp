@@ -52,6 +52,14 @@ protected:
         QMainWindow::keyPressEvent(e);
     }
 
+    // The window became the active one (opened again, brought to the front, clicked into, or its
+    // message box closed): it may read again what other windows change meanwhile.
+    void changeEvent(QEvent* e) override {
+        QMainWindow::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() && owner_ && owner_->open_ && !owner_->closing_)
+            owner_->on_activate();
+    }
+
     void closeEvent(QCloseEvent* e) override {
         if (!owner_ || !owner_->open_ || owner_->closing_) {
             e->accept();

@@ -136,6 +136,9 @@ protected:
     virtual int on_closequery() { return 0; }
     virtual void on_close() {}
     virtual void on_destroy() {}
+    // The window became the active window (and after a message box it showed has closed): a window
+    // that shows what other windows change (the list of sets) reads it again here, quietly.
+    virtual void on_activate() {}
     // The window's size changed through resize(); runs at once.
     virtual void on_resize() {}
     // The work area of the parent of a child window changed its size.

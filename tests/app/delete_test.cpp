@@ -1,5 +1,8 @@
 // Deleting a timetable set with all its rows, through the real ODBC connection.
 #include "app/w_delete.h"
+
+#include <QCoreApplication>
+
 #include "core_fixture.h"
 #include "schema/griddefs.h"
 
@@ -176,6 +179,32 @@ TEST_P(DeleteSetTest, AnyFailedWriteDeletesNothing) {
     EXPECT_EQ(w->biao, kSet);
     EXPECT_EQ(w->selected_row, row_of(w, kSet));
     EXPECT_TRUE(w->dw_1->isselected(w->selected_row));
+}
+
+// The list is read again when the window comes to the front: one opened before a set existed
+// shows the set added since, one deleted elsewhere is gone, and the chosen set stays chosen.
+TEST_P(DeleteSetTest, TheListShowsTheSetsStoredSinceWhenTheWindowComesToTheFront) {
+    exec(QStringLiteral("DELETE FROM biao_name"));
+    w_delete* w = open_delete();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1->rowcount(), 0);
+    add_set(kSet);
+    add_set(kOther, 5, 7, QStringLiteral("2024-02-01 00:00:00"));
+    ASSERT_EQ(open_delete(), w);  // from the navigation bar again: brought to the front
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->dw_1->rowcount(), 2);
+    w->dw_1->doubleclicked(row_of(w, kOther), 1);
+    // The user works in the set list meanwhile (where another copy deletes a set), then clicks
+    // back into this window.
+    ASSERT_NE(open_as<Window>(QStringLiteral("w_initlize")), nullptr);
+    QCoreApplication::processEvents();
+    exec(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {kSet});
+    w->widget()->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->dw_1->rowcount(), 1);
+    EXPECT_EQ(w->biao, kOther);
+    EXPECT_EQ(w->selected_row, 1);
+    EXPECT_TRUE(w->dw_1->isselected(1));
 }
 
 ORVANE_DB_BACKENDS(DeleteSetTest);

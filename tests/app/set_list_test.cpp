@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/set_list.h"
 #include "app/w_initlize.h"
+#include "runtime/text/strings.h"
 #include "core_fixture.h"
 #include "entrykit/set_rows.h"
 #include "runtime/ui/message.h"
@@ -192,8 +193,13 @@ TEST_P(SetListTest, TypedValuesAreRefusedWhereTheyAreTyped) {
         {"week_count", QStringLiteral("7"), nullptr},
         {"class_count", QStringLiteral("15"), "第1行“日最大课时数”列:15超出了范围(1至14)!"},
         {"class_count", QStringLiteral("14"), nullptr},
+        {"class_count", QStringLiteral("１２"), nullptr},  // full-width digits are digits
         {"biao_name", QStringLiteral("=SUM(A1)"), "第1行“课程表名称”列:名称“=SUM(A1)”不能以“=”开头!"},
         {"biao_name", QStringLiteral("高一\u202E班"), "第1行“课程表名称”列:名称“高一\uFFFD班”中不能有不可见的格式字符(第3个字符是U+202E)!"},
+        // Blanks of every width are no name.
+        {"biao_name", QStringLiteral(" "), "第1行“课程表名称”列:名称不能为空!"},
+        {"biao_name", QStringLiteral("\u3000"), "第1行“课程表名称”列:名称不能为空!"},
+        {"biao_name", QStringLiteral("\u00A0 "), "第1行“课程表名称”列:名称不能为空!"},
         {"biao_name", QString(31, QChar(u'表')),
          "第1行“课程表名称”列:“表表表表表表表表表表表表表表表表表表表表表表表表表表表表表表表”太长(有31个字符,最多30个)!"},
     };
@@ -210,7 +216,7 @@ TEST_P(SetListTest, TypedValuesAreRefusedWhereTheyAreTyped) {
             if (c.message) script.expect_box(kWarn, QString::fromUtf8(c.message));
             EXPECT_EQ(w->dw_2->accepttext(), c.message ? -1 : 1);
         }
-        EXPECT_EQ(w->dw_2->getitemstring(1, c.column), c.message ? before : c.typed);
+        EXPECT_EQ(w->dw_2->getitemstring(1, c.column), c.message ? before : half_width_digits(c.typed));
         w->close();
     }
 }

@@ -163,9 +163,10 @@ TEST_P(ClassList, EntryChecksWarnButKeepTheValueAndGradesCarryDown) {
     EXPECT_EQ(w->dw_1->getcolumn(), 1);
     {
         Script script;
-        script.expect_box(kHint, QStringLiteral("你还没有输入班级名称!"));
+        script.expect_box(kWarn, QStringLiteral("第3行“班级”列:名称不能为空!"));
         type(w, 3, kClass, QString());
     }
+    EXPECT_EQ(w->dw_1->getitemstring(3, kClass), "b ");
     type(w, 2, kGrade, QStringLiteral("初二"));
     EXPECT_EQ(column(*w->dw_1, kGrade), QStringList({"初一", "初二", "初二", "初二", "初二"}));
     {

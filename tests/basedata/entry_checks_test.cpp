@@ -279,6 +279,92 @@ TEST_P(EntryChecks, ANameTwiceIsRefusedOnStoringNamingBothRows) {
     EXPECT_EQ(classes_stored(), QStringList({"原班", "二班", "三班"}));
 }
 
+// A name of blanks only (ASCII blanks, the full-width U+3000, the no-break U+00A0) is no name: in
+// every list it is refused where it enters, typed, pasted or imported, naming the row and the
+// column; a row that reaches a store without its name (stored so earlier, or added and left
+// unnamed) is refused, naming it, and nothing is stored: no row is left out unsaid.
+TEST_P(EntryChecks, BlankNamesAreRefusedWhereverTheyEnter) {
+    seed_subjects({QStringLiteral("语文")});
+    seed_teacher(QStringLiteral("甲"), QStringLiteral("张"), QStringLiteral("语文"), 1);
+    seed_insert(QStringLiteral("class_room"), {QStringLiteral("name"), QStringLiteral("limit_count"), QStringLiteral("hanghao")},
+                {QStringLiteral("机房"), 1, 1});
+    struct List {
+        const char* window;
+        const char* column;
+        const char* heading;
+        const char* name;     // of the first row
+        const char* paste;    // its buttons (nullptr: none)
+        const char* import;
+        const char* save;
+        const char* table;    // where the names are stored
+        const char* stored_as;
+    };
+    const List lists[] = {
+        {"w_class", "class_name", "班级", "原班", "cb_6", "cb_9", "cb_7", "data_class", "class_name"},
+        {"w_teacher_subject", "th_name", "姓名", "张", "cb_7", "cb_2", "cb_9", "th_subject", "th_name"},
+        {"w_classroom", "class_room", "教室名称", "机房", nullptr, nullptr, "cb_4", "class_room", "name"},
+        {"w_subject_name", "subject_name", "学科名称", "语文", nullptr, nullptr, "cb_5", "subject_new", "subject_name"},
+    };
+    const QString blanks[] = {QStringLiteral(" "), QStringLiteral("\u3000"), QStringLiteral("\u00A0"), QStringLiteral(" \u3000\u00A0 ")};
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.window);
+        const QString column = QString::fromUtf8(l.column);
+        const QString at = QStringLiteral("“%1”列:名称不能为空").arg(QString::fromUtf8(l.heading));
+        DataEntryWindow* w = open_entry(QString::fromUtf8(l.window));
+        ASSERT_NE(w, nullptr);
+        const int rows = w->dw_1->rowcount();
+        for (const QString& blank : blanks) {
+            SCOPED_TRACE(QString::number(blank.front().unicode(), 16).toStdString());
+            w->dw_1->setrow(1);
+            w->dw_1->setcolumn(column);
+            w->dw_1->settext(blank);
+            {
+                Script script;
+                script.expect_box(kWarn, QStringLiteral("第1行") + at + QStringLiteral("!"));
+                EXPECT_EQ(w->dw_1->accepttext(), -1);
+            }
+            EXPECT_EQ(w->dw_1->getitemstring(1, column), QString::fromUtf8(l.name));
+            if (l.paste) {
+                QGuiApplication::clipboard()->setText(QStringLiteral("新名\n") + blank + QStringLiteral("\n"));
+                Script script;
+                script.expect_box(kWarn, QStringLiteral("剪贴板中的文字第2行") + at + QStringLiteral(",没有导入任何数据!"));
+                click(w, l.paste);
+            }
+            if (l.import) {
+                FileAnswers files;
+                files.path(write_file(QStringLiteral("blank.txt"), (QStringLiteral("新名\r\n") + blank + QStringLiteral("\r\n")).toUtf8()));
+                Script script;
+                script.expect_box(kWarn, QStringLiteral("文件“blank.txt”第2行") + at + QStringLiteral(",没有导入任何数据!"));
+                click(w, l.import);
+            }
+            EXPECT_EQ(w->dw_1->rowcount(), rows);
+        }
+        // A name made blank otherwise (stored so by another program, or copied from another set)
+        // stops the store at its row.
+        w->dw_1->setitem(1, column, QStringLiteral("\u3000"));
+        {
+            Script script;
+            script.expect_box(kWarn, QStringLiteral("第1行") + at + QStringLiteral(",没有保存!"));
+            click(w, l.save);
+        }
+        EXPECT_EQ(stored(QString::fromUtf8(l.table), QString::fromUtf8(l.stored_as), {}, {}, QString::fromUtf8(l.stored_as)),
+                  QStringList({QString::fromUtf8(l.name)}));
+        w->close();
+    }
+    // A class added (with the grade of the row above) and left without a name is told, not dropped.
+    w_class* w = open_list();
+    ASSERT_NE(w, nullptr);
+    click(w, "cb_2");
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("第2行“班级”列:名称不能为空,没有保存!"));
+        click(w, "cb_7");
+    }
+    EXPECT_EQ(w->dw_1->getrow(), 2);
+    EXPECT_EQ(classes_stored(), QStringList({"原班"}));
+}
+
 ORVANE_DB_BACKENDS(EntryChecks);
 
 }  // namespace

@@ -159,6 +159,8 @@ TEST_P(Plan, TypedCountsStayWithinTheWeek) {
         {"2147483647", "第2行“语文”列:每周课时数2147483647超出了范围(0至4)!", 4},
         {"99999999999999999999", "第2行“语文”列:每周课时数“99999999999999999999”超出了范围(0至4)!", 4},
         {"abc", "第2行“语文”列:每周课时数“abc”不是整数!", 4},
+        {"３", nullptr, 3},  // full-width digits are digits
+        {"－１", "第2行“语文”列:每周课时数-1超出了范围(0至4)!", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -117,7 +117,7 @@ TEST_P(RoomList, StoresLeaveUntouchedRowsOutRefuseANamelessRoomAndRenumber) {
     w->dw_1->setitem(1, QStringLiteral("subject"), QStringLiteral("物理"));
     {
         Script script;
-        script.expect_box(kWarn, QStringLiteral("第4行没有输入教室名称,请输入后再保存!"));
+        script.expect_box(kWarn, QStringLiteral("第4行“教室名称”列:名称不能为空,没有保存!"));
         click(w, "cb_6");  // a step stays where it is
     }
     EXPECT_EQ(find_window(QStringLiteral("w_classroom")), w);
@@ -152,6 +152,9 @@ TEST_P(RoomList, CapacityIsAWholeNumberFrom1To200) {
         {"2.5", "第1行“最大容纳班级数目”列:“2.5”不是整数!", "1"},
         {"1", nullptr, "1"},
         {" 200 ", nullptr, "200"},
+        // Typed with a Chinese input method: full-width digits are digits.
+        {"１２", nullptr, "12"},
+        {"２０１", "第1行“最大容纳班级数目”列:201超出了范围(1至200)!", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

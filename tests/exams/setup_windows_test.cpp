@@ -51,9 +51,15 @@ TEST_P(ExamSetupTest, ExamListAddsDatedExamsAndTheLastAddedIsCurrent) {
         script.expect_box("警告", "第3行“考试安排时段数”列:16超出了范围(1至15)!");
         EXPECT_FALSE(choose_cell(*w->dw_1, 3, "kaoshi_count", "16"));
     }
+    for (const QString blank : {QStringLiteral(" "), QStringLiteral("\u3000"), QStringLiteral("\u00A0")}) {
+        // blanks of every width are no name
+        Script script;
+        script.expect_box("警告", "第3行“考试名称”列:名称不能为空!");
+        EXPECT_FALSE(choose_cell(*w->dw_1, 3, "kaoshi_name", blank));
+    }
     {  // a new exam without a name is not stored
         Script script;
-        script.expect_box("警告", "第3行没有考试名称,请输入!");
+        script.expect_box("警告", "第3行“考试名称”列:名称不能为空,没有保存!");
         ASSERT_TRUE(choose_cell(*w->dw_1, 3, "kaoshi_count", "3"));
         click(*w, "cb_3");
     }
@@ -160,9 +166,15 @@ TEST_P(ExamSetupTest, RoomButtonsKeepTheRowOrder) {
     w->dw_1->setrow(3);
     click(*w, "cb_4");  // 乙 deleted
     EXPECT_EQ(column_texts(*w->dw_1, "hanghao"), (QStringList{"1", "2", "3", "4"}));
+    {  // a blank is no name
+        Script script;
+        script.expect_box("警告", "第1行“考室名称”列:名称不能为空!");
+        EXPECT_FALSE(choose_cell(*w->dw_1, 1, "kaoshi_name", QStringLiteral("\u3000")));
+    }
+    EXPECT_EQ(w->dw_1->getitemstring(1, "kaoshi_name"), "甲");
     {  // a room without a name is not stored
         Script script;
-        script.expect_box("警告", "第2行没有考室名称,请输入!");
+        script.expect_box("警告", "第2行“考室名称”列:名称不能为空,没有保存!");
         click(*w, "cb_5");
     }
     EXPECT_EQ(w->dw_1->getrow(), 2);

@@ -1,4 +1,5 @@
-// Working in the pre-arrangement window: the check of a fixed lesson typed into the grid, taking
+// Working in the pre-arrangement window: the check of a fixed lesson typed into the grid (teacher,
+// room, and a cell where the class has no lesson), taking
 // one out again, the set picker's switch, the save, step, close and clear buttons, and a
 // scheduling run that honours what the window stored.
 #include "prearrange/prior_fixture.h"
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_P(Editing, AFixedLessonIsCheckedAgainstTeachersAndRoomsAndKeptAfterAWarning) {
-    ASSERT_TRUE(shared_teacher_set(A).write());
+    ASSERT_TRUE(shared_teacher_set(A).no_lesson(QStringLiteral("二班"), 10).write());
     auto* w = open_on(A);
     ASSERT_NE(w, nullptr);
     DataWindow& dw = *w->dw_3;
@@ -74,6 +75,7 @@ TEST_P(Editing, AFixedLessonIsCheckedAgainstTeachersAndRoomsAndKeptAfterAWarning
         {2, 2, QStringLiteral("物理"), kRoomConflictText},  // the room takes one class
         {1, 7, QStringLiteral("物理"), kRoomConflictText},  // the room is closed then
         {2, 6, QStringLiteral("语文"), {}},                 // day 2, period 1
+        {2, 10, QStringLiteral("物理"), kClosedCellText},   // 二班 has no lesson then
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row * 100 + c.k);

@@ -339,6 +339,30 @@ TEST_P(Opening, StoredFixedLessonsAreBookedOnceEvenWhenTheWindowOpensAgain) {
     }
 }
 
+// A room's capacity stored outside 1..200 by other means is named as the scheduling load names it,
+// room and value, and the set is not shown (nothing is booked against a capacity made up); one in
+// the range is taken as it is.
+TEST_P(Opening, ARoomCapacityOutsideItsRangeIsNamedNotTakenAsTheNearest) {
+    ASSERT_TRUE(small_set(QStringLiteral("甲")).write());
+    for (const long long capacity : {0LL, 201LL, 200LL}) {
+        SCOPED_TRACE(capacity);
+        ASSERT_TRUE(seed_exec(QStringLiteral("UPDATE class_room SET limit_count = ? WHERE name = ?"), {capacity, QStringLiteral("实验室")}));
+        Script script;
+        if (capacity != 200)
+            script.expect_box(QStringLiteral("警告"),
+                              QStringLiteral("功能室设置中的最大容纳班级数目超出范围(1至200):功能室“实验室”为%1").arg(capacity));
+        w_prior_step* w = open_on(QStringLiteral("甲"));
+        script.finish();
+        if (capacity != 200) {
+            EXPECT_EQ(find_window(kPrior), nullptr);
+            continue;
+        }
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->state().limit_count(1), 200);
+        close_windows();
+    }
+}
+
 ORVANE_DB_BACKENDS(Opening);
 
 }  // namespace

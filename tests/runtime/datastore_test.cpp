@@ -121,6 +121,11 @@ TEST(DataStoreValues, SetItemConvertsToTheColumnType) {
         {"age", 40, 1, QVariant(qlonglong(40))},
         {"age", QStringLiteral(""), 1, QVariant()},
         {"age", QStringLiteral("x1"), -1, QVariant(qlonglong(1))},
+        // Digits and signs typed full-width are digits; other characters of their block are not.
+        {"age", QStringLiteral("１２"), 1, QVariant(qlonglong(12))},
+        {"age", QStringLiteral("　－３　"), 1, QVariant(qlonglong(-3))},
+        {"age", QStringLiteral("９９９９９９９９９９"), -1, QVariant(qlonglong(1))},
+        {"age", QStringLiteral("１．５"), -1, QVariant(qlonglong(1))},
         {"age", 3.5, -1, QVariant(qlonglong(1))},
         // The tables' integer columns are 32-bit: a wider number is no value of the column.
         {"age", QStringLiteral("2147483647"), 1, QVariant(qlonglong(2147483647))},

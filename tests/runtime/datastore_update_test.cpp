@@ -2,6 +2,8 @@
 // configured): retrieve, row status of stored rows, original values, and update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/grid/datastore.h"
 #include "schema/griddefs.h"
 #include "support/testdb.h"
@@ -140,6 +142,75 @@ TEST_P(DataStoreDb, KeyChangesUseTheOriginalKey) {
     ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
     ASSERT_TRUE(sqlca.commit());
     EXPECT_EQ(stored(), QStringList({"二班/初一/s1/2", "十班/初一/s1/1"}));
+}
+
+// Names passed among the rows of one update (the user typed one over another) are stored as the
+// rows show them, though both databases check the key row by row: each row keeps its other values,
+// the rows of another set are untouched, and the update answers old and new key of each renamed row.
+TEST_P(DataStoreDb, NamesPassedAmongTheRowsOfOneUpdateAreStoredAsShown) {
+    struct Case {
+        const char* what;
+        QStringList before, after;  // names of rows 1..n; "" in after: the row is deleted
+    };
+    const Case cases[] = {
+        {"two swapped", {"机房", "琴房", "实验室"}, {"琴房", "机房", "实验室"}},
+        {"three rotated", {"a", "b", "c"}, {"b", "c", "a"}},
+        {"passed along a chain", {"a", "b", "c"}, {"b", "c", "d"}},
+        {"taking a deleted row's name", {"a", "b"}, {"b", ""}},
+        {"two swapped, a third renamed", {"a", "b", "c"}, {"b", "a", "x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class", {}));
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < c.before.size(); ++i) rows.push_back({c.before[i], QStringLiteral("年%1").arg(i + 1), "s1", i + 1});
+        rows.push_back({c.before[0], "其他", "s2", 1});
+        seed(rows);
+        DataStore ds(classes());
+        ASSERT_EQ(ds.retrieve(eq("term", "s1")), c.before.size());
+        ds.setsort("hanghao a");
+        ds.sort();
+        QStringList expected{QStringLiteral("%1/其他/s2/1").arg(c.before[0])};
+        std::vector<std::pair<QString, QString>> renames;
+        for (int i = c.after.size(); i >= 1; --i) {
+            const QString to = c.after[i - 1];
+            if (to.isEmpty()) {
+                ds.deleterow(i);
+                continue;
+            }
+            expected << QStringLiteral("%1/年%2/s1/%2").arg(to).arg(i);
+            if (to != c.before[i - 1]) {
+                ds.setitem(i, "class_name", to);
+                renames.emplace_back(c.before[i - 1], to);
+            }
+        }
+        ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+        ASSERT_TRUE(sqlca.commit());
+        expected.sort();
+        EXPECT_EQ(stored(), expected);
+        std::vector<std::pair<QString, QString>> answered;
+        for (const DataStore::Renamed& r : ds.renamed()) {
+            EXPECT_EQ(r.from.value(1).toString(), "s1");
+            EXPECT_EQ(r.to.value(1).toString(), "s1");
+            answered.emplace_back(r.from.value(0).toString(), r.to.value(0).toString());
+        }
+        std::sort(renames.begin(), renames.end());
+        std::sort(answered.begin(), answered.end());
+        EXPECT_EQ(answered, renames);
+    }
+    // A name that a row keeps is no name to rename another row to: nothing is stored.
+    ASSERT_TRUE(sqlca.execute("DELETE FROM data_class", {}));
+    seed({{"a", "年1", "s1", 1}, {"b", "年2", "s1", 2}, {"c", "年3", "s1", 3}});
+    DataStore ds(classes());
+    ASSERT_EQ(ds.retrieve(), 3);
+    ds.setsort("hanghao a");
+    ds.sort();
+    ds.setitem(1, "class_name", "b");
+    ds.setitem(2, "class_name", "c");
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_TRUE(ds.renamed().empty());
+    ASSERT_TRUE(sqlca.rollback());
+    EXPECT_EQ(stored(), QStringList({"a/年1/s1/1", "b/年2/s1/2", "c/年3/s1/3"}));
 }
 
 TEST_P(DataStoreDb, FailedUpdateKeepsEveryRowAndMarkAndCanBeRetried) {

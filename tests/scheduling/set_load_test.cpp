@@ -437,7 +437,9 @@ TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
     ASSERT_TRUE(s.write());
     SetLoad load;
     load.load(kSet, nullptr);
-    ASSERT_EQ(load.missing, QStringList());
+    // The lesson fixed where the class has none is named (the set is not run), and booked as the
+    // cell shows it, like the others.
+    EXPECT_EQ(load.missing, QStringList{QStringLiteral("预先安排:一班星期二第3节的“物理”排在不安排课程的时间")});
 
     EXPECT_EQ(ws().class_use(1, 1), 5);
     EXPECT_EQ(ws().class_days_used(1, 1, 1), 3);
@@ -473,6 +475,8 @@ TEST_P(LoadTest, FixedLessonsAreWrittenAndBookedLikePlacedOnes) {
     }
 }
 
+// Lessons whose teacher is not of the set's teacher list (renamed or deleted since) are named with
+// their class and subject, and the set is not run; a subject without lessons names nobody.
 TEST_P(LoadTest, TeacherAndRoomCellsThatNameNobodyMeanNoTeacherAndTheOwnRoom) {
     SetSeed s(kSet, 5, 7);
     s.subjects({QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("物理"), QStringLiteral("化学")})
@@ -488,7 +492,9 @@ TEST_P(LoadTest, TeacherAndRoomCellsThatNameNobodyMeanNoTeacherAndTheOwnRoom) {
     ASSERT_TRUE(s.write());
     SetLoad load;
     load.load(kSet, nullptr);
-    ASSERT_EQ(load.missing, QStringList());
+    EXPECT_EQ(load.missing, (QStringList{missing::kUnknownTeacher.arg(QStringLiteral("一班"), QStringLiteral("语文"), QStringLiteral("“王”")),
+                                         missing::kUnknownTeacher.arg(QStringLiteral("一班"), QStringLiteral("数学"), QStringLiteral("“张 李”"))}));
+    EXPECT_EQ(load.missing.front(), QStringLiteral("科任教师设置:一班语文课的教师“王”不在教师资料中"));
     const int none = ws().teach_count + 1, own = ws().classroom_count + 1;
     EXPECT_EQ(ws().data_class(1, 1).th_no, none);
     EXPECT_EQ(ws().data_class(1, 2).th_no, none);

@@ -21,7 +21,7 @@ SetSeed small_timetable_set(const QString& name) {
     for (int t = 1; t <= kTeachers.size(); ++t) s.teacher(kTeachers[t - 1], t * 10);
     s.lessons(c1, zh, 2, kTeachers[0]).lessons(c1, ma, 1, kTeachers[1]).lessons(c1, en, 1, kTeachers[2]).lessons(c1, pe, 1);
     s.lessons(c2, zh, 2, kTeachers[2]).lessons(c2, ma, 1, kTeachers[1]).lessons(c2, en, 1, kTeachers[0]);
-    s.lessons(c2, pe, 1, QStringLiteral("外聘"));
+    s.lessons(c2, pe, 1);
     return s;
 }
 

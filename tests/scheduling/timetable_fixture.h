@@ -6,7 +6,7 @@
 // 张 李 王 赵 (row numbers 10, 20, 30, 40; 赵 teaches nothing):
 //             语文  数学  英语  体育
 //   一班      张    李    王    (none)
-//   二班      王    李    张    外聘 (no teacher of the set)
+//   二班      王    李    张    (none)
 #pragma once
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 // drill-down with names that hold commas and quotes, and the print and export buttons.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,6 +118,26 @@ TEST_P(ClassViewsTest, TreeListsSetsNewestFirstWithTheirGradeRuns) {
     EXPECT_EQ(child_labels(tv, child_named(tv, root, kSetA)), (QStringList{"高一", "高二"}));
     EXPECT_EQ(w->dw_1->rowcount(), 0);
     for (int c = 1; c <= w->dw_1->columncount(); ++c) EXPECT_EQ(w->dw_1->protect(c), Protect::Yes) << c;
+}
+
+// The tree reads the sets again when the window comes to the front and they have changed: a set
+// stored since is listed with its grades.
+TEST_P(ClassViewsTest, TheTreeShowsASetStoredSinceWhenTheWindowComesToTheFront) {
+    w_class_query* w = open_query();
+    ASSERT_NE(w, nullptr);
+    const TreeView& tv = *w->tv_1;
+    ASSERT_EQ(child_labels(tv, tv.children(0).front()), (QStringList{kSetB, kSetA}));
+    SetSeed c(QStringLiteral("丙"));
+    ASSERT_TRUE(c.only({SeedPart::SetRow}).write());
+    set_created(QStringLiteral("丙"), 4);
+    add_class(QStringLiteral("丙"), QStringLiteral("c1"), QStringLiteral("高三"), 1);
+    ASSERT_NE(open_as<Window>(QStringLiteral("w_initlize")), nullptr);  // the user works elsewhere
+    QCoreApplication::processEvents();
+    ASSERT_EQ(open_query(), w);  // and comes back
+    QCoreApplication::processEvents();
+    const long root = tv.children(0).front();
+    EXPECT_EQ(child_labels(tv, root), (QStringList{"丙", kSetB, kSetA}));
+    EXPECT_EQ(child_labels(tv, child_named(tv, root, "丙")), QStringList{"高三"});
 }
 
 TEST_P(ClassViewsTest, OverviewOfASetOrAGradeMatchesTheStoredTimetable) {

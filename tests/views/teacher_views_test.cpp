@@ -4,6 +4,7 @@
 // print and export buttons of all three.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 
@@ -297,6 +298,39 @@ TEST_P(TeacherViewsTest, Pictures) {
     EXPECT_TRUE(prints_to_pdf(*w, "cb_5", shots + "/w_teacher_kechengbiao.pdf"));
     EXPECT_TRUE(prints_to_pdf(*v, "cb_5", shots + "/w_single_teacher.pdf"));
     EXPECT_TRUE(prints_to_pdf(*q, "cb_5", shots + "/w_kerenjiao_query.pdf"));
+}
+
+// The lists of sets read the sets again whenever their window comes to the front: a set stored
+// since is listed, one deleted is gone, and the item chosen stays chosen without showing anew.
+TEST_P(TeacherViewsTest, SetListsShowTheSetsStoredSinceWhenTheirWindowComesToTheFront) {
+    struct View {
+        const char* window;
+        ListView* (*list)(Window*);
+    };
+    const View views[] = {
+        {"w_teacher_kechengbiao", [](Window* w) { return static_cast<w_teacher_kechengbiao*>(w)->lv_1; }},
+        {"w_kerenjiao_query", [](Window* w) { return static_cast<w_kerenjiao_query*>(w)->lv_1; }},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.window);
+        ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM biao_name WHERE biao_name <> ?"), {kSetB}));
+        Window* w = open_as<Window>(QString::fromLatin1(v.window));
+        ASSERT_NE(w, nullptr);
+        ListView& lv = *v.list(w);
+        ASSERT_EQ(lv.total_items(), 1);
+        lv.select_item(1);
+        SetSeed c(QStringLiteral("丙"));
+        ASSERT_TRUE(c.only({SeedPart::SetRow}).write());
+        ASSERT_NE(open_as<Window>(QStringLiteral("w_initlize")), nullptr);  // the user works elsewhere
+        QCoreApplication::processEvents();
+        ASSERT_EQ(open_as<Window>(QString::fromLatin1(v.window)), w);  // and comes back
+        QCoreApplication::processEvents();
+        ASSERT_EQ(lv.total_items(), 2);
+        EXPECT_GT(item_named(lv, QStringLiteral("丙")), 0);
+        EXPECT_EQ(lv.item_label(lv.selected_index()), kSetB);
+        close_windows();
+        ASSERT_TRUE(seed_exec(QStringLiteral("DELETE FROM biao_name WHERE biao_name = ?"), {QStringLiteral("丙")}));
+    }
 }
 
 ORVANE_DB_BACKENDS(TeacherViewsTest);

@@ -9,6 +9,7 @@
 #include "basedata/w_subject_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
+#include "support/window_fixture.h"
 
 namespace orv::test {
 namespace {
@@ -110,6 +111,29 @@ TEST_P(EarlierBuild, TheRulesGridHoldsTheSetColumnBeforeTheRowOrder) {
               QStringList({"允许安排", "禁止安排"}));
     EXPECT_EQ(stored(QStringLiteral("subject_class"), QStringLiteral("hanghao"), QStringLiteral("biao_name"), QStringLiteral("甲")),
               QStringList({"1", "2"}));
+}
+
+// The earlier build's fixed lessons have no set column (one row per class name): classes renamed
+// in their list take their rows of fixed lessons along by the name alone, two swapped ones too.
+TEST_P(EarlierBuild, RenamedClassesTakeTheirFixedLessonsAlong) {
+    for (const auto& [cls, lesson] : {std::pair{"一班", "语文"}, {"二班", "数学"}})
+        ASSERT_TRUE(seed_insert(QStringLiteral("class_kecheng_prior"),
+                                {QStringLiteral("class_name"), QStringLiteral("class_1"), QStringLiteral("hanghao")},
+                                {QString::fromUtf8(cls), QString::fromUtf8(lesson), 1}));
+    ASSERT_TRUE(choose_current_set(QStringLiteral("甲")));
+    auto* w = open_entry<w_class>(QStringLiteral("w_class"));
+    ASSERT_NE(w, nullptr);
+    {
+        Script script;
+        script.expect_box(kWarn, QStringLiteral("输入有误,你输入的班级名称与2行的名称重复"));
+        ASSERT_TRUE(choose_cell(*w->dw_1, 1, QStringLiteral("class_name"), QStringLiteral("二班")));
+    }
+    ASSERT_TRUE(choose_cell(*w->dw_1, 2, QStringLiteral("class_name"), QStringLiteral("一班")));
+    EXPECT_TRUE(w->store());
+    EXPECT_EQ(stored(QStringLiteral("class_kecheng_prior"), QStringLiteral("class_1"), QStringLiteral("class_name"), QStringLiteral("二班")),
+              QStringList{"语文"});
+    EXPECT_EQ(stored(QStringLiteral("class_kecheng_prior"), QStringLiteral("class_1"), QStringLiteral("class_name"), QStringLiteral("一班")),
+              QStringList{"数学"});
 }
 
 ORVANE_DB_BACKENDS(EarlierBuild);
