@@ -407,7 +407,7 @@ void SetLoad::load_fixed_lessons() {
             // A lesson fixed where the class has none would be kept by the run at the cost of one
             // of the class's own periods: it is named, and the set is not run.
             if (ws().class_(d, p, c) == kNoLesson)
-                note(missing::kFixedInClosedCell.arg(class_names_[c - 1], kWeekNames[d - 1], QString::number(p), quoted(t.trimmed())));
+                note(missing::kFixedInClosedCell.arg(class_names_[c - 1], weekday_name(d), QString::number(p), quoted(t.trimmed())));
             // The cell holds the subject's name as the subject list has it, then the fixed marker,
             // so that the cell's subject is the one booked, also when the stored text or the
             // subject's name carries blanks around it. A text that names no subject of the list
