@@ -21,7 +21,7 @@ SaveResult fail(Transaction& tr, const DataStore* failed) {
     qCWarning(lcDb).noquote() << "save failed:" << text;
     tr.rollback();
     const std::optional<DataStore::StaleRow> stale = failed ? failed->stale_row() : std::nullopt;
-    const QString reason = stale ? changed_row_reason(stale->name, stale->deleted) : failure_reason(tr, text);
+    const QString reason = stale ? stale_reason(*stale) : failure_reason(tr, text);
     messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), reason);
     return SaveResult::Failed;
 }
@@ -45,7 +45,8 @@ bool save_transaction(Transaction& tr, const std::function<bool()>& attempt) {
     if (why == DbFailure::ConnectionLost && tr.dropped()) return false;
     if (why == DbFailure::ConnectionLost || why == DbFailure::ReadOnly) {
         if (!tr.reconnect()) {
-            tr.sqlerrtext = first;
+            // The save failed for the first cause; the connect's own text is in the log.
+            tr.record_failure(why, first);
             return false;
         }
     }
