@@ -342,6 +342,11 @@ std::vector<GridDef> build() {
         g.fit_lines = true;  // the invigilators of a room and slot stand one name a line
         all.push_back(g);
     }
+    for (GridDef& g : all) {
+        // Every list's row order is the window's own.
+        for (ColumnDef& c : g.columns)
+            if (c.name == hanghao) c.row_order = true;
+    }
     return all;
 }
 

@@ -198,17 +198,23 @@ public:
     // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
     // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
     // retried with the same changes.
-    // Before its UPDATEs it reads the rows to update again by key, holding them against other
-    // connections until the transaction ends, and compares the columns each UPDATE changes with the
-    // values read (a null read matches a null only): a row that another connection changed in those
-    // columns, or deleted, since it was read is not overwritten; the update fails and stale_row()
-    // says which row. UPDATEs find their rows by key, as DELETEs do; a row to delete that is gone
-    // already counts as deleted.
+    // Before it writes anything it reads the rows to update and to delete again by key, holding
+    // them against other connections until the transaction ends, and compares each with the values
+    // read, an UPDATE's row in the columns it changes, a DELETE's row in every column read (a null
+    // read matches a null only; the row order and the key are never compared): a row that another
+    // connection changed in those columns, or a row to update that it deleted, since it was read
+    // is not overwritten; the update fails and stale_row() says which row. A row to delete that is
+    // gone already counts as deleted. UPDATEs find their rows by key, as DELETEs do.
     [[nodiscard]] int update(bool accept = true, bool reset_flags = true);
-    // The row that made the last update fail because another connection had changed or deleted it
-    // since it was read; empty after any other outcome.
+    // What made the last update fail because another connection had changed it since it was read;
+    // empty after any other outcome.
     struct StaleRow {
-        int row = 0;       // in the primary buffer
+        enum class Kind {
+            Row,  // a row to update or delete, changed or deleted
+        };
+        Kind kind = Kind::Row;
+        int row = 0;       // the row, in `buffer`
+        Buffer buffer = Buffer::Primary;
         QString name;      // the row's name (the definition's name column), else its key values
         bool deleted = false;  // gone, rather than changed
     };
@@ -254,16 +260,20 @@ protected:
     Row new_row() const;
 
     bool write_delete(const Row& r, QString& err);
-    bool write_deletes(QString& err);
+    // Deletes the rows of the delete buffer but those marked `gone` (by index).
+    bool write_deletes(const std::vector<bool>& gone, QString& err);
     // The key columns by index; false, with err, when the definition has none or names one it lacks.
     bool key_columns(std::vector<size_t>& keys, QString& err) const;
     bool has_null_key(const Row& r) const;
     QString key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows, QVariantList& params) const;
     bool write_update(const Row& r, int row, QString& err);
-    bool check_rows(QString& err);
+    // Marks in `gone` (by index in the delete buffer) the rows to delete that are not stored.
+    bool check_rows(std::vector<bool>& gone, QString& err);
+    // Whether an update or delete compares column i with the value read.
+    bool comparable(size_t i) const;
     bool compared(const Row& r, size_t i) const;
-    // Records that row r (number `row`) was changed or deleted by another connection; false.
-    bool stale(const Row& r, int row, bool deleted);
+    // Records that row r (number `row` of `buf`) was changed or deleted by another connection; false.
+    bool stale(const Row& r, int row, bool deleted, Buffer buf = Buffer::Primary);
     QString row_name(const Row& r) const;
     bool write_inserts(const std::vector<const Row*>& rows, QString& err);
     bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err) const;

@@ -37,6 +37,9 @@ struct ColumnDef {
     // The cell of the week (1 .. 100: day-major, period within the day) that the column holds in a
     // week grid; 0 for every other column.
     int week_cell = 0;
+    // The row's place in the window's own order of its rows (hanghao): written with the row, never
+    // compared with what another copy stored there, since each copy numbers the rows it shows.
+    bool row_order = false;
 
     QString column() const { return dbname.isEmpty() ? name : dbname; }
 };

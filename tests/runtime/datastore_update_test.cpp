@@ -229,8 +229,8 @@ TEST_P(DataStoreDb, UpdateOfARowAnotherConnectionChangedOrDeletedFailsAndNamesIt
     const Case cases[] = {
         {"the same column changed", "UPDATE data_class SET grade_name = '初三' WHERE class_name = '二班'", "grade_name", "初二",
          Case::Changed, "二班/初三/s1/<null>"},
-        {"a null read, then a value stored", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'", "hanghao", 7,
-         Case::Changed, "二班/<null>/s1/5"},
+        {"the row order, set by both: this copy's stands", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'",
+         "hanghao", 7, Case::Stored, "二班/<null>/s1/7"},
         {"the row deleted", "DELETE FROM data_class WHERE class_name = '二班'", "grade_name", "初二", Case::Deleted, ""},
         {"another column changed", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'", "grade_name", "初二",
          Case::Stored, "二班/初二/s1/5"},
@@ -296,6 +296,58 @@ TEST_P(DataStoreDb, AfterARowWasFoundDeletedDeletingItStoresTheRest) {
     EXPECT_FALSE(ds.stale_row());
     ASSERT_TRUE(sqlca.commit());
     EXPECT_EQ(stored(), QStringList({"一班/初二/s1/1"}));
+}
+
+// A delete compares the row as an update does, in every column read but the key and the row
+// order: a row that another connection changed since it was read is not deleted unseen (the store
+// names it, in its delete buffer); one it only renumbered goes, and one it deleted counts as
+// deleted. A row stored anew under the key is another's row, not the one read.
+TEST_P(DataStoreDb, ADeleteComparesTheRowAsAnUpdateDoes) {
+    struct Case {
+        const char* what;
+        QStringList other;  // the other connection's statements, after the read
+        bool refused;
+        QStringList stored;  // afterwards
+    };
+    const Case cases[] = {
+        {"another column changed", {"UPDATE data_class SET grade_name = '初三' WHERE class_name = '二班'"}, true,
+         {"一班/初一/s1/1", "二班/初三/s1/2"}},
+        {"deleted and stored anew", {"DELETE FROM data_class WHERE class_name = '二班'",
+                                     "INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES ('二班', '初二', 's1', 2)"},
+         true, {"一班/初一/s1/1", "二班/初二/s1/2"}},
+        {"the row order changed", {"UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'"}, false, {"一班/初一/s1/1"}},
+        {"the row deleted", {"DELETE FROM data_class WHERE class_name = '二班'"}, false, {"一班/初一/s1/1"}},
+        {"nothing changed by the other", {}, false, {"一班/初一/s1/1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+        seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s1", 2}});
+        DataStore ds(classes());
+        ASSERT_EQ(ds.retrieve(eq("class_name", "二班")), 1);
+        for (const QString& sql : c.other) {
+            const QString error = db().execute_elsewhere(sql);
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        ASSERT_EQ(ds.deleterow(1), 1);
+        if (c.refused) {
+            EXPECT_EQ(ds.update(), -1);
+            EXPECT_EQ(sqlca.failure(), DbFailure::RowChanged) << sqlca.sqlerrtext.toStdString();
+            ASSERT_TRUE(ds.stale_row());
+            EXPECT_EQ(ds.stale_row()->kind, DataStore::StaleRow::Kind::Row);
+            EXPECT_EQ(ds.stale_row()->buffer, Buffer::Delete);
+            EXPECT_EQ(ds.stale_row()->row, 1);
+            EXPECT_EQ(ds.stale_row()->name, "二班");
+            EXPECT_FALSE(ds.stale_row()->deleted);
+            EXPECT_EQ(ds.deletedcount(), 1);  // still to delete, once the user has seen the change
+            ASSERT_TRUE(sqlca.rollback());
+        } else {
+            ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+            EXPECT_FALSE(ds.stale_row());
+            ASSERT_TRUE(sqlca.commit());
+        }
+        EXPECT_EQ(stored(), c.stored);
+    }
 }
 
 // Rows to delete and rows to update are found many to a statement: rows of one set, rows of
