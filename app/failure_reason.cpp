@@ -65,6 +65,9 @@ QString failure_reason(Transaction& tr, const QString& text) {
 
 QString stale_reason(const DataStore::StaleRow& stale) {
     switch (stale.kind) {
+    case DataStore::StaleRow::Kind::Owner:
+        return QStringLiteral("课程表%1已被另一个用户删除(或改名),本次没有保存任何数据。请关闭窗口,选择现有的课程表再输入。")
+            .arg(quoted(stale.name));
     case DataStore::StaleRow::Kind::Row: break;
     }
     if (stale.deleted)

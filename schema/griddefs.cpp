@@ -346,6 +346,9 @@ std::vector<GridDef> build() {
         // Every list's row order is the window's own.
         for (ColumnDef& c : g.columns)
             if (c.name == hanghao) c.row_order = true;
+        // A set's rows belong to its row of biao_name, keyed by the set column.
+        for (const QString& set : {QString(col::term_name), QString(col::term)})
+            if (g.keys.contains(set)) g.owner = GridDef::Owner{set, QStringLiteral("biao_name"), col::biao_name};
     }
     return all;
 }

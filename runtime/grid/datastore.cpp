@@ -803,6 +803,49 @@ bool DataStore::stale(const Row& r, int row, bool deleted, Buffer buf) {
     return false;
 }
 
+// The owners of the rows to insert or change are all stored: read in one statement (a few, for
+// very many), which also keeps them from being deleted until the transaction ends.
+bool DataStore::check_owners(QString& err) {
+    if (!def_.owner) return true;
+    const GridDef::Owner& owner = *def_.owner;
+    const int col = def_.column_no(owner.column);
+    if (col == 0 || !is_identifier(owner.table) || !is_identifier(owner.key)) {
+        err = QStringLiteral("definition %1 names an owner it cannot read").arg(def_.name);
+        return false;
+    }
+    const size_t i = static_cast<size_t>(col - 1);
+    std::vector<std::pair<QString, int>> wanted;  // each owner's key, with the first row naming it
+    std::map<QString, bool> seen;
+    for (size_t n = 0; n < primary_.size(); ++n) {
+        const Row& r = primary_[n];
+        if (r.status != RowStatus::NewModified && r.status != RowStatus::DataModified) continue;
+        if (!r.cur[i].isValid()) continue;  // a row of no owner
+        const QString key = value_text(def_.columns[i].type, r.cur[i]);
+        if (seen.emplace(key, true).second) wanted.emplace_back(key, static_cast<int>(n) + 1);
+    }
+    if (wanted.empty()) return true;
+    std::map<QString, bool> found;
+    const bool read = in_batches(wanted, 1, [&](const std::vector<std::pair<QString, int>>& batch) {
+        QVariantList params;
+        for (const auto& w : batch) params << w.first;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                                .arg(owner.key, owner.table, QStringList(params.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        std::vector<QVariantList> rows;
+        if (!tr_->select_for_update(owner.table, sql, params, rows, Transaction::RowLock::KeyShare)) return false;
+        for (const QVariantList& r : rows) found[r.value(0).toString()] = true;
+        return true;
+    });
+    if (!read) return false;
+    for (const auto& [key, row] : wanted) {
+        if (found.count(key)) continue;
+        stale_ = StaleRow{StaleRow::Kind::Owner, row, Buffer::Primary, key, true};
+        tr_->record_failure(DbFailure::RowChanged,
+                            QStringLiteral("the row \"%1\" of %2 that rows of %3 belong to is gone").arg(key, owner.table, def_.table));
+        return false;
+    }
+    return true;
+}
+
 // Every row to update is still stored as it was read in the columns its UPDATE changes, and every
 // row to delete that is still stored in all the columns read: the rows are read again by key in one
 // statement (a few, for very many rows) that also holds them against other connections until the
@@ -970,7 +1013,7 @@ int DataStore::update(bool accept, bool reset_flags) {
     }
     QString err;
     std::vector<bool> gone;
-    bool ok = check_rows(gone, err) && write_deletes(gone, err);
+    bool ok = check_owners(err) && check_rows(gone, err) && write_deletes(gone, err);
     for (size_t i = 0; ok && i < primary_.size(); ++i)
         if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], static_cast<int>(i) + 1, err);
     if (ok) {

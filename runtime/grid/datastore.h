@@ -198,27 +198,36 @@ public:
     // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
     // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
     // retried with the same changes.
-    // Before it writes anything it reads the rows to update and to delete again by key, holding
-    // them against other connections until the transaction ends, and compares each with the values
-    // read, an UPDATE's row in the columns it changes, a DELETE's row in every column read (a null
-    // read matches a null only; the row order and the key are never compared): a row that another
-    // connection changed in those columns, or a row to update that it deleted, since it was read
-    // is not overwritten; the update fails and stale_row() says which row. A row to delete that is
-    // gone already counts as deleted. UPDATEs find their rows by key, as DELETEs do.
+    // Before it writes anything it reads again, holding until the transaction ends what it read
+    // against other connections, what the rows depend on, in this order (the order in which a
+    // set's deletion takes its locks, so that the two never wait for each other):
+    //   - the owners (GridDef::owner) of the rows it inserts or changes: an owner that is gone
+    //     stops the update (rows are stored only while their set exists);
+    //   - the rows to update and to delete, by key: each is compared with the values read, an
+    //     UPDATE's row in the columns it changes, a DELETE's row in every column read (a null read
+    //     matches a null only; the row order and the key are never compared). A row that another
+    //     connection changed in those columns, or a row to update that it deleted, since it was
+    //     read is not overwritten. A row to delete that is gone already counts as deleted.
+    // Whatever stops it, the update fails and stale_row() says what changed.
+    // UPDATEs find their rows by key, as DELETEs do.
     [[nodiscard]] int update(bool accept = true, bool reset_flags = true);
     // What made the last update fail because another connection had changed it since it was read;
     // empty after any other outcome.
     struct StaleRow {
         enum class Kind {
-            Row,  // a row to update or delete, changed or deleted
+            Row,    // a row to update or delete, changed or deleted
+            Owner,  // the row that rows to store belong to, gone
         };
         Kind kind = Kind::Row;
-        int row = 0;       // the row, in `buffer`
+        int row = 0;       // Row and Owner: the row, in `buffer`
         Buffer buffer = Buffer::Primary;
-        QString name;      // the row's name (the definition's name column), else its key values
-        bool deleted = false;  // gone, rather than changed
+        // Row: the row's name (the definition's name column), else its key values; Owner: the
+        // owner's key.
+        QString name;
+        bool deleted = false;  // Row: gone, rather than changed
     };
     const std::optional<StaleRow>& stale_row() const { return stale_; }
+
     // Makes the current values the originals and clears every mark (after a committed update).
     void resetupdate();
 
@@ -267,6 +276,7 @@ protected:
     bool has_null_key(const Row& r) const;
     QString key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows, QVariantList& params) const;
     bool write_update(const Row& r, int row, QString& err);
+    bool check_owners(QString& err);
     // Marks in `gone` (by index in the delete buffer) the rows to delete that are not stored.
     bool check_rows(std::vector<bool>& gone, QString& err);
     // Whether an update or delete compares column i with the value read.

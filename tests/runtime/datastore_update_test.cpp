@@ -12,6 +12,14 @@ namespace {
 
 class DataStoreDb : public test::DbTest {
 protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The sets the rows below belong to: rows are stored only while their set is.
+        for (const char* set : {"s0", "s1", "s2"})
+            ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name) VALUES (?)", {QString::fromLatin1(set)}));
+        ASSERT_TRUE(sqlca.commit());
+    }
     // Stores classes (name, grade, set, row order) and commits.
     void seed(const std::vector<QVariantList>& rows) {
         for (const QVariantList& r : rows)
@@ -57,7 +65,7 @@ TEST_P(DataStoreDb, RetrieveGivesStoredRowsWithTypedValues) {
     const QDateTime created(QDate(2024, 9, 1), QTime(0, 0));
     ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name, week_count, class_count, create_time) VALUES (?, ?, ?, ?)",
                               {QStringLiteral("课程表1"), 5, 7, created}));
-    ASSERT_EQ(sets.retrieve(), 1);
+    ASSERT_EQ(sets.retrieve(eq("biao_name", QStringLiteral("课程表1"))), 1);
     EXPECT_EQ(sets.getitemdatetime(1, "create_time"), created);
     EXPECT_EQ(sets.getitemnumber(1, "class_count"), 7);
 }
@@ -350,6 +358,59 @@ TEST_P(DataStoreDb, ADeleteComparesTheRowAsAnUpdateDoes) {
     }
 }
 
+// Rows of a set are stored only while the set is: its row of biao_name is read before any row is
+// written, new or changed, and held until the transaction ends, so that another connection can
+// neither have deleted it nor delete it before the rows are committed.
+TEST_P(DataStoreDb, RowsOfASetAreStoredOnlyWhileTheSetIs) {
+    struct Case {
+        const char* what;
+        bool add;  // a new class; else a changed one
+    };
+    for (const Case& c : {Case{"a row added", true}, Case{"a row changed", false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+        seed({{"一班", "初一", "s1", 1}, {"一班", "初一", "s2", 1}});
+        DataStore ds(classes());
+        ds.setfilter(eq("term", "s1"));
+        ASSERT_EQ(ds.retrieve(eq("term", "s1")), 1);
+        const auto edit = [&] {
+            if (!c.add) return ds.setitem(1, "grade_name", "初二");
+            const int row = ds.insertrow(0);
+            ds.setitem(row, "class_name", "二班");
+            return ds.setitem(row, "term", "s1");
+        };
+        ASSERT_EQ(edit(), 1);
+        const QString error = db().execute_elsewhere("DELETE FROM biao_name WHERE biao_name = 's1'");
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(ds.update(), -1);
+        EXPECT_EQ(sqlca.failure(), DbFailure::RowChanged) << sqlca.sqlerrtext.toStdString();
+        ASSERT_TRUE(ds.stale_row());
+        EXPECT_EQ(ds.stale_row()->kind, DataStore::StaleRow::Kind::Owner);
+        EXPECT_EQ(ds.stale_row()->name, "s1");
+        EXPECT_EQ(ds.stale_row()->row, c.add ? 2 : 1);
+        ASSERT_TRUE(sqlca.rollback());
+        EXPECT_EQ(stored(), QStringList({"一班/初一/s1/1", "一班/初一/s2/1"}));
+
+        // The set stored again: the rows are stored, and while they are not committed yet no other
+        // connection can delete the set.
+        ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name) VALUES ('s1')"));
+        ASSERT_TRUE(sqlca.commit());
+        ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+        {
+            Transaction other;
+            db().configure(other);
+            other.LockTimeout = 200;
+            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+            EXPECT_FALSE(other.execute("DELETE FROM biao_name WHERE biao_name = 's1'"));
+            EXPECT_EQ(other.failure(), DbFailure::Locked) << other.sqlerrtext.toStdString();
+            other.disconnect();
+        }
+        ASSERT_TRUE(sqlca.commit());
+        EXPECT_EQ(stored(), c.add ? QStringList({"一班/初一/s1/1", "一班/初一/s2/1", "二班/<null>/s1/<null>"})
+                                  : QStringList({"一班/初一/s2/1", "一班/初二/s1/1"}));
+    }
+}
+
 // Rows to delete and rows to update are found many to a statement: rows of one set, rows of
 // several sets, and more rows than one statement takes. Every row is found by its own key (a class
 // of the same name in another set is left alone), and a row another connection changed is found
@@ -417,11 +478,9 @@ TEST_P(DataStoreDb, ARowWithoutANameIsNamedByItsKeysAndDateTimesCompareAsStored)
     ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name, week_count, create_time) VALUES ('乙', 5, '2024-09-02 00:00:00')"));
     ASSERT_TRUE(sqlca.commit());
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
-    ASSERT_EQ(sets.retrieve(), 2);
-    sets.setsort("biao_name a");
-    sets.sort();
-    for (int row = 1; row <= 2; ++row)
-        sets.setitem(row, "create_time", sets.getitemdatetime(row, "create_time").addDays(1));
+    ASSERT_EQ(sets.retrieve(), 5);
+    for (int row = 1; row <= 5; ++row)
+        if (!sets.isnull(row, "create_time")) sets.setitem(row, "create_time", sets.getitemdatetime(row, "create_time").addDays(1));
     ASSERT_EQ(sets.update(), 1) << sqlca.sqlerrtext.toStdString();
     ASSERT_TRUE(sqlca.commit());
 
