@@ -65,6 +65,10 @@ QString failure_reason(Transaction& tr, const QString& text) {
 
 QString stale_reason(const DataStore::StaleRow& stale) {
     switch (stale.kind) {
+    case DataStore::StaleRow::Kind::List:
+        return QStringLiteral("%1在本窗口读取之后已被另一个用户修改,表格的各列已经不再对应原来的项目,本次没有保存任何数据。"
+                              "请关闭窗口再重新打开,按修改后的%1再改。")
+            .arg(stale.name);
     case DataStore::StaleRow::Kind::Owner:
         return QStringLiteral("课程表%1已被另一个用户删除(或改名),本次没有保存任何数据。请关闭窗口,选择现有的课程表再输入。")
             .arg(quoted(stale.name));

@@ -242,6 +242,7 @@ void DataStore::setdataobject(const GridDef& def) {
     cells_read_ = 0;
     read_.clear();
     stale_.reset();
+    column_list_.reset();
     notify_reset_end();
 }
 
@@ -846,6 +847,36 @@ bool DataStore::check_owners(QString& err) {
     return true;
 }
 
+// The list the columns stand for is still the one the window laid its columns out for: read whole
+// and held against changes until the transaction ends (others may read it and hold it alike).
+bool DataStore::check_column_list(QString& err) {
+    if (!column_list_) return true;
+    const ColumnList& list = *column_list_;
+    if (!is_identifier(list.table) || !is_identifier(list.name_column) || !is_identifier(list.order_column)) {
+        err = QStringLiteral("the column list of %1 names a table or column it cannot read").arg(def_.name);
+        return false;
+    }
+    std::vector<QVariantList> rows;
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(list.name_column, list.order_column, list.table);
+    if (!tr_->select_for_update(list.table, sql, {}, rows, Transaction::RowLock::Share)) return false;
+    std::vector<std::pair<QVariant, QString>> entries;  // place, name
+    for (QVariantList& r : rows) {
+        entries.emplace_back(to_column_type(ColType::Integer, r.value(1), nullptr), value_text(ColType::Text, r.value(0)));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        const int c = compare_values(ColType::Integer, a.first, b.first);
+        if (c != 0) return c < 0;
+        return compare_values(ColType::Text, a.second, b.second) < 0;
+    });
+    QStringList names;
+    for (const auto& e : entries) names << e.second;
+    if (names == list.names) return true;
+    stale_ = StaleRow{StaleRow::Kind::List, 0, Buffer::Primary, list.label, false};
+    tr_->record_failure(DbFailure::RowChanged,
+                        QStringLiteral("the list in %1 that the columns of %2 stand for changed since it was read").arg(list.table, def_.table));
+    return false;
+}
+
 // Every row to update is still stored as it was read in the columns its UPDATE changes, and every
 // row to delete that is still stored in all the columns read: the rows are read again by key in one
 // statement (a few, for very many rows) that also holds them against other connections until the
@@ -1013,7 +1044,7 @@ int DataStore::update(bool accept, bool reset_flags) {
     }
     QString err;
     std::vector<bool> gone;
-    bool ok = check_owners(err) && check_rows(gone, err) && write_deletes(gone, err);
+    bool ok = check_owners(err) && check_column_list(err) && check_rows(gone, err) && write_deletes(gone, err);
     for (size_t i = 0; ok && i < primary_.size(); ++i)
         if (primary_[i].status == RowStatus::DataModified) ok = write_update(primary_[i], static_cast<int>(i) + 1, err);
     if (ok) {

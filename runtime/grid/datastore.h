@@ -203,6 +203,7 @@ public:
     // set's deletion takes its locks, so that the two never wait for each other):
     //   - the owners (GridDef::owner) of the rows it inserts or changes: an owner that is gone
     //     stops the update (rows are stored only while their set exists);
+    //   - the column list (setcolumnlist): a list no longer as the window read it stops the update;
     //   - the rows to update and to delete, by key: each is compared with the values read, an
     //     UPDATE's row in the columns it changes, a DELETE's row in every column read (a null read
     //     matches a null only; the row order and the key are never compared). A row that another
@@ -216,18 +217,33 @@ public:
     struct StaleRow {
         enum class Kind {
             Row,    // a row to update or delete, changed or deleted
+            List,   // the column list
             Owner,  // the row that rows to store belong to, gone
         };
         Kind kind = Kind::Row;
         int row = 0;       // Row and Owner: the row, in `buffer`
         Buffer buffer = Buffer::Primary;
-        // Row: the row's name (the definition's name column), else its key values; Owner: the
-        // owner's key.
+        // Row: the row's name (the definition's name column), else its key values; List: the
+        // list's label; Owner: the owner's key.
         QString name;
         bool deleted = false;  // Row: gone, rather than changed
     };
     const std::optional<StaleRow>& stale_row() const { return stale_; }
 
+    // The list whose entries the columns stand for (one column per subject): the list's table,
+    // the column naming an entry and the column giving its place, the names in that order as the
+    // window laid out its columns, and how a message names the list. An update reads the list
+    // again (entries ordered by place, nulls first, then by name) and stops when the names differ.
+    // Kept until the definition changes.
+    struct ColumnList {
+        QString table;
+        QString name_column;
+        QString order_column;
+        QStringList names;
+        QString label;
+    };
+    void setcolumnlist(const ColumnList& list) { column_list_ = list; }
+    const std::optional<ColumnList>& columnlist() const { return column_list_; }
     // Makes the current values the originals and clears every mark (after a committed update).
     void resetupdate();
 
@@ -277,6 +293,7 @@ protected:
     QString key_condition(const std::vector<size_t>& keys, const std::vector<const Row*>& rows, QVariantList& params) const;
     bool write_update(const Row& r, int row, QString& err);
     bool check_owners(QString& err);
+    bool check_column_list(QString& err);
     // Marks in `gone` (by index in the delete buffer) the rows to delete that are not stored.
     bool check_rows(std::vector<bool>& gone, QString& err);
     // Whether an update or delete compares column i with the value read.
@@ -303,6 +320,7 @@ protected:
     // a value read that an update can compare with.
     std::vector<bool> read_;
     std::optional<StaleRow> stale_;
+    std::optional<ColumnList> column_list_;
 };
 
 }  // namespace orv

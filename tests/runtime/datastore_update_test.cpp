@@ -411,6 +411,74 @@ TEST_P(DataStoreDb, RowsOfASetAreStoredOnlyWhileTheSetIs) {
     }
 }
 
+// A grid whose columns stand for a list (one column per subject) stores only while the list is as
+// the window laid its columns out: the list is read again in its order and held until the
+// transaction ends. Another copy's insert, rename, removal or reordering stops the store, which
+// names the list and writes nothing; numbers changed in the same order do not.
+TEST_P(DataStoreDb, AGridWhoseColumnsStandForAListStoresOnlyWhileTheListIsAsRead) {
+    struct Case {
+        const char* what;
+        QStringList other;  // the other connection's statements, after the read
+        bool stored;
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, true},
+        {"numbered anew in the same order", {"UPDATE subject_new SET subject_no = subject_no * 10"}, true},
+        {"a subject inserted before the second",
+         {"UPDATE subject_new SET subject_no = 3 WHERE subject_name = '数学'", "INSERT INTO subject_new VALUES ('物理', 2)"}, false},
+        {"a subject appended", {"INSERT INTO subject_new VALUES ('物理', 3)"}, false},
+        {"a subject renamed", {"UPDATE subject_new SET subject_name = '算术' WHERE subject_name = '数学'"}, false},
+        {"a subject removed", {"DELETE FROM subject_new WHERE subject_name = '语文'"}, false},
+        {"two subjects swapped", {"UPDATE subject_new SET subject_no = 3 - subject_no"}, false},
+    };
+    const auto subject_2 = [] {
+        std::vector<QVariantList> rows;
+        EXPECT_TRUE(sqlca.select("SELECT subject_2 FROM class_subject", {}, rows));
+        return rows.size() == 1 ? rows[0][0].toInt() : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM subject_new"));
+        ASSERT_TRUE(sqlca.execute("DELETE FROM class_subject"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO subject_new VALUES ('语文', 1)"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO subject_new VALUES ('数学', 2)"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO class_subject (class_name, biao_name, hanghao, subject_1, subject_2) "
+                                  "VALUES ('一班', 's1', 1, 5, 5)"));
+        ASSERT_TRUE(sqlca.commit());
+        DataStore ds(griddef(QStringLiteral("dw_subject_keshishu")));
+        ASSERT_EQ(ds.retrieve(eq("term_name", "s1")), 1);
+        ds.setcolumnlist({"subject_new", "subject_name", "subject_no", {"语文", "数学"}, "课程列表"});
+        ASSERT_EQ(ds.setitem(1, "subject_2", 6), 1);
+        for (const QString& sql : c.other) {
+            const QString error = db().execute_elsewhere(sql);
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        if (!c.stored) {
+            EXPECT_EQ(ds.update(), -1);
+            EXPECT_EQ(sqlca.failure(), DbFailure::RowChanged) << sqlca.sqlerrtext.toStdString();
+            ASSERT_TRUE(ds.stale_row());
+            EXPECT_EQ(ds.stale_row()->kind, DataStore::StaleRow::Kind::List);
+            EXPECT_EQ(ds.stale_row()->name, "课程列表");
+            ASSERT_TRUE(sqlca.rollback());
+            EXPECT_EQ(subject_2(), 5);
+            continue;
+        }
+        ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+        // Until the count is committed, no other connection can change the list.
+        {
+            Transaction other;
+            db().configure(other);
+            other.LockTimeout = 200;
+            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+            EXPECT_FALSE(other.execute("UPDATE subject_new SET subject_no = 3 WHERE subject_name = '数学'"));
+            EXPECT_EQ(other.failure(), DbFailure::Locked) << other.sqlerrtext.toStdString();
+            other.disconnect();
+        }
+        ASSERT_TRUE(sqlca.commit());
+        EXPECT_EQ(subject_2(), 6);
+    }
+}
+
 // Rows to delete and rows to update are found many to a statement: rows of one set, rows of
 // several sets, and more rows than one statement takes. Every row is found by its own key (a class
 // of the same name in another set is left alone), and a row another connection changed is found
