@@ -52,7 +52,10 @@ QString reason(DbFailure why, const QString& text, const QString& column_table) 
 QString failure_reason(const QString& text) { return reason(classify_failure(text), text, QString()); }
 
 QString failure_reason(Transaction& tr, const QString& text) {
-    const DbFailure why = text == tr.last_failure() ? tr.last_failure_cause() : classify_failure(text);
+    return failure_reason(tr, text, text == tr.last_failure() ? tr.last_failure_cause() : classify_failure(text));
+}
+
+QString failure_reason(Transaction& tr, const QString& text, DbFailure why) {
     const MissingName missing = missing_name(text);
     QString table;
     if (why == DbFailure::MissingColumn && missing.table.isEmpty()) {

@@ -20,6 +20,8 @@ QString failure_reason(const QString& database_text);
 // Call it after the failed transaction has ended (a server refuses every statement in a transaction
 // that failed).
 QString failure_reason(Transaction& tr, const QString& database_text);
+// The same for a failure whose cause the caller took from the transaction before it ended it.
+QString failure_reason(Transaction& tr, const QString& database_text, DbFailure why);
 
 // The reason for what another user changed since this window read it, which stopped a save
 // (DataStore::stale_row): a row changed or deleted, the list the columns stand for, the set the

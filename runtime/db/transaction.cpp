@@ -75,10 +75,10 @@ bool connection_lost_state(const QString& state) {
 }
 
 QString denied_name(const QString& text) {
-    // PostgreSQL: "permission denied for table t" ("for relation t" before version 11), "permission
-    // denied for schema s", "must be owner of table t".
+    // PostgreSQL: "permission denied for table t" ("for relation t" before version 11), "must be
+    // owner of table t". A schema denied names no table.
     static const QRegularExpression denied(
-        QStringLiteral("(?:permission denied for (?:table|relation|schema)|must be owner of (?:table|relation)) \"?([A-Za-z0-9_.]+)"));
+        QStringLiteral("(?:permission denied for (?:table|relation)|must be owner of (?:table|relation)) \"?([A-Za-z0-9_.]+)"));
     const QRegularExpressionMatch hit = denied.match(text);
     return hit.hasMatch() ? hit.captured(1).section(QLatin1Char('.'), -1).toLower() : QString();
 }
@@ -426,11 +426,19 @@ bool Transaction::rollback() { return end_transaction(false); }
 namespace {
 
 // Prepares and runs a statement with its parameters bound in order; the error text on failure.
+// The error text of a query that failed. Qt refuses to prepare on a connection that was closed
+// without giving an error: that failure must not pass for a success.
+QString error_of(const QSqlQuery& q) {
+    const QString text = q.lastError().text().trimmed();
+    if (!text.isEmpty()) return text;
+    return q.driver() && q.driver()->isOpen() ? QStringLiteral("the statement failed") : QStringLiteral("not connected");
+}
+
 QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) return q.lastError().text().trimmed();
+    if (!q.prepare(sql)) return error_of(q);
     for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) return q.lastError().text().trimmed();
+    if (!q.exec()) return error_of(q);
     return {};
 }
 
@@ -444,7 +452,7 @@ QSqlQuery* Transaction::prepared(const QString& sql, QString& error, QStringList
     auto q = std::make_unique<QSqlQuery>(db());
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
-        error = q->lastError().text().trimmed();
+        error = error_of(*q);
         states = sqlstates(*q);
         return nullptr;
     }
@@ -474,7 +482,7 @@ bool Transaction::execute(const QString& sql, const QVariantList& params) {
                 // The statement keeps its preparation but no result: nothing stays open against the commit.
                 q->finish();
             } else {
-                error = q->lastError().text().trimmed();
+                error = error_of(*q);
                 states = sqlstates(*q);
             }
         }

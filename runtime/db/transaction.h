@@ -47,8 +47,8 @@ DbFailure classify_failure(const QString& driver_text);
 // ending its sessions (PostgreSQL's 57P01 to 57P03).
 bool connection_lost_state(const QString& sqlstate);
 
-// The table (or schema) that a driver's text says the user has no rights to, as the text writes it
-// (lower case); empty when the text names none.
+// The table that a driver's text says the user has no rights to, as the text writes it (lower
+// case); empty when the text names none.
 QString denied_name(const QString& driver_text);
 
 // The table or column that a driver's text says is missing, as the text writes it (lower case):

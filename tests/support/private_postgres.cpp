@@ -101,7 +101,7 @@ bool PrivatePostgres::start() {
 }
 
 bool PrivatePostgres::stop() {
-    if (!started_) return false;
+    if (!started_ || !superuser({QStringLiteral("CHECKPOINT")})) return false;
     started_ = !run(as_owner({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data_, QStringLiteral("-m"),
                               QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")}));
     return !started_;
@@ -126,6 +126,9 @@ QString PrivatePostgres::test_pg() const {
 }
 
 bool PrivatePostgres::restart(bool immediate) {
+    // Commits the server has not written yet (it runs without waiting for them) would be lost with
+    // a crash: they are written first.
+    if (immediate && !superuser({QStringLiteral("CHECKPOINT")})) return false;
     return started_ && run(as_owner({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data_, QStringLiteral("-m"),
                                      immediate ? QStringLiteral("immediate") : QStringLiteral("fast"), QStringLiteral("-w"),
                                      QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("restart")}));
