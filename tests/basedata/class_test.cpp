@@ -405,18 +405,9 @@ TEST_P(ClassList, AClassAddedToASetAnotherUserDeletedIsNotStored) {
     ASSERT_NE(w, nullptr);
     click(w, "cb_2");  // add
     w->dw_1->setitem(6, kClass, QStringLiteral("6班"));
-    for (const char* sql : {"DELETE FROM data_class WHERE term = '甲'", "DELETE FROM biao_name WHERE biao_name = '甲'"}) {
-        const QString error = db().execute_elsewhere(QString::fromUtf8(sql));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    }
-    {
-        Script script;
-        script.expect_box(kWarn, kSaveFailed);
-        click(w, "cb_7");
-        ASSERT_EQ(script.boxes().size(), 1u);
-        EXPECT_EQ(script.boxes()[0].box.reason,
-                  QStringLiteral("课程表“甲”已被另一个用户删除(或改名),本次没有保存任何数据。请关闭窗口,选择现有的课程表再输入。"));
-    }
+    ASSERT_NO_FATAL_FAILURE(elsewhere({"DELETE FROM data_class WHERE term = '甲'", "DELETE FROM biao_name WHERE biao_name = '甲'"}));
+    EXPECT_EQ(failed_save_reason(w, "cb_7"),
+              QStringLiteral("课程表“甲”已被另一个用户删除(或改名),本次没有保存任何数据。请关闭窗口,选择现有的课程表再输入。"));
     EXPECT_EQ(count_rows(QStringLiteral("data_class"), kTerm, QStringLiteral("甲")), 0);
     EXPECT_EQ(w->dw_1->rowcount(), 6);
     EXPECT_EQ(w->dw_1->getitemstring(6, kClass), QStringLiteral("6班"));

@@ -269,22 +269,13 @@ TEST_P(Plan, ACountTypedForASubjectIsNotStoredOnAnotherAfterTheListChanged) {
     ASSERT_EQ(w->dw_1->getitemstring(3, QStringLiteral("class_name")), QStringLiteral("三班"));
     type(*w->dw_1, 3, QStringLiteral("subject_2"), QStringLiteral("2"));
     // The other copy's save of "课程管理": 物理 becomes subject 2, and the columns move with the numbers.
-    for (const char* sql : {"UPDATE subject_new SET subject_no = subject_no + 1 WHERE subject_no >= 2",
-                            "INSERT INTO subject_new (subject_name, subject_no) VALUES ('物理', 2)",
-                            "UPDATE class_subject SET subject_4 = subject_3, subject_3 = subject_2, subject_2 = 0",
-                            "UPDATE class_subject SET subject_2 = 1 WHERE class_name = '三班'"}) {
-        const QString error = db().execute_elsewhere(QString::fromUtf8(sql));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    }
-    {
-        Script script;
-        script.expect_box(kWarn, kSaveFailed);
-        click(w, "cb_2");
-        ASSERT_EQ(script.boxes().size(), 1u);
-        EXPECT_EQ(script.boxes()[0].box.reason,
-                  QStringLiteral("课程列表在本窗口读取之后已被另一个用户修改,表格的各列已经不再对应原来的项目,本次没有保存任何数据。"
-                                 "请关闭窗口再重新打开,按修改后的课程列表再改。"));
-    }
+    ASSERT_NO_FATAL_FAILURE(elsewhere({"UPDATE subject_new SET subject_no = subject_no + 1 WHERE subject_no >= 2",
+                                       "INSERT INTO subject_new (subject_name, subject_no) VALUES ('物理', 2)",
+                                       "UPDATE class_subject SET subject_4 = subject_3, subject_3 = subject_2, subject_2 = 0",
+                                       "UPDATE class_subject SET subject_2 = 1 WHERE class_name = '三班'"}));
+    EXPECT_EQ(failed_save_reason(w, "cb_2"),
+              QStringLiteral("课程列表在本窗口读取之后已被另一个用户修改,表格的各列已经不再对应原来的项目,本次没有保存任何数据。"
+                             "请关闭窗口再重新打开,按修改后的课程列表再改。"));
     const auto stored_counts = [] {
         QStringList counts;
         for (int n = 1; n <= 4; ++n)

@@ -41,6 +41,17 @@ protected:
         return out;
     }
     static const GridDef& classes() { return griddef(QStringLiteral("dw_class")); }
+    // While this connection's transaction holds what it read, another connection's statement waits
+    // for it, and fails at the end of a short lock wait.
+    void expect_held_against(const QString& sql) {
+        Transaction other;
+        db().configure(other);
+        other.LockTimeout = 200;
+        ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+        EXPECT_FALSE(other.execute(sql));
+        EXPECT_EQ(other.failure(), DbFailure::Locked) << other.sqlerrtext.toStdString();
+        other.disconnect();
+    }
     static QVariant null_text() { return QVariant(QMetaType::fromType<QString>()); }
 };
 
@@ -396,15 +407,7 @@ TEST_P(DataStoreDb, RowsOfASetAreStoredOnlyWhileTheSetIs) {
         ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name) VALUES ('s1')"));
         ASSERT_TRUE(sqlca.commit());
         ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
-        {
-            Transaction other;
-            db().configure(other);
-            other.LockTimeout = 200;
-            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
-            EXPECT_FALSE(other.execute("DELETE FROM biao_name WHERE biao_name = 's1'"));
-            EXPECT_EQ(other.failure(), DbFailure::Locked) << other.sqlerrtext.toStdString();
-            other.disconnect();
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_held_against("DELETE FROM biao_name WHERE biao_name = 's1'"));
         ASSERT_TRUE(sqlca.commit());
         EXPECT_EQ(stored(), c.add ? QStringList({"一班/初一/s1/1", "一班/初一/s2/1", "二班/<null>/s1/<null>"})
                                   : QStringList({"一班/初一/s2/1", "一班/初二/s1/1"}));
@@ -465,15 +468,7 @@ TEST_P(DataStoreDb, AGridWhoseColumnsStandForAListStoresOnlyWhileTheListIsAsRead
         }
         ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
         // Until the count is committed, no other connection can change the list.
-        {
-            Transaction other;
-            db().configure(other);
-            other.LockTimeout = 200;
-            ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
-            EXPECT_FALSE(other.execute("UPDATE subject_new SET subject_no = 3 WHERE subject_name = '数学'"));
-            EXPECT_EQ(other.failure(), DbFailure::Locked) << other.sqlerrtext.toStdString();
-            other.disconnect();
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_held_against("UPDATE subject_new SET subject_no = 3 WHERE subject_name = '数学'"));
         ASSERT_TRUE(sqlca.commit());
         EXPECT_EQ(subject_2(), 6);
     }
