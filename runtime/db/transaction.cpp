@@ -425,7 +425,6 @@ bool Transaction::rollback() { return end_transaction(false); }
 
 namespace {
 
-// Prepares and runs a statement with its parameters bound in order; the error text on failure.
 // The error text of a query that failed. Qt refuses to prepare on a connection that was closed
 // without giving an error: that failure must not pass for a success.
 QString error_of(const QSqlQuery& q) {
@@ -434,6 +433,7 @@ QString error_of(const QSqlQuery& q) {
     return q.driver() && q.driver()->isOpen() ? QStringLiteral("the statement failed") : QStringLiteral("not connected");
 }
 
+// Prepares and runs a statement with its parameters bound in order; the error text on failure.
 QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) return error_of(q);
