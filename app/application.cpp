@@ -82,16 +82,29 @@ bool connect_database() {
 }
 
 bool check_schema(const QString& data_source) {
-    QStringList missing, lacking;
+    QStringList missing, lacking, denied;
     QString error;
-    if (!missing_tables(sqlca, missing, &error) || !missing_columns(sqlca, lacking, &error)) {
+    if (!missing_tables(sqlca, missing, &error) || !missing_columns(sqlca, lacking, &error) ||
+        !tables_without_rights(sqlca, denied, nullptr, &error)) {
         qCWarning(lcStart).noquote() << "cannot read the database's list of tables:" << error;
         messagebox_because(QStringLiteral("警告"), QStringLiteral("无法读取数据库中的数据表。"), failure_reason(sqlca, error));
         return false;
     }
-    if (missing.isEmpty() && lacking.isEmpty()) return true;
-    const int total = static_cast<int>(schema_tables().size());
     const QString source = quoted(data_source);
+    if (missing.isEmpty() && lacking.isEmpty()) {
+        if (denied.isEmpty()) return true;
+        // Tables that are there but closed to this user: initdb cannot mend that, the database's
+        // administrator can.
+        qCWarning(lcStart).noquote() << QStringLiteral("the user \"%1\" has no rights to the tables: %2")
+                                            .arg(sqlca.UserId, denied.join(QStringLiteral(", ")));
+        messagebox_because(QStringLiteral("警告"),
+                           QStringLiteral("数据源%1中有%2个Orvane的数据表,本程序的数据库用户%3没有权限使用。\n"
+                                          "请数据库管理员授予这个用户读写这些数据表的权限(SELECT、INSERT、UPDATE、DELETE)。")
+                               .arg(source, QString::number(denied.size()), quoted(sqlca.UserId)),
+                           denied.join(QStringLiteral(", ")));
+        return false;
+    }
+    const int total = static_cast<int>(schema_tables().size());
     QString text;
     if (missing.size() == total)
         text = QStringLiteral("数据源%1中没有Orvane的数据表。\n请先运行 scripts/initdb 建立数据表,再启动本程序。").arg(source);

@@ -11,9 +11,9 @@ namespace {
 
 const QString kRunInitdb = QStringLiteral("请运行 scripts/initdb 补建缺少的数据表和列。");
 
-QString reason(const QString& text, const QString& column_table) {
+QString reason(DbFailure why, const QString& text, const QString& column_table) {
     const MissingName missing = missing_name(text);
-    switch (classify_failure(text)) {
+    switch (why) {
     case DbFailure::Duplicate: return QStringLiteral("名称重复:要保存的名称已经存在。");
     case DbFailure::ReadOnly: return QStringLiteral("数据库是只读的,不能写入。");
     case DbFailure::Locked: return QStringLiteral("数据库正被另一个程序使用,请稍后再试。");
@@ -33,6 +33,11 @@ QString reason(const QString& text, const QString& column_table) {
     }
     case DbFailure::WrongType: return QStringLiteral("有数据的类型与数据表中所在列的类型不符(例如整数列中的文字)。");
     case DbFailure::OutOfRange: return QStringLiteral("有数据超出了数据表中所在列的范围(数字太大或文字太长)。");
+    case DbFailure::NoRights: {
+        const QString table = denied_name(text);
+        if (table.isEmpty()) return QStringLiteral("本程序的数据库用户没有权限使用要用的数据表,请数据库管理员授予读写权限。");
+        return QStringLiteral("本程序的数据库用户没有权限使用数据表%1,请数据库管理员授予它读写这个数据表的权限。").arg(quoted(table));
+    }
     case DbFailure::RowChanged:
         return QStringLiteral("要保存的行在本窗口读取之后已被另一个用户修改或删除,本次没有保存任何数据。");
     case DbFailure::None:
@@ -44,27 +49,41 @@ QString reason(const QString& text, const QString& column_table) {
 
 }  // namespace
 
-QString failure_reason(const QString& text) { return reason(text, QString()); }
+QString failure_reason(const QString& text) { return reason(classify_failure(text), text, QString()); }
 
 QString failure_reason(Transaction& tr, const QString& text) {
+    return failure_reason(tr, text, text == tr.last_failure() ? tr.last_failure_cause() : classify_failure(text));
+}
+
+QString failure_reason(Transaction& tr, const QString& text, DbFailure why) {
     const MissingName missing = missing_name(text);
     QString table;
-    if (classify_failure(text) == DbFailure::MissingColumn && missing.table.isEmpty()) {
+    if (why == DbFailure::MissingColumn && missing.table.isEmpty()) {
         // The text names the column only: the schema's table that the database holds without it.
         const QStringList tables = tables_lacking(tr, missing.column);
         if (tables.size() == 1) table = tables.front();
     }
-    return reason(text, table);
+    return reason(why, text, table);
 }
 
-QString changed_row_reason(const QString& row_name, bool deleted) {
-    if (deleted)
+QString stale_reason(const DataStore::StaleRow& stale) {
+    switch (stale.kind) {
+    case DataStore::StaleRow::Kind::List:
+        return QStringLiteral("%1在本窗口读取之后已被另一个用户修改,表格的各列已经不再对应原来的项目,本次没有保存任何数据。"
+                              "请关闭窗口再重新打开,按修改后的%1再改。")
+            .arg(stale.name);
+    case DataStore::StaleRow::Kind::Owner:
+        return QStringLiteral("课程表%1已被另一个用户删除(或改名),本次没有保存任何数据。请关闭窗口,选择现有的课程表再输入。")
+            .arg(quoted(stale.name));
+    case DataStore::StaleRow::Kind::Row: break;
+    }
+    if (stale.deleted)
         return QStringLiteral("%1已被另一个用户删除(在本窗口读取之后),本次没有保存任何数据。"
                               "可以在本窗口删除这一行,再保存其余的修改。")
-            .arg(quoted(row_name));
+            .arg(quoted(stale.name));
     return QStringLiteral("%1已被另一个用户修改(在本窗口读取之后),为了不覆盖对方的修改,本次没有保存任何数据。"
                           "请关闭窗口再重新打开,看过对方的修改后再改。")
-        .arg(quoted(row_name));
+        .arg(quoted(stale.name));
 }
 
 }  // namespace orv

@@ -18,10 +18,11 @@ int pending(const DataStore& ds) { return ds.modifiedcount() + ds.deletedcount()
 // is the store whose update failed, if one did.
 SaveResult fail(Transaction& tr, const DataStore* failed) {
     const QString text = tr.sqlerrtext;
+    const DbFailure why = tr.failure();  // before the roll-back, which may fail for a reason of its own
     qCWarning(lcDb).noquote() << "save failed:" << text;
     tr.rollback();
     const std::optional<DataStore::StaleRow> stale = failed ? failed->stale_row() : std::nullopt;
-    const QString reason = stale ? changed_row_reason(stale->name, stale->deleted) : failure_reason(tr, text);
+    const QString reason = stale ? stale_reason(*stale) : failure_reason(tr, text, why);
     messagebox_because(QStringLiteral("警告"), QString::fromUtf8(kSaveFailedText), reason);
     return SaveResult::Failed;
 }
@@ -45,7 +46,8 @@ bool save_transaction(Transaction& tr, const std::function<bool()>& attempt) {
     if (why == DbFailure::ConnectionLost && tr.dropped()) return false;
     if (why == DbFailure::ConnectionLost || why == DbFailure::ReadOnly) {
         if (!tr.reconnect()) {
-            tr.sqlerrtext = first;
+            // The save failed for the first cause; the connect's own text is in the log.
+            tr.record_failure(why, first);
             return false;
         }
     }

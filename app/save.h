@@ -34,6 +34,9 @@ inline bool save_ok(SaveResult r) { return r != SaveResult::Failed; }
 // after the commit succeeded; on any failure nothing of any store is stored.
 // `also`, when given, makes more writes in the same transaction after the stores' rows (statements
 // that must change together with them) and answers whether they succeeded; false fails the save.
+// A second try (see save_transaction) runs all of it again from the start on the new connection:
+// every store's locked reads and writes, then `also`, then the commit; so `also` reads afresh what
+// it needs rather than keep what its first run read.
 SaveResult save_all(const std::vector<DataStore*>& stores, const std::function<bool()>& also = {});
 SaveResult save_all(std::initializer_list<DataStore*> stores);
 
@@ -46,11 +49,11 @@ SaveResult save_datastore(DataStore& ds_using);
 #endif
 
 // Runs `attempt` (the writes of one transaction and its commit); when it fails for a cause that can
-// have passed (a lost connection, a database that could only be read, another connection's save of
-// the same rows at the same time), rolls back, connects again where the connection is the cause
-// and runs the whole transaction once more. A row found changed or deleted by another user is no
-// such cause: it stays so. True when one of the two runs succeeded; the caller rolls back and
-// reports otherwise.
+// have passed (a connection lost at any point of it, a database that could only be read, another
+// connection's save of the same rows at the same time), rolls back, connects again where the
+// connection is the cause and runs the whole transaction once more. A row, list or set found
+// changed or deleted by another user is no such cause: it stays so. True when one of the two runs
+// succeeded; the caller rolls back and reports otherwise.
 bool save_transaction(Transaction& tr, const std::function<bool()>& attempt);
 
 // The message shown when a save fails; its reason comes from app/failure_reason.h.

@@ -20,6 +20,26 @@ const SetTable kSetTables[12] = {
     {"dw_teacher_subject", col::term_name},  {"dis_teacher", col::term_name},      {"dis_classroom", col::term_name},
 };
 
+namespace {
+
+// Deletes, in the transaction under way, the rows of the set that each table (grid definition and
+// set column) still holds: rows that another copy added to the set after they were collected. It
+// runs after the set's own row was deleted in that transaction, which holds that row: a row added
+// meanwhile was either stored before (and is found here) or waits for the deletion and then finds
+// the set gone (DataStore::update), so no row is left without its set.
+bool delete_rows_added_meanwhile(const QString& set, const std::vector<std::pair<const char*, const char*>>& tables) {
+    for (const auto& [def, column] : tables) {
+        DataStore ds(griddef(QString::fromLatin1(def)));
+        ds.settransobject(sqlca);
+        if (ds.retrieve(eq(QString::fromLatin1(column), set)) < 0) return false;
+        for (int row = ds.rowcount(); row >= 1; --row) ds.deleterow(row);
+        if (ds.deletedcount() > 0 && ds.update() <= 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 w_delete::w_delete() : Window(WindowKind::Main) {}
 w_delete::~w_delete() = default;
 
@@ -128,7 +148,9 @@ bool w_delete::write_deletion() {
     // The set's row and all its rows go in one transaction, or nothing does.
     std::vector<DataStore*> all{dw_1};
     for (auto& ds : stores) all.push_back(ds.get());
-    return save_all(all) == SaveResult::Saved;
+    std::vector<std::pair<const char*, const char*>> tables;
+    for (const SetTable& t : kSetTables) tables.emplace_back(t.griddef, t.set_column);
+    return save_all(all, [&] { return delete_rows_added_meanwhile(biao, tables); }) == SaveResult::Saved;
 }
 
 void w_delete::delete_selected() {
@@ -158,11 +180,12 @@ void w_delete::delete_selected() {
         for (int row = ds->rowcount(); row >= 1; --row) ds->deleterow(row);
         stores.push_back(std::move(ds));
     }
-    // All of it in one transaction: every update, then one commit; any failure rolls all back.
+    // All of it in one transaction: every update (the set's row first), then one commit; any
+    // failure rolls all back.
     const auto attempt = [&] {
         for (auto& ds : stores)
             if (ds->deletedcount() > 0 && ds->update(true, false) <= 0) return false;
-        return sqlca.commit();
+        return delete_rows_added_meanwhile(name, tables) && sqlca.commit();
     };
     if (ok && !save_transaction(sqlca, attempt)) ok = false;
     if (!ok) {

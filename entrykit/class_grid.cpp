@@ -67,6 +67,9 @@ int lay_out_subject_columns(DataWindow& dw, const QStringList& subjects) {
         dw.setvisible(subject_column(n), n <= used);
         if (n <= used) dw.setheading(subject_column(n), subjects[n - 1]);
     }
+    // A save stores nothing when the subject list is no longer the one the columns were laid out
+    // for: column subject_N would then hold another subject's value.
+    dw.setcolumnlist({QStringLiteral("subject_new"), col::subject_name, col::subject_no, subjects, QStringLiteral("课程列表")});
     return used;
 }
 

@@ -48,7 +48,8 @@ QStringList subject_columns();
 int subject_of_column(const QString& column);
 
 // Shows and heads the columns of subjects 1..subjects.size() with their names and hides the
-// columns of the numbers beyond. Returns the number of subject columns in use (at most 50).
+// columns of the numbers beyond; the grid's saves then store only while the subject list is still
+// `subjects` (DataStore::setcolumnlist). Returns the number of subject columns in use (at most 50).
 int lay_out_subject_columns(DataWindow& dw, const QStringList& subjects);
 
 // Hides the columns that only the window writes: the set's name, the row order and a copied grade.

@@ -164,7 +164,9 @@ bool read_subject_names(QStringList& names) {
     names.clear();
     DataStore ds(griddef(QStringLiteral("dw_subject_name")));
     if (ds.retrieve() < 0) return false;
-    ds.setsort(QStringLiteral("subject_no a"));
+    // Two subjects of one number (stored so by another program) stand in name order, as a save's
+    // check of the list reads them (DataStore::setcolumnlist).
+    ds.setsort(QStringLiteral("subject_no a, subject_name a"));
     ds.sort();
     for (int row = 1; row <= ds.rowcount(); ++row) names << ds.getitemstring(row, col::subject_name);
     return true;

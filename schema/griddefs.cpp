@@ -342,6 +342,14 @@ std::vector<GridDef> build() {
         g.fit_lines = true;  // the invigilators of a room and slot stand one name a line
         all.push_back(g);
     }
+    for (GridDef& g : all) {
+        // Every list's row order is the window's own.
+        for (ColumnDef& c : g.columns)
+            if (c.name == hanghao) c.row_order = true;
+        // A set's rows belong to its row of biao_name, keyed by the set column.
+        for (const QString& set : {QString(col::term_name), QString(col::term)})
+            if (g.keys.contains(set)) g.owner = GridDef::Owner{set, QStringLiteral("biao_name"), col::biao_name};
+    }
     return all;
 }
 

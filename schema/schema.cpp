@@ -74,10 +74,12 @@ bool database_tables(Transaction& t, QStringList& names, QString* error) {
     QSqlDatabase d = t.db();
     if (d.driver() && d.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
         // The driver's catalog lists the tables of every schema; only the schema this connection
-        // works in counts.
+        // works in counts. The system catalog lists a table whether or not the user has rights to
+        // it (the information schema leaves out those without).
         std::vector<QVariantList> rows;
-        if (!t.select(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"),
+        if (!t.select(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c "
+                                     "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"),
                       {}, rows)) {
             if (error) *error = t.sqlerrtext;
             return false;
@@ -110,9 +112,13 @@ bool database_columns(Transaction& t, std::map<QString, QStringList>& columns, Q
     }
     QSqlDatabase d = t.db();
     const bool postgres = d.driver() && d.driver()->dbmsType() == QSqlDriver::PostgreSQL;
-    // PostgreSQL: the schema this connection works in. SQLite: every table of the main database.
-    const QString sql = postgres ? QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
-                                                  "WHERE table_schema = current_schema()")
+    // PostgreSQL: the schema this connection works in, from the system catalog (which lists the
+    // columns of tables the user has no rights to as well). SQLite: every table of the main database.
+    const QString sql = postgres ? QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_class c "
+                                                  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                                  "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                                                  "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') "
+                                                  "AND a.attnum > 0 AND NOT a.attisdropped")
                                  : QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
                                                   "WHERE m.type = 'table'");
     std::vector<QVariantList> rows;
@@ -137,6 +143,38 @@ bool missing_columns(Transaction& t, QStringList& missing, QString* error, Schem
     return true;
 }
 
+bool tables_without_rights(Transaction& t, QStringList& denied, QStringList* not_owned, QString* error, SchemaKind kind) {
+    denied.clear();
+    if (not_owned) not_owned->clear();
+    if (!t.connected()) {
+        if (error) *error = QStringLiteral("not connected");
+        return false;
+    }
+    QSqlDatabase d = t.db();
+    // SQLite has no rights to tables: what the file allows holds for all of them.
+    if (!d.driver() || d.driver()->dbmsType() != QSqlDriver::PostgreSQL) return true;
+    std::vector<QVariantList> rows;
+    if (!t.select(QStringLiteral("SELECT c.relname, "
+                                 "has_table_privilege(c.oid, 'SELECT') AND has_table_privilege(c.oid, 'INSERT') AND "
+                                 "has_table_privilege(c.oid, 'UPDATE') AND has_table_privilege(c.oid, 'DELETE'), "
+                                 "pg_has_role(c.relowner, 'USAGE') "
+                                 "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"),
+                  {}, rows)) {
+        if (error) *error = t.sqlerrtext;
+        return false;
+    }
+    std::map<QString, std::pair<bool, bool>> rights;  // table: may use it, owns it
+    for (const QVariantList& r : rows) rights[r.value(0).toString().toLower()] = {r.value(1).toBool(), r.value(2).toBool()};
+    for (const TableDdl& table : schema_tables(kind)) {
+        const auto it = rights.find(table.name);
+        if (it == rights.end()) continue;
+        if (!it->second.first) denied.append(table.name);
+        if (not_owned && !it->second.second) not_owned->append(table.name);
+    }
+    return true;
+}
+
 QStringList tables_lacking(Transaction& t, const QString& column, SchemaKind kind) {
     QStringList missing;
     if (!missing_columns(t, missing, nullptr, kind)) return {};
@@ -151,8 +189,10 @@ SchemaResult create_missing_tables(Transaction& t, SchemaKind kind) {
     SchemaResult r;
     // Which tables and columns the connection sees comes from the database's catalog: nothing is
     // probed, so nothing fails and no driver reports an error for a table that is not there yet.
-    QStringList missing, lacking;
-    if (!missing_tables(t, missing, &r.error, kind) || !missing_columns(t, lacking, &r.error, kind)) return r;
+    QStringList missing, lacking, denied, not_owned;
+    if (!missing_tables(t, missing, &r.error, kind) || !missing_columns(t, lacking, &r.error, kind) ||
+        !tables_without_rights(t, denied, &not_owned, &r.error, kind))
+        return r;
     const auto give_up = [&](const QString& error) {
         r.error = error;
         t.rollback();
@@ -167,6 +207,11 @@ SchemaResult create_missing_tables(Transaction& t, SchemaKind kind) {
             continue;
         }
         r.present.append(table.name);
+        // A table the user may not use is the database administrator's to mend.
+        if (denied.contains(table.name)) {
+            r.denied.append(table.name);
+            continue;
+        }
         // A table without a column of its key is not the schema's table: it keeps its shape.
         QStringList add, keyless;
         for (const ColumnDdl& c : table.columns) {
@@ -175,6 +220,11 @@ SchemaResult create_missing_tables(Transaction& t, SchemaKind kind) {
         }
         if (!keyless.isEmpty()) {
             r.keyless += keyless;
+            continue;
+        }
+        // Only a table's owner may add columns to it.
+        if (!add.isEmpty() && not_owned.contains(table.name)) {
+            r.not_owned += add;
             continue;
         }
         for (const ColumnDdl& c : table.columns) {

@@ -46,6 +46,12 @@ struct SchemaResult {
     // Key columns that tables which were there lack, as "table.column": a key column cannot be
     // added to a table that may hold rows, so such a table is left as it is.
     QStringList keyless;
+    // Tables that were there but that the user may not use (tables_without_rights): left as they
+    // are, whatever columns they lack.
+    QStringList denied;
+    // Columns that tables which were there lack, as "table.column", that the user cannot add since
+    // another user owns the table: left out.
+    QStringList not_owned;
     QString error;        // what failed, when ok is false
 };
 
@@ -62,15 +68,21 @@ bool database_columns(Transaction& t, std::map<QString, QStringList>& columns, Q
 // The schema's columns that tables the database holds lack, as "table.column", in the order of the
 // file (tables the database lacks altogether are not counted here).
 bool missing_columns(Transaction& t, QStringList& missing, QString* error = nullptr, SchemaKind kind = kOwnSchema);
+// The schema's tables that the database holds but the connection's user may not use (read, insert,
+// update and delete rows of), in the order of the file; and, in `not_owned` when given, those the
+// user does not own and so cannot add columns to. Both empty on SQLite, which has no rights to
+// tables. False (with error) when the catalog cannot be read.
+bool tables_without_rights(Transaction& t, QStringList& denied, QStringList* not_owned = nullptr, QString* error = nullptr,
+                           SchemaKind kind = kOwnSchema);
 // The schema's tables that define `column` and that the database holds without it; empty when
 // there are none or the catalog cannot be read.
 QStringList tables_lacking(Transaction& t, const QString& column, SchemaKind kind = kOwnSchema);
 
-// Creates, in one transaction on t, every table of the schema that the connection does not see
-// yet, and adds to the tables it sees the columns of the schema they lack; nothing else of an
-// existing table is touched, and a table that lacks a key column is left as it is (see
-// SchemaResult::keyless). Commits on success, rolls back on failure. t must be connected with
-// AutoCommit off.
+// Creates, in one transaction on t, every table of the schema that the database lacks, and adds to
+// the tables it holds the columns of the schema they lack; nothing else of an existing table is
+// touched, and a table that lacks a key column, that the user has no rights to, or (for its missing
+// columns) that another user owns is left as it is (see SchemaResult::keyless, denied, not_owned).
+// Commits on success, rolls back on failure. t must be connected with AutoCommit off.
 SchemaResult create_missing_tables(Transaction& t, SchemaKind kind = kOwnSchema);
 
 }  // namespace orv

@@ -251,6 +251,7 @@ TimetableSave store_class_timetable(DataStore& classes, const QString& set_name,
 
     // Nothing stays locked while the user reads the message, and the reason may read the catalog.
     const QString text = tr.sqlerrtext;
+    const DbFailure why = tr.failure();  // before the roll-back, which may fail for a reason of its own
     qCWarning(lcDb).noquote() << "the timetable save failed:" << text;
     tr.rollback();
     const QString failed = QString::fromUtf8(kSaveFailedText);
@@ -271,7 +272,7 @@ TimetableSave store_class_timetable(DataStore& classes, const QString& set_name,
     for (const DataStore* ds : derived)
         if (!stale) stale = ds->stale_row();
     messagebox_because(QStringLiteral("警告"), failed,
-                       stale ? changed_row_reason(stale->name, stale->deleted) : failure_reason(tr, text));
+                       stale ? stale_reason(*stale) : failure_reason(tr, text, why));
     return TimetableSave::Failed;
 }
 

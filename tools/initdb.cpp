@@ -1,7 +1,7 @@
 // initdb: creates the tables of the Orvane schema that the configured data source lacks, and adds
 // to the tables it has the columns of the schema they lack. Nothing else of an existing table is
-// touched (a table without a column of its key is left as it is and named), so running it again
-// changes nothing. The connection
+// touched (a table without a column of its key, or one the user has no rights to, is left as it is
+// and named), so running it again changes nothing. The connection
 // comes from the settings file in the data folder (created with the defaults when missing); the
 // password is never printed. With --library it creates the library edition's schema instead (the
 // tables of schema/tables_library.sql in place of the program's tables of the same name).
@@ -70,12 +70,21 @@ int main(int argc, char** argv) {
             out << "initdb: added " << r.added.size() << " missing columns in \"" << settings.data_source
                 << "\": " << r.added.join(QStringLiteral(", ")) << Qt::endl;
     }
-    if (!r.keyless.isEmpty()) {
+    if (!r.denied.isEmpty())
+        // Not mended either: only the database's administrator can give the rights.
+        err << QStringLiteral("initdb: 数据库用户“%1”没有权限使用这些数据表,initdb 没有改动它们"
+                              "(请数据库管理员授予这个用户 SELECT、INSERT、UPDATE、DELETE 权限): %2")
+                   .arg(settings.user, r.denied.join(QStringLiteral(", ")))
+            << Qt::endl;
+    if (!r.not_owned.isEmpty())
+        err << QStringLiteral("initdb: 这些数据表缺少的列只有数据表的所有者才有权限补建,数据库用户“%1”不是所有者"
+                              "(请所有者运行 initdb): %2")
+                   .arg(settings.user, r.not_owned.join(QStringLiteral(", ")))
+            << Qt::endl;
+    if (!r.keyless.isEmpty())
         // Not mended: the program cannot use these tables until they are renamed or dropped.
         err << "initdb: tables without a column of their key, left as they are (rename or drop them, then run "
                "initdb again to create them anew): "
             << r.keyless.join(QStringLiteral(", ")) << Qt::endl;
-        return 1;
-    }
-    return 0;
+    return r.keyless.isEmpty() && r.denied.isEmpty() && r.not_owned.isEmpty() ? 0 : 1;
 }

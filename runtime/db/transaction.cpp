@@ -11,6 +11,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace orv {
 
@@ -32,7 +36,52 @@ bool has_control_char(const QString& s) {
     return false;
 }
 
+// The ODBC handle a Qt handle value carries; null when it carries none.
+SQLHANDLE odbc_handle(const QVariant& handle) {
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return nullptr;
+    return *static_cast<const SQLHANDLE*>(handle.constData());
+}
+
+// The SQLSTATEs of the diagnostic records that the driver left on a handle by its last call.
+QStringList sqlstates(SQLSMALLINT type, SQLHANDLE handle) {
+    QStringList states;
+    if (!handle) return states;
+    for (SQLSMALLINT i = 1; i <= 20; ++i) {
+        SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        const SQLRETURN r = SQLGetDiagRec(type, handle, i, state, &native, nullptr, 0, &length);
+        if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO) break;
+        states << QString::fromLatin1(reinterpret_cast<const char*>(state));
+    }
+    return states;
+}
+
+// Those of a query's statement (a failed prepare, run or fetch).
+QStringList sqlstates(const QSqlQuery& q) {
+    return q.result() ? sqlstates(SQL_HANDLE_STMT, odbc_handle(q.result()->handle())) : QStringList();
+}
+
+// Those of a connection (a failed commit, roll-back or start of a transaction).
+QStringList sqlstates(const QSqlDatabase& d) {
+    return d.driver() ? sqlstates(SQL_HANDLE_DBC, odbc_handle(d.driver()->handle())) : QStringList();
+}
+
 }  // namespace
+
+bool connection_lost_state(const QString& state) {
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+           state == QLatin1String("57P03");
+}
+
+QString denied_name(const QString& text) {
+    // PostgreSQL: "permission denied for table t" ("for relation t" before version 11), "must be
+    // owner of table t". A schema denied names no table.
+    static const QRegularExpression denied(
+        QStringLiteral("(?:permission denied for (?:table|relation)|must be owner of (?:table|relation)) \"?([A-Za-z0-9_.]+)"));
+    const QRegularExpressionMatch hit = denied.match(text);
+    return hit.hasMatch() ? hit.captured(1).section(QLatin1Char('.'), -1).toLower() : QString();
+}
 
 DbFailure classify_failure(const QString& text) {
     if (text.trimmed().isEmpty()) return DbFailure::Other;
@@ -40,11 +89,17 @@ DbFailure classify_failure(const QString& text) {
     // A server that takes no more connections says so in a text that also names the connection.
     if (contains_any(text, {"too many connections", "too many clients", "remaining connection slots are reserved"}))
         return DbFailure::TooManyConnections;
+    // psqlODBC says "... unable due to the connection lost", "The connection is down", "Connection
+    // broken.", "Communication Error: ...", "Could not receive the response, communication down ??";
+    // the driver manager "Connection not open"; SQLite's driver "not connected".
     if (contains_any(text, {"not connected", "connection dead", "server closed the connection", "no connection to the server",
                             "terminating connection", "could not send", "could not receive", "connection to server",
                             "communication link failure", "connection is closed", "connection has been lost",
-                            "the connection was lost", "SSL SYSCALL error", "08S01", "57P01"}))
+                            "the connection was lost", "connection lost", "connection is down", "connection broken",
+                            "communication error", "communication down", "connection not open", "SSL SYSCALL error",
+                            "08S01", "57P01"}))
         return DbFailure::ConnectionLost;
+    if (contains_any(text, {"permission denied for", "must be owner of"})) return DbFailure::NoRights;
     if (contains_any(text, {"readonly database", "read-only", "read only"})) return DbFailure::ReadOnly;
     if (contains_any(text, {"database or disk is full", "disk is full", "No space left on device", "could not extend file",
                             "disk full", "file too large"}))
@@ -156,6 +211,8 @@ bool Transaction::connect() {
     drop_prepared();
     if (connected()) disconnect();
     dropped_ = was_dropped;
+    // Whatever the transaction of the connection before had changed went with it.
+    dirty_ = false;
     if (DBMS.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0) {
         record_error(QStringLiteral("DBMS %1 is not supported; use ODBC").arg(DBMS));
         return false;
@@ -258,7 +315,7 @@ bool Transaction::begin_if_manual() {
     if (AutoCommit) return true;
     QSqlDatabase d = db();
     if (!d.transaction()) {
-        record_error(d.lastError().text().trimmed());
+        record_db_error(d.lastError().text().trimmed(), sqlstates(d));
         return false;
     }
     return true;
@@ -266,6 +323,7 @@ bool Transaction::begin_if_manual() {
 
 bool Transaction::disconnect() {
     dropped_ = true;
+    dirty_ = false;
     drop_prepared();
     if (QSqlDatabase::contains(connection_name_)) {
         {
@@ -292,6 +350,10 @@ QSqlDatabase Transaction::db() const {
 // Ends the current transaction one way or the other, then opens the next one when commits are manual.
 bool Transaction::end_transaction(bool keep) {
     if (!connected()) {
+        // The transaction went with its connection: nothing of it is left to end, and the next
+        // statement may connect again.
+        dirty_ = false;
+        drop_prepared();
         record_error(QStringLiteral("not connected"));
         return false;
     }
@@ -307,15 +369,21 @@ bool Transaction::end_transaction(bool keep) {
     drop_prepared();
     if (!ended) {
         const QString text = d.lastError().text().trimmed();
+        const QStringList states = sqlstates(d);
+        // Whether the connection went is asked before the restart talks to the driver again.
+        const bool lost = std::any_of(states.begin(), states.end(), connection_lost_state) || connection_dead();
         restart_after_failure();
-        record_error(text);
+        if (lost) record_failure(DbFailure::ConnectionLost, text);
+        else record_error(text);
         return false;
     }
     if (!begin_if_manual()) {
         // Without a transaction every later statement would be committed on its own.
         const QString text = sqlerrtext;
+        const DbFailure why = failure();
         restart_after_failure();
-        record_error(text);
+        if (why == DbFailure::ConnectionLost) record_failure(why, text);
+        else record_error(text);
         return false;
     }
     record_ok(0);
@@ -357,12 +425,20 @@ bool Transaction::rollback() { return end_transaction(false); }
 
 namespace {
 
+// The error text of a query that failed. Qt refuses to prepare on a connection that was closed
+// without giving an error: that failure must not pass for a success.
+QString error_of(const QSqlQuery& q) {
+    const QString text = q.lastError().text().trimmed();
+    if (!text.isEmpty()) return text;
+    return q.driver() && q.driver()->isOpen() ? QStringLiteral("the statement failed") : QStringLiteral("not connected");
+}
+
 // Prepares and runs a statement with its parameters bound in order; the error text on failure.
 QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) return q.lastError().text().trimmed();
+    if (!q.prepare(sql)) return error_of(q);
     for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) return q.lastError().text().trimmed();
+    if (!q.exec()) return error_of(q);
     return {};
 }
 
@@ -370,13 +446,14 @@ QString run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
 
 void Transaction::drop_prepared() { prepared_.clear(); }
 
-QSqlQuery* Transaction::prepared(const QString& sql, QString& error) {
+QSqlQuery* Transaction::prepared(const QString& sql, QString& error, QStringList& states) {
     auto it = prepared_.find(sql);
     if (it != prepared_.end()) return it->second.get();
     auto q = std::make_unique<QSqlQuery>(db());
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
-        error = q->lastError().text().trimmed();
+        error = error_of(*q);
+        states = sqlstates(*q);
         return nullptr;
     }
     return prepared_.emplace(sql, std::move(q)).first->second.get();
@@ -386,13 +463,18 @@ bool Transaction::execute(const QString& sql, const QVariantList& params) {
     const bool changed_before = dirty_;
     for (int attempt = 0;; ++attempt) {
         if (!connected()) {
+            // Gone with a connection that could not be made again before: made now, when nothing
+            // of this transaction can be lost by it.
             record_error(QStringLiteral("not connected"));
-            return false;
+            if (attempt > 0 || !connect_again_after_loss(changed_before)) return false;
+            continue;
         }
         dirty_ = true;
+        if (before_statement) before_statement(sql);
         QString error;
+        QStringList states;
         long rows = 0;
-        QSqlQuery* q = prepared(sql, error);
+        QSqlQuery* q = prepared(sql, error, states);
         if (q) {
             for (qsizetype i = 0; i < params.size(); ++i) q->bindValue(static_cast<int>(i), params[i]);
             if (q->exec()) {
@@ -400,16 +482,17 @@ bool Transaction::execute(const QString& sql, const QVariantList& params) {
                 // The statement keeps its preparation but no result: nothing stays open against the commit.
                 q->finish();
             } else {
-                error = q->lastError().text().trimmed();
+                error = error_of(*q);
+                states = sqlstates(*q);
             }
         }
         if (error.isEmpty()) {
             record_ok(rows);
             return true;
         }
+        record_db_error(error, states);
         // A statement that failed is prepared afresh the next time.
         prepared_.erase(sql);
-        record_error(error);
         // Nothing of this transaction is lost by connecting again when nothing had changed yet.
         if (attempt > 0 || !connect_again_after_loss(changed_before)) return false;
     }
@@ -419,7 +502,7 @@ bool Transaction::connect_again_after_loss(bool changed) {
     if (changed || dropped_ || failure() != DbFailure::ConnectionLost) return false;
     const QString text = sqlerrtext;
     if (reconnect()) return true;
-    record_error(text);
+    record_failure(DbFailure::ConnectionLost, text);
     return false;
 }
 
@@ -453,11 +536,12 @@ bool Transaction::select_once(const QString& sql, const QVariantList& params, st
         return false;
     }
     bool ok = false;
+    if (before_statement) before_statement(sql);
     {
         QSqlQuery q(db());
         const QString error = run(q, sql, params);
         if (!error.isEmpty()) {
-            record_error(error);
+            record_db_error(error, sqlstates(q));
         } else {
             const QSqlRecord columns = q.record();
             if (shape) *shape = columns;
@@ -477,10 +561,10 @@ bool Transaction::select_once(const QString& sql, const QVariantList& params, st
                 }
             }
             if (!again.isEmpty()) {
-                record_error(again);
+                record_db_error(again, sqlstates(q));
             } else if (q.lastError().isValid()) {
                 rows.clear();
-                record_error(q.lastError().text().trimmed());
+                record_db_error(q.lastError().text().trimmed(), sqlstates(q));
             } else {
                 ok = true;
                 record_ok(static_cast<long>(rows.size()));
@@ -493,7 +577,7 @@ bool Transaction::select_once(const QString& sql, const QVariantList& params, st
 }
 
 bool Transaction::select_for_update(const QString& table, const QString& sql, const QVariantList& params,
-                                    std::vector<QVariantList>& rows) {
+                                    std::vector<QVariantList>& rows, RowLock lock) {
     if (!connected()) {
         record_error(QStringLiteral("not connected"));
         return false;
@@ -501,7 +585,8 @@ bool Transaction::select_for_update(const QString& table, const QString& sql, co
     if (db().driver()->dbmsType() == QSqlDriver::PostgreSQL) {
         // The locks last until the transaction ends: it must not end with the read.
         dirty_ = true;
-        return select(sql + QStringLiteral(" FOR UPDATE"), params, rows);
+        const char* clause = lock == RowLock::Update ? " FOR UPDATE" : lock == RowLock::Share ? " FOR SHARE" : " FOR KEY SHARE";
+        return select(sql + QLatin1String(clause), params, rows);
     }
     // A write that changes nothing takes SQLite's write lock all the same.
     return execute(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table)) && select(sql, params, rows);
@@ -512,6 +597,26 @@ void Transaction::record_ok(long rows) {
     sqlnrows = rows;
     sqlerrtext.clear();
     known_failure_ = DbFailure::None;
+}
+
+DbFailure Transaction::last_failure_cause() const { return last_cause_; }
+
+bool Transaction::connection_dead() const {
+    if (!connected()) return false;
+    const SQLHANDLE dbc = odbc_handle(db().driver()->handle());
+    if (!dbc) return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN r = SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return (r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE;
+}
+
+void Transaction::record_db_error(const QString& text, const QStringList& states) {
+    // A driver may say nothing of the connection in its text: psqlODBC reports a statement after a
+    // server restart as "internal SAVEPOINT failed" (SQLSTATE HY000), yet knows the connection dead.
+    if (!connected() || std::any_of(states.begin(), states.end(), connection_lost_state) || connection_dead())
+        record_failure(DbFailure::ConnectionLost, text);
+    else
+        record_error(text);
 }
 
 DbFailure Transaction::failure() const {
@@ -525,6 +630,7 @@ void Transaction::record_failure(DbFailure why, const QString& text) {
     record_error(text);
     known_failure_ = why;
     known_text_ = sqlerrtext;
+    last_cause_ = why;
 }
 
 QString Transaction::masked(const QString& text) const {
@@ -541,6 +647,7 @@ void Transaction::record_error(const QString& text) {
     const QString t = masked(text.isEmpty() ? QStringLiteral("database error") : text);
     sqlerrtext = t;
     last_failure_ = t;
+    last_cause_ = classify_failure(t);
     qCWarning(lcDb).noquote() << t;
 }
 

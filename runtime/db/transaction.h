@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,7 +21,8 @@ namespace orv {
 enum class DbFailure {
     None,
     Other,
-    ConnectionLost,  // the server went away or the connection broke
+    ConnectionLost,  // the server went away or the connection broke (a SQLSTATE of class 08, the
+                     // driver's saying the connection is dead, or a driver's text for it)
     ReadOnly,        // the database (or its file) can only be read
     Locked,          // another connection held a lock for longer than the lock wait
     DiskFull,        // no room left for the database or its journal
@@ -32,10 +35,21 @@ enum class DbFailure {
     MissingColumn,   // a column the statement names is not in its table
     WrongType,       // a value that cannot be read as its column's type
     OutOfRange,      // a number too large for its column, or a text too long for it
-    RowChanged,      // a row to update that another connection changed or deleted since it was read
-                     // (told by the data store, never read from a driver's text)
+    NoRights,        // the database user may not read or write a table the statement uses
+    RowChanged,      // what a save depends on changed since it was read: a row to update or delete
+                     // that another connection changed or deleted, a list whose entries the columns
+                     // stand for, or the row that new rows belong to gone (told by the data store,
+                     // never read from a driver's text)
 };
 DbFailure classify_failure(const QString& driver_text);
+
+// Whether a SQLSTATE says the connection went: class 08 (connection exception), or the server
+// ending its sessions (PostgreSQL's 57P01 to 57P03).
+bool connection_lost_state(const QString& sqlstate);
+
+// The table that a driver's text says the user has no rights to, as the text writes it (lower
+// case); empty when the text names none.
+QString denied_name(const QString& driver_text);
 
 // The table or column that a driver's text says is missing, as the text writes it (lower case):
 // `table` for a missing table; `column` for a missing column, with `table` too when the text says
@@ -94,6 +108,8 @@ public:
     // Why the last operation failed (None after a success): the cause a caller recorded with
     // record_failure, else the one the error text tells.
     DbFailure failure() const;
+    // Why the failure that last_failure() reports happened, kept as that text is.
+    DbFailure last_failure_cause() const;
     // Records a failure whose cause the caller knows (the text goes to the database log).
     void record_failure(DbFailure why, const QString& text);
     // The error text of the most recent failure, kept through the operations that succeed after it
@@ -120,13 +136,23 @@ public:
     [[nodiscard]] bool select(const QString& sql, const QVariantList& params, std::vector<QVariantList>& rows,
                 QSqlRecord* shape = nullptr);
 
-    // A query of rows of `table` that this transaction goes on to change: it runs inside the
-    // transaction and leaves it open, and no other connection can change what it read until the
-    // transaction ends (PostgreSQL locks the rows read; SQLite takes the database's write lock
-    // before reading, which lets no other connection write). `sql` is a plain SELECT of `table`,
-    // whose name comes from a grid definition, never from a value.
+    // How select_for_update holds the rows it read until the transaction ends. PostgreSQL: Update
+    // lets no other connection change or delete them; Share lets others read and hold them alike
+    // but change or delete none; KeyShare only keeps them from being deleted or given another key.
+    // SQLite holds the whole database's write lock in every case.
+    enum class RowLock { Update, Share, KeyShare };
+    // A query of rows of `table` that this transaction goes on to change, or that its changes
+    // depend on: it runs inside the transaction and leaves it open, and no other connection can
+    // change what it read (as `lock` says) until the transaction ends (PostgreSQL locks the rows
+    // read; SQLite takes the database's write lock before reading, which lets no other connection
+    // write). `sql` is a plain SELECT of `table`, whose name comes from a grid definition, never
+    // from a value.
     [[nodiscard]] bool select_for_update(const QString& table, const QString& sql, const QVariantList& params,
-                                         std::vector<QVariantList>& rows);
+                                         std::vector<QVariantList>& rows, RowLock lock = RowLock::Update);
+
+    // Called with every statement's text just before it is sent (tests end the connection at a
+    // chosen moment of a save through it); none by default.
+    std::function<void(const QString& sql)> before_statement;
 
     // The underlying connection (for the data stores of the runtime layer).
     QSqlDatabase db() const;
@@ -140,10 +166,15 @@ private:
     bool end_transaction(bool keep);
     void record_ok(long rows);
     void record_error(const QString& text);
+    // A failed statement, commit or roll-back: recorded as a lost connection when one of the
+    // driver's SQLSTATEs says so or the driver says the connection is dead, else by its text.
+    void record_db_error(const QString& text, const QStringList& sqlstates);
+    bool connection_dead() const;
     bool dirty_ = false;  // a statement that may have changed something ran in this transaction
     DbFailure known_failure_ = DbFailure::None;  // the cause record_failure was told, with its text
     QString known_text_;
     QString last_failure_;
+    DbFailure last_cause_ = DbFailure::None;
     bool read_only_ = false;
     bool dropped_ = true;  // not connected, or disconnected on purpose: no statement connects again
     bool begin_if_manual();
@@ -159,7 +190,7 @@ private:
     // Statements prepared in the current transaction by execute(), by their text; dropped when the
     // transaction ends and before the connection goes.
     std::map<QString, std::unique_ptr<QSqlQuery>> prepared_;
-    QSqlQuery* prepared(const QString& sql, QString& error);
+    QSqlQuery* prepared(const QString& sql, QString& error, QStringList& sqlstates);
     void drop_prepared();
 };
 

@@ -243,6 +243,7 @@ void DataStore::setdataobject(const GridDef& def) {
     cells_read_ = 0;
     read_.clear();
     stale_.reset();
+    column_list_.reset();
     notify_reset_end();
 }
 
@@ -740,13 +741,16 @@ QString DataStore::key_condition(const std::vector<size_t>& keys, const std::vec
 }
 
 // The rows of the delete buffer, many to a statement. A row that is already gone is what the
-// delete wanted.
-bool DataStore::write_deletes(QString& err) {
+// delete wanted: no statement goes for it, so that a row of the same key that another connection
+// stores meanwhile, which this store never read, is not deleted unseen.
+bool DataStore::write_deletes(const std::vector<bool>& gone, QString& err) {
     if (deleted_.empty()) return true;
     std::vector<size_t> keys;
     if (!key_columns(keys, err)) return false;
     std::vector<const Row*> batched;
-    for (const Row& r : deleted_) {
+    for (size_t n = 0; n < deleted_.size(); ++n) {
+        const Row& r = deleted_[n];
+        if (n < gone.size() && gone[n]) continue;
         if (!has_null_key(r)) {
             batched.push_back(&r);
         } else if (!write_delete(r, err)) {
@@ -830,28 +834,113 @@ bool DataStore::park_renamed_rows(std::map<size_t, std::pair<size_t, QVariant>>&
     return true;
 }
 
-// Whether an update of r compares column i with the value read: a column it changes (a key
-// column is found by its value read anyway), when the read gave it a value.
-bool DataStore::compared(const Row& r, size_t i) const {
-    return r.changed[i] && def_.columns[i].updatable && !def_.keys.contains(def_.columns[i].name) &&
-           (read_.empty() || read_[i]);
+// Whether an update or a delete compares column i with the value read: a stored column that the
+// read gave a value, but for the key (a row is found by its key read anyway) and the row order
+// (each copy's own).
+bool DataStore::comparable(size_t i) const {
+    const ColumnDef& c = def_.columns[i];
+    return c.updatable && !c.compute && !c.row_order && !def_.keys.contains(c.name) && (read_.empty() || read_[i]);
 }
 
-bool DataStore::stale(const Row& r, int row, bool deleted) {
-    stale_ = StaleRow{row, row_name(r), deleted};
+// An update of r compares the columns it changes.
+bool DataStore::compared(const Row& r, size_t i) const { return r.changed[i] && comparable(i); }
+
+bool DataStore::stale(const Row& r, int row, bool deleted, Buffer buf) {
+    stale_ = StaleRow{StaleRow::Kind::Row, row, buf, row_name(r), deleted};
     tr_->record_failure(DbFailure::RowChanged,
                         QStringLiteral("the row \"%1\" of %2 was %3 by another connection since it was read")
                             .arg(stale_->name, def_.table, deleted ? QStringLiteral("deleted") : QStringLiteral("changed")));
     return false;
 }
 
-// Every row to update is still stored as it was read in the columns its UPDATE changes: the rows
-// are read again by key in one statement (a few, for very many rows) that also holds them against
-// other connections until the transaction ends, and compared here. One read for all rows keeps a
+// The owners of the rows to insert or change are all stored: read in one statement (a few, for
+// very many), which also keeps them from being deleted until the transaction ends.
+bool DataStore::check_owners(QString& err) {
+    if (!def_.owner) return true;
+    const GridDef::Owner& owner = *def_.owner;
+    const int col = def_.column_no(owner.column);
+    if (col == 0 || !is_identifier(owner.table) || !is_identifier(owner.key)) {
+        err = QStringLiteral("definition %1 names an owner it cannot read").arg(def_.name);
+        return false;
+    }
+    const size_t i = static_cast<size_t>(col - 1);
+    std::vector<std::pair<QString, int>> wanted;  // each owner's key, with the first row naming it
+    std::map<QString, bool> seen;
+    for (size_t n = 0; n < primary_.size(); ++n) {
+        const Row& r = primary_[n];
+        if (r.status != RowStatus::NewModified && r.status != RowStatus::DataModified) continue;
+        if (!r.cur[i].isValid()) continue;  // a row of no owner
+        const QString key = value_text(def_.columns[i].type, r.cur[i]);
+        if (seen.emplace(key, true).second) wanted.emplace_back(key, static_cast<int>(n) + 1);
+    }
+    if (wanted.empty()) return true;
+    std::map<QString, bool> found;
+    const bool read = in_batches(wanted, 1, [&](const std::vector<std::pair<QString, int>>& batch) {
+        QVariantList params;
+        for (const auto& w : batch) params << w.first;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                                .arg(owner.key, owner.table, QStringList(params.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        std::vector<QVariantList> rows;
+        if (!tr_->select_for_update(owner.table, sql, params, rows, Transaction::RowLock::KeyShare)) return false;
+        for (const QVariantList& r : rows) found[r.value(0).toString()] = true;
+        return true;
+    });
+    if (!read) return false;
+    for (const auto& [key, row] : wanted) {
+        if (found.count(key)) continue;
+        stale_ = StaleRow{StaleRow::Kind::Owner, row, Buffer::Primary, key, true};
+        tr_->record_failure(DbFailure::RowChanged,
+                            QStringLiteral("the row \"%1\" of %2 that rows of %3 belong to is gone").arg(key, owner.table, def_.table));
+        return false;
+    }
+    return true;
+}
+
+// The list the columns stand for is still the one the window laid its columns out for: read whole
+// and held against changes until the transaction ends (others may read it and hold it alike).
+bool DataStore::check_column_list(QString& err) {
+    if (!column_list_) return true;
+    const ColumnList& list = *column_list_;
+    if (!is_identifier(list.table) || !is_identifier(list.name_column) || !is_identifier(list.order_column)) {
+        err = QStringLiteral("the column list of %1 names a table or column it cannot read").arg(def_.name);
+        return false;
+    }
+    std::vector<QVariantList> rows;
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(list.name_column, list.order_column, list.table);
+    if (!tr_->select_for_update(list.table, sql, {}, rows, Transaction::RowLock::Share)) return false;
+    std::vector<std::pair<QVariant, QString>> entries;  // place, name
+    for (QVariantList& r : rows) {
+        entries.emplace_back(to_column_type(ColType::Integer, r.value(1), nullptr), value_text(ColType::Text, r.value(0)));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        const int c = compare_values(ColType::Integer, a.first, b.first);
+        if (c != 0) return c < 0;
+        return compare_values(ColType::Text, a.second, b.second) < 0;
+    });
+    QStringList names;
+    for (const auto& e : entries) names << e.second;
+    if (names == list.names) return true;
+    stale_ = StaleRow{StaleRow::Kind::List, 0, Buffer::Primary, list.label, false};
+    tr_->record_failure(DbFailure::RowChanged,
+                        QStringLiteral("the list in %1 that the columns of %2 stand for changed since it was read").arg(list.table, def_.table));
+    return false;
+}
+
+// Every row to update is still stored as it was read in the columns its UPDATE changes, and every
+// row to delete that is still stored in all the columns read: the rows are read again by key in one
+// statement (a few, for very many rows) that also holds them against other connections until the
+// transaction ends, and compared here. One read for all rows keeps a
 // save of many rows about as quick as without the check; a condition of its own in every UPDATE
 // would make the database plan every statement at length. A null read matches a null only.
-bool DataStore::check_rows(QString& err) {
-    std::vector<size_t> rows;
+bool DataStore::check_rows(std::vector<bool>& gone, QString& err) {
+    gone.assign(deleted_.size(), false);
+    // The rows to check: those an UPDATE writes, then those a DELETE removes.
+    struct Target {
+        const Row* r;
+        int row;  // in its buffer
+        bool deleting;
+    };
+    std::vector<Target> rows;
     std::vector<bool> wanted(def_.columns.size(), false);
     for (size_t n = 0; n < primary_.size(); ++n) {
         const Row& r = primary_[n];
@@ -860,10 +949,20 @@ bool DataStore::check_rows(QString& err) {
         for (size_t i = 0; i < def_.columns.size() && !writes; ++i) writes = r.changed[i] && def_.columns[i].updatable;
         // A row read with a null key is found by its UPDATE alone.
         if (!writes || has_null_key(r)) continue;
-        rows.push_back(n);
+        rows.push_back({&r, static_cast<int>(n) + 1, false});
         for (size_t i = 0; i < def_.columns.size(); ++i)
-            if (compared(primary_[n], i)) wanted[i] = true;
+            if (compared(r, i)) wanted[i] = true;
     }
+    bool any_deleted = false;
+    for (size_t n = 0; n < deleted_.size(); ++n) {
+        // A row read with a null key is found by its DELETE alone.
+        if (has_null_key(deleted_[n])) continue;
+        rows.push_back({&deleted_[n], static_cast<int>(n) + 1, true});
+        any_deleted = true;
+    }
+    if (any_deleted)
+        for (size_t i = 0; i < def_.columns.size(); ++i)
+            if (comparable(i)) wanted[i] = true;
     if (rows.empty()) return true;
     // The columns read: the keys, then the compared columns.
     std::vector<size_t> keys, columns;
@@ -886,7 +985,7 @@ bool DataStore::check_rows(QString& err) {
     std::map<std::vector<QString>, size_t> by_key;
     const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(names.join(QStringLiteral(", ")), def_.table);
     std::vector<const Row*> targets;
-    for (const size_t n : rows) targets.push_back(&primary_[n]);
+    for (const Target& t : rows) targets.push_back(t.r);
     const bool read = in_batches(targets, keys.size(), [&](const std::vector<const Row*>& batch) {
         QVariantList params;
         const QString where = key_condition(keys, batch, params);
@@ -902,16 +1001,22 @@ bool DataStore::check_rows(QString& err) {
         return true;
     });
     if (!read) return false;
-    for (const size_t n : rows) {
-        const Row& r = primary_[n];
+    for (const Target& t : rows) {
+        const Row& r = *t.r;
+        const Buffer buf = t.deleting ? Buffer::Delete : Buffer::Primary;
         const auto it = by_key.find(key_of([&](size_t j) { return r.orig[keys[j]]; }));
-        if (it == by_key.end()) return stale(r, static_cast<int>(n) + 1, true);
+        if (it == by_key.end()) {
+            // A row to delete that is gone is what the delete wanted.
+            if (!t.deleting) return stale(r, t.row, true, buf);
+            gone[static_cast<size_t>(t.row - 1)] = true;
+            continue;
+        }
         const QVariantList& values = stored[it->second];
         for (size_t j = 0; j < columns.size(); ++j) {
             const size_t i = columns[j];
-            if (!compared(r, i)) continue;
+            if (t.deleting ? !comparable(i) : !compared(r, i)) continue;
             const QVariant& read = values[static_cast<qsizetype>(keys.size() + j)];
-            if (!same_value(def_.columns[i].type, read, r.orig[i])) return stale(r, static_cast<int>(n) + 1, false);
+            if (!same_value(def_.columns[i].type, read, r.orig[i])) return stale(r, t.row, false, buf);
         }
     }
     return true;
@@ -988,9 +1093,10 @@ int DataStore::update(bool accept, bool reset_flags) {
         return -1;
     }
     QString err;
-    bool ok = true;
+    std::vector<bool> gone;
     std::map<size_t, std::pair<size_t, QVariant>> parked;
-    ok = write_deletes(err) && check_rows(err) && park_renamed_rows(parked, err);
+    bool ok = check_owners(err) && check_column_list(err) && check_rows(gone, err) && write_deletes(gone, err) &&
+              park_renamed_rows(parked, err);
     for (size_t i = 0; ok && i < primary_.size(); ++i)
         if (primary_[i].status == RowStatus::DataModified && parked.count(i) == 0)
             ok = write_update(primary_[i], static_cast<int>(i) + 1, err);

@@ -199,19 +199,35 @@ public:
     // With `reset_flags` false a success keeps the marks too, until resetupdate(): a caller that
     // commits afterwards clears them only once the commit has succeeded, so a failed commit can be
     // retried with the same changes.
-    // Before its UPDATEs it reads the rows to update again by key, holding them against other
-    // connections until the transaction ends, and compares the columns each UPDATE changes with the
-    // values read (a null read matches a null only): a row that another connection changed in those
-    // columns, or deleted, since it was read is not overwritten; the update fails and stale_row()
-    // says which row. UPDATEs find their rows by key, as DELETEs do; a row to delete that is gone
-    // already counts as deleted.
+    // Before it writes anything it reads again, holding until the transaction ends what it read
+    // against other connections, what the rows depend on, in this order (the order in which a
+    // set's deletion takes its locks, so that the two never wait for each other):
+    //   - the owners (GridDef::owner) of the rows it inserts or changes: an owner that is gone
+    //     stops the update (rows are stored only while their set exists);
+    //   - the column list (setcolumnlist): a list no longer as the window read it stops the update;
+    //   - the rows to update and to delete, by key: each is compared with the values read, an
+    //     UPDATE's row in the columns it changes, a DELETE's row in every column read (a null read
+    //     matches a null only; the row order and the key are never compared). A row that another
+    //     connection changed in those columns, or a row to update that it deleted, since it was
+    //     read is not overwritten. A row to delete that is gone already counts as deleted.
+    // Whatever stops it, the update fails and stale_row() says what changed.
+    // UPDATEs find their rows by key, as DELETEs do.
     [[nodiscard]] int update(bool accept = true, bool reset_flags = true);
-    // The row that made the last update fail because another connection had changed or deleted it
-    // since it was read; empty after any other outcome.
+    // What made the last update fail because another connection had changed it since it was read;
+    // empty after any other outcome.
     struct StaleRow {
-        int row = 0;       // in the primary buffer
-        QString name;      // the row's name (the definition's name column), else its key values
-        bool deleted = false;  // gone, rather than changed
+        enum class Kind {
+            Row,    // a row to update or delete, changed or deleted
+            List,   // the column list
+            Owner,  // the row that rows to store belong to, gone
+        };
+        Kind kind = Kind::Row;
+        int row = 0;       // Row and Owner: the row, in `buffer`
+        Buffer buffer = Buffer::Primary;
+        // Row: the row's name (the definition's name column), else its key values; List: the
+        // list's label; Owner: the owner's key.
+        QString name;
+        bool deleted = false;  // Row: gone, rather than changed
     };
     const std::optional<StaleRow>& stale_row() const { return stale_; }
     // A row whose key the last successful update changed: its key columns' values (in the order of
@@ -222,6 +238,21 @@ public:
         QVariantList from, to;
     };
     const std::vector<Renamed>& renamed() const { return renamed_; }
+
+    // The list whose entries the columns stand for (one column per subject): the list's table,
+    // the column naming an entry and the column giving its place, the names in that order as the
+    // window laid out its columns, and how a message names the list. An update reads the list
+    // again (entries ordered by place, nulls first, then by name) and stops when the names differ.
+    // Kept until the definition changes.
+    struct ColumnList {
+        QString table;
+        QString name_column;
+        QString order_column;
+        QStringList names;
+        QString label;
+    };
+    void setcolumnlist(const ColumnList& list) { column_list_ = list; }
+    const std::optional<ColumnList>& columnlist() const { return column_list_; }
     // Makes the current values the originals and clears every mark (after a committed update).
     void resetupdate();
 
@@ -263,7 +294,8 @@ protected:
     Row new_row() const;
 
     bool write_delete(const Row& r, QString& err);
-    bool write_deletes(QString& err);
+    // Deletes the rows of the delete buffer but those marked `gone` (by index).
+    bool write_deletes(const std::vector<bool>& gone, QString& err);
     // The key columns by index; false, with err, when the definition has none or names one it lacks.
     bool key_columns(std::vector<size_t>& keys, QString& err) const;
     bool has_null_key(const Row& r) const;
@@ -276,10 +308,15 @@ protected:
     // (first text key column that changes), so that their UPDATEs can run in any order; `parked`
     // answers each such row (primary index) with its temporary value.
     bool park_renamed_rows(std::map<size_t, std::pair<size_t, QVariant>>& parked, QString& err);
-    bool check_rows(QString& err);
+    bool check_owners(QString& err);
+    bool check_column_list(QString& err);
+    // Marks in `gone` (by index in the delete buffer) the rows to delete that are not stored.
+    bool check_rows(std::vector<bool>& gone, QString& err);
+    // Whether an update or delete compares column i with the value read.
+    bool comparable(size_t i) const;
     bool compared(const Row& r, size_t i) const;
-    // Records that row r (number `row`) was changed or deleted by another connection; false.
-    bool stale(const Row& r, int row, bool deleted);
+    // Records that row r (number `row` of `buf`) was changed or deleted by another connection; false.
+    bool stale(const Row& r, int row, bool deleted, Buffer buf = Buffer::Primary);
     QString row_name(const Row& r) const;
     bool write_inserts(const std::vector<const Row*>& rows, QString& err);
     bool key_where(const Row& r, QString& sql, QVariantList& params, QString& err,
@@ -301,6 +338,7 @@ protected:
     std::vector<bool> read_;
     std::optional<StaleRow> stale_;
     std::vector<Renamed> renamed_;
+    std::optional<ColumnList> column_list_;
 };
 
 }  // namespace orv

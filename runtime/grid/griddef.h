@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -37,6 +38,9 @@ struct ColumnDef {
     // The cell of the week (1 .. 100: day-major, period within the day) that the column holds in a
     // week grid; 0 for every other column.
     int week_cell = 0;
+    // The row's place in the window's own order of its rows (hanghao): written with the row, never
+    // compared with what another copy stored there, since each copy numbers the rows it shows.
+    bool row_order = false;
 
     QString column() const { return dbname.isEmpty() ? name : dbname; }
 };
@@ -53,6 +57,15 @@ struct GridDef {
     // A grid shows every line of its cells: a row whose shown cells hold line feeds is as much
     // taller than a row of one line as its extra lines need (off: every row is one height).
     bool fit_lines = false;
+    // Rows that belong to a row of another table (a set's rows to the set): the column here that
+    // holds the owner's key, and the owner's table and key column. Rows are stored only while their
+    // owner is (see DataStore::update).
+    struct Owner {
+        QString column;
+        QString table;
+        QString key;
+    };
+    std::optional<Owner> owner;
 
     // Column number 1..n of a column name, 0 when there is none.
     int column_no(const QString& n) const {

@@ -112,6 +112,36 @@ TEST_P(DeleteSetTest, DeletesExactlyTheChosenSetsRowsAndKeepsRoomTimetables) {
     w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
 }
 
+// A class that another copy adds to the set after the deletion collected the set's rows, just
+// before the deletion's transaction holds the set, goes with the set: no row is left without it.
+TEST_P(DeleteSetTest, ARowAddedToTheSetMeanwhileGoesWithIt) {
+    w_delete* w = open_delete();
+    ASSERT_NE(w, nullptr);
+    w->dw_1->doubleclicked(row_of(w, kSet), 1);
+    bool added = false;
+    // The first statement that holds the set's row: SQLite's write lock, PostgreSQL's locked read.
+    sqlca.before_statement = [&](const QString& sql) {
+        if (added || !sql.contains(QLatin1String("FROM biao_name")) ||
+            !(sql.startsWith(QLatin1String("DELETE")) || sql.endsWith(QLatin1String("FOR UPDATE"))))
+            return;
+        added = true;
+        const QString set = QString(kSet).replace(QLatin1Char('\''), QLatin1String("''"));
+        const QString error = db().execute_elsewhere(
+            QStringLiteral("INSERT INTO data_class (class_name, term, hanghao) VALUES ('新班', '%1', 3)").arg(set));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    };
+    {
+        Script script;
+        script.expect_box(QStringLiteral("提示"), question(kSet), 1);
+        w->trigger(QStringLiteral("cb_2"), QStringLiteral("clicked"));
+    }
+    sqlca.before_statement = nullptr;
+    EXPECT_TRUE(added);
+    EXPECT_EQ(set_rows(kSet), std::vector<int>(12, 0));
+    EXPECT_EQ(count_rows(QStringLiteral("biao_name"), QStringLiteral("biao_name"), kSet), 0);
+    EXPECT_EQ(set_rows(kOther), std::vector<int>(12, 2));
+}
+
 TEST_P(DeleteSetTest, NothingChangesWithoutAChoiceOrAYes) {
     w_delete* w = open_delete();
     ASSERT_NE(w, nullptr);

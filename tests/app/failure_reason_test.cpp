@@ -16,6 +16,16 @@ const QString kInitdb = QStringLiteral("请运行 scripts/initdb 补建缺少的
 const QString kUnknown = QStringLiteral("数据库报告了一个本程序不认识的错误,详细内容已写入程序日志(orvane.db)。");
 const QString kFull = QStringLiteral("数据库服务器的连接数已满,请稍后再试,或请管理员提高服务器允许的连接数。");
 
+// A lost connection told by its SQLSTATE, whatever the driver's text says (psqlODBC reports a
+// statement after a server restart as "internal SAVEPOINT failed", HY000, and says the connection
+// is dead otherwise).
+TEST(FailureReason, SqlStatesOfALostConnection) {
+    for (const char* state : {"08001", "08003", "08S01", "08006", "57P01", "57P02", "57P03"})
+        EXPECT_TRUE(connection_lost_state(QString::fromLatin1(state))) << state;
+    for (const char* state : {"HY000", "S1000", "HY010", "23505", "40001", "57014", "42501", ""})
+        EXPECT_FALSE(connection_lost_state(QString::fromLatin1(state))) << state;
+}
+
 TEST(FailureReason, NamesEachCauseInTheUsersWordsWithoutTheDriversText) {
     const struct {
         const char* driver_text;
@@ -29,6 +39,19 @@ TEST(FailureReason, NamesEachCauseInTheUsersWordsWithoutTheDriversText) {
         {"ERROR: canceling statement due to lock timeout", "数据库正被另一个程序使用,请稍后再试。"},
         {"Could not send Query(connection dead)", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
         {"server closed the connection unexpectedly", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
+        // psqlODBC's own words for a connection that went, and the driver manager's.
+        {"SQLExecDirectW unable due to the connection lost  QODBC: Unable to execute statement",
+         "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
+        {"The connection is down", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
+        {"Connection broken.", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
+        {"Could not receive the response, communication down ??", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
+        {"Communication Error: SSL connection has been closed unexpectedly", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
+        {"[unixODBC][Driver Manager]Connection not open", "与数据库的连接已断开,也无法重新连接,请稍后再试。"},
+        // A table the user has no rights to: named as such, never as missing.
+        {"ERROR: permission denied for table class_room;\nError while executing the query",
+         "本程序的数据库用户没有权限使用数据表“class_room”,请数据库管理员授予它读写这个数据表的权限。"},
+        {"ERROR: must be owner of table th_anpai", "本程序的数据库用户没有权限使用数据表“th_anpai”,请数据库管理员授予它读写这个数据表的权限。"},
+        {"ERROR: permission denied for schema orvane", "本程序的数据库用户没有权限使用要用的数据表,请数据库管理员授予读写权限。"},
         {"[SQLite]UNIQUE constraint failed: biao_name.biao_name (19)", "名称重复:要保存的名称已经存在。"},
         {"ERROR: duplicate key value violates unique constraint \"biao_name_pkey\"", "名称重复:要保存的名称已经存在。"},
         {"[SQLite]NOT NULL constraint failed: biao_name.biao_name (19)", "有必须填写的内容是空的。"},

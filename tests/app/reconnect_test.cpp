@@ -149,8 +149,9 @@ TEST_P(ReconnectTest, ASaveThatMeetsAnothersSaveOfTheSameRowsTriesOnceMore) {
         ds.setitem(row, QStringLiteral("biao_name"), QString::fromUtf8(name));
         ds.setitem(row, QStringLiteral("week_count"), 6);
     }
-    // The other program replaces the rows in the same way, in a thread of its own, and commits a
-    // moment after this save has started waiting for its locks.
+    // The other program stores the same rows again as they were (a delete that compares finds them
+    // as read), in a thread of its own, and commits a moment after this save has started waiting
+    // for its locks.
     std::promise<bool> written;
     std::future<bool> other_written = written.get_future();
     std::promise<bool> committed;
@@ -159,9 +160,10 @@ TEST_P(ReconnectTest, ASaveThatMeetsAnothersSaveOfTheSameRowsTriesOnceMore) {
     std::thread other_program([&] {
         Transaction other;
         database.configure(other);
+        const QString insert = QStringLiteral("INSERT INTO biao_name (biao_name, week_count, class_count, create_time) VALUES (?, 5, 7, ?)");
+        const QDateTime created(QDate(2024, 1, 1), QTime(0, 0));
         bool ok = other.connect() && other.execute(QStringLiteral("DELETE FROM biao_name")) &&
-                  other.execute(QStringLiteral("INSERT INTO biao_name (biao_name, week_count) VALUES (?, 5)"), {QStringLiteral("甲")}) &&
-                  other.execute(QStringLiteral("INSERT INTO biao_name (biao_name, week_count) VALUES (?, 5)"), {QStringLiteral("乙")});
+                  other.execute(insert, {QStringLiteral("甲"), created}) && other.execute(insert, {QStringLiteral("乙"), created});
         written.set_value(ok);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         committed.set_value(ok && other.commit());

@@ -397,6 +397,25 @@ TEST_P(ClassList, NextStoresAndOpensTheTeacherList) {
     EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("甲")).first(), "初一1班");  // trimmed
 }
 
+// A class added here to a set that another copy then deleted, with all its rows: the save stops,
+// naming the set, and stores nothing, so no class is left without its set to come back when a set
+// of that name is made again. The edits stay on screen.
+TEST_P(ClassList, AClassAddedToASetAnotherUserDeletedIsNotStored) {
+    seed_five();
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    click(w, "cb_2");  // add
+    w->dw_1->setitem(6, kClass, QStringLiteral("6班"));
+    ASSERT_NO_FATAL_FAILURE(elsewhere({"DELETE FROM data_class WHERE term = '甲'", "DELETE FROM biao_name WHERE biao_name = '甲'"}));
+    EXPECT_EQ(failed_save_reason(w, "cb_7"),
+              QStringLiteral("课程表“甲”已被另一个用户删除(或改名),本次没有保存任何数据。请关闭窗口,选择现有的课程表再输入。"));
+    EXPECT_EQ(count_rows(QStringLiteral("data_class"), kTerm, QStringLiteral("甲")), 0);
+    EXPECT_EQ(w->dw_1->rowcount(), 6);
+    EXPECT_EQ(w->dw_1->getitemstring(6, kClass), QStringLiteral("6班"));
+    add_set(QStringLiteral("甲"));
+    EXPECT_EQ(count_rows(QStringLiteral("data_class"), kTerm, QStringLiteral("甲")), 0);
+}
+
 ORVANE_DB_BACKENDS(ClassList);
 
 }  // namespace

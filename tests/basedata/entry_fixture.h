@@ -45,6 +45,23 @@ protected:
         return out;
     }
 
+    // Runs statements as another copy of the program would: each on a connection of its own, committed.
+    void elsewhere(const std::vector<const char*>& statements) {
+        for (const char* sql : statements) {
+            const QString error = db().execute_elsewhere(QString::fromUtf8(sql));
+            ASSERT_TRUE(error.isEmpty()) << sql << ": " << error.toStdString();
+        }
+    }
+
+    // Clicks a button whose save fails with the save message; the reason that message gives.
+    static QString failed_save_reason(Window* w, const char* button) {
+        Script script;
+        script.expect_box(kWarn, kSaveFailed);
+        click(w, button);
+        EXPECT_EQ(script.boxes().size(), 1u);
+        return script.boxes().empty() ? QString() : script.boxes()[0].box.reason;
+    }
+
     static QStringList picker_items(DataEntryWindow* w) {
         QStringList out;
         for (long i = 1; i <= w->ddlb_1->total_items(); ++i) out << w->ddlb_1->item_text(i);

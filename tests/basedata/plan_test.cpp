@@ -252,6 +252,52 @@ TEST_P(Plan, ASetNameWithAQuoteAndTheCloseThatEndsTheSet) {
     EXPECT_EQ(stored(QStringLiteral("class_subject"), QStringLiteral("subject_1"), QStringLiteral("biao_name"), set), QStringList({"2"}));
 }
 
+// Another copy inserts a subject before the one a count is typed for (its save moves every later
+// subject's column) and gives the new subject the count the column held, so that the column's
+// value is as this window read it: this window's save stops all the same, naming the subject list,
+// and stores nothing, so the count cannot land on another subject; it stays on screen. Opened
+// again, the window shows the subjects as they are now and stores the count on its subject.
+TEST_P(Plan, ACountTypedForASubjectIsNotStoredOnAnotherAfterTheListChanged) {
+    // 三班, the one class of its grade, has three lessons a week: one of 语文, two of 数学 once typed.
+    const QVariant yes = QStringLiteral("安排"), no = QStringLiteral("不安排");
+    for (int i = 1; i <= 4; ++i) {
+        const bool third = i == 3;
+        seed_cells(kClasses[i - 1], i, {third ? yes : no, third ? yes : no, third ? yes : no, no});
+        seed_row(QStringLiteral("class_subject"), kSet, kClasses[i - 1], i, {third ? 1 : 0, third ? 1 : 0, 0});
+    }
+    w_class_keshishu* w = open_plan();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1->heading(QStringLiteral("subject_2")), QStringLiteral("数学"));
+    ASSERT_EQ(w->dw_1->getitemstring(3, QStringLiteral("class_name")), QStringLiteral("三班"));
+    type(*w->dw_1, 3, QStringLiteral("subject_2"), QStringLiteral("2"));
+    // The other copy's save of "课程管理": 物理 becomes subject 2, and the columns move with the numbers.
+    ASSERT_NO_FATAL_FAILURE(elsewhere({"UPDATE subject_new SET subject_no = subject_no + 1 WHERE subject_no >= 2",
+                                       "INSERT INTO subject_new (subject_name, subject_no) VALUES ('物理', 2)",
+                                       "UPDATE class_subject SET subject_4 = subject_3, subject_3 = subject_2, subject_2 = 0",
+                                       "UPDATE class_subject SET subject_2 = 1 WHERE class_name = '三班'"}));
+    EXPECT_EQ(failed_save_reason(w, "cb_2"),
+              QStringLiteral("课程列表在本窗口读取之后已被另一个用户修改,表格的各列已经不再对应原来的项目,本次没有保存任何数据。"
+                             "请关闭窗口再重新打开,按修改后的课程列表再改。"));
+    const auto stored_counts = [] {
+        QStringList counts;
+        for (int n = 1; n <= 4; ++n)
+            counts << stored(QStringLiteral("class_subject"), QStringLiteral("subject_%1").arg(n), QStringLiteral("class_name"),
+                             QStringLiteral("三班"));
+        return counts;
+    };
+    EXPECT_EQ(stored_counts(), QStringList({"1", "1", "1", "0"}));
+    EXPECT_EQ(w->dw_1->getitemnumber(3, QStringLiteral("subject_2")), 2);
+
+    close_all_windows();
+    w = open_plan();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1->heading(QStringLiteral("subject_3")), QStringLiteral("数学"));
+    type(*w->dw_1, 3, QStringLiteral("subject_2"), QStringLiteral("0"));
+    type(*w->dw_1, 3, QStringLiteral("subject_3"), QStringLiteral("2"));
+    click(w, "cb_2");  // no message now
+    EXPECT_EQ(stored_counts(), QStringList({"1", "0", "2", "0"}));
+}
+
 ORVANE_DB_BACKENDS(Plan);
 
 }  // namespace

@@ -256,21 +256,24 @@ TEST_P(RoomList, EveryHeadingShowsWholeInTheGrid) {
 
 // Another copy of the program deletes or changes a room after this window read the list: the
 // save names the room and says what the other user did, stores nothing of the save, and leaves
-// every edit on screen. Taking the deleted room out lets the rest be stored.
+// every edit on screen. Taking the deleted room out lets the rest be stored, also when the other
+// copy's save renumbered the rooms after it as this one's does (each copy's row order is its own).
 TEST_P(RoomList, ARoomAnotherUserDeletedOrChangedStopsTheSaveAndIsNamed) {
     struct Case {
         const char* what;
-        const char* other;  // the other copy's statement, committed after the window read the rooms
+        std::vector<const char*> other;  // the other copy's statements, committed after the window read the rooms
         bool deleted;
         QString reason;
         QStringList limits_stored;  // limit_count of the stored rooms in row order afterwards
     };
+    const QString deleted = QStringLiteral("“机房”已被另一个用户删除(在本窗口读取之后),本次没有保存任何数据。"
+                                           "可以在本窗口删除这一行,再保存其余的修改。");
     const Case cases[] = {
-        {"deleted", "DELETE FROM class_room WHERE name = '机房'", true,
-         QStringLiteral("“机房”已被另一个用户删除(在本窗口读取之后),本次没有保存任何数据。"
-                        "可以在本窗口删除这一行,再保存其余的修改。"),
+        {"deleted", {"DELETE FROM class_room WHERE name = '机房'"}, true, deleted, {"1", "3"}},
+        {"deleted, the rooms after it renumbered",
+         {"DELETE FROM class_room WHERE name = '机房'", "UPDATE class_room SET hanghao = 2 WHERE name = '音乐室'"}, true, deleted,
          {"1", "3"}},
-        {"changed", "UPDATE class_room SET limit_count = 5 WHERE name = '机房'", false,
+        {"changed", {"UPDATE class_room SET limit_count = 5 WHERE name = '机房'"}, false,
          QStringLiteral("“机房”已被另一个用户修改(在本窗口读取之后),为了不覆盖对方的修改,本次没有保存任何数据。"
                         "请关闭窗口再重新打开,看过对方的修改后再改。"),
          {"1", "5", "3"}},
@@ -285,8 +288,7 @@ TEST_P(RoomList, ARoomAnotherUserDeletedOrChangedStopsTheSaveAndIsNamed) {
         w_classroom* w = open_rooms();
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(column(*w->dw_1, kRoom), QStringList({"实验室", "机房", "音乐室"}));
-        const QString error = db().execute_elsewhere(QString::fromUtf8(c.other));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(elsewhere(c.other));
         w->dw_1->setitem(2, QStringLiteral("limit_count"), 4);
         w->dw_1->setitem(1, QStringLiteral("subject"), QStringLiteral("物理"));
         {
@@ -313,6 +315,22 @@ TEST_P(RoomList, ARoomAnotherUserDeletedOrChangedStopsTheSaveAndIsNamed) {
         EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("hanghao"), {}, {}), QStringList({"1", "2"}));
         EXPECT_EQ(w->dw_1->modifiedcount() + w->dw_1->deletedcount(), 0);
     }
+}
+
+// A room deleted here that another copy changed after this window read it is not deleted unseen:
+// the save stops, naming it, and keeps the other copy's change.
+TEST_P(RoomList, DeletingARoomAnotherUserChangedStopsTheSave) {
+    w_classroom* w = open_rooms();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(column(*w->dw_1, kRoom), QStringList({"实验室", "机房", "音乐室"}));
+    ASSERT_NO_FATAL_FAILURE(elsewhere({"UPDATE class_room SET limit_count = 5 WHERE name = '机房'"}));
+    w->dw_1->setrow(2);
+    click(w, "cb_3");
+    EXPECT_EQ(failed_save_reason(w, "cb_4"), QStringLiteral("“机房”已被另一个用户修改(在本窗口读取之后),为了不覆盖对方的修改,本次没有保存任何数据。"
+                                                          "请关闭窗口再重新打开,看过对方的修改后再改。"));
+    EXPECT_EQ(rooms_stored(), QStringList({"实验室", "机房", "音乐室"}));
+    EXPECT_EQ(stored(QStringLiteral("class_room"), QStringLiteral("limit_count"), {}, {}), QStringList({"1", "5", "3"}));
+    EXPECT_EQ(w->dw_1->deletedcount(), 1);
 }
 
 // A table or a column that went missing after start: the window's read and its save name it, with

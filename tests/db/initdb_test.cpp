@@ -7,8 +7,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "app/application.h"
+#include "app/save.h"
 #include "runtime/db/transaction.h"
+#include "runtime/grid/datastore.h"
+#include "schema/griddefs.h"
 #include "schema/schema.h"
+#include "support/private_postgres.h"
+#include "support/script.h"
 #include "support/testdb.h"
 
 namespace orv {
@@ -187,6 +193,87 @@ TEST_P(InitdbTest, FailureIsReportedWithoutThePassword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, InitdbTest, ::testing::ValuesIn(test::all_backends()), test::backend_param_name);
+
+// Tables of another owner on a server of the test's own: one the program's user has no rights to
+// at all, one it may use but not add columns to. Both are there, not missing: initdb leaves them
+// and says why in Chinese, start-up names the first as "没有权限" (not as missing), and a save that
+// uses it says so too.
+TEST(InitdbRights, ATableWithoutRightsIsNamedSoAndNotCreated) {
+    test::PrivatePostgres server;
+    if (!server.ok()) GTEST_SKIP() << "no PostgreSQL server of the test's own: " << server.error().toStdString();
+    const QByteArray shared = qgetenv("ORVANE_TEST_PG");
+    qputenv("ORVANE_TEST_PG", server.test_pg().toUtf8());
+    TestDatabase db(Backend::PostgreSQL);
+    qputenv("ORVANE_TEST_PG", shared);
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    std::vector<QVariantList> schema;
+    ASSERT_TRUE(sqlca.select(QStringLiteral("SELECT current_schema()"), {}, schema));
+    const QString own = QStringLiteral("\"%1\".").arg(schema.at(0).at(0).toString());
+    ASSERT_TRUE(server.superuser({QStringLiteral("ALTER TABLE %1class_room OWNER TO postgres").arg(own),
+                                  QStringLiteral("ALTER TABLE %1th_anpai DROP COLUMN hanghao").arg(own),
+                                  QStringLiteral("ALTER TABLE %1th_anpai OWNER TO postgres").arg(own),
+                                  QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1th_anpai TO orvane_test").arg(own)}))
+        << server.error().toStdString();
+
+    QStringList missing, lacking, denied, not_owned;
+    ASSERT_TRUE(missing_tables(sqlca, missing));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+    ASSERT_TRUE(missing_columns(sqlca, lacking));
+    EXPECT_EQ(lacking, QStringList{"th_anpai.hanghao"});
+    ASSERT_TRUE(tables_without_rights(sqlca, denied, &not_owned));
+    EXPECT_EQ(denied, QStringList{"class_room"});
+    EXPECT_EQ(not_owned, (QStringList{"class_room", "th_anpai"}));
+
+    // initdb touches neither table, and says why.
+    const QString home = db.dir() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    QFile ini(home + QStringLiteral("/orvane.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[database]\ndata_source=%1\nuser=%2\n").arg(db.dsn(), db.user()).toUtf8());
+    ini.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_HOME"), home);
+    env.insert(QStringLiteral("ODBCINI"), db.odbc_ini());
+    env.insert(QStringLiteral("ORVANE_DB_PASSWORD"), db.password());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ORVANE_BINARY_DIR "/initdb"), {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString said = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("数据库用户“orvane_test”没有权限使用这些数据表,initdb 没有改动它们"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("权限): class_room"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("只有数据表的所有者才有权限补建"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("th_anpai.hanghao"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("created"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("added"))) << said.toStdString();
+
+    // Start-up names the table the user has no rights to (the missing column comes first).
+    ASSERT_TRUE(server.superuser({QStringLiteral("ALTER TABLE %1th_anpai ADD COLUMN hanghao integer").arg(own)}))
+        << server.error().toStdString();
+    {
+        test::Script script;
+        script.expect_box(QStringLiteral("警告"), QStringLiteral("数据源“%1”中有1个Orvane的数据表,本程序的数据库用户“orvane_test”没有权限使用。\n"
+                                                              "请数据库管理员授予这个用户读写这些数据表的权限(SELECT、INSERT、UPDATE、DELETE)。")
+                                                   .arg(db.dsn()));
+        EXPECT_FALSE(check_schema(db.dsn()));
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].box.reason, QStringLiteral("class_room"));
+    }
+    // A save that uses the table says it has no rights, not that the table is missing.
+    DataStore rooms(griddef(QStringLiteral("class_room")));
+    const int row = rooms.insertrow(0);
+    rooms.setitem(row, QStringLiteral("class_room"), QStringLiteral("机房"));
+    {
+        test::Script script;
+        script.expect_box(QStringLiteral("警告"), QStringLiteral("发生错误,造成数据无法储存"));
+        EXPECT_EQ(save_datastore(rooms), SaveResult::Failed);
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].box.reason,
+                  QStringLiteral("本程序的数据库用户没有权限使用数据表“class_room”,请数据库管理员授予它读写这个数据表的权限。"));
+    }
+}
 
 TEST(Initdb, CreatesTheSettingsFileForItsOwnerOnlyWhenMissing) {
     TestDatabase db(Backend::SQLite, {false, false});

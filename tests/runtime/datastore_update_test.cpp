@@ -14,6 +14,14 @@ namespace {
 
 class DataStoreDb : public test::DbTest {
 protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The sets the rows below belong to: rows are stored only while their set is.
+        for (const char* set : {"s0", "s1", "s2"})
+            ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name) VALUES (?)", {QString::fromLatin1(set)}));
+        ASSERT_TRUE(sqlca.commit());
+    }
     // Stores classes (name, grade, set, row order) and commits.
     void seed(const std::vector<QVariantList>& rows) {
         for (const QVariantList& r : rows)
@@ -35,6 +43,17 @@ protected:
         return out;
     }
     static const GridDef& classes() { return griddef(QStringLiteral("dw_class")); }
+    // While this connection's transaction holds what it read, another connection's statement waits
+    // for it, and fails at the end of a short lock wait.
+    void expect_held_against(const QString& sql) {
+        Transaction other;
+        db().configure(other);
+        other.LockTimeout = 200;
+        ASSERT_TRUE(other.connect()) << other.sqlerrtext.toStdString();
+        EXPECT_FALSE(other.execute(sql));
+        EXPECT_EQ(other.failure(), DbFailure::Locked) << other.sqlerrtext.toStdString();
+        other.disconnect();
+    }
     static QVariant null_text() { return QVariant(QMetaType::fromType<QString>()); }
 };
 
@@ -59,7 +78,7 @@ TEST_P(DataStoreDb, RetrieveGivesStoredRowsWithTypedValues) {
     const QDateTime created(QDate(2024, 9, 1), QTime(0, 0));
     ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name, week_count, class_count, create_time) VALUES (?, ?, ?, ?)",
                               {QStringLiteral("课程表1"), 5, 7, created}));
-    ASSERT_EQ(sets.retrieve(), 1);
+    ASSERT_EQ(sets.retrieve(eq("biao_name", QStringLiteral("课程表1"))), 1);
     EXPECT_EQ(sets.getitemdatetime(1, "create_time"), created);
     EXPECT_EQ(sets.getitemnumber(1, "class_count"), 7);
 }
@@ -300,8 +319,8 @@ TEST_P(DataStoreDb, UpdateOfARowAnotherConnectionChangedOrDeletedFailsAndNamesIt
     const Case cases[] = {
         {"the same column changed", "UPDATE data_class SET grade_name = '初三' WHERE class_name = '二班'", "grade_name", "初二",
          Case::Changed, "二班/初三/s1/<null>"},
-        {"a null read, then a value stored", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'", "hanghao", 7,
-         Case::Changed, "二班/<null>/s1/5"},
+        {"the row order, set by both: this copy's stands", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'",
+         "hanghao", 7, Case::Stored, "二班/<null>/s1/7"},
         {"the row deleted", "DELETE FROM data_class WHERE class_name = '二班'", "grade_name", "初二", Case::Deleted, ""},
         {"another column changed", "UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'", "grade_name", "初二",
          Case::Stored, "二班/初二/s1/5"},
@@ -367,6 +386,163 @@ TEST_P(DataStoreDb, AfterARowWasFoundDeletedDeletingItStoresTheRest) {
     EXPECT_FALSE(ds.stale_row());
     ASSERT_TRUE(sqlca.commit());
     EXPECT_EQ(stored(), QStringList({"一班/初二/s1/1"}));
+}
+
+// A delete compares the row as an update does, in every column read but the key and the row
+// order: a row that another connection changed since it was read is not deleted unseen (the store
+// names it, in its delete buffer); one it only renumbered goes, and one it deleted counts as
+// deleted. A row stored anew under the key is another's row, not the one read.
+TEST_P(DataStoreDb, ADeleteComparesTheRowAsAnUpdateDoes) {
+    struct Case {
+        const char* what;
+        QStringList other;  // the other connection's statements, after the read
+        bool refused;
+        QStringList stored;  // afterwards
+    };
+    const Case cases[] = {
+        {"another column changed", {"UPDATE data_class SET grade_name = '初三' WHERE class_name = '二班'"}, true,
+         {"一班/初一/s1/1", "二班/初三/s1/2"}},
+        {"deleted and stored anew", {"DELETE FROM data_class WHERE class_name = '二班'",
+                                     "INSERT INTO data_class (class_name, grade_name, term, hanghao) VALUES ('二班', '初二', 's1', 2)"},
+         true, {"一班/初一/s1/1", "二班/初二/s1/2"}},
+        {"the row order changed", {"UPDATE data_class SET hanghao = 5 WHERE class_name = '二班'"}, false, {"一班/初一/s1/1"}},
+        {"the row deleted", {"DELETE FROM data_class WHERE class_name = '二班'"}, false, {"一班/初一/s1/1"}},
+        {"nothing changed by the other", {}, false, {"一班/初一/s1/1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+        seed({{"一班", "初一", "s1", 1}, {"二班", "初一", "s1", 2}});
+        DataStore ds(classes());
+        ASSERT_EQ(ds.retrieve(eq("class_name", "二班")), 1);
+        for (const QString& sql : c.other) {
+            const QString error = db().execute_elsewhere(sql);
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        ASSERT_EQ(ds.deleterow(1), 1);
+        if (c.refused) {
+            EXPECT_EQ(ds.update(), -1);
+            EXPECT_EQ(sqlca.failure(), DbFailure::RowChanged) << sqlca.sqlerrtext.toStdString();
+            ASSERT_TRUE(ds.stale_row());
+            EXPECT_EQ(ds.stale_row()->kind, DataStore::StaleRow::Kind::Row);
+            EXPECT_EQ(ds.stale_row()->buffer, Buffer::Delete);
+            EXPECT_EQ(ds.stale_row()->row, 1);
+            EXPECT_EQ(ds.stale_row()->name, "二班");
+            EXPECT_FALSE(ds.stale_row()->deleted);
+            EXPECT_EQ(ds.deletedcount(), 1);  // still to delete, once the user has seen the change
+            ASSERT_TRUE(sqlca.rollback());
+        } else {
+            ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+            EXPECT_FALSE(ds.stale_row());
+            ASSERT_TRUE(sqlca.commit());
+        }
+        EXPECT_EQ(stored(), c.stored);
+    }
+}
+
+// Rows of a set are stored only while the set is: its row of biao_name is read before any row is
+// written, new or changed, and held until the transaction ends, so that another connection can
+// neither have deleted it nor delete it before the rows are committed.
+TEST_P(DataStoreDb, RowsOfASetAreStoredOnlyWhileTheSetIs) {
+    struct Case {
+        const char* what;
+        bool add;  // a new class; else a changed one
+    };
+    for (const Case& c : {Case{"a row added", true}, Case{"a row changed", false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM data_class"));
+        seed({{"一班", "初一", "s1", 1}, {"一班", "初一", "s2", 1}});
+        DataStore ds(classes());
+        ds.setfilter(eq("term", "s1"));
+        ASSERT_EQ(ds.retrieve(eq("term", "s1")), 1);
+        const auto edit = [&] {
+            if (!c.add) return ds.setitem(1, "grade_name", "初二");
+            const int row = ds.insertrow(0);
+            ds.setitem(row, "class_name", "二班");
+            return ds.setitem(row, "term", "s1");
+        };
+        ASSERT_EQ(edit(), 1);
+        const QString error = db().execute_elsewhere("DELETE FROM biao_name WHERE biao_name = 's1'");
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(ds.update(), -1);
+        EXPECT_EQ(sqlca.failure(), DbFailure::RowChanged) << sqlca.sqlerrtext.toStdString();
+        ASSERT_TRUE(ds.stale_row());
+        EXPECT_EQ(ds.stale_row()->kind, DataStore::StaleRow::Kind::Owner);
+        EXPECT_EQ(ds.stale_row()->name, "s1");
+        EXPECT_EQ(ds.stale_row()->row, c.add ? 2 : 1);
+        ASSERT_TRUE(sqlca.rollback());
+        EXPECT_EQ(stored(), QStringList({"一班/初一/s1/1", "一班/初一/s2/1"}));
+
+        // The set stored again: the rows are stored, and while they are not committed yet no other
+        // connection can delete the set.
+        ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name) VALUES ('s1')"));
+        ASSERT_TRUE(sqlca.commit());
+        ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+        ASSERT_NO_FATAL_FAILURE(expect_held_against("DELETE FROM biao_name WHERE biao_name = 's1'"));
+        ASSERT_TRUE(sqlca.commit());
+        EXPECT_EQ(stored(), c.add ? QStringList({"一班/初一/s1/1", "一班/初一/s2/1", "二班/<null>/s1/<null>"})
+                                  : QStringList({"一班/初一/s2/1", "一班/初二/s1/1"}));
+    }
+}
+
+// A grid whose columns stand for a list (one column per subject) stores only while the list is as
+// the window laid its columns out: the list is read again in its order and held until the
+// transaction ends. Another copy's insert, rename, removal or reordering stops the store, which
+// names the list and writes nothing; numbers changed in the same order do not.
+TEST_P(DataStoreDb, AGridWhoseColumnsStandForAListStoresOnlyWhileTheListIsAsRead) {
+    struct Case {
+        const char* what;
+        QStringList other;  // the other connection's statements, after the read
+        bool stored;
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, true},
+        {"numbered anew in the same order", {"UPDATE subject_new SET subject_no = subject_no * 10"}, true},
+        {"a subject inserted before the second",
+         {"UPDATE subject_new SET subject_no = 3 WHERE subject_name = '数学'", "INSERT INTO subject_new VALUES ('物理', 2)"}, false},
+        {"a subject appended", {"INSERT INTO subject_new VALUES ('物理', 3)"}, false},
+        {"a subject renamed", {"UPDATE subject_new SET subject_name = '算术' WHERE subject_name = '数学'"}, false},
+        {"a subject removed", {"DELETE FROM subject_new WHERE subject_name = '语文'"}, false},
+        {"two subjects swapped", {"UPDATE subject_new SET subject_no = 3 - subject_no"}, false},
+    };
+    const auto subject_2 = [] {
+        std::vector<QVariantList> rows;
+        EXPECT_TRUE(sqlca.select("SELECT subject_2 FROM class_subject", {}, rows));
+        return rows.size() == 1 ? rows[0][0].toInt() : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sqlca.execute("DELETE FROM subject_new"));
+        ASSERT_TRUE(sqlca.execute("DELETE FROM class_subject"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO subject_new VALUES ('语文', 1)"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO subject_new VALUES ('数学', 2)"));
+        ASSERT_TRUE(sqlca.execute("INSERT INTO class_subject (class_name, biao_name, hanghao, subject_1, subject_2) "
+                                  "VALUES ('一班', 's1', 1, 5, 5)"));
+        ASSERT_TRUE(sqlca.commit());
+        DataStore ds(griddef(QStringLiteral("dw_subject_keshishu")));
+        ASSERT_EQ(ds.retrieve(eq("term_name", "s1")), 1);
+        ds.setcolumnlist({"subject_new", "subject_name", "subject_no", {"语文", "数学"}, "课程列表"});
+        ASSERT_EQ(ds.setitem(1, "subject_2", 6), 1);
+        for (const QString& sql : c.other) {
+            const QString error = db().execute_elsewhere(sql);
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        if (!c.stored) {
+            EXPECT_EQ(ds.update(), -1);
+            EXPECT_EQ(sqlca.failure(), DbFailure::RowChanged) << sqlca.sqlerrtext.toStdString();
+            ASSERT_TRUE(ds.stale_row());
+            EXPECT_EQ(ds.stale_row()->kind, DataStore::StaleRow::Kind::List);
+            EXPECT_EQ(ds.stale_row()->name, "课程列表");
+            ASSERT_TRUE(sqlca.rollback());
+            EXPECT_EQ(subject_2(), 5);
+            continue;
+        }
+        ASSERT_EQ(ds.update(), 1) << sqlca.sqlerrtext.toStdString();
+        // Until the count is committed, no other connection can change the list.
+        ASSERT_NO_FATAL_FAILURE(expect_held_against("UPDATE subject_new SET subject_no = 3 WHERE subject_name = '数学'"));
+        ASSERT_TRUE(sqlca.commit());
+        EXPECT_EQ(subject_2(), 6);
+    }
 }
 
 // Rows to delete and rows to update are found many to a statement: rows of one set, rows of
@@ -436,11 +612,9 @@ TEST_P(DataStoreDb, ARowWithoutANameIsNamedByItsKeysAndDateTimesCompareAsStored)
     ASSERT_TRUE(sqlca.execute("INSERT INTO biao_name (biao_name, week_count, create_time) VALUES ('乙', 5, '2024-09-02 00:00:00')"));
     ASSERT_TRUE(sqlca.commit());
     DataStore sets(griddef(QStringLiteral("dw_biaoname")));
-    ASSERT_EQ(sets.retrieve(), 2);
-    sets.setsort("biao_name a");
-    sets.sort();
-    for (int row = 1; row <= 2; ++row)
-        sets.setitem(row, "create_time", sets.getitemdatetime(row, "create_time").addDays(1));
+    ASSERT_EQ(sets.retrieve(), 5);
+    for (int row = 1; row <= 5; ++row)
+        if (!sets.isnull(row, "create_time")) sets.setitem(row, "create_time", sets.getitemdatetime(row, "create_time").addDays(1));
     ASSERT_EQ(sets.update(), 1) << sqlca.sqlerrtext.toStdString();
     ASSERT_TRUE(sqlca.commit());
 

@@ -78,14 +78,7 @@ PrivatePostgres::PrivatePostgres() {
         return;
     for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
         port_ = free_port();
-        if (port_ == 0) continue;
-        const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories=%2 -c fsync=off "
-                                               "-c synchronous_commit=off -c full_page_writes=off")
-                                    .arg(port_)
-                                    .arg(dir_.path());
-        started_ = run(as_owner({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data_, QStringLiteral("-l"),
-                                 dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
-                                 QStringLiteral("60"), QStringLiteral("-o"), options, QStringLiteral("start")}));
+        if (port_ != 0) start();
     }
     if (!started_) return;
     error_.clear();
@@ -94,6 +87,32 @@ PrivatePostgres::PrivatePostgres() {
                   QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"),
                   QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%2'").arg(kUser, kPassword), QStringLiteral("-c"),
                   QStringLiteral("CREATE DATABASE %1 OWNER %1").arg(kUser)}));
+}
+
+bool PrivatePostgres::start() {
+    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories=%2 -c fsync=off "
+                                           "-c synchronous_commit=off -c full_page_writes=off")
+                                .arg(port_)
+                                .arg(dir_.path());
+    started_ = run(as_owner({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data_, QStringLiteral("-l"),
+                             dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-t"),
+                             QStringLiteral("60"), QStringLiteral("-o"), options, QStringLiteral("start")}));
+    return started_;
+}
+
+bool PrivatePostgres::stop() {
+    if (!started_ || !superuser({QStringLiteral("CHECKPOINT")})) return false;
+    started_ = !run(as_owner({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data_, QStringLiteral("-m"),
+                              QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")}));
+    return !started_;
+}
+
+bool PrivatePostgres::superuser(const QStringList& statements) {
+    QStringList command = {bin_ + QStringLiteral("/psql"), QStringLiteral("-h"), dir_.path(), QStringLiteral("-p"), QString::number(port_),
+                           QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"), kUser, QStringLiteral("-qAt"),
+                           QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")};
+    for (const QString& sql : statements) command << QStringLiteral("-c") << sql;
+    return started_ && run(as_owner(command));
 }
 
 PrivatePostgres::~PrivatePostgres() {
@@ -106,10 +125,13 @@ QString PrivatePostgres::test_pg() const {
     return QStringLiteral("host=127.0.0.1 port=%1 user=%2 password=%3 dbname=%2").arg(port_).arg(kUser, kPassword);
 }
 
-bool PrivatePostgres::restart() {
+bool PrivatePostgres::restart(bool immediate) {
+    // Commits the server has not written yet (it runs without waiting for them) would be lost with
+    // a crash: they are written first.
+    if (immediate && !superuser({QStringLiteral("CHECKPOINT")})) return false;
     return started_ && run(as_owner({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data_, QStringLiteral("-m"),
-                                     QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
-                                     QStringLiteral("restart")}));
+                                     immediate ? QStringLiteral("immediate") : QStringLiteral("fast"), QStringLiteral("-w"),
+                                     QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("restart")}));
 }
 
 QStringList PrivatePostgres::as_owner(const QStringList& command) const {

@@ -20,8 +20,16 @@ public:
     QString error() const { return error_; }
     // The server as ORVANE_TEST_PG names one: a user that may create databases, and its database.
     QString test_pg() const;
-    // Stops the server (ending every session) and starts it again. False when it did not come back.
-    bool restart();
+    // Stops the server (ending every session) and starts it again, at once or, `immediate`, as a
+    // crash would (no session is told). False when it did not come back.
+    bool restart(bool immediate = false);
+    // Stops the server at once (every session ends without being told) / starts it again on the
+    // same port.
+    bool stop();
+    bool start();
+    // Runs statements as the server's superuser in the test user's database; false (error() says
+    // why) when one fails.
+    bool superuser(const QStringList& statements);
 
 private:
     bool run(const QStringList& command, QString* output = nullptr);
