@@ -233,31 +233,34 @@ TEST_F(WindowManagerTest, MinimizingOneWindowLeavesTheFrameAndTheOthersShown) {
     }));
 }
 
-// "非重叠显示" and "重叠显示", with the four windows of "课程表查询" (each as large as the screen)
-// and with the windows of "课程表制作": whatever their number and size, every window lies inside
-// the work area, no two on one spot, and every window's whole title bar is in sight (nothing the
-// window manager stacks above it covers it); the menu bar stays uncovered.
+// "非重叠显示" and "重叠显示", with the four windows of "课程表查询" (each as large as the screen),
+// with "课程课时数设置" and then "特殊安排", and with all the windows of "课程表制作": whatever their
+// number and size, every window lies inside the work area, no two on one spot, and every window's
+// whole title bar is in sight (nothing the window manager stacks above it covers it); the menu bar
+// stays uncovered.
 TEST_F(WindowManagerTest, ArrangedWindowsShowEveryTitleBarWhole) {
     struct Case {
         const char* what;
         const char* group;
-        std::vector<const char*> windows;
+        std::vector<std::pair<long, const char*>> windows;  // place in the group, name
         const char* picture;
     };
     const Case cases[] = {
-        {"the queries", "课程表查询", {"w_diaoke", "w_class_query", "w_teacher_kechengbiao", "w_kerenjiao_query"}, "queries"},
+        {"the queries", "课程表查询", {{1, "w_diaoke"}, {2, "w_class_query"}, {3, "w_teacher_kechengbiao"}, {4, "w_kerenjiao_query"}}, "queries"},
+        {"the plan, then the pre-arrangement", "课程表制作", {{8, "w_class_keshishu"}, {11, "w_prior_step"}}, "plan_prior"},
         {"the timetable's data entry", "课程表制作",
-         {"w_initlize", "w_subject_name", "w_class", "w_teacher_subject", "w_classroom", "w_subject_class", "w_classes",
-          "w_class_keshishu", "w_class_teacher", "w_class_classroom", "w_prior_step", "w_class_kechengbiao"},
+         {{1, "w_initlize"}, {2, "w_subject_name"}, {3, "w_class"}, {4, "w_teacher_subject"}, {5, "w_classroom"}, {6, "w_subject_class"},
+          {7, "w_classes"}, {8, "w_class_keshishu"}, {9, "w_class_teacher"}, {10, "w_class_classroom"}, {11, "w_prior_step"},
+          {12, "w_class_kechengbiao"}},
          "entry"},
     };
     const QRect area = placement_area();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Window*> opened;
-        for (size_t i = 0; i < c.windows.size(); ++i) {
-            Window* w = open_from_bar(c.group, long(i + 1), c.windows[i]);
-            ASSERT_NE(w, nullptr) << c.windows[i];
+        for (const auto& [index, name] : c.windows) {
+            Window* w = open_from_bar(c.group, index, name);
+            ASSERT_NE(w, nullptr) << name;
             opened.push_back(w);
         }
         ASSERT_TRUE(x_.settle());
