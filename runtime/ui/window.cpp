@@ -73,7 +73,10 @@ protected:
         if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && owner_ && owner_->refit_pending_ &&
             !owner_->frame_decoration().isNull()) {
             owner_->refit_pending_ = false;
-            owner_->apply_geometry();
+            if (owner_->refit_outer_.isEmpty())
+                owner_->apply_geometry();
+            else
+                owner_->place_outer(owner_->refit_outer_);
         }
         return handled;
     }
@@ -314,7 +317,9 @@ void Window::place_sheet(const QRect& outer) {
 }
 
 void Window::place_outer(const QRect& outer) {
-    refit_pending_ = false;  // the place given here is the window's now
+    // The place given here is the window's now, once more when the system has framed it.
+    refit_outer_ = outer;
+    refit_pending_ = widget_->isVisible() && frame_decoration().isNull();
     if (widget_->isMaximized() || widget_->isMinimized()) widget_->showNormal();
     widget_->move(outer.topLeft());
     const QSize inner = (outer.size() - frame_decoration()).expandedTo(QSize(1, 1));
@@ -358,6 +363,7 @@ void Window::apply_geometry() {
         set_sheet_rect(QRect(QPoint(units_to_pixels_x(x_), units_to_pixels_y(y_)), decorated_size()));
         return;
     }
+    refit_outer_ = QRect();
     QSize client(units_to_pixels_x(width_), units_to_pixels_y(height_));
     if (scroll_) surface_->setMinimumSize(client);
     QSize outer(client.width(), client.height() + bars_height());

@@ -199,8 +199,10 @@ private:
     bool opening_read_failed_ = false;  // see note_failed_read
     // The window belongs to the frame's window group (see the top of this file).
     bool in_frame_group_ = false;
-    // Placed before the system framed it: placed again once its title bar and border are known.
+    // Placed before the system framed it: placed again once its title bar and border are known,
+    // where the program put it, or at the place an arrangement gave it (refit_outer_).
     bool refit_pending_ = false;
+    QRect refit_outer_;
     QEventLoop* modal_loop_ = nullptr;
 };
 

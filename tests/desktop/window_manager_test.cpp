@@ -91,6 +91,16 @@ protected:
         return covered;
     }
 
+    // Waits until the window manager has framed the windows and put them where the program placed
+    // them last (a window placed before it was framed is placed again once it is).
+    bool placed(const std::vector<Window*>& windows) {
+        return x_.settle() && x_.wait_until([&] {
+            return std::all_of(windows.begin(), windows.end(), [&](const Window* w) {
+                return x_.frame_top(id(w)) > 0 && x_.framed_rect(id(w)) == w->widget()->frameGeometry();
+            });
+        });
+    }
+
     // The windows of their own that are open, the frame and the bar aside.
     static std::vector<Window*> working_windows() {
         std::vector<Window*> out;
@@ -166,7 +176,7 @@ TEST_F(WindowManagerTest, EveryWindowOfTheBarOpensInsideTheWorkArea) {
             SCOPED_TRACE(g.items[i].window);
             Window* w = open_from_bar(g.title, long(i + 1), g.items[i].window);
             ASSERT_NE(w, nullptr);
-            ASSERT_TRUE(x_.settle());
+            ASSERT_TRUE(placed({w}));
             const QRect framed = x_.framed_rect(id(w));
             EXPECT_TRUE(area.contains(framed)) << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
             const QSize laid_out(units_to_pixels_x(w->width()), units_to_pixels_y(w->height()));
@@ -184,7 +194,7 @@ TEST_F(WindowManagerTest, EveryWindowOfTheBarOpensInsideTheWorkArea) {
 TEST_F(WindowManagerTest, AClickOnTheWindowMenuOpensItWhileTheLessonChangeIsOpen) {
     Window* w = open_from_bar("课程表查询", 1, "w_diaoke");
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(x_.settle());
+    ASSERT_TRUE(placed({w}));
     auto* bar = frame_->widget()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QAction* windows = frame_->menu()->item(QStringLiteral("m_窗口管理"))->action();
@@ -267,7 +277,7 @@ TEST_F(WindowManagerTest, ArrangedWindowsShowEveryTitleBarWhole) {
         for (const char* command : {"m_8", "m_6"}) {
             SCOPED_TRACE(command);
             ASSERT_TRUE(frame_->menu()->item(QString::fromLatin1(command))->trigger());
-            ASSERT_TRUE(x_.settle());
+            ASSERT_TRUE(placed(opened));
             if (snapshots_wanted()) save_screen_png(QStringLiteral("arranged_%1_%2").arg(QString::fromLatin1(c.picture), QString::fromLatin1(command)));
             std::vector<QPoint> spots;
             for (Window* w : opened) {
@@ -299,9 +309,9 @@ TEST_F(WindowManagerTest, TiledEntryWindowsKeepEveryControlInSight) {
         opened.push_back(w);
     }
     ASSERT_EQ(opened[0]->title(), QStringLiteral("班级资料管理"));
-    ASSERT_TRUE(x_.settle());
+    ASSERT_TRUE(placed(opened));
     ASSERT_TRUE(frame_->menu()->item(QStringLiteral("m_8"))->trigger());
-    ASSERT_TRUE(x_.settle());
+    ASSERT_TRUE(placed(opened));
     if (snapshots_wanted()) save_screen_png(QStringLiteral("windows_tiled"));
 
     const QRect area = placement_area();
@@ -337,9 +347,9 @@ TEST_F(WindowManagerTest, FullViewFillsTheWorkAreaAndTheGridTakesTheRoom) {
         ASSERT_NE(w, nullptr) << name;
         opened.push_back(w);
     }
-    ASSERT_TRUE(x_.settle());
+    ASSERT_TRUE(placed(opened));
     ASSERT_TRUE(frame_->menu()->item(QStringLiteral("m_10"))->trigger());
-    ASSERT_TRUE(x_.settle());
+    ASSERT_TRUE(placed(opened));
     if (snapshots_wanted()) save_screen_png(QStringLiteral("full_view"));
     for (Window* w : opened) {
         SCOPED_TRACE(w->name().toStdString());
