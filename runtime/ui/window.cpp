@@ -321,14 +321,17 @@ void Window::place_outer(const QRect& outer) {
     refit_outer_ = outer;
     refit_pending_ = widget_->isVisible() && frame_decoration().isNull();
     if (widget_->isMaximized() || widget_->isMinimized()) widget_->showNormal();
-    widget_->move(outer.topLeft());
-    const QSize inner = (outer.size() - frame_decoration()).expandedTo(QSize(1, 1));
+    set_widget_geometry(outer.topLeft(), (outer.size() - frame_decoration()).expandedTo(QSize(1, 1)));
+}
+
+void Window::set_widget_geometry(QPoint at, QSize size) {
+    widget_->move(at);
     if (style_.resizable) {
         widget_->setMinimumSize(0, 0);
         widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget_->resize(inner);
+        widget_->resize(size);
     } else {
-        widget_->setFixedSize(inner);
+        widget_->setFixedSize(size);
     }
 }
 
@@ -386,14 +389,7 @@ void Window::apply_geometry() {
         at.setX(std::max(bounds.left(), std::min(at.x(), bounds.right() + 1 - outer.width() - frame.width())));
         at.setY(std::max(bounds.top(), std::min(at.y(), bounds.bottom() + 1 - outer.height() - frame.height())));
     }
-    widget_->move(at);
-    if (style_.resizable) {
-        widget_->setMinimumSize(0, 0);
-        widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget_->resize(outer);
-    } else {
-        widget_->setFixedSize(outer);
-    }
+    set_widget_geometry(at, outer);
     if (scroll_) give_room(surface_->size() - client);
 }
 

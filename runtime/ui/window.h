@@ -168,6 +168,9 @@ private:
     // Puts a window of its own, title bar and border included, at a place of the screen (pixels),
     // as the user would move and size it: x(), y(), width() and height() keep what was set.
     void place_outer(const QRect& outer);
+    // Moves the widget of a window of its own and gives it a size (its bars included), which the
+    // user may change only when the window's style lets them.
+    void set_widget_geometry(QPoint at, QSize size);
     // Puts a sheet, its title bar and border included, at a place of its frame's work area
     // (pixels); x() and y() follow it, width() and height() keep what was set.
     void place_sheet(const QRect& outer);
