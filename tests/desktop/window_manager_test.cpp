@@ -20,7 +20,6 @@
 #include "navigation/w_outlook.h"
 #include "program/w_main.h"
 #include "program/windows.h"
-#include "runtime/grid/datawindow.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/units.h"
@@ -101,14 +100,6 @@ protected:
         });
     }
 
-    // The windows of their own that are open, the frame and the bar aside.
-    static std::vector<Window*> working_windows() {
-        std::vector<Window*> out;
-        for (Window* w : open_windows())
-            if (w->kind() == WindowKind::Main || w->kind() == WindowKind::Popup) out.push_back(w);
-        return out;
-    }
-
     XServer x_;
     TestDatabase db_;
     w_main* frame_ = nullptr;
@@ -179,9 +170,9 @@ TEST_F(WindowManagerTest, EveryWindowOfTheBarOpensInsideTheWorkArea) {
             ASSERT_TRUE(placed({w}));
             const QRect framed = x_.framed_rect(id(w));
             EXPECT_TRUE(area.contains(framed)) << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
-            const QSize laid_out(units_to_pixels_x(w->width()), units_to_pixels_y(w->height()));
-            EXPECT_GE(w->surface()->width(), std::min(laid_out.width(), w->widget()->width()));
-            EXPECT_GE(w->surface()->height(), std::min(laid_out.height(), w->widget()->height()));
+            // Its contents keep the size they were laid out for, scrolling where the window is smaller.
+            EXPECT_GE(w->surface()->width(), units_to_pixels_x(w->width()));
+            EXPECT_GE(w->surface()->height(), units_to_pixels_y(w->height()));
             if (std::string_view(g.items[i].window) == "w_diaoke" && snapshots_wanted()) save_screen_png(QStringLiteral("lesson_change_opened"));
             w->close();
             ASSERT_TRUE(x_.settle());
@@ -321,9 +312,9 @@ TEST_F(WindowManagerTest, TiledEntryWindowsKeepEveryControlInSight) {
         EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
         const QSize least = w->needed_size() + w->widget()->frameGeometry().size() - w->widget()->size();
         const bool wide = least.width() > area.width();
-        EXPECT_EQ(outer.width() == area.width() || outer.width() >= least.width(), true) << outer.width();
-        EXPECT_EQ(wide, outer.width() < least.width()) << outer.width();
-        EXPECT_GE(outer.height(), least.height());
+        // As large as its controls need, or as the whole area where that is less.
+        EXPECT_GE(outer.width(), std::min(least.width(), area.width()));
+        EXPECT_GE(outer.height(), std::min(least.height(), area.height()));
         const QWidget* shown = w->surface()->parentWidget();  // the part of the work area in sight
         QStringList buttons;
         for (const Control* c : w->controls()) {
