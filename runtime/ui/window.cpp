@@ -257,16 +257,6 @@ void Window::set_background_color(long color) {
 
 void Window::set_maximized(bool on) { maximized_ = on; }
 
-void Window::maximize() {
-    if (!open_) return;
-    if (sheet_)
-        sheet_->showMaximized();
-    else
-        widget_->showMaximized();
-}
-
-bool Window::is_maximized() const { return sheet_ ? sheet_->isMaximized() : widget_->isMaximized(); }
-
 void Window::move(int x, int y) {
     x_ = x;
     y_ = y;

@@ -94,9 +94,6 @@ public:
     void set_background_color(long color);
     // Starts maximised when shown (the frame).
     void set_maximized(bool on);
-    // Shows the open window maximised now.
-    void maximize();
-    bool is_maximized() const;
 
     void move(int x, int y);
     void resize(int width, int height);
