@@ -1,5 +1,6 @@
 #include "runtime/ui/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -551,6 +552,11 @@ void Window::apply_frame() {
     // navigation bar or its menu bar).
     if (!owner && (kind_ == WindowKind::Main || kind_ == WindowKind::Popup))
         if (MdiFrame* frame = current_frame()) owner = frame->widget();
+    // A response window opened without a parent belongs to the window in use: the frame's windows
+    // stay above the frame and whatever else of the frame's group is not owned (see
+    // belong_to_group), so an unowned one could open behind them.
+    if (!owner && kind_ == WindowKind::Response && current_frame())
+        if (Window* in_use = window_in_use()) owner = in_use->widget();
     // An owned window is a dialog-type window of its owner, not a plain one: the X11 platform tells
     // the window manager whose window it is (WM_TRANSIENT_FOR) only for dialog-type windows, and
     // a window manager keeps a window above the window it belongs to only when told so. It stays
@@ -1042,6 +1048,18 @@ void layer_windows(const std::vector<Window*>& windows, QRect area) {
 
 void note_failed_read() {
     if (!opening_list().empty()) WindowOpener::mark_failed_read(opening_list().back());
+}
+
+Window* window_in_use() {
+    const QWidget* active = QApplication::activeWindow();
+    Window* shown_last = nullptr;
+    for (Window* w : open_list()) {
+        const QWidget* q = w->widget();
+        if (w->kind() == WindowKind::Child || !q->isWindow() || !q->isVisible()) continue;
+        if (q == active) return w;
+        shown_last = w;
+    }
+    return shown_last;
 }
 
 Window* find_window(const QString& name) {

@@ -331,6 +331,11 @@ void layer_windows(const std::vector<Window*>& windows, QRect area = QRect());
 // event runs at that moment, and there is none outside an opening.
 void note_failed_read();
 
+// The window the user works in: the active one of the open windows of their own, or else the one
+// opened last that is shown; nullptr when there is none. A response window opened without a
+// parent belongs to it, so that it shows above it.
+Window* window_in_use();
+
 // The open window of that name, or nullptr.
 Window* find_window(const QString& name);
 std::vector<Window*> open_windows();

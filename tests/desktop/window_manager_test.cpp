@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/application.h"
@@ -22,6 +23,7 @@
 #include "program/windows.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/menu.h"
+#include "runtime/ui/prompter.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
 #include "support/snapshot.h"
@@ -232,6 +234,33 @@ TEST_F(WindowManagerTest, MinimizingOneWindowLeavesTheFrameAndTheOthersShown) {
     EXPECT_TRUE(x_.wait_until([&] {
         return x_.viewable(frame_id) && std::all_of(opened.begin(), opened.end(), [&](Window* w) { return x_.viewable(id(w)); });
     }));
+}
+
+// A response window opened without a parent (the column-width dialog of a grid's pop-up menu)
+// belongs to the window in use, so that it shows above it: the frame's windows stay above what
+// of the frame's group nothing owns.
+TEST_F(WindowManagerTest, AResponseWindowWithoutParentShowsAboveTheWindowInUse) {
+    Window* w = open_from_bar("课程表制作", 3, "w_class");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(placed({w}));
+    w->widget()->activateWindow();
+    ASSERT_TRUE(x_.wait_until_active(id(w)));
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        Window* dialog = find_window(QStringLiteral("w_defination"));
+        if (!dialog) return;
+        EXPECT_TRUE(x_.wait_until([&] { return x_.viewable(id(dialog)); }));
+        EXPECT_TRUE(x_.settle());
+        EXPECT_GT(stack_place(*dialog), stack_place(*w));
+        if (snapshots_wanted()) save_screen_png(QStringLiteral("response_over_window"));
+        looked = true;
+        dialog->close_with_return(-1.0);
+    });
+    open_response(QStringLiteral("w_defination"));
+    set_prompter(before);
+    EXPECT_TRUE(looked);
 }
 
 // "非重叠显示" and "重叠显示", with the four windows of "课程表查询" (each as large as the screen),
