@@ -61,10 +61,13 @@ xcb_window_t XServer::active_window() {
 }
 
 bool XServer::wait_until(const std::function<bool()>& condition) {
+    // A limit only for a condition that never comes: on a loaded machine the window manager and
+    // the program may take seconds to answer, and a wait ends as soon as the condition holds.
+    constexpr qint64 kGiveUpMs = 60000;
     QElapsedTimer waited;
     waited.start();
     while (!condition()) {
-        if (waited.elapsed() > 10000) return false;
+        if (waited.elapsed() > kGiveUpMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
