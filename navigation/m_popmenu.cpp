@@ -49,20 +49,6 @@ void choose_list_color(bool text) {
         nav->wf_setbackcolor(color);
 }
 
-// Where the working windows are arranged: the frame's work area right of the navigation bar, so
-// that the menu bar and the bar stay in sight; the whole screen without a frame.
-QRect arrangement_area() {
-    for (Window* w : open_windows()) {
-        if (w->kind() != WindowKind::MdiFrame) continue;
-        const w_outlook* nav = navigation_bar();
-        const int left = nav ? nav->x() + nav->width() : 0;
-        const QPoint top_left = w->map_to_screen(left, 0);
-        const QPoint end = w->map_to_screen(w->workspace_width(), w->workspace_height());
-        return QRect(top_left, QSize(end.x() - top_left.x(), end.y() - top_left.y()));
-    }
-    return QRect();
-}
-
 MenuItem* command(MenuItem* parent, const char* name, const char* caption, std::function<void()> action = {}) {
     MenuItem* item = parent->add(QString::fromUtf8(name), QString::fromUtf8(caption));
     if (action) item->on_clicked(std::move(action));
@@ -131,13 +117,13 @@ std::unique_ptr<Menu> make_m_popmenu() {
 
     MenuItem* windows = command(menu.get(), "m_窗口管理", "窗口管理");
     windows->add_separator(QStringLiteral("m_11"));
-    command(windows, "m_6", "重叠显示", [] { cascade_windows(working_windows(), arrangement_area()); });
+    // The working windows are arranged in the frame's work area right of the navigation bar, so
+    // that the menu bar and the bar stay in sight.
+    command(windows, "m_6", "重叠显示", [] { cascade_windows(working_windows()); });
     windows->add_separator(QStringLiteral("m_7"));
-    command(windows, "m_8", "非重叠显示", [] { tile_windows(working_windows(), arrangement_area()); });
+    command(windows, "m_8", "非重叠显示", [] { tile_windows(working_windows()); });
     windows->add_separator(QStringLiteral("m_9"));
-    command(windows, "m_10", "全视窗", [] {
-        for (Window* w : working_windows()) w->maximize();
-    });
+    command(windows, "m_10", "全视窗", [] { layer_windows(working_windows()); });
     windows->on_opening([windows] { list_open_windows(*windows); });
 
     if constexpr (!kLibraryEdition) {

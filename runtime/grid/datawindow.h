@@ -77,6 +77,8 @@ public:
 
     // Drops the grid's event handlers with the control's (see Control::shutdown).
     void shutdown() override;
+    // A window made larger gives its grid the room (see runtime/ui/control.h).
+    bool takes_room() const override { return true; }
 
     void setdataobject(const GridDef& def) override;
 

@@ -28,13 +28,13 @@ void Control::shutdown() {
 void Control::move(int x, int y) {
     x_ = x;
     y_ = y;
-    apply_geometry();
+    geometry_changed();
 }
 
 void Control::resize(int width, int height) {
     width_ = width;
     height_ = height;
-    apply_geometry();
+    geometry_changed();
 }
 
 void Control::set_geometry(int x, int y, int width, int height) {
@@ -42,13 +42,23 @@ void Control::set_geometry(int x, int y, int width, int height) {
     y_ = y;
     width_ = width;
     height_ = height;
-    apply_geometry();
+    geometry_changed();
+}
+
+void Control::geometry_changed() {
+    if (host_ && host_->room_ != QSize(0, 0))
+        host_->spread_room();
+    else
+        apply_geometry();
+}
+
+QRect Control::laid_out_rect() const {
+    return QRect(units_to_pixels_x(x_), units_to_pixels_y(y_), units_to_pixels_x(width_), shown_height(units_to_pixels_y(height_)));
 }
 
 void Control::apply_geometry() {
     if (!widget_ || !host_) return;
-    widget_->setGeometry(units_to_pixels_x(x_), units_to_pixels_y(y_), units_to_pixels_x(width_),
-                         shown_height(units_to_pixels_y(height_)));
+    widget_->setGeometry(laid_out_rect().translated(share_.dx, share_.dy).adjusted(0, 0, share_.dw, share_.dh));
 }
 
 void Control::set_enabled(bool on) {
@@ -296,13 +306,51 @@ void ControlHost::destroy_controls() {
 void ControlHost::adopt(const QString& name, std::unique_ptr<Control> control) {
     control->name_ = name;
     control->host_ = this;
-    if (QWidget* w = control->widget()) {
+    Control* raw = control.get();
+    controls_.push_back(std::move(control));
+    if (QWidget* w = raw->widget()) {
         w->setObjectName(name);
         w->setParent(surface());
-        control->apply_geometry();
-        w->setVisible(control->visible());
+        raw->geometry_changed();
+        w->setVisible(raw->visible());
     }
-    controls_.push_back(std::move(control));
+}
+
+void ControlHost::give_room(QSize extra) {
+    extra = extra.expandedTo(QSize(0, 0));
+    if (extra == room_) return;
+    room_ = extra;
+    spread_room();
+}
+
+void ControlHost::spread_room() {
+    // The grid that takes the room: the largest of the host's grids and tabs.
+    const Control* grid = nullptr;
+    long largest = -1;
+    for (const auto& c : controls_) {
+        const QRect r = c->laid_out_rect();
+        if (!c->takes_room() || !c->widget() || long(r.width()) * r.height() <= largest) continue;
+        grid = c.get();
+        largest = long(r.width()) * r.height();
+    }
+    const QRect g = grid ? grid->laid_out_rect() : QRect();
+    for (const auto& c : controls_) {
+        Control::RoomShare share;
+        const QRect r = c->laid_out_rect();
+        if (c.get() == grid) {
+            share = {0, 0, room_.width(), room_.height()};
+        } else if (grid) {
+            const bool right = r.left() > g.right(), below = r.top() > g.bottom();
+            if (right) share.dx = room_.width();
+            if (below) share.dy = room_.height();
+            if ((right || r.right() < g.left()) && r.top() == g.top() && r.bottom() == g.bottom()) share.dh = room_.height();
+            if ((below || r.bottom() < g.top()) && r.left() == g.left() && r.right() == g.right()) share.dw = room_.width();
+        }
+        const bool grown = share.dw != c->share_.dw || share.dh != c->share_.dh;
+        c->share_ = share;
+        c->apply_geometry();
+        if (grown) c->on_grown(share.dw, share.dh);
+    }
 }
 
 Control* ControlHost::control(const QString& name) const {

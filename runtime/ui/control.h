@@ -10,9 +10,20 @@
 //
 // A control host (a window, a tab page or a user object) owns its controls in creation order and
 // places them on its surface.
+//
+// Room: a host made larger than the size its controls were laid out for (a window the user or an
+// arrangement enlarged) gives the extra room to its largest grid (a control that takes room: a
+// data grid or a tab). The grid grows by all of it; a control wholly right of the grid moves right
+// by the extra width, one wholly below it moves down by the extra height (buttons and texts stay
+// beside and under the grid), and a control beside the grid with its top and bottom edges (above
+// or below it with its left and right edges) grows with it. The program's own positions and sizes
+// (x(), width(), ...) stay what it set; the room comes on top of them and goes when the host is
+// back at its size.
 #pragma once
 
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -42,6 +53,10 @@ public:
     int y() const { return y_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Where the program placed the control, in pixels of its host, without any room given to it.
+    QRect laid_out_rect() const;
+    // Whether the control takes its host's extra room (see above): grids and tabs.
+    virtual bool takes_room() const { return false; }
 
     virtual void set_enabled(bool on);
     bool enabled() const { return enabled_; }
@@ -104,15 +119,26 @@ protected:
     void apply_geometry();
     // Records the flag without touching the widget (for widgets whose visibility a container runs).
     void set_visible_flag(bool on) { visible_ = on; }
+    // The control has grown by so many pixels beyond its laid-out size (0, 0: back to it).
+    virtual void on_grown(int width, int height) {}
 
 private:
     friend class ControlHost;
     friend class Tab;
+    // Places the widget after a change of the program's geometry: all of the host's controls when
+    // the host gives room (the grid's place decides where the others go), else this one.
+    void geometry_changed();
+
+    // The host's extra room as it falls to this control: moved by dx, dy and grown by dw, dh.
+    struct RoomShare {
+        int dx = 0, dy = 0, dw = 0, dh = 0;
+    };
 
     QString name_;
     QPointer<QWidget> widget_;
     ControlHost* host_ = nullptr;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    RoomShare share_;
     bool enabled_ = true;
     bool visible_ = true;
     long text_color_ = -1, background_color_ = -1;
@@ -160,12 +186,21 @@ public:
     // Shuts down every control (see Control::shutdown).
     void shutdown_controls();
 
+    // Gives the controls so many pixels of room beyond the size they were laid out for (see the
+    // top of this file); QSize(0, 0) puts every control back at the place the program set.
+    void give_room(QSize extra);
+    QSize room() const { return room_; }
+
 protected:
     void destroy_controls();
 
 private:
+    friend class Control;
     void adopt(const QString& name, std::unique_ptr<Control> control);
+    // Shares the room out again from the controls' laid-out places.
+    void spread_room();
     std::vector<std::unique_ptr<Control>> controls_;
+    QSize room_{0, 0};
 };
 
 }  // namespace orv

@@ -604,6 +604,10 @@ long Tab::selected_tab() const {
 
 long Tab::current_argument(const QString&) const { return selected_tab(); }
 
+void Tab::on_grown(int width, int height) {
+    for (auto& p : pages_) p->give_room(QSize(width, height));
+}
+
 TabPage::TabPage(Tab* tab, const QString& text) : Control(new QWidget), tab_(tab), text_(text) {}
 
 TabPage::~TabPage() { destroy_controls(); }

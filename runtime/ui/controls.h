@@ -247,9 +247,12 @@ public:
     long select_tab(long index);       // the page shown; 0 for a position outside
     long selected_tab() const;
     void shutdown() override;
+    // A tab takes its host's room and hands it on to every page, for the page's own grid.
+    bool takes_room() const override { return true; }
 
 protected:
     long current_argument(const QString& event) const override;
+    void on_grown(int width, int height) override;
 
 private:
     friend class TabPage;

@@ -43,16 +43,12 @@ QMessageBox::Icon icon_of(Icon i) {
 }
 
 // The window a box belongs to: the active window, or, when the focus is nowhere (right after a
-// file dialog closed), the window of its own opened last. A box without one would leave the
+// file dialog closed), the window in use (runtime/ui/window.h). A box without one would leave the
 // system to choose what comes to the front when it closes: the maximised frame.
 QWidget* box_owner() {
     if (QWidget* active = QApplication::activeWindow()) return active;
-    const std::vector<Window*> open = open_windows();
-    for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        QWidget* q = (*it)->widget();
-        if ((*it)->kind() != WindowKind::Child && q->isWindow() && q->isVisible()) return q;
-    }
-    return nullptr;
+    Window* in_use = window_in_use();
+    return in_use ? in_use->widget() : nullptr;
 }
 
 // A message box as wide as its title bar needs. Qt sizes a box by its text, and allows for the

@@ -1,5 +1,6 @@
 #include "runtime/ui/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -12,11 +13,15 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 #include <variant>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "runtime/ui/controls.h"
 #include "runtime/ui/environment.h"
@@ -70,6 +75,27 @@ protected:
         owner_->close();
     }
 
+    // The system frames a window once it is shown, and moves it as it does: the window was placed
+    // without its title bar and border, so it is placed again with them.
+    bool event(QEvent* e) override {
+        const bool handled = QMainWindow::event(e);
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && owner_ && owner_->refit_pending_ &&
+            !owner_->frame_decoration().isNull()) {
+            owner_->refit_pending_ = false;
+            if (owner_->refit_outer_.isEmpty())
+                owner_->apply_geometry();
+            else
+                owner_->place_outer(owner_->refit_outer_);
+        }
+        return handled;
+    }
+
+    void changeEvent(QEvent* e) override {
+        QMainWindow::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && owner_ && owner_->kind_ == WindowKind::MdiFrame)
+            static_cast<MdiFrame*>(owner_)->frame_state_changed();
+    }
+
 private:
     Window* owner_;
 };
@@ -92,20 +118,30 @@ std::vector<Window*>& opening_list() {
     return list;
 }
 
-// The places of windows cascaded over an area, given the least size of each: each one step lower
-// and further right than the one before, so that every title bar shows below the one before; all
-// of one size, but none smaller than its least size. A window that would then reach past the area
-// starts again at its top left, unless it is bigger than the area anyway.
-std::vector<QRect> cascade_places(const std::vector<QSize>& least, const QRect& area) {
-    constexpr int kStep = 30;
+// The places of windows cascaded over an area, given the least size of each and the step (at least
+// a title bar's height): each one step lower than the one before and a step further right as far
+// as the area allows, so that no window covers the title bar of one before it and no two lie on
+// one spot. All are of one size, none smaller than its least size, none larger than the area, and
+// none reaching below it: the lower ones end at its lower edge. When the area is not high enough
+// for so many steps (each window keeping some height to show), the windows are cascaded in columns
+// side by side, which share the area's width.
+std::vector<QRect> cascade_places(const std::vector<QSize>& least, const QRect& area, int step) {
+    constexpr int kLeastShown = 150;
     const int n = static_cast<int>(least.size());
-    const QSize common(std::max(200, area.width() - kStep * (n - 1)), std::max(150, area.height() - kStep * (n - 1)));
+    if (n == 0) return {};
+    const int per_column = std::max(1, (area.height() - kLeastShown) / step + 1);
+    const int columns = std::min(n, (n + per_column - 1) / per_column);
+    const int in_column = (n + columns - 1) / columns;
+    const int column_width = area.width() / columns;
+    const QSize common(std::max(200, column_width - step * (in_column - 1)), std::max(kLeastShown, area.height() - step * (in_column - 1)));
     std::vector<QRect> places;
-    for (const QSize& l : least) {
-        const QSize size = common.expandedTo(l);
-        QPoint at = places.empty() ? area.topLeft() : places.back().topLeft() + QPoint(kStep, kStep);
-        if (!area.contains(QRect(at, size)) && area.contains(QRect(area.topLeft(), size))) at = area.topLeft();
-        places.emplace_back(at, size);
+    for (int i = 0; i < n; ++i) {
+        const int k = i % in_column;
+        const QRect column(area.x() + (i / in_column) * column_width, area.y(), column_width, area.height());
+        QSize size = common.expandedTo(least[size_t(i)]).boundedTo(column.size());
+        const int y = column.y() + k * step;
+        size.setHeight(std::min(size.height(), column.bottom() + 1 - y));
+        places.emplace_back(column.x() + std::min(k * step, column.width() - size.width()), y, size.width(), size.height());
     }
     return places;
 }
@@ -114,7 +150,7 @@ std::vector<QRect> cascade_places(const std::vector<QSize>& least, const QRect& 
 // filled row by row, with as many columns as rows or one more where every window fits its cell,
 // else the grid of the fewest columns, else the most, that lets every window fit. When no grid
 // does, the windows are cascaded: they overlap rather than shrink below their least size.
-std::vector<QRect> tile_places(const std::vector<QSize>& least, const QRect& area) {
+std::vector<QRect> tile_places(const std::vector<QSize>& least, const QRect& area, int step) {
     const int n = static_cast<int>(least.size());
     if (n == 0) return {};
     int square = 1;
@@ -132,8 +168,11 @@ std::vector<QRect> tile_places(const std::vector<QSize>& least, const QRect& are
             places.emplace_back(area.x() + (i % columns) * cell.width(), area.y() + (i / columns) * cell.height(), cell.width(), cell.height());
         return places;
     }
-    return cascade_places(least, area);
+    return cascade_places(least, area, step);
 }
+
+// A cascade's step: a title bar's height (the highest of the windows'), and never less than this.
+constexpr int kLeastStep = 24;
 
 MdiFrame* current_frame() {
     for (Window* w : open_list())
@@ -149,8 +188,25 @@ Window::Window(WindowKind kind) : kind_(kind) {
     widget_ = new WindowWidget(this);
     surface_ = new QWidget;
     surface_->setAutoFillBackground(true);
-    widget_->setCentralWidget(surface_);
+    if (kind_ == WindowKind::MdiFrame || kind_ == WindowKind::Child) {
+        widget_->setCentralWidget(surface_);
+    } else {
+        // The surface fills the window, and keeps at least the size its controls were laid out
+        // for: a smaller window scrolls it.
+        scroll_ = new QScrollArea;
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setWidget(surface_);
+        widget_->setCentralWidget(scroll_);
+        surface_->installEventFilter(this);
+    }
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == surface_ && event->type() == QEvent::Resize)
+        give_room(surface_->size() - QSize(units_to_pixels_x(width_), units_to_pixels_y(height_)));
+    return false;
 }
 
 Window::~Window() {
@@ -178,7 +234,17 @@ Window::~Window() {
 QWidget* Window::widget() const { return widget_; }
 
 QSize Window::needed_size() const {
-    const QRect used = surface_->childrenRect();
+    // The shown controls where they were laid out (a grid given room needs no more), and any
+    // other widget on the surface where it is.
+    QRect used;
+    std::vector<const QWidget*> placed;
+    for (const Control* c : controls()) {
+        if (!c->widget()) continue;
+        placed.push_back(c->widget());
+        if (!c->widget()->isHidden()) used |= c->laid_out_rect();
+    }
+    for (const QWidget* w : surface_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && std::find(placed.begin(), placed.end(), w) == placed.end()) used |= w->geometry();
     if (used.isEmpty()) return QSize(0, 0);
     // As much room after the controls as before them, up to a narrow edge.
     constexpr int kEdge = 12;
@@ -199,16 +265,6 @@ void Window::set_background_color(long color) {
 }
 
 void Window::set_maximized(bool on) { maximized_ = on; }
-
-void Window::maximize() {
-    if (!open_) return;
-    if (sheet_)
-        sheet_->showMaximized();
-    else
-        widget_->showMaximized();
-}
-
-bool Window::is_maximized() const { return sheet_ ? sheet_->isMaximized() : widget_->isMaximized(); }
 
 void Window::move(int x, int y) {
     x_ = x;
@@ -255,13 +311,38 @@ void Window::set_sheet_rect(const QRect& outer) {
 void Window::place_sheet(const QRect& outer) {
     if (!sheet_) return;
     set_sheet_rect(outer);
-    const QMargins m = sheet_->contentsMargins();
-    const int old_width = width_, old_height = height_;
     x_ = pixels_to_units_x(outer.x());
     y_ = pixels_to_units_y(outer.y());
-    width_ = pixels_to_units_x(std::max(0, outer.width() - m.left() - m.right()));
-    height_ = pixels_to_units_y(std::max(0, outer.height() - m.top() - m.bottom() - bars_height()));
-    if (width_ != old_width || height_ != old_height) on_resize();
+}
+
+void Window::place_outer(const QRect& outer) {
+    // The place given here is the window's now, once more when the system has framed it.
+    refit_outer_ = outer;
+    refit_pending_ = widget_->isVisible() && frame_decoration().isNull();
+    if (widget_->isMaximized() || widget_->isMinimized()) widget_->showNormal();
+    set_widget_geometry(outer.topLeft(), (outer.size() - frame_decoration()).expandedTo(QSize(1, 1)));
+}
+
+void Window::set_widget_geometry(QPoint at, QSize size) {
+    widget_->move(at);
+    if (style_.resizable) {
+        widget_->setMinimumSize(0, 0);
+        widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget_->resize(size);
+    } else {
+        widget_->setFixedSize(size);
+    }
+}
+
+QSize Window::frame_decoration() const {
+    if (!widget_->isVisible()) return QSize(0, 0);
+    return widget_->frameGeometry().size() - widget_->geometry().size();
+}
+
+bool Window::placed_in_frame() const {
+    if (kind_ != WindowKind::Main && kind_ != WindowKind::Popup) return false;
+    const MdiFrame* frame = current_frame();
+    return frame && frame != this && !frame->sheet_area_on_screen().isEmpty();
 }
 
 void Window::bring_to_front() {
@@ -271,6 +352,9 @@ void Window::bring_to_front() {
         sheet_->raise();
         return;
     }
+    // A minimized window shows again (a window manager does not bring it back for a request to
+    // make it active).
+    if (widget_->isMinimized()) widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
     widget_->show();
     widget_->raise();
     widget_->activateWindow();
@@ -281,30 +365,31 @@ void Window::apply_geometry() {
         set_sheet_rect(QRect(QPoint(units_to_pixels_x(x_), units_to_pixels_y(y_)), decorated_size()));
         return;
     }
+    refit_outer_ = QRect();
     QSize client(units_to_pixels_x(width_), units_to_pixels_y(height_));
+    if (scroll_) surface_->setMinimumSize(client);
     QSize outer(client.width(), client.height() + bars_height());
     QPoint at(units_to_pixels_x(x_), units_to_pixels_y(y_));
     if (kind_ != WindowKind::Child) {
         // A window of its own lies whole on the screen where it fits there: a position that would
         // put part of it past the right or lower edge moves it in, as far as the screen allows
-        // (its title bar and border counted once the system has framed it).
-        const QRect inner = widget_->geometry(), frame = widget_->frameGeometry();
-        const int frame_w = widget_->isVisible() ? frame.width() - inner.width() : 0;
-        const int frame_h = widget_->isVisible() ? frame.height() - inner.height() : 0;
-        const QScreen* on = QGuiApplication::screenAt(at);  // the screen it is placed on
-        if (!on) on = widget_->screen();
-        const QRect screen = on ? on->availableGeometry() : QRect(0, 0, screen_width(), screen_height());
-        at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - outer.width() - frame_w)));
-        at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - outer.height() - frame_h)));
+        // (its title bar and border counted once the system has framed it). A window of the
+        // frame's lies so in the frame's placement area, and is made smaller to fit it.
+        const QSize frame = frame_decoration();
+        QRect bounds;
+        if (placed_in_frame()) {
+            bounds = placement_area();
+            outer = outer.boundedTo(bounds.size() - frame).expandedTo(QSize(1, 1));
+        } else {
+            const QScreen* on = QGuiApplication::screenAt(at);  // the screen it is placed on
+            if (!on) on = widget_->screen();
+            bounds = on ? on->availableGeometry() : QRect(0, 0, screen_width(), screen_height());
+        }
+        at.setX(std::max(bounds.left(), std::min(at.x(), bounds.right() + 1 - outer.width() - frame.width())));
+        at.setY(std::max(bounds.top(), std::min(at.y(), bounds.bottom() + 1 - outer.height() - frame.height())));
     }
-    widget_->move(at);
-    if (style_.resizable) {
-        widget_->setMinimumSize(0, 0);
-        widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget_->resize(outer);
-    } else {
-        widget_->setFixedSize(outer);
-    }
+    set_widget_geometry(at, outer);
+    if (scroll_) give_room(surface_->size() - client);
 }
 
 void Window::center() {
@@ -475,14 +560,44 @@ void Window::apply_frame() {
     // navigation bar or its menu bar).
     if (!owner && (kind_ == WindowKind::Main || kind_ == WindowKind::Popup))
         if (MdiFrame* frame = current_frame()) owner = frame->widget();
+    // A response window opened without a parent belongs to the window in use: the frame's windows
+    // stay above the frame and whatever else of the frame's group is not owned (see
+    // belong_to_group), so an unowned one could open behind them.
+    if (!owner && kind_ == WindowKind::Response && current_frame())
+        if (Window* in_use = window_in_use()) owner = in_use->widget();
     // An owned window is a dialog-type window of its owner, not a plain one: the X11 platform tells
     // the window manager whose window it is (WM_TRANSIENT_FOR) only for dialog-type windows, and
     // a window manager keeps a window above the window it belongs to only when told so. It stays
     // modeless, with the title bar and boxes of its style.
     const Qt::WindowType type = kind_ == WindowKind::Response || owner ? Qt::Dialog : Qt::Window;
     widget_->setParent(owner, type | frame_flags(style_));
+    in_frame_group_ = (kind_ == WindowKind::Main || kind_ == WindowKind::Popup) && owner && current_frame() &&
+                      owner == current_frame()->widget();
     apply_geometry();
 }
+
+namespace {
+
+// Makes a window of the frame's a transient window of the frame's whole window group rather than
+// of the frame alone (WM_TRANSIENT_FOR the root window: X11 window managers read that as "of its
+// group"). The window manager keeps it above the frame all the same; but where it minimizes a
+// transient window with the window it belongs to (and that window's other transients), it now
+// minimizes this one alone. Qt writes the frame there whenever it shows the window.
+void belong_to_group(QWidget* window) {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &root);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+}  // namespace
 
 void Window::show_opened() {
     apply_frame();
@@ -497,7 +612,9 @@ void Window::show_opened() {
     } else {
         widget_->show();
         apply_geometry();  // kept on the screen with the frame the system gave it
+        refit_pending_ = frame_decoration().isNull();
     }
+    if (in_frame_group_) belong_to_group(widget_);
     widget_->raise();
     widget_->activateWindow();
 }
@@ -571,6 +688,27 @@ QRect MdiFrame::sheet_area() const {
     return area;
 }
 
+QRect MdiFrame::sheet_area_on_screen() const {
+    if (!widget()->isVisible() || widget()->isMinimized()) return QRect();
+    const QRect area = sheet_area();
+    return QRect(work_area_->viewport()->mapToGlobal(area.topLeft()), area.size());
+}
+
+void MdiFrame::frame_state_changed() {
+    if (widget()->isMinimized()) {
+        for (Window* w : open_list()) {
+            if (!w->in_frame_group_ || !w->widget_->isVisible() || w->widget_->isMinimized()) continue;
+            minimized_with_.emplace_back(w->widget_);
+            w->widget_->showMinimized();
+        }
+        return;
+    }
+    std::vector<QPointer<QWidget>> back;
+    back.swap(minimized_with_);
+    for (const QPointer<QWidget>& w : back)
+        if (w && w->isVisible() && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+}
+
 void MdiFrame::place_new_sheet(Window& sheet, int arrangement) {
     const QRect area = sheet_area();
     if (arrangement == kOpenLayered) {
@@ -597,14 +735,17 @@ int MdiFrame::arrangesheets(int code) {
     Window* front = active_sheet();
     const QRect area = sheet_area();
     const int n = static_cast<int>(open.size());
-    // A sheet's least size: what its controls need, with its frame's title bar and border.
+    // A sheet's least size: what its controls need, with its frame's title bar and border, as
+    // far as the area holds it. A cascade steps by the title bar's height.
     std::vector<QSize> least;
+    int step = kLeastStep;
     for (Window* w : open) {
         const QMargins m = w->sheet_->contentsMargins();
-        least.push_back(w->needed_size() + QSize(m.left() + m.right(), m.top() + m.bottom() + w->bars_height()));
+        least.push_back((w->needed_size() + QSize(m.left() + m.right(), m.top() + m.bottom() + w->bars_height())).boundedTo(area.size()));
+        step = std::max(step, m.top());
     }
-    const std::vector<QRect> places = code == kArrangeTiled     ? tile_places(least, area)
-                                      : code == kArrangeCascaded ? cascade_places(least, area)
+    const std::vector<QRect> places = code == kArrangeTiled     ? tile_places(least, area, step)
+                                      : code == kArrangeCascaded ? cascade_places(least, area, step)
                                                                  : std::vector<QRect>(size_t(n), area);
     for (int i = 0; i < n; ++i) {
         open[size_t(i)]->place_sheet(places[size_t(i)]);
@@ -840,65 +981,93 @@ int open_response_with_parm(const QString& name, double parm, Window* parent) {
     return response(name, parent, Parm{parm});
 }
 
+// What arranging windows of their own needs of them.
+class WindowPlacer {
+public:
+    // The least size of a window, its title bar, border and bars included: what its controls
+    // need, as far as the area holds it.
+    static QSize least_size(const Window* w, const QRect& area) {
+        return (w->needed_size() + w->frame_decoration() + QSize(0, w->bars_height())).boundedTo(area.size());
+    }
+    // A cascade's step: the highest title bar (with the border above it) of the windows.
+    static int step(const std::vector<Window*>& windows) {
+        int step = kLeastStep;
+        for (const Window* w : windows) step = std::max(step, w->widget_->geometry().top() - w->widget_->frameGeometry().top());
+        return step;
+    }
+    // Puts a window at a place of the screen, in front of the windows placed before it; a
+    // `fixed` one only shrinks to fit the place, and never grows.
+    static void place(Window* w, QRect place, bool fixed) {
+        if (fixed) place.setSize(place.size().boundedTo(w->widget_->frameGeometry().size()));
+        w->place_outer(place);
+        w->widget_->raise();
+    }
+    static bool user_resizable(const Window* w) { return w->widget_->minimumSize() != w->widget_->maximumSize(); }
+};
+
 namespace {
 
-// The height of a window's bars (menu bar, toolbar) above its work area, in pixels.
-int bars_of(const Window* w) { return std::max(0, w->widget()->height() - units_to_pixels_y(w->height())); }
+QRect or_placement_area(QRect area) { return area.isEmpty() ? placement_area() : area; }
 
-// What a window of its own adds around its work area: its title bar and border (once the system
-// has framed it) and its bars.
-QSize decoration(const Window* w) {
-    const QWidget* q = w->widget();
-    return QSize(q->frameGeometry().width() - q->width(), q->frameGeometry().height() - q->height() + bars_of(w));
-}
-
-// The least size of a window of its own, decoration included: what its controls need.
-QSize least_size(const Window* w) { return w->needed_size() + decoration(w); }
-
-// Puts a window, its title bar, border and bars included, at a place of the screen given in
-// pixels, with the place's size; a `fixed` one only shrinks to fit the place, and never grows. No
-// window becomes smaller than its controls need.
-void place_window(Window* w, const QRect& place, bool fixed) {
-    QWidget* q = w->widget();
-    if (w->is_maximized()) q->showNormal();
-    w->move(pixels_to_units_x(place.x()), pixels_to_units_y(place.y()));
-    QSize client = (place.size() - decoration(w)).expandedTo(QSize(1, 1));
-    if (fixed) client = client.boundedTo(QSize(q->width(), q->height() - bars_of(w)));
-    client = client.expandedTo(w->needed_size());
-    w->resize(pixels_to_units_x(client.width()), pixels_to_units_y(client.height()));
-    q->raise();
-}
-
-bool user_resizable(const Window* w) {
-    const QWidget* q = w->widget();
-    return q->minimumSize() != q->maximumSize();
-}
-
-QRect or_screen(QRect area) { return area.isEmpty() ? QRect(0, 0, screen_width(), screen_height()) : area; }
-
-std::vector<QSize> least_sizes(const std::vector<Window*>& windows) {
+std::vector<QSize> least_sizes(const std::vector<Window*>& windows, const QRect& area) {
     std::vector<QSize> least;
-    for (const Window* w : windows) least.push_back(least_size(w));
+    for (const Window* w : windows) least.push_back(WindowPlacer::least_size(w, area));
     return least;
 }
 
 }  // namespace
 
+QRect placement_area() {
+    const QScreen* on = QGuiApplication::primaryScreen();
+    const MdiFrame* frame = current_frame();
+    if (frame && frame->widget()->screen()) on = frame->widget()->screen();
+    const QRect screen = on ? on->availableGeometry() : QRect(0, 0, screen_width(), screen_height());
+    const QRect area = frame ? frame->sheet_area_on_screen() & screen : QRect();
+    return area.isEmpty() ? screen : area;
+}
+
 void cascade_windows(const std::vector<Window*>& windows, QRect area) {
-    const std::vector<QRect> places = cascade_places(least_sizes(windows), or_screen(area));
+    area = or_placement_area(area);
+    const std::vector<QRect> places = cascade_places(least_sizes(windows, area), area, WindowPlacer::step(windows));
     // A window the user cannot resize keeps its size where it fits its place.
-    for (size_t i = 0; i < windows.size(); ++i) place_window(windows[i], places[i], !user_resizable(windows[i]));
+    for (size_t i = 0; i < windows.size(); ++i) WindowPlacer::place(windows[i], places[i], !WindowPlacer::user_resizable(windows[i]));
 }
 
 void tile_windows(const std::vector<Window*>& windows, QRect area) {
-    const std::vector<QRect> places = tile_places(least_sizes(windows), or_screen(area));
+    area = or_placement_area(area);
+    const std::vector<QRect> places = tile_places(least_sizes(windows, area), area, WindowPlacer::step(windows));
     // Every window takes the size of its place, one the user cannot resize too: kept at its own
-    // size it would reach into its neighbours' cells, or be pushed back onto the screen over them.
-    for (size_t i = 0; i < windows.size(); ++i) place_window(windows[i], places[i], false);
+    // size it would reach into its neighbours' cells.
+    for (size_t i = 0; i < windows.size(); ++i) WindowPlacer::place(windows[i], places[i], false);
+}
+
+void layer_windows(const std::vector<Window*>& windows, QRect area) {
+    area = or_placement_area(area);
+    Window* front = nullptr;
+    for (Window* w : windows) {
+        if (w->widget()->isActiveWindow()) front = w;
+        WindowPlacer::place(w, area, false);
+    }
+    if (front) {
+        front->widget()->raise();
+        front->widget()->activateWindow();
+    }
 }
 
 void note_failed_read() {
     if (!opening_list().empty()) WindowOpener::mark_failed_read(opening_list().back());
+}
+
+Window* window_in_use() {
+    const QWidget* active = QApplication::activeWindow();
+    Window* shown_last = nullptr;
+    for (Window* w : open_list()) {
+        const QWidget* q = w->widget();
+        if (w->kind() == WindowKind::Child || !q->isWindow() || !q->isVisible()) continue;
+        if (q == active) return w;
+        shown_last = w;
+    }
+    return shown_last;
 }
 
 Window* find_window(const QString& name) {

@@ -20,6 +20,15 @@
 // area, below its title bar and menu bar. A window opens where it was moved to (or centred, when
 // it says so); a window of its own that would reach past the screen's right or lower edge there
 // is shown moved in so that it lies whole on the screen, while x() and y() keep what was set.
+// While the frame is shown, a Main or Popup window lies inside the frame's placement area
+// (placement_area(): right of the navigation bar, below the menu bar) instead: moved in, and made
+// smaller when it is larger than the area, its contents then scrolling; width() and height() keep
+// what was set, the size its controls are laid out for. A window made larger than that size (by
+// the user, or an arrangement) gives its grid the room (runtime/ui/control.h).
+//
+// The frame's windows belong to the frame's window group for the window manager: it keeps them
+// above the frame, and minimizing one of them hides that window alone; minimizing the frame hides
+// them with it, and restoring it brings them back.
 //
 // Lifetime: closing runs closequery (which may refuse), then close and destroy, hides the window
 // and releases it once control returns to the event loop, so a handler that closes its own window
@@ -43,6 +52,7 @@ class QEventLoop;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class QScrollArea;
 class QToolBar;
 
 namespace orv {
@@ -84,9 +94,6 @@ public:
     void set_background_color(long color);
     // Starts maximised when shown (the frame).
     void set_maximized(bool on);
-    // Shows the open window maximised now.
-    void maximize();
-    bool is_maximized() const;
 
     void move(int x, int y);
     void resize(int width, int height);
@@ -97,8 +104,8 @@ public:
     // Moves the window to the middle of the primary screen.
     void center();
     // The size its controls need, in pixels of the work area: up to the right and lower edges of
-    // its shown controls, with as much room after them as before, up to a narrow edge. Arranging
-    // windows never makes one smaller.
+    // its shown controls (where they were laid out), with as much room after them as before, up to
+    // a narrow edge. Arranging windows never makes one smaller, unless the area is.
     QSize needed_size() const;
     int workspace_width() const;
     int workspace_height() const;
@@ -148,11 +155,24 @@ private:
     friend class WindowWidget;
     friend class WindowOpener;
     friend class WindowEvents;
+    friend class WindowPlacer;
     friend class MdiFrame;
     int close_window(bool force);
     void apply_geometry();
+    // Whether the window lies in the frame's placement area (see the top of this file).
+    bool placed_in_frame() const;
+    // What the system's frame adds around the window (title bar and border), once it has one.
+    QSize frame_decoration() const;
+    // Gives the work area the room the window has beyond the size its controls were laid out for.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Puts a window of its own, title bar and border included, at a place of the screen (pixels),
+    // as the user would move and size it: x(), y(), width() and height() keep what was set.
+    void place_outer(const QRect& outer);
+    // Moves the widget of a window of its own and gives it a size (its bars included), which the
+    // user may change only when the window's style lets them.
+    void set_widget_geometry(QPoint at, QSize size);
     // Puts a sheet, its title bar and border included, at a place of its frame's work area
-    // (pixels), keeping the position and size it ends with.
+    // (pixels); x() and y() follow it, width() and height() keep what was set.
     void place_sheet(const QRect& outer);
     // Sets a sheet's place and size (pixels of the work area, decoration included) only.
     void set_sheet_rect(const QRect& outer);
@@ -169,6 +189,9 @@ private:
     Window* parent_ = nullptr;
     WindowWidget* widget_ = nullptr;
     QWidget* surface_ = nullptr;
+    // Holds the surface of a window of its own or a sheet: it scrolls when the window is smaller
+    // than the size its controls were laid out for.
+    QScrollArea* scroll_ = nullptr;
     std::unique_ptr<Menu> menu_;
     QToolBar* toolbar_ = nullptr;
     MdiFrame* sheet_frame_ = nullptr;
@@ -177,6 +200,12 @@ private:
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool open_ = false, closing_ = false, maximized_ = false;
     bool opening_read_failed_ = false;  // see note_failed_read
+    // The window belongs to the frame's window group (see the top of this file).
+    bool in_frame_group_ = false;
+    // Placed before the system framed it: placed again once its title bar and border are known,
+    // where the program put it, or at the place an arrangement gave it (refit_outer_).
+    bool refit_pending_ = false;
+    QRect refit_outer_;
     QEventLoop* modal_loop_ = nullptr;
 };
 
@@ -189,12 +218,11 @@ public:
     QMdiArea* work_area() const { return work_area_; }
     void set_work_area_color(long color);
 
-    // Arranges the open sheets over the sheet area: 0 layered (every sheet fills the area, the
-    // active one in front), 1 tiled (side by side in a grid of equal cells, none overlapping
-    // another), 2 cascaded (all of one size, each one step lower and further right than the one
-    // before, the last in front). Tiling and cascading make no sheet smaller than its controls
-    // need, and tiling cascades the sheets when no grid gives each room enough. Answers 1, or -1
-    // for another code (nothing moves).
+    // Arranges the open sheets over the sheet area as layer_windows, tile_windows and
+    // cascade_windows arrange windows: 0 layered (every sheet fills the area, the active one in
+    // front), 1 tiled (side by side in a grid of equal cells; cascaded when no grid gives each
+    // sheet the size its controls need), 2 cascaded (each one step lower than the one before, every
+    // title bar in sight, the last in front). Answers 1, or -1 for another code (nothing moves).
     int arrangesheets(int code);
     // The open sheets, in the order they were opened.
     std::vector<Window*> sheets() const;
@@ -206,6 +234,9 @@ public:
     // The part of the work area where sheets are placed: the whole work area right of the
     // frame's child windows that stand at its left edge (a navigation bar stays in sight).
     QRect sheet_area() const;
+    // The same part of the work area in screen pixels, where the frame's windows of their own lie
+    // (see placement_area()); empty while the frame is not shown.
+    QRect sheet_area_on_screen() const;
     // The bar item (counted from 1) under which the menu lists the open sheets: the window-list
     // position of the latest open_sheet; 0 before any. A position past the last bar item names
     // the last one.
@@ -214,6 +245,7 @@ public:
 private:
     friend class WindowOpener;
     friend class Window;
+    friend class WindowWidget;
     // Places a sheet that has just opened, by open_sheet's arrangement code.
     void place_new_sheet(Window& sheet, int arrangement);
     // Rewrites the list of open sheets in the menu: one item per sheet (named "sheet:" and the
@@ -223,8 +255,11 @@ private:
     // While sheets are open the work area lies above the frame's own controls (below its child
     // windows), so that no text of the frame covers a sheet; without sheets, below them.
     void stack_work_area();
+    // The frame was minimized or restored: its windows go and come back with it.
+    void frame_state_changed();
     QMdiArea* work_area_;
     int list_position_ = 0;
+    std::vector<QPointer<QWidget>> minimized_with_;
 };
 
 // open_sheet's arrangement codes: the new sheet keeps the place and size its events gave it
@@ -269,15 +304,28 @@ int open_response(const QString& name, Window* parent = nullptr);
 int open_response_with_parm(const QString& name, const QString& parm, Window* parent = nullptr);
 int open_response_with_parm(const QString& name, double parm, Window* parent = nullptr);
 
-// Arranges top-level windows over an area of the screen (pixels; an empty area: the whole screen):
-// overlapping, each one step lower and further right than the one before and in front of it
-// (cascade), or side by side in a grid of equal cells without overlapping (tile). No window is
-// made smaller than its controls need (needed_size): when no grid gives every window room enough,
-// tiling cascades them instead. Otherwise every window lies inside the area: cascading leaves a
-// window the user cannot resize at its size unless it is bigger than its place; tiling gives every
-// window its cell.
+// Where windows of their own open and are arranged, in screen pixels: the shown frame's work area
+// right of its navigation bar and below its menu bar, as far as it lies on the screen; without a
+// shown frame, the screen's available area.
+QRect placement_area();
+
+// Arrange top-level windows over an area of the screen (pixels; an empty area: placement_area()),
+// every window inside it:
+//  - cascade: overlapping, each one step lower than the one before and in front of it, and a step
+//    further right as far as the area allows. A step is at least a title bar high, so every title
+//    bar stays whole in sight, and no two windows share a spot; the windows are all of one size,
+//    none smaller than its controls need unless the area is, and the lower ones end at the area's
+//    lower edge (their contents scroll). When the area is not high enough for so many steps, the
+//    windows cascade in columns side by side. A window the user cannot resize keeps its size
+//    where that fits its place.
+//  - tile: side by side in a grid of equal cells without overlapping, every window taking its
+//    cell; when no grid gives every window the size its controls need (needed_size, or the
+//    whole area for a larger window), the windows are cascaded instead.
+//  - layer: every window fills the whole area (one the user cannot resize too), the active one in
+//    front.
 void cascade_windows(const std::vector<Window*>& windows, QRect area = QRect());
 void tile_windows(const std::vector<Window*>& windows, QRect area = QRect());
+void layer_windows(const std::vector<Window*>& windows, QRect area = QRect());
 
 // A window whose opening could not read what it is to show (the database out of reach) reads
 // again when it is opened by name again (from the navigation bar, the frame's list of windows or
@@ -285,6 +333,11 @@ void tile_windows(const std::vector<Window*>& windows, QRect area = QRect());
 // opens anew. A read that fails says so here; the mark goes to the window whose create or open
 // event runs at that moment, and there is none outside an opening.
 void note_failed_read();
+
+// The window the user works in: the active one of the open windows of their own, or else the one
+// opened last that is shown; nullptr when there is none. A response window opened without a
+// parent belongs to it, so that it shows above it.
+Window* window_in_use();
 
 // The open window of that name, or nullptr.
 Window* find_window(const QString& name);

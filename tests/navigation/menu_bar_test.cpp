@@ -174,10 +174,10 @@ TEST_F(MenuBarTest, WindowCommandsArrangeTheOpenWindows) {
         for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(shown[i]->frameGeometry().intersects(shown[j]->frameGeometry())) << i << "," << j;
     }
 
-    ASSERT_TRUE(choose("m_10"));  // each fills the screen
-    for (QWidget* w : shown) EXPECT_TRUE(w->isMaximized());
+    ASSERT_TRUE(choose("m_10"));  // each fills the work area, fixed ones too
+    for (QWidget* w : shown) EXPECT_EQ(w->frameGeometry(), screen);
     ASSERT_TRUE(choose("m_8"));  // arranging again brings them back from full size
-    for (QWidget* w : shown) EXPECT_FALSE(w->isMaximized());
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_FALSE(shown[0]->frameGeometry().intersects(shown[i]->frameGeometry())) << i;
 }
 
 // Two windows of fixed size, each wider than half the work area: side by side, neither over the

@@ -401,40 +401,46 @@ TEST_F(WindowTest, AWindowOfItsOwnIsShownWholeOnTheScreen) {
 
 // Tiling gives each window a cell of a grid where every window's controls fit their cell: as many
 // columns as rows (or one more) when they fit so, else fewer columns; when no grid gives them room
-// they overlap in a cascade instead of shrinking. Either way each window keeps its controls whole.
+// they overlap in a cascade instead of shrinking. Either way each window shows its controls whole,
+// except that a window larger than the area takes all of it and scrolls the rest into sight.
 TEST_F(WindowTest, TilingNeverMakesAWindowSmallerThanItsControlsNeed) {
     struct Case {
         const char* what;
         int windows;
         QSize button;  // pixels, at 10, 10 of each window's work area
-        enum { SideBySide, OneColumn, Cascade } arrangement;
+        enum { SideBySide, OneColumn, Cascade, Whole } arrangement;
     };
     const Case cases[] = {
         {"two small ones side by side", 2, {330, 230}, Case::SideBySide},
         {"two wide ones one above the other", 2, {480, 230}, Case::OneColumn},
         {"three big ones overlap", 3, {480, 380}, Case::Cascade},
-        {"one wider than the area", 1, {900, 100}, Case::SideBySide},
+        {"one wider than the area", 1, {900, 100}, Case::Whole},
     };
     const char* names[] = {"w_log", "w_log2", "w_log3"};
     for (const char* name : names) register_window(QString::fromLatin1(name), [] { return std::make_unique<LoggingWindow>(); });
+    const QRect area(0, 0, 760, 560);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Window*> windows;
         for (int i = 0; i < c.windows; ++i) {
             Window* w = open_window(QString::fromLatin1(names[i]));
-            w->resize(900, 600);
+            w->resize(pixels_to_units_x(c.button.width() + 20), pixels_to_units_y(c.button.height() + 20));
             w->control(QStringLiteral("cb_1"))->set_geometry(pixels_to_units_x(10), pixels_to_units_y(10), pixels_to_units_x(c.button.width()),
                                                              pixels_to_units_y(c.button.height()));
             windows.push_back(w);
         }
-        const QRect area(0, 0, 760, 560);
         tile_windows(windows, area);
         std::vector<QRect> outer;
         for (Window* w : windows) {
             const QWidget* button = w->control(QStringLiteral("cb_1"))->widget();
+            const QWidget* shown = w->surface()->parentWidget();  // the part of the surface in sight
+            const QRect in_sight(button->mapTo(shown, QPoint(0, 0)), button->size());
+            EXPECT_EQ(shown->rect().contains(in_sight), c.arrangement != Case::Whole) << w->name().toStdString();
             EXPECT_TRUE(w->surface()->rect().contains(button->geometry())) << w->name().toStdString();
             outer.push_back(w->widget()->frameGeometry());
+            EXPECT_TRUE(area.contains(outer.back())) << w->name().toStdString();
         }
+        if (c.arrangement == Case::Whole) EXPECT_EQ(outer[0].width(), area.width());
         for (size_t i = 1; i < outer.size(); ++i) {
             const QRect& a = outer[i - 1];
             const QRect& b = outer[i];
@@ -443,10 +449,177 @@ TEST_F(WindowTest, TilingNeverMakesAWindowSmallerThanItsControlsNeed) {
             case Case::SideBySide: EXPECT_EQ(a.top(), b.top()); break;
             case Case::OneColumn: EXPECT_EQ(a.left(), b.left()); break;
             case Case::Cascade: EXPECT_TRUE(b.top() > a.top() && b.left() > a.left()); break;
+            case Case::Whole: break;
             }
         }
         for (Window* w : windows) w->close();
     }
+}
+
+// However many windows there are and however large, a cascade ("重叠显示", and "非重叠显示" when
+// the windows cannot lie side by side) leaves every title bar in sight: each window at least a
+// title bar's height lower than every window before it in the same column, so that none covers
+// the title bar of one behind it; no two on one spot; all inside the area. Too many for one column
+// of steps, they stand in columns side by side.
+TEST_F(WindowTest, CascadedWindowsLeaveEveryTitleBarInSight) {
+    constexpr int kTitle = 24;  // the least step: no title bar is higher here, without a window manager
+    struct Case {
+        const char* what;
+        int windows;
+        QSize size;  // each window's laid-out size, pixels
+        bool tile;   // arranged by tile_windows (else cascade_windows)
+        int columns;
+    };
+    const QRect area(100, 40, 900, 700);
+    const Case cases[] = {
+        {"three small ones", 3, {300, 200}, false, 1},
+        {"four as large as the area, tiled", 4, {900, 700}, true, 1},
+        {"thirty, more than a column holds", 30, {500, 400}, false, 2},
+    };
+    std::vector<QString> names;
+    for (int i = 1; i <= 30; ++i) {
+        names.push_back(QStringLiteral("w_cascade%1").arg(i));
+        register_window(names.back(), [] { return std::make_unique<LoggingWindow>(); });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Window*> windows;
+        for (int i = 0; i < c.windows; ++i) {
+            Window* w = open_window(names[size_t(i)]);
+            w->resize(pixels_to_units_x(c.size.width()), pixels_to_units_y(c.size.height()));
+            w->control(QStringLiteral("cb_1"))->set_geometry(0, 0, pixels_to_units_x(c.size.width()), pixels_to_units_y(c.size.height()));
+            windows.push_back(w);
+        }
+        if (c.tile)
+            tile_windows(windows, area);
+        else
+            cascade_windows(windows, area);
+        std::vector<QRect> outer;
+        for (Window* w : windows) outer.push_back(w->widget()->frameGeometry());
+        for (size_t j = 0; j < outer.size(); ++j) {
+            EXPECT_TRUE(area.contains(outer[j])) << j;
+            for (size_t i = 0; i < j; ++i) {
+                EXPECT_NE(outer[i].topLeft(), outer[j].topLeft()) << i << " " << j;
+                EXPECT_FALSE(outer[j].intersects(QRect(outer[i].topLeft(), QSize(outer[i].width(), kTitle)))) << i << " " << j;
+            }
+        }
+        // Each column starts at the area's top.
+        EXPECT_EQ(std::count_if(outer.begin(), outer.end(), [&](const QRect& r) { return r.top() == area.top(); }), c.columns);
+        for (Window* w : windows) w->close();
+    }
+}
+
+// While the frame is shown, a window of its own opens inside the frame's work area, right of the
+// bar and below the menu bar: moved in where it would reach past it, and made smaller where it is
+// larger, its surface keeping the size its controls were laid out for so that the rest scrolls
+// into sight. x(), y(), width() and height() keep what the window set.
+TEST_F(WindowTest, AWindowOfTheFrameOpensInsideItsWorkArea) {
+    auto* frame = dynamic_cast<MdiFrame*>(open_window(QStringLiteral("w_main")));
+    ASSERT_NE(frame, nullptr);
+    frame->widget()->setGeometry(20, 10, 900, 700);
+    Window* nav = find_window(QStringLiteral("w_nav"));
+    nav->move(0, 0);
+    nav->resize(450, 2400);
+    const QRect area = placement_area();
+    EXPECT_EQ(area.left(), nav->widget()->mapToGlobal(QPoint(nav->widget()->width(), 0)).x());
+    EXPECT_EQ(area.top(), frame->work_area()->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_GT(area.top(), frame->widget()->geometry().top());  // below the menu bar
+    EXPECT_EQ(area.bottom(), frame->widget()->geometry().bottom());
+
+    struct Case {
+        const char* what;
+        int x, y, width, height;  // layout units
+        bool fitted;              // made smaller than it was laid out
+    };
+    const Case cases[] = {
+        {"small, inside", 1800, 1200, 1800, 1200, false},
+        {"at the screen's corner", 0, 0, 1800, 1200, false},
+        {"past the area's lower right", 9000, 6000, 1800, 1200, false},
+        {"larger than the area", 400, 400, 4201, 2912, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window* w = open_window(QStringLiteral("w_log"));
+        ASSERT_NE(w, nullptr);
+        w->move(c.x, c.y);
+        w->resize(c.width, c.height);
+        const QRect outer = w->widget()->frameGeometry();
+        EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        EXPECT_EQ(w->x(), c.x);
+        EXPECT_EQ(w->width(), c.width);
+        const QSize laid_out(units_to_pixels_x(c.width), units_to_pixels_y(c.height));
+        EXPECT_EQ(w->surface()->size(), laid_out);
+        EXPECT_EQ(w->widget()->size() != laid_out, c.fitted);
+        if (c.fitted) EXPECT_EQ(outer.size(), area.size());
+        w->close();
+    }
+    frame->close();
+}
+
+// A window made larger than the size its controls were laid out for gives the room to its largest
+// grid: the grid grows by all of it, a control right of it moves right and one below it moves
+// down, one beside it with its top and bottom edges (above it with its left and right edges)
+// grows with it, and the rest stay. A grid on a tab page takes the room the tab is given. Back at
+// its size, every control is where the window put it; what its controls need does not change.
+TEST_F(WindowTest, AWindowMadeLargerGivesItsGridTheRoom) {
+    // Places a control in pixels (even ones convert to layout units and back exactly).
+    auto place = [](Control* c, int x, int y, int w, int h) {
+        c->set_geometry(pixels_to_units_x(x), pixels_to_units_y(y), pixels_to_units_x(w), pixels_to_units_y(h));
+    };
+    class RoomWindow : public Window {
+    protected:
+        void on_create() override { resize(pixels_to_units_x(600), pixels_to_units_y(400)); }
+    };
+    register_window(QStringLiteral("w_room"), [] { return std::make_unique<RoomWindow>(); });
+    Window* w = open_window(QStringLiteral("w_room"));
+    ASSERT_NE(w, nullptr);
+    place(w->add<DataWindow>(QStringLiteral("dw_small"), griddef(QStringLiteral("dw_biaoname"))), 10, 330, 60, 40);
+    place(w->add<DataWindow>(QStringLiteral("dw_1"), griddef(QStringLiteral("dw_biaoname"))), 110, 40, 380, 280);
+    place(w->add<ListView>(QStringLiteral("lv_beside")), 10, 40, 90, 280);
+    place(w->add<StaticText>(QStringLiteral("st_above"), QStringLiteral("标题")), 110, 10, 380, 20);
+    place(w->add<CommandButton>(QStringLiteral("cb_right"), QStringLiteral("保存")), 500, 40, 80, 28);
+    place(w->add<CommandButton>(QStringLiteral("cb_below"), QStringLiteral("关闭")), 200, 340, 80, 28);
+    place(w->add<CommandButton>(QStringLiteral("cb_corner"), QStringLiteral("打印")), 500, 340, 80, 28);
+    place(w->add<CommandButton>(QStringLiteral("cb_stays"), QStringLiteral("增加")), 10, 10, 80, 20);
+    const QSize needed = w->needed_size();
+
+    const QSize room(120, 80);
+    w->widget()->resize(QSize(600, 400) + room);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->surface()->size(), QSize(600, 400) + room);
+    struct Expected {
+        const char* name;
+        QRect at;
+    };
+    const Expected grown[] = {
+        {"dw_1", {110, 40, 380 + 120, 280 + 80}},  {"lv_beside", {10, 40, 90, 280 + 80}},   {"st_above", {110, 10, 380 + 120, 20}},
+        {"cb_right", {500 + 120, 40, 80, 28}},     {"cb_below", {200, 340 + 80, 80, 28}}, {"cb_corner", {500 + 120, 340 + 80, 80, 28}},
+        {"cb_stays", {10, 10, 80, 20}},            {"dw_small", {10, 330 + 80, 60, 40}},
+    };
+    for (const Expected& e : grown) EXPECT_EQ(w->control(QString::fromLatin1(e.name))->widget()->geometry(), e.at) << e.name;
+    EXPECT_EQ(w->needed_size(), needed);
+    // Moved by the window while it has the room, a control takes its share at its new place.
+    place(w->control(QStringLiteral("cb_below")), 300, 340, 80, 28);
+    EXPECT_EQ(w->control(QStringLiteral("cb_below"))->widget()->geometry(), QRect(300, 340 + 80, 80, 28));
+    EXPECT_EQ(w->control(QStringLiteral("cb_below"))->x(), pixels_to_units_x(300));
+
+    w->widget()->resize(600, 400);
+    QCoreApplication::processEvents();
+    for (const Control* c : w->controls()) EXPECT_EQ(c->widget()->geometry(), c->laid_out_rect()) << c->name().toStdString();
+
+    // A tab takes the room and gives it to its pages' grids.
+    auto* tab = w->add<Tab>(QStringLiteral("tab_1"));
+    place(tab, 0, 0, 600, 400);
+    TabPage* page = tab->add_page(QStringLiteral("tabpage_1"), QStringLiteral("页"));
+    place(page->add<DataWindow>(QStringLiteral("dw_page"), griddef(QStringLiteral("dw_biaoname"))), 10, 10, 400, 300);
+    place(page->add<CommandButton>(QStringLiteral("cb_page"), QStringLiteral("保存")), 420, 10, 80, 28);
+    w->widget()->resize(QSize(600, 400) + room);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->widget()->size(), QSize(600, 400) + room);
+    EXPECT_EQ(w->control(QStringLiteral("dw_1"))->widget()->geometry(), w->control(QStringLiteral("dw_1"))->laid_out_rect());
+    EXPECT_EQ(page->control(QStringLiteral("dw_page"))->widget()->geometry(), QRect(10, 10, 400 + 120, 300 + 80));
+    EXPECT_EQ(page->control(QStringLiteral("cb_page"))->widget()->geometry(), QRect(420 + 120, 10, 80, 28));
+    w->close();
 }
 
 TEST_F(WindowTest, SizesAndPositionsAreLayoutUnits) {
@@ -681,6 +854,33 @@ TEST_F(SheetTest, TiledSheetsKeepTheirControlsWhole) {
         EXPECT_EQ(frame->sheet_geometry(*sheets[0]).intersects(frame->sheet_geometry(*sheets[1])), beyond_half > 0);
         for (Window* w : sheets) w->close();
     }
+}
+
+// Cascaded sheets, each as large as the sheet area, step by at least a sheet's title bar: every
+// title bar stays in sight, no two sheets on one spot, all inside the area.
+TEST_F(SheetTest, CascadedSheetsLeaveEveryTitleBarInSight) {
+    register_window(QStringLiteral("w_log3"), [] { return std::make_unique<LoggingWindow>(); });
+    const QRect area = frame->sheet_area();
+    std::vector<Window*> sheets;
+    for (const char* name : {"w_log", "w_log2", "w_log3"}) {
+        Window* w = open_sheet(QString::fromLatin1(name), frame, 2, kOpenCascaded);
+        ASSERT_NE(w, nullptr);
+        w->control(QStringLiteral("cb_1"))->set_geometry(0, 0, pixels_to_units_x(area.width()), pixels_to_units_y(area.height()));
+        sheets.push_back(w);
+    }
+    ASSERT_EQ(frame->arrangesheets(kArrangeCascaded), 1);
+    for (size_t j = 0; j < sheets.size(); ++j) {
+        const QRect at = frame->sheet_geometry(*sheets[j]);
+        EXPECT_TRUE(area.contains(at)) << j;
+        for (size_t i = 0; i < j; ++i) {
+            const QRect before = frame->sheet_geometry(*sheets[i]);
+            const int title = sheets[i]->widget()->geometry().top();  // the sheet's frame above the window
+            ASSERT_GT(title, 0);
+            EXPECT_NE(before.topLeft(), at.topLeft());
+            EXPECT_FALSE(at.intersects(QRect(before.topLeft(), QSize(before.width(), title)))) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(frame->active_sheet(), sheets.back());
 }
 
 TEST_F(SheetTest, TheMenuListsTheSheetsUnderTheBarItemOfTheLatestOpening) {

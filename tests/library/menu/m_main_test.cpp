@@ -305,54 +305,55 @@ TEST_P(MainMenuTest, WindowItemsArrangeTheSheetsAndKeepAtMostOneCheckMark) {
     EXPECT_GT(area.left(), 0);
     EXPECT_TRUE(checked_window_items().isEmpty());
 
-    // Every control of every sheet lies whole inside its sheet.
+    // Every control the sheet laid out inside its size lies whole inside its sheet (in sight, or
+    // scrolled into sight).
     const auto expect_controls_whole = [this] {
-        for (const Window* sheet : frame->sheets())
+        for (const Window* sheet : frame->sheets()) {
+            const QRect laid_out(0, 0, units_to_pixels_x(sheet->width()), units_to_pixels_y(sheet->height()));
             for (const Control* c : sheet->controls()) {
-                if (!c->widget() || c->widget()->isHidden()) continue;
+                if (!c->widget() || c->widget()->isHidden() || !laid_out.contains(c->laid_out_rect())) continue;
                 EXPECT_TRUE(sheet->surface()->rect().contains(c->widget()->geometry())) << sheet->name().toStdString() << " "
                                                                                          << c->name().toStdString();
             }
+        }
+    };
+    // Each sheet lies inside the area, lower than the one before by at least its title bar, so
+    // that every title bar is in sight; the last one in front.
+    const auto expect_cascaded = [&](const std::vector<QRect>& at) {
+        ASSERT_EQ(at.size(), 3u);
+        EXPECT_EQ(at[0].topLeft(), area.topLeft());
+        for (size_t i = 0; i < at.size(); ++i) {
+            EXPECT_TRUE(area.contains(at[i])) << i;
+            if (i > 0) EXPECT_GE(at[i].top() - at[i - 1].top(), frame->sheets()[i - 1]->widget()->geometry().top()) << i;
+        }
+        expect_controls_whole();
+        EXPECT_EQ(frame->active_sheet(), frame->sheets().back());
     };
 
     // "非重叠显示": the three sheets (the set list, the subject list and the class query) are each
     // wider than half the area, so a grid would cut their controls: they are cascaded instead, one
-    // equal step apart from the area's top left, the last in front. The class query is wider than
-    // the area itself: the work area scrolls to reach the rest of it.
+    // step apart from the area's top left, the last in front. The class query is wider than the
+    // area itself: it takes the area's width and scrolls the rest of it into sight.
     for (const QRect& own : places()) ASSERT_GT(own.width(), area.width() / 2);
     ASSERT_TRUE(menu->item("sheet:" + frame->sheets()[0]->name())->trigger());  // the first one in front
     ASSERT_TRUE(choose("m_4"));
     EXPECT_EQ(checked_window_items(), QStringList{"m_4"});
-    std::vector<QRect> tiled = places();
-    ASSERT_EQ(tiled.size(), 3u);
-    EXPECT_EQ(tiled[0].topLeft(), area.topLeft());
-    const QPoint tile_step = tiled[1].topLeft() - tiled[0].topLeft();
-    EXPECT_GT(tile_step.x(), 0);
-    EXPECT_GT(tile_step.y(), 0);
-    EXPECT_EQ(tiled[2].topLeft() - tiled[1].topLeft(), tile_step);
-    EXPECT_TRUE(area.contains(tiled[0]));
-    EXPECT_TRUE(area.contains(tiled[1]));
-    EXPECT_GT(tiled[2].right(), area.right());
-    expect_controls_whole();
-    EXPECT_GT(frame->work_area()->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(frame->active_sheet(), frame->sheets().back());
+    const std::vector<QRect> tiled = places();
+    expect_cascaded(tiled);
+    EXPECT_EQ(tiled[2].width(), area.width());
+    Window* query = frame->sheets()[2];
+    EXPECT_GT(query->surface()->width(), query->surface()->parentWidget()->width());
 
-    // "重叠显示": cascaded, each one equal step lower and further right, the last in front, all of
-    // one size but none smaller than its controls need (the class query is wider than the others);
-    // the tiled item's check mark goes.
+    // "重叠显示": cascaded, each one step lower and further right as far as the area allows, the
+    // last in front, all of one size but none smaller than its controls need (the class query is
+    // wider than the others); the tiled item's check mark goes.
     ASSERT_TRUE(choose("m_3"));
     EXPECT_EQ(checked_window_items(), QStringList{"m_3"});
     const std::vector<QRect> cascaded = places();
-    EXPECT_EQ(cascaded[0].topLeft(), area.topLeft());
-    const QPoint step = cascaded[1].topLeft() - cascaded[0].topLeft();
-    EXPECT_GT(step.x(), 0);
-    EXPECT_GT(step.y(), 0);
-    EXPECT_EQ(cascaded[2].topLeft() - cascaded[1].topLeft(), step);
+    expect_cascaded(cascaded);
+    EXPECT_GT(cascaded[1].left(), cascaded[0].left());
     EXPECT_EQ(cascaded[1].size(), cascaded[0].size());
-    EXPECT_TRUE(area.contains(cascaded[1]));
     EXPECT_GT(cascaded[2].width(), cascaded[0].width());
-    expect_controls_whole();
-    EXPECT_EQ(frame->active_sheet(), frame->sheets().back());
 
     // Choosing the checked item again clears it and leaves every sheet where it is.
     Window* moved = frame->sheets()[0];
