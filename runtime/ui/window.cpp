@@ -58,11 +58,14 @@ protected:
     }
 
     // The window became the active one (opened again, brought to the front, clicked into, or its
-    // message box closed): it may read again what other windows change meanwhile.
+    // message box closed): it may read again what other windows change meanwhile. The frame
+    // minimized or restored takes its windows with it.
     void changeEvent(QEvent* e) override {
         QMainWindow::changeEvent(e);
         if (e->type() == QEvent::ActivationChange && isActiveWindow() && owner_ && owner_->open_ && !owner_->closing_)
             owner_->on_activate();
+        if (e->type() == QEvent::WindowStateChange && owner_ && owner_->kind_ == WindowKind::MdiFrame)
+            static_cast<MdiFrame*>(owner_)->frame_state_changed();
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -88,12 +91,6 @@ protected:
                 owner_->place_outer(owner_->refit_outer_);
         }
         return handled;
-    }
-
-    void changeEvent(QEvent* e) override {
-        QMainWindow::changeEvent(e);
-        if (e->type() == QEvent::WindowStateChange && owner_ && owner_->kind_ == WindowKind::MdiFrame)
-            static_cast<MdiFrame*>(owner_)->frame_state_changed();
     }
 
 private:
