@@ -30,6 +30,7 @@ namespace {
 // come, without waiting for the reader to end. Numbers are unsigned LEB128, texts their UTF-16 code
 // units (counted) in little-endian order, so that every text comes back exactly as the reader read
 // it, a half surrogate pair included.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "texts pass between the processes as they lie in memory");
 constexpr char kMark[] = "ORVSHEET1";
 constexpr char kClosingMark[] = "END1";
 constexpr qsizetype kTrailerBytes = 8 + 4;
@@ -74,10 +75,7 @@ public:
     }
     void text(const QString& s) {
         number(static_cast<quint64>(s.size()));
-        for (QChar c : s) {
-            const char two[2] = {static_cast<char>(c.unicode() & 0xFF), static_cast<char>(c.unicode() >> 8)};
-            bytes(two, 2);
-        }
+        bytes(reinterpret_cast<const char*>(s.utf16()), static_cast<size_t>(s.size()) * 2);
     }
     // The trailer, then everything out.
     bool close() {
@@ -119,7 +117,7 @@ public:
         if (!number(units, static_cast<quint64>(max_units)) || units > static_cast<quint64>((b_.size() - at_) / 2))
             return false;
         s = QString(static_cast<qsizetype>(units), Qt::Uninitialized);
-        std::memcpy(s.data(), b_.constData() + at_, static_cast<size_t>(units) * 2);  // little-endian, as this machine
+        std::memcpy(s.data(), b_.constData() + at_, static_cast<size_t>(units) * 2);
         at_ += static_cast<qsizetype>(units) * 2;
         return true;
     }
@@ -321,14 +319,19 @@ void SheetReader::take_output() {
         process_.readAllStandardOutput();
         return;
     }
-    output_ += process_.readAllStandardOutput();
-    if (output_.size() > limits_.output_bytes) {
+    const QByteArray more = process_.readAllStandardOutput();
+    if (more.size() > limits_.output_bytes - output_.size()) {
         // A reader that writes more than any table needs is stopped; what it wrote goes.
         over_output_ = true;
-        output_.clear();
+        output_ = QByteArray();
         process_.kill();
         return;
     }
+    // Room at least doubled when it runs out: an answer of many pieces is copied a few times, not
+    // once for every piece.
+    if (output_.capacity() - output_.size() < more.size())
+        output_.reserve(std::min(limits_.output_bytes, std::max(output_.size() + more.size(), 2 * output_.capacity())));
+    output_.append(more);
     // A whole answer is the answer, whatever becomes of the reader after it; anything less is
     // told by how the reader ends.
     if (!finished_ && !cancelled_ && whole_answer(output_)) take_answer(false);

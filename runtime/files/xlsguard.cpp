@@ -427,11 +427,12 @@ QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArra
         std::vector<SizeRecord> sizes;
     };
     std::vector<Book> books;
-    qint64 records_read = 0;
+    qint64 records_read = 0, sheet_cells = 0;
     const auto done = [&](const QString& why) {
         if (work) {
             *work = cf.work();
             work->records = records_read;
+            work->sheet_cells = sheet_cells;
         }
         return why;
     };
@@ -460,11 +461,9 @@ QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArra
         books.push_back({std::move(*s), records.sheets(), records.sizes()});
     }
     if (books.empty()) return done(QStringLiteral("没有工作簿数据"));
-    if (work) {
-        // Each sheet is declared to the library as the block of its values.
-        for (const Book& book : books)
-            for (const Sheet& sheet : book.sheets) work->sheet_cells += qint64{sheet.rows} * sheet.cols;
-    }
+    // Each sheet is declared to the library as the block of its values.
+    for (const Book& book : books)
+        for (const Sheet& sheet : book.sheets) sheet_cells += qint64{sheet.rows} * sheet.cols;
     if (narrowed) {
         *narrowed = bytes;
         for (const Book& book : books)
