@@ -36,7 +36,7 @@ class InitdbTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         if (GetParam() == Backend::PostgreSQL && !test::postgres_configured())
-            GTEST_SKIP() << "ORVANE_TEST_PG names no PostgreSQL server";
+            ORVANE_SKIP_WITHOUT_SERVICE("ORVANE_TEST_PG names no PostgreSQL server");
         db_ = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Options{false, false, true});
         ASSERT_TRUE(db_->ok()) << db_->error().toStdString();
         home_ = db_->dir() + QStringLiteral("/home");
