@@ -1,13 +1,20 @@
 // The class list "班级资料管理": loading a set's classes (and starting an empty set from the set
 // created before it), the switch, row editing, the entry checks, storing with row order and set
 // name, and bringing classes in by copy, paste and import.
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include "basedata/w_class.h"
+#include "runtime/files/sheetreader.h"
+#include "runtime/grid/reader_wait.h"
 #include "entry_fixture.h"
 #include "support/file_answers.h"
+#include "support/snapshot.h"
 #include "support/xls_builder.h"
 #include "support/xlsx_builder.h"
 
@@ -335,6 +342,33 @@ TEST_P(ClassList, AnImportStoppedWhileTheWorkbookIsReadImportsNothing) {
         EXPECT_EQ(script.waits(), std::vector<QString>({QStringLiteral("正在读取文件“classes.xls”……")}));
     }
     EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"原班"}));
+}
+
+// A picture of the whole screen while the class list waits for a reader that takes long (a
+// program in the reader's place that only sleeps), its progress box over the window, for looking
+// at under a real X display with ORVANE_SNAPSHOT_DIR set (skipped otherwise).
+TEST_P(ClassList, ScreenOfTheWaitForALongRead) {
+    if (qEnvironmentVariableIsEmpty("ORVANE_SNAPSHOT_DIR") || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "ORVANE_SNAPSHOT_DIR is not set or no real screen";
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "one backend is enough for pictures";
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    SheetReader reader;
+    reader.set_program(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30")});
+    reader.read(QByteArray("PK"));
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    QString saved;
+    QTimer::singleShot(kProgressDelayMs + 400, [&] {
+        saved = save_screen_png(QStringLiteral("w_class_reading"));
+        for (QWidget* box : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(box); progress && progress->isVisible())
+                for (QPushButton* button : progress->findChildren<QPushButton*>()) button->click();
+    });
+    EXPECT_FALSE(wait_in_window(QStringLiteral("大表.xlsx"))(reader));
+    set_prompter(before);
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(reader.outcome(), FileRead::Cancelled);
 }
 
 // Imported and pasted rows pass the checks of typed ones: a class name is required and trimmed, no
