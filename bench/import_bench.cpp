@@ -16,10 +16,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +35,7 @@
 #include "support/seed_set.h"
 #include "support/testdb.h"
 #include "support/xls_builder.h"
+#include "support/xlsx_builder.h"
 
 using namespace orv;
 using Clock = std::chrono::steady_clock;
@@ -99,7 +96,7 @@ Timing measure(int repeats, const std::function<void()>& prepare, const std::fun
 }
 
 void print_row(const char* what, const Timing& t) {
-    std::printf("%-44s %10.2f %10.2f\n", what, t.best, t.median);
+    std::printf("%-66s %10.2f %10.2f\n", what, t.best, t.median);
     std::fflush(stdout);
 }
 
@@ -113,37 +110,13 @@ QString class_name(int r) { return QStringLiteral("%1班").arg(r); }
 
 // A sheet of `rows` classes with their grades, as a workbook of one sheet of inline texts.
 QString write_xlsx_rows(const QString& path, int rows) {
-    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
-                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    QByteArray xml;
     for (int r = 1; r <= rows; ++r) {
         const QByteArray n = QByteArray::number(r);
-        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + class_name(r).toUtf8() +
-                 "</t></is></c><c r=\"B" + n + "\" t=\"inlineStr\"><is><t>初一</t></is></c></row>";
+        xml += "<row r=\"" + n + "\">" + test::inline_cell("A" + n, class_name(r).toUtf8()) +
+               test::inline_cell("B" + n, QStringLiteral("初一").toUtf8()) + "</row>";
     }
-    sheet += "</sheetData></worksheet>";
-    const std::vector<std::pair<QString, QByteArray>> parts = {
-        {"xl/workbook.xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
-         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
-         "name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", sheet},
-    };
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate)) return {};
-    for (const auto& [name, bytes] : parts) {
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) return {};
-        f.write(bytes);
-        f.close();
-    }
-    zip.close();
-    return path;
+    return write(path, test::xlsx_file(test::sheet_xml(xml)));
 }
 
 QString write_xls_rows(const QString& path, int rows) {
@@ -166,7 +139,7 @@ int main(int argc, char** argv) {
     int failures = 0;
 
     std::printf("fastest and median of %d runs (ms)\n", repeats);
-    std::printf("%-44s %10s %10s\n", "measure", "fastest", "median");
+    std::printf("%-66s %10s %10s\n", "measure", "fastest", "median");
 
     struct File {
         const char* what;
@@ -185,19 +158,21 @@ int main(int argc, char** argv) {
         if (rows.size() != f.rows) ++failures;
     }
 
-    // Crafted files that the .xls check refuses.
+    // Crafted files that the .xls check refuses, each from the choice of the file to its refusal.
     test::CompoundFileBuilder aliases;
     aliases.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
     const int big = aliases.add_stream(QStringLiteral("Big"), QByteArray(2 << 20, 'x'));
     for (int i = 0; i < 20000; ++i) aliases.add_alias(QStringLiteral("B%1").arg(i), big);
-    const QString crafted = write(dir.filePath("crafted.xls"), aliases.bytes());
-    {
+    std::vector<test::CraftedXls> crafted = test::crafted_xls_files();
+    crafted.push_back({"20,000 entries naming one stream", aliases.bytes(), "共用扇区"});
+    for (const test::CraftedXls& c : crafted) {
+        const QString path = write(dir.filePath("crafted.xls"), c.bytes);
         TableRows rows;
         QString error;
-        print_row("refuse 20,000 entries naming one stream", measure(repeats, {}, [&] {
-                      read_table_file(crafted, rows, &error);
+        print_row((QByteArray("refuse ") + c.what).constData(), measure(repeats, {}, [&] {
+                      read_table_file(path, rows, &error);
                   }));
-        if (!rows.empty() || error.isEmpty()) ++failures;
+        if (!rows.empty() || !error.contains(QString::fromUtf8(c.reason))) ++failures;
     }
 
     // The import of the class list, on a set without classes.
