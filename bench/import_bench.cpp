@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/current_set.h"
+#include "bench/measure.h"
 #include "basedata/windows.h"
 #include "program/windows.h"
 #include "runtime/files/sheetfile.h"
@@ -38,7 +39,7 @@
 #include "support/xlsx_builder.h"
 
 using namespace orv;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
 
@@ -79,21 +80,8 @@ private:
     FileDialogs* previous_;
 };
 
-struct Timing {
-    double best = 0, median = 0;
-};
-
-Timing measure(int repeats, const std::function<void()>& prepare, const std::function<void()>& work) {
-    std::vector<double> t;
-    for (int i = 0; i < repeats; ++i) {
-        if (prepare) prepare();
-        const auto t0 = Clock::now();
-        work();
-        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2]};
-}
+using bench::measure;
+using bench::Timing;
 
 void print_row(const char* what, const Timing& t) {
     std::printf("%-66s %10.2f %10.2f\n", what, t.best, t.median);
