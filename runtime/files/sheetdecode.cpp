@@ -319,8 +319,11 @@ QString read_xls(const QByteArray& bytes, TableRows& rows, std::vector<int>& lin
     unsigned short ncols = 0;
     if (const int r = freexl_worksheet_dimensions(handle, &nrows, &ncols); r != FREEXL_OK) return failed(r);
     if (static_cast<qint64>(nrows) * ncols > kTableMaxCells) return too_many_cells();
+    rows.reserve(nrows);
+    lines.reserve(nrows);
     for (unsigned int r = 0; r < nrows; ++r) {
         QStringList row;
+        row.reserve(ncols);
         for (unsigned short c = 0; c < ncols; ++c) {
             FreeXL_CellValue cell;
             QString text;

@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,15 +206,20 @@ int sheet_reader_main() {
     std::set_new_handler(out_of_memory);
     std::set_terminate(on_terminate);
     try {
-        QByteArray bytes;
-        char buffer[65536];
+        // Read into room that doubles as it fills (no more than one byte past the largest file).
+        QByteArray bytes(qsizetype{1} << 16, Qt::Uninitialized);
+        qsizetype used = 0;
         for (;;) {
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (used == bytes.size()) {
+                if (used > kTableFileMaxBytes) break;
+                bytes.resize(std::min(2 * used, kTableFileMaxBytes + 1));
+            }
+            const ssize_t n = ::read(STDIN_FILENO, bytes.data() + used, static_cast<size_t>(bytes.size() - used));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            bytes.append(buffer, n);
-            if (bytes.size() > kTableFileMaxBytes) break;
+            used += n;
         }
+        bytes.truncate(used);
         TableRows rows;
         std::vector<int> lines;
         const QString why = bytes.size() > kTableFileMaxBytes ? file_too_large() : decode_workbook(bytes, rows, lines);
@@ -261,17 +268,21 @@ SheetReader::SheetReader(const ReaderLimits& limits, QObject* parent) : QObject(
         cap(RLIMIT_AS, static_cast<rlim_t>(l.memory_bytes), static_cast<rlim_t>(l.memory_bytes));
 #endif
     });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const auto add = [&env](const QString& name, const QString& value) {
+        const QString before = env.value(name);
+        env.insert(name, before.isEmpty() ? value : before + QLatin1Char(':') + value);
+    };
+    // A reader lives for one file, and every page of memory it takes is new to it: its heap in the
+    // system's large pages takes a quarter of the page faults.
+    add(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.hugetlb=1"));
 #if defined(__SANITIZE_ADDRESS__)
     // The address sanitizer reserves terabytes of address space for its shadow memory, which no
     // limit of the address space leaves room for: the reader's resident memory is bounded instead,
     // every allocation past it failing as one past an address-space limit does.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                   QStringLiteral("soft_rss_limit_mb=%1:allocator_may_return_null=1").arg(l.memory_bytes >> 20));
-    process_.setProcessEnvironment(env);
+    add(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("soft_rss_limit_mb=%1:allocator_may_return_null=1").arg(l.memory_bytes >> 20));
 #endif
+    process_.setProcessEnvironment(env);
 }
 
 SheetReader::~SheetReader() {
