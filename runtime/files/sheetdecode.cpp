@@ -293,11 +293,13 @@ QString read_xls(const QByteArray& bytes, TableRows& rows, std::vector<int>& lin
     QByteArray checked;
     if (const QString why = check_xls_structure(bytes, kTableMaxCells, &checked); !why.isEmpty()) return unreadable + why;
     const int fd = memfd_create("workbook", MFD_CLOEXEC);
-    if (fd < 0) return QStringLiteral("无法读取:") + QString::fromLocal8Bit(std::strerror(errno));
     QFile copy;
-    if (!copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) || copy.write(checked) != checked.size() ||
-        !copy.flush())
-        return QStringLiteral("无法读取:") + copy.errorString();
+    if (fd < 0 || !copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) ||
+        copy.write(checked) != checked.size() || !copy.flush()) {
+        qCWarning(lcFiles).noquote() << "no copy of the file for the .xls library:"
+                                     << (fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : copy.errorString());
+        return QStringLiteral("无法读取:无法为文件建立副本");
+    }
     const QByteArray local = "/proc/self/fd/" + QByteArray::number(fd);
     const void* handle = nullptr;
     const int opened = freexl_open(local.constData(), &handle);

@@ -290,6 +290,8 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
 // Workbooks crafted to crash, hang or exhaust the reader, imported into a list holding an edit not
 // yet stored: the import comes back with the reason in words, nothing is imported, the edit stays.
 TEST_P(ClassList, CraftedWorkbooksAreRefusedAndTheUnsavedEditStays) {
+    // No database takes part in reading a file (and the file that exhausts the reader costs seconds).
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "one backend is enough for reading files";
     struct Case {
         const char* what;
         QString path;
