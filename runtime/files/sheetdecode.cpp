@@ -267,6 +267,8 @@ QString library_words(int code) {
     case FREEXL_INVALID_MINI_STREAM:
     case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY: return QStringLiteral("短流不对");
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("没有工作簿数据");
+    // The library gives no workbook, without a reason, when a record it reads is wrong.
+    case FREEXL_NULL_HANDLE:
     case FREEXL_BIFF_INVALID_BOF: return QStringLiteral("工作簿的记录不对");
     case FREEXL_BIFF_INVALID_SST:
     case FREEXL_BIFF_ILLEGAL_SST_INDEX: return QStringLiteral("字符串表不对");
@@ -316,6 +318,7 @@ QString read_xls(const QByteArray& bytes, TableRows& rows, std::vector<int>& lin
         return unreadable + library_words(code);
     };
     if (opened != FREEXL_OK) return failed(opened);
+    if (!handle) return failed(FREEXL_NULL_HANDLE);
     if (const int r = freexl_select_active_worksheet(handle, 0); r != FREEXL_OK) return failed(r);
     unsigned int nrows = 0;
     unsigned short ncols = 0;

@@ -133,13 +133,16 @@ public:
         return name;
     }
     int entry_type(qsizetype i) const { return static_cast<uint8_t>(directory_[i * 128 + 66]); }
+    // The length an entry says its stream has (version 3 files may leave the high half unset).
+    qint64 entry_length(qsizetype i) const { return u32(directory_, i * 128 + 120); }
+    qint64 mini_cutoff() const { return mini_cutoff_; }
 
     // The sectors of a stream entry, when its chain holds together, shares no sector with a stream
     // met before and is as long as the entry says; its bytes too when `keep`.
     std::optional<Stream> stream(qsizetype i, bool keep) {
         const qsizetype at = i * 128;
         const uint32_t start = u32(directory_, at + 116);
-        const qint64 length = u32(directory_, at + 120);  // version 3 files may leave the high half unset
+        const qint64 length = entry_length(i);
         Stream out;
         if (length == 0) return out;
         out.mini = length < mini_cutoff_;
@@ -446,6 +449,10 @@ QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArra
             if (book) return done(QStringLiteral("目录中的“%1”不是数据流").arg(name));
             continue;
         }
+        // The library reads a workbook of the short streams' limit itself from the short-stream
+        // area, where the file keeps it in sectors of its own.
+        if (book && cf.entry_length(i) == cf.mini_cutoff())
+            return done(QStringLiteral("工作簿数据流的长度(%1字节)无法读取").arg(cf.mini_cutoff()));
         std::optional<Stream> s = cf.stream(i, book);
         if (!s) return done(QStringLiteral("数据流%1不完整或与别的数据流共用扇区").arg(quoted(name)));
         if (!book) continue;

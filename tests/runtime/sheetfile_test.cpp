@@ -427,16 +427,30 @@ TEST_F(SheetFile, CraftedXlsIsRefusedLookingAtEachSectorOnce) {
 }
 
 // What the library refuses after the check passed a file is said in words, as the check's own
-// refusals are: a workbook without a sheet.
+// refusals are: a workbook without a sheet, and one with a record where a sheet should begin (for
+// which the library gives no workbook and no reason).
 TEST_F(SheetFile, TheLibrarysRefusalsAreSaidInWords) {
-    test::CompoundFileBuilder cf;
-    cf.add_stream(QStringLiteral("Workbook"), test::xls_bof(5) + test::xls_record(0x000A, {}));
-    const QString path = write("nosheet.xls", cf.bytes());
-    EXPECT_EQ(check_xls_structure(cf.bytes(), kTableMaxCells), QString());
-    TableRows rows;
-    QString error;
-    EXPECT_FALSE(read_table_file(path, rows, &error));
-    EXPECT_EQ(error, QStringLiteral("文件“nosheet.xls”不是可读的Excel文件(*.xls):没有工作表"));
+    const struct {
+        const char* what;
+        QByteArray stream;
+        const char* reason;
+    } cases[] = {
+        {"no sheet", test::xls_bof(5) + test::xls_record(0x000A, {}), "没有工作表"},
+        {"a record where a sheet should begin",
+         test::xls_bof(5) + test::xls_record(0x000A, {}) + test::xls_record(0x0042, QByteArray("\xB0\x04", 2)),
+         "工作簿的记录不对"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::CompoundFileBuilder cf;
+        cf.add_stream(QStringLiteral("Workbook"), c.stream);
+        const QString path = write("refused.xls", cf.bytes());
+        EXPECT_EQ(check_xls_structure(cf.bytes(), kTableMaxCells), QString());
+        TableRows rows;
+        QString error;
+        EXPECT_FALSE(read_table_file(path, rows, &error));
+        EXPECT_EQ(error, QStringLiteral("文件“refused.xls”不是可读的Excel文件(*.xls):") + QString::fromUtf8(c.reason));
+    }
 }
 
 // A sheet as long as an .xls sheet can be, in either kind, is read whole by the reader.

@@ -386,6 +386,17 @@ std::vector<CraftedXls> crafted_xls_files() {
         files.push_back({s.what, e.bytes(), s.reason});
     }
     {
+        // A workbook of exactly 4,096 bytes in sectors of its own, the short-stream area ahead of
+        // it holding far dates (and more, to be as long): the library reads a workbook of that
+        // length from the short-stream area.
+        CompoundFileBuilder cf;
+        cf.add_stream(QStringLiteral("Other"), xls_far_dates_stream());
+        cf.add_stream(QStringLiteral("Filler"), QByteArray(4000, '\0'));
+        cf.add_stream(QStringLiteral("Workbook"), benign + QByteArray(4096 - benign.size(), '\0'));
+        files.push_back({"a workbook of exactly 4,096 bytes beside short streams of far dates", cf.bytes(),
+                         "工作簿数据流的长度(4096字节)无法读取"});
+    }
+    {
         CompoundFileEdit e(xls_file({{0, 0, QStringLiteral("一班")}}));
         e.stream(1, e.start(1), 0xFFFFFF00);
         files.push_back({"a workbook stream claiming 4 GB", e.bytes(), "数据流“Workbook”不完整或与别的数据流共用扇区"});
