@@ -3,12 +3,14 @@
 // chosen file, and the workbooks are also imported into the class list "班级资料管理" as its
 // "导入" button does (the window opened anew before every run, a fresh SQLite database under it):
 // from the click, with a file dialog that answers at once, and from the moment the file is chosen
-// in a dialog that the user takes half a second over (what the user waits for after choosing).
+// in a dialog that the user takes half a second over until the window has shown the rows (what the
+// user waits for after choosing).
 //
 // Each figure is the fastest of `repeats` runs (other work on the machine disturbs the fastest
 // least); the median follows in brackets.
 //
 //   scripts/bench import [repeats]
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -195,6 +197,8 @@ int main(int argc, char** argv) {
             reopen();
             ChoosingUser user(f.path, 500);
             w->trigger(QStringLiteral("cb_9"), QStringLiteral("clicked"));
+            // Until the window has shown the rows: what was left for the event loop is done too.
+            QCoreApplication::processEvents();
             after.push_back(std::chrono::duration<double, std::milli>(Clock::now() - user.chosen).count());
             check_grid(w, f.rows);
         }

@@ -1,8 +1,14 @@
 #include "runtime/files/sheetreader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QtEndian>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -92,6 +98,97 @@ private:
     FILE* f_;
     size_t written_ = 0;
 };
+
+// A workbook of each kind with one cell, made here and read once while the reader waits for the
+// file (the user is still choosing it): the file's own reading then finds the code paged in, the
+// libraries' symbols bound and the character converters loaded, and takes no longer than in a
+// program that has read a workbook before.
+QByteArray tiny_xlsx() {
+    QBuffer buffer;
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate)) return {};
+    const char* const parts[][2] = {
+        {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/sharedStrings.xml", "<sst><si><t>\xe7\x8f\xad</t></si></sst>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>1</v></c>"
+                                     "</row></sheetData></worksheet>"},
+    };
+    for (const auto& part : parts) {
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(part[0])))) return {};
+        f.write(part[1]);
+        f.close();
+    }
+    zip.close();
+    return buffer.data();
+}
+
+QByteArray tiny_xls() {
+    // The workbook stream: the globals (code page, the sheet, the string table), then the sheet.
+    QByteArray book;
+    const auto record = [&book](uint16_t type, const QByteArray& data) {
+        char head[4];
+        qToLittleEndian<uint16_t>(type, head);
+        qToLittleEndian<uint16_t>(static_cast<uint16_t>(data.size()), head + 2);
+        book += QByteArray(head, 4) + data;
+    };
+    const QByteArray bof_globals("\x00\x06\x05\x00\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+    record(0x0809, bof_globals);
+    record(0x0042, QByteArray("\xB0\x04", 2));
+    const qsizetype sheet_at = book.size() + 4;
+    record(0x0085, QByteArray("\0\0\0\0\0\0\x01\0S", 9));
+    record(0x00FC, QByteArray("\x01\0\0\0\x01\0\0\0\x01\0\x01\xed\x73", 13));
+    record(0x000A, {});
+    qToLittleEndian<uint32_t>(static_cast<uint32_t>(book.size()), book.data() + sheet_at);
+    QByteArray bof_sheet = bof_globals;
+    bof_sheet[2] = '\x10';
+    record(0x0809, bof_sheet);
+    record(0x0200, QByteArray("\0\0\0\0\x01\0\0\0\0\0\x02\0\0\0", 14));
+    record(0x00FD, QByteArray("\0\0\0\0\x0F\0\0\0\0\0", 10));
+    record(0x0203, QByteArray("\0\0\x01\0\x0F\0\0\0\0\0\0\0\xF0\x3F", 14));
+    record(0x000A, {});
+    constexpr qsizetype kBook = 9 * 512;  // in sectors of its own, past the short streams' limit
+    book.append(QByteArray(kBook - book.size(), '\0'));
+    // The compound file: its header, the allocation table (sector 0), the directory (sector 1) and
+    // the workbook (sectors 2 to 10).
+    QByteArray file(3 * 512, '\0');
+    const auto put = [&file](qsizetype at, uint32_t v) { qToLittleEndian<uint32_t>(v, file.data() + at); };
+    file.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    put(24, 0x0003003E);
+    put(28, 0x0009FFFE);
+    put(32, 6);
+    put(44, 1);           // one sector of the allocation table
+    put(48, 1);           // the directory
+    put(56, 4096);        // the short streams' limit
+    put(60, 0xFFFFFFFE);  // no short-sector table
+    put(68, 0xFFFFFFFE);  // no extra list
+    for (int k = 0; k < 109; ++k) put(76 + 4 * k, k == 0 ? 0 : 0xFFFFFFFF);
+    for (int k = 0; k < 128; ++k) put(512 + 4 * k, k == 0 ? 0xFFFFFFFD : k == 1 || k == 10 ? 0xFFFFFFFE : k < 10 ? k + 1 : 0xFFFFFFFF);
+    const auto entry = [&](int i, const char* name, uint8_t type, uint32_t start, uint32_t size) {
+        const qsizetype at = 1024 + 128 * i;
+        qsizetype n = 0;
+        for (; name[n]; ++n) file[at + 2 * n] = name[n];
+        qToLittleEndian<uint16_t>(static_cast<uint16_t>(2 * n + 2), file.data() + at + 64);
+        file[at + 66] = static_cast<char>(type);
+        put(at + 68, 0xFFFFFFFF);
+        put(at + 72, 0xFFFFFFFF);
+        put(at + 76, i == 0 ? 1 : 0xFFFFFFFF);
+        put(at + 116, start);
+        put(at + 120, size);
+    };
+    entry(0, "Root Entry", 5, 0xFFFFFFFE, 0);
+    entry(1, "Workbook", 2, 2, static_cast<uint32_t>(kBook));
+    return file + book;
+}
+
+void warm_up() {
+    for (const QByteArray& workbook : {tiny_xls(), tiny_xlsx()}) {
+        TableRows rows;
+        std::vector<int> lines;
+        decode_workbook(workbook, rows, lines);
+    }
+}
 
 // ---------------------------------------------------------------- this side
 
@@ -206,6 +303,7 @@ int sheet_reader_main() {
     std::set_new_handler(out_of_memory);
     std::set_terminate(on_terminate);
     try {
+        warm_up();
         // Read into room that doubles as it fills (no more than one byte past the largest file).
         QByteArray bytes(qsizetype{1} << 16, Qt::Uninitialized);
         qsizetype used = 0;
@@ -246,15 +344,16 @@ int sheet_reader_main() {
     }
 }
 
-SheetReader::SheetReader(const ReaderLimits& limits, QObject* parent) : QObject(parent), limits_(limits) {
-    process_.setProgram(sheet_reader_program());
-    connect(&process_, &QProcess::readyReadStandardOutput, this, &SheetReader::take_output);
-    connect(&process_, &QProcess::readyReadStandardError, this, &SheetReader::take_errors);
-    connect(&process_, &QProcess::finished, this, &SheetReader::on_finished);
-    connect(&process_, &QProcess::errorOccurred, this, &SheetReader::on_error);
+SheetReader::SheetReader(const ReaderLimits& limits, QObject* parent)
+    : QObject(parent), limits_(limits), process_(new QProcess) {
+    process_->setProgram(sheet_reader_program());
+    connect(process_, &QProcess::readyReadStandardOutput, this, &SheetReader::take_output);
+    connect(process_, &QProcess::readyReadStandardError, this, &SheetReader::take_errors);
+    connect(process_, &QProcess::finished, this, &SheetReader::on_finished);
+    connect(process_, &QProcess::errorOccurred, this, &SheetReader::on_error);
     const ReaderLimits l = limits_;
     // In the reader, between its making and its start: nothing here may take memory or a lock.
-    process_.setChildProcessModifier([l] {
+    process_->setChildProcessModifier([l] {
         auto cap = [](int resource, rlim_t soft, rlim_t hard) {
             const rlimit r{soft, hard};
             setrlimit(resource, &r);
@@ -282,60 +381,69 @@ SheetReader::SheetReader(const ReaderLimits& limits, QObject* parent) : QObject(
     // every allocation past it failing as one past an address-space limit does.
     add(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("soft_rss_limit_mb=%1:allocator_may_return_null=1").arg(l.memory_bytes >> 20));
 #endif
-    process_.setProcessEnvironment(env);
+    process_->setProcessEnvironment(env);
 }
 
 SheetReader::~SheetReader() {
-    if (process_.state() == QProcess::NotRunning) return;
-    // A reader that gave its whole answer is ending by itself; any other is stopped.
-    if (!finished_ || cancelled_ || !process_.waitForFinished(2000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
+    QProcess* const process = process_;
+    if (process->state() == QProcess::NotRunning) {
+        delete process;
+        return;
     }
+    process->disconnect(this);
+    // A reader that gave its whole answer is ending by itself: the event loop reaps it once it has,
+    // so that the window need not wait for its end. Any other is stopped.
+    if (finished_ && !cancelled_ && QCoreApplication::instance()) {
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return;
+    }
+    process->kill();
+    process->waitForFinished(5000);
+    delete process;
 }
 
 void SheetReader::set_program(const QString& program, const QStringList& arguments) {
-    process_.setProgram(program);
-    process_.setArguments(arguments);
+    process_->setProgram(program);
+    process_->setArguments(arguments);
 }
 
 void SheetReader::start() {
     if (started_) return;
     started_ = true;
-    process_.start(QIODevice::ReadWrite);
+    process_->start(QIODevice::ReadWrite);
 }
 
 void SheetReader::read(const QByteArray& workbook) {
     start();
     if (finished_) return;  // it could not start
-    process_.write(workbook);
-    process_.closeWriteChannel();
+    process_->write(workbook);
+    process_->closeWriteChannel();
 }
 
 void SheetReader::cancel() {
     if (finished_) return;
     cancelled_ = true;
-    process_.kill();
-    process_.waitForFinished(5000);
+    process_->kill();
+    process_->waitForFinished(5000);
     if (!finished_) finish(FileRead::Cancelled);
 }
 
 void SheetReader::wait_blocking() {
     start();
-    while (!finished_ && process_.state() != QProcess::NotRunning) process_.waitForFinished(-1);
+    while (!finished_ && process_->state() != QProcess::NotRunning) process_->waitForFinished(-1);
 }
 
 void SheetReader::take_output() {
     if (over_output_) {
-        process_.readAllStandardOutput();
+        process_->readAllStandardOutput();
         return;
     }
-    const QByteArray more = process_.readAllStandardOutput();
+    const QByteArray more = process_->readAllStandardOutput();
     if (more.size() > limits_.output_bytes - output_.size()) {
         // A reader that writes more than any table needs is stopped; what it wrote goes.
         over_output_ = true;
         output_ = QByteArray();
-        process_.kill();
+        process_->kill();
         return;
     }
     // Room at least doubled when it runs out: an answer of many pieces is copied a few times, not
@@ -372,16 +480,16 @@ bool SheetReader::take_answer(bool last) {
 }
 
 void SheetReader::take_errors() {
-    const QByteArray more = process_.readAllStandardError();
+    const QByteArray more = process_->readAllStandardError();
     errors_ += more.left(std::max<qsizetype>(0, kMaxErrorBytes - errors_.size()));
 }
 
 void SheetReader::on_error(QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart || finished_) return;
-    qCWarning(lcFiles).noquote() << "the workbook reader" << process_.program() << "did not start:" << process_.errorString();
-    const bool missing = !QFileInfo::exists(process_.program());
-    finish(FileRead::Refused, missing ? QStringLiteral("无法读取:找不到读取Excel文件的程序%1").arg(quoted(process_.program()))
-                                      : QStringLiteral("无法读取:读取Excel文件的程序%1无法启动").arg(quoted(process_.program())));
+    qCWarning(lcFiles).noquote() << "the workbook reader" << process_->program() << "did not start:" << process_->errorString();
+    const bool missing = !QFileInfo::exists(process_->program());
+    finish(FileRead::Refused, missing ? QStringLiteral("无法读取:找不到读取Excel文件的程序%1").arg(quoted(process_->program()))
+                                      : QStringLiteral("无法读取:读取Excel文件的程序%1无法启动").arg(quoted(process_->program())));
 }
 
 void SheetReader::on_finished(int code, QProcess::ExitStatus status) {

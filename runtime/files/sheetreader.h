@@ -74,7 +74,8 @@ private:
     void finish(FileRead outcome, const QString& why = {});
 
     ReaderLimits limits_;
-    QProcess process_;
+    // Owned; handed to the event loop when this goes before the reader has ended (see the destructor).
+    QProcess* process_;
     QByteArray output_, errors_;
     bool started_ = false, finished_ = false, cancelled_ = false, over_output_ = false;
     FileRead outcome_ = FileRead::Refused;
