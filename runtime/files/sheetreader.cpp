@@ -377,9 +377,12 @@ SheetReader::SheetReader(const ReaderLimits& limits, QObject* parent)
     add(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.hugetlb=1"));
 #if defined(__SANITIZE_ADDRESS__)
     // The address sanitizer reserves terabytes of address space for its shadow memory, which no
-    // limit of the address space leaves room for: the reader's resident memory is bounded instead,
-    // every allocation past it failing as one past an address-space limit does.
-    add(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("soft_rss_limit_mb=%1:allocator_may_return_null=1").arg(l.memory_bytes >> 20));
+    // limit of the address space leaves room for: the sanitizer's own limits bound the reader
+    // instead, its resident memory (looked at ten times a second) and any one allocation, each
+    // to the same size. An allocation past them fails (malloc gives nothing, new ends the reader
+    // with the sanitizer's report of it), which is told as the memory limit (on_finished).
+    add(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("soft_rss_limit_mb=%1:max_allocation_size_mb=%1:allocator_may_return_null=1")
+                                             .arg(l.memory_bytes >> 20));
 #endif
     process_->setProcessEnvironment(env);
 }
@@ -496,9 +499,17 @@ void SheetReader::on_finished(int code, QProcess::ExitStatus status) {
     take_errors();
     if (!errors_.isEmpty()) qCWarning(lcFiles).noquote() << "the workbook reader said:" << QString::fromLocal8Bit(errors_);
 #if defined(__SANITIZE_ADDRESS__)
-    // A finding of the sanitizers in the reader ends this program too, as one in this program would.
-    if (errors_.contains("Sanitizer") || errors_.contains("runtime error:"))
+    // The sanitizer's refusal of memory past the reader's limits (a report of that kind, or its
+    // warnings before malloc gave nothing) is that limit; any other finding of the sanitizers in
+    // the reader ends this program too, as one in this program would.
+    const bool refused = errors_.contains("AddressSanitizer: out-of-memory") ||
+                         errors_.contains("AddressSanitizer: allocation-size-too-big") ||
+                         errors_.contains("AddressSanitizer: rss-limit-exceeded");
+    const bool warned = errors_.contains("AddressSanitizer failed to allocate") ||
+                        errors_.contains("AddressSanitizer: soft rss limit exhausted");
+    if (errors_.contains("runtime error:") || (errors_.contains("ERROR: ") && errors_.contains("Sanitizer") && !refused))
         qFatal("the workbook reader ended with a sanitizer's finding:\n%s", errors_.constData());
+    if ((refused || warned) && status == QProcess::NormalExit && code != 0) code = kExitOutOfMemory;
 #endif
     errors_.clear();
     if (finished_) return;

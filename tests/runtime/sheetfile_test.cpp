@@ -528,11 +528,9 @@ TEST_F(SheetFile, AReaderThatFailsOrPassesALimitIsToldInWords) {
          "无法读取:找不到读取Excel文件的程序“/nonexistent/orvane-sheet-reader”"},
         {"writes more than its limit", many_bytes, small_output, {}, "无法读取:文件太大(读出的内容超过1 MB)"},
     };
-#if !defined(__SANITIZE_ADDRESS__)
-    // (The sanitizer build bounds the reader's resident memory, looked at from time to time, not
-    // its address space: when a reader that is quick enough is stopped is no fixed thing.)
+    // (The sanitizer build bounds the reader's resident memory instead of its address space,
+    // looked at ten times a second: this reader takes seconds there, and is stopped too.)
     cases.push_back({"needs more memory than its limit", many_bytes, small_memory, {}, "无法读取:文件太大(读取它需要超过80 MB内存)"});
-#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Answer answer = read_by_reader(c.bytes, c.limits, c.program);
