@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/current_set.h"
+#include "bench/measure.h"
 #include "basedata/windows.h"
 #include "prearrange/w_prior_step.h"
 #include "program/windows.h"
@@ -42,7 +43,7 @@
 #include "support/testdb.h"
 
 using namespace orv;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
 
@@ -57,21 +58,8 @@ public:
     void popup(MenuItem&, const QPoint&) override {}
 };
 
-struct Timing {
-    double best = 0, median = 0;
-};
-
-Timing measure(int repeats, const std::function<void()>& prepare, const std::function<void()>& work) {
-    std::vector<double> t;
-    for (int i = 0; i < repeats; ++i) {
-        if (prepare) prepare();
-        const auto t0 = Clock::now();
-        work();
-        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2]};
-}
+using bench::measure;
+using bench::Timing;
 
 QString subject(int k) { return QStringLiteral("科目%1").arg(k); }
 QString klass(int b) { return QStringLiteral("班%1").arg(b, 3, 10, QLatin1Char('0')); }

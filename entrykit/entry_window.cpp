@@ -11,6 +11,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/ui/prompter.h"
 #include "runtime/files/sheetfile.h"
+#include "runtime/grid/reader_wait.h"
 #include "runtime/text/clean_text.h"
 #include "schema/griddefs.h"
 
@@ -466,14 +467,17 @@ void DataEntryWindow::paste_rows() {
 
 void DataEntryWindow::import_rows() {
     QString path, file_name;
+    // The reader of workbooks gets ready while the user chooses the file.
+    ChosenFileRead file;
     // The open dialog's own title ("打开").
     if (getfileopenname(QString(), path, file_name, QStringLiteral("txt"), kImportFilters) != 1) return;
     TableRows rows;
     std::vector<int> lines;
     QString error;
-    if (!read_table_file(path, rows, &error, &lines)) {
-        messagebox(kWarn, error + QStringLiteral(",没有导入任何数据!"), Icon::Exclamation);
-        return;
+    switch (file.read(path, rows, &error, &lines, wait_in_window(QFileInfo(path).fileName()))) {
+    case FileRead::Cancelled: return;  // the user stopped it: nothing to say
+    case FileRead::Refused: messagebox(kWarn, error + QStringLiteral(",没有导入任何数据!"), Icon::Exclamation); return;
+    case FileRead::Read: break;
     }
     append_checked_rows(std::move(rows), lines, QStringLiteral("文件") + quoted(QFileInfo(path).fileName()));
 }

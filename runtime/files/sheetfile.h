@@ -2,6 +2,8 @@
 // (UTF-8 or GBK), an .xlsx workbook or an .xls workbook. Of a workbook only the first sheet is
 // read; every row becomes a list of its cells' texts in column order (a cell left empty in the
 // middle of a row gives an empty text). The kind is told by the file's first bytes, not its name.
+// A workbook is read by a process of its own, under limits of memory, time and output
+// (sheetreader.h): whatever a file makes that reader do, this process only gets rows or a refusal.
 //
 // What is read stays within limits, checked before the memory for it is taken: the file's size,
 // the unpacked size of each part of a workbook and of all of them, a sheet's columns and rows as
@@ -14,9 +16,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace orv {
+
+class SheetReader;
 
 using TableRows = std::vector<QStringList>;
 
@@ -32,7 +38,32 @@ inline constexpr qint64 kTableMaxCells = 1LL << 21;
 // says why, naming the file (and the line of a text file), in a sentence for the user.
 // `lines`, when given, gets the line of each row in the file (of a text file the line where the
 // row begins, of a workbook the sheet's row number), for messages about a row.
+// A workbook is read while the caller waits for its reader without a window of its own.
 bool read_table_file(const QString& path, TableRows& rows, QString* error = nullptr, std::vector<int>* lines = nullptr);
+
+enum class FileRead { Read, Refused, Cancelled };
+
+// How a window waits for the reader of a workbook: returns once the reader has finished, or false
+// when the user stopped the wait (the reader is then cancelled).
+using ReaderWait = std::function<bool(SheetReader&)>;
+
+// The reading of a file that the user is about to choose: the workbook reader starts at once, so
+// that it is ready when the choice is made (while the file dialog is open), and is ended unused if
+// the choice is a text file or none.
+class ChosenFileRead {
+public:
+    ChosenFileRead();
+    ~ChosenFileRead();
+    ChosenFileRead(const ChosenFileRead&) = delete;
+    ChosenFileRead& operator=(const ChosenFileRead&) = delete;
+
+    // Reads the chosen file as read_table_file does, a workbook while `wait` waits: Cancelled,
+    // with no rows and no error, when the user stopped the wait.
+    FileRead read(const QString& path, TableRows& rows, QString* error, std::vector<int>* lines, const ReaderWait& wait);
+
+private:
+    std::unique_ptr<SheetReader> reader_;
+};
 
 // Splits text into rows: by tabs, or as comma-separated values (with "quoted" fields that may hold
 // commas, quotes doubled and line breaks) when `comma` is true. Lines end at CR, LF or CR LF;

@@ -10,11 +10,14 @@
 #include <set>
 #include <vector>
 
+#include "runtime/text/clean_text.h"
+
 namespace orv {
 
 namespace {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kMaxRegularSector = 0xFFFFFFFA;
 constexpr qsizetype kMiniSector = 64;
 
@@ -49,26 +52,34 @@ public:
         mini_cutoff_ = u32(b_, 56);
         if (mini_cutoff_ != 4096) return QStringLiteral("文件头不对");
 
-        // The allocation table: each of its sectors once, however often the lists name it.
+        // The allocation table: each of its sectors once, however often the lists name it. The
+        // library walks as many sectors of the extra list as the header counts, whether the table
+        // needs them or not, and takes every sector the lists name: past the table's own sectors
+        // the lists name none, or the library would read a table of another size than this check.
         const uint32_t fat_count = u32(b_, 44);
         if (fat_count == 0 || fat_count > sectors_) return QStringLiteral("分配表不对");
-        std::vector<uint32_t> fat_sectors;
-        for (int i = 0; i < 109 && fat_sectors.size() < fat_count; ++i) fat_sectors.push_back(u32(b_, 76 + 4 * i));
+        std::vector<uint32_t> listed_sectors;
+        for (int i = 0; i < 109; ++i) listed_sectors.push_back(u32(b_, 76 + 4 * i));
         uint32_t difat = u32(b_, 68);
         const uint32_t difat_count = u32(b_, 72);
         const qsizetype per_difat = size_ / 4 - 1;
         std::vector<bool> listed(sectors_, false);
-        for (uint32_t n = 0; fat_sectors.size() < fat_count; ++n) {
-            if (n >= difat_count || difat >= sectors_ || listed[difat]) return QStringLiteral("分配表不对");
+        for (uint32_t n = 0; n < difat_count; ++n) {
+            if (difat >= sectors_ || listed[difat]) return QStringLiteral("分配表的扩展列表不对");
             listed[difat] = true;
+            ++work_.sectors;
             const qsizetype at = offset(difat);
-            for (qsizetype i = 0; i < per_difat && fat_sectors.size() < fat_count; ++i)
-                fat_sectors.push_back(u32(b_, at + 4 * i));
+            for (qsizetype i = 0; i < per_difat; ++i) listed_sectors.push_back(u32(b_, at + 4 * i));
             difat = u32(b_, at + 4 * per_difat);
         }
-        for (uint32_t s : fat_sectors) {
+        if (listed_sectors.size() < fat_count) return QStringLiteral("分配表不对");
+        for (size_t i = fat_count; i < listed_sectors.size(); ++i)
+            if (listed_sectors[i] != kFreeSector) return QStringLiteral("分配表的扩展列表不对");
+        listed_sectors.resize(fat_count);
+        for (uint32_t s : listed_sectors) {
             if (s >= sectors_ || listed[s]) return QStringLiteral("分配表不对");
             listed[s] = true;
+            ++work_.sectors;
             const qsizetype at = offset(s);
             for (qsizetype i = 0; i < size_ / 4; ++i) fat_.push_back(u32(b_, at + 4 * i));
         }
@@ -79,7 +90,15 @@ public:
         const std::optional<std::vector<uint32_t>> dir = chain(u32(b_, 48), fat_, used_);
         if (!dir || dir->empty()) return QStringLiteral("目录不对");
         for (uint32_t s : *dir) directory_.append(b_.constData() + offset(s), size_);
-        if (u16(directory_, 64) > 64 || directory_[66] != 5) return QStringLiteral("目录不对");
+        // The library reads every entry's name as long as the entry says (past the 64 bytes of
+        // a name when it says more), and takes the entry named "Root Entry" last before the
+        // workbook for the short-stream area: only the first entry may be named so.
+        for (qsizetype i = 0; i < entries(); ++i) {
+            const uint16_t bytes = u16(directory_, i * 128 + 64);
+            if (bytes > 64 || bytes % 2) return QStringLiteral("目录中的名称长度不对");
+            if (i > 0 && entry_name(i) == QLatin1String("Root Entry")) return QStringLiteral("目录中有第二个根目录");
+        }
+        if (entry_name(0) != QLatin1String("Root Entry") || entry_type(0) != 5) return QStringLiteral("目录不对");
 
         // The mini stream (root entry) and its table, which hold the short streams.
         const uint32_t mini_fat_count = u32(b_, 64);
@@ -100,22 +119,30 @@ public:
     }
 
     qsizetype entries() const { return directory_.size() / 128; }
+    // An entry's name as the library reads it: as many characters as the entry says, up to the
+    // first NUL (the name need not end with one, and what follows one does not count).
     QString entry_name(qsizetype i) const {
         const qsizetype at = i * 128;
-        const uint16_t bytes = u16(directory_, at + 64);
-        if (bytes < 2 || bytes > 64 || bytes % 2) return {};
+        const uint16_t bytes = std::min<uint16_t>(u16(directory_, at + 64), 64);
         QString name;
-        for (qsizetype k = 0; k + 2 < bytes; k += 2) name += QChar(u16(directory_, at + k));
+        for (qsizetype k = 0; k + 1 < bytes; k += 2) {
+            const uint16_t c = u16(directory_, at + k);
+            if (c == 0) break;
+            name += QChar(c);
+        }
         return name;
     }
     int entry_type(qsizetype i) const { return static_cast<uint8_t>(directory_[i * 128 + 66]); }
+    // The length an entry says its stream has (version 3 files may leave the high half unset).
+    qint64 entry_length(qsizetype i) const { return u32(directory_, i * 128 + 120); }
+    qint64 mini_cutoff() const { return mini_cutoff_; }
 
     // The sectors of a stream entry, when its chain holds together, shares no sector with a stream
     // met before and is as long as the entry says; its bytes too when `keep`.
     std::optional<Stream> stream(qsizetype i, bool keep) {
         const qsizetype at = i * 128;
         const uint32_t start = u32(directory_, at + 116);
-        const qint64 length = u32(directory_, at + 120);  // version 3 files may leave the high half unset
+        const qint64 length = entry_length(i);
         Stream out;
         if (length == 0) return out;
         out.mini = length < mini_cutoff_;
@@ -143,6 +170,8 @@ public:
         return out;
     }
 
+    const XlsWork& work() const { return work_; }
+
     // Where byte `pos` of a stream lies in the file.
     qsizetype file_offset(const Stream& s, qsizetype pos) const {
         if (!s.mini) return offset(s.sectors[static_cast<size_t>(pos / size_)]) + pos % size_;
@@ -157,12 +186,13 @@ private:
     // the table), the chain ends in anything but its end mark, or it reaches a sector that a chain
     // walked before holds (itself included: a loop). So no sector is ever walked twice.
     std::optional<std::vector<uint32_t>> chain(uint32_t start, const std::vector<uint32_t>& table,
-                                               std::vector<bool>& used) const {
+                                               std::vector<bool>& used) {
         std::vector<uint32_t> out;
         uint32_t s = start;
         while (s != kEndOfChain) {
             if (s > kMaxRegularSector || s >= table.size() || s >= used.size() || used[s]) return std::nullopt;
             used[s] = true;
+            ++work_.sectors;
             out.push_back(s);
             s = table[s];
         }
@@ -177,6 +207,7 @@ private:
     std::vector<uint32_t> fat_, mini_fat_, mini_sectors_;
     std::vector<bool> used_, mini_used_;
     QByteArray directory_;
+    XlsWork work_;
 };
 
 // The cells of a sheet that hold a value reach to this row and column (from the first of each).
@@ -233,6 +264,7 @@ public:
                 break;
             }
             const uint16_t type = u16(s_, at), length = u16(s_, at + 2);
+            ++records_;
             if (length > 8224 || length > s_.size() - at - 4) return QStringLiteral("记录超出了数据流");
             const qsizetype data = at + 4;
             if (at == 0 && type != kBof) return QStringLiteral("不是工作簿");
@@ -288,6 +320,7 @@ public:
     }
 
     const std::vector<Sheet>& sheets() const { return sheets_; }
+    qint64 records() const { return records_; }
     const std::vector<SizeRecord>& sizes() const { return sizes_; }
 
 private:
@@ -384,34 +417,60 @@ private:
     std::set<uint16_t> date_formats_;
     double date_days_ = 0;
     qint64 values_ = 0;
+    qint64 records_ = 0;
 };
 
 }  // namespace
 
-QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* narrowed) {
+QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* narrowed, XlsWork* work) {
     CompoundFile cf(bytes);
-    if (QString why = cf.open(); !why.isEmpty()) return why;
     struct Book {
         Stream stream;
         std::vector<Sheet> sheets;
         std::vector<SizeRecord> sizes;
     };
     std::vector<Book> books;
-    for (qsizetype i = 0; i < cf.entries(); ++i) {
-        // The library finds the workbook and the short-stream area by their names alone.
-        const QString name = cf.entry_name(i);
-        if (i > 0 && name == QLatin1String("Root Entry")) return QStringLiteral("目录不对");
-        const bool book = name == QLatin1String("Workbook") || name == QLatin1String("Book");
-        if (cf.entry_type(i) != 2 && !book) continue;
-        std::optional<Stream> s = cf.stream(i, book);
-        if (!s) return QStringLiteral("数据流“%1”不完整或与别的数据流共用扇区").arg(name);
-        if (book) {
-            RecordCheck records(s->bytes, max_cells);
-            if (QString why = records.run(); !why.isEmpty()) return why;
-            books.push_back({std::move(*s), records.sheets(), records.sizes()});
+    qint64 records_read = 0, sheet_cells = 0;
+    const auto done = [&](const QString& why) {
+        if (work) {
+            *work = cf.work();
+            work->records = records_read;
+            work->sheet_cells = sheet_cells;
         }
+        return why;
+    };
+    if (QString why = cf.open(); !why.isEmpty()) return done(why);
+    for (qsizetype i = 1; i < cf.entries(); ++i) {
+        // The library takes the first entry named so for the workbook, whatever its kind: every
+        // one is read here, and none but a stream may bear the name.
+        const QString name = cf.entry_name(i);
+        const bool book = name == QLatin1String("Workbook") || name == QLatin1String("Book");
+        if (cf.entry_type(i) != 2) {
+            if (book) return done(QStringLiteral("目录中的“%1”不是数据流").arg(name));
+            continue;
+        }
+        // The library reads a workbook of the short streams' limit itself from the short-stream
+        // area, where the file keeps it in sectors of its own.
+        if (book && cf.entry_length(i) == cf.mini_cutoff())
+            return done(QStringLiteral("工作簿数据流的长度(%1字节)无法读取").arg(cf.mini_cutoff()));
+        std::optional<Stream> s = cf.stream(i, book);
+        if (!s) return done(QStringLiteral("数据流%1不完整或与别的数据流共用扇区").arg(quoted(name)));
+        if (!book) continue;
+        // A workbook short enough for the short-stream area is read by the library from that
+        // area's first sector on, one sector after the other, whatever its entry says.
+        if (books.empty() && s->mini)
+            for (size_t k = 0; k < s->sectors.size(); ++k)
+                if (s->sectors[k] != k) return done(QStringLiteral("工作簿数据流不在短流的开头"));
+        RecordCheck records(s->bytes, max_cells);
+        const QString why = records.run();
+        records_read += records.records();
+        if (!why.isEmpty()) return done(why);
+        books.push_back({std::move(*s), records.sheets(), records.sizes()});
     }
-    if (books.empty()) return QStringLiteral("没有工作簿数据");
+    if (books.empty()) return done(QStringLiteral("没有工作簿数据"));
+    // Each sheet is declared to the library as the block of its values.
+    for (const Book& book : books)
+        for (const Sheet& sheet : book.sheets) sheet_cells += qint64{sheet.rows} * sheet.cols;
     if (narrowed) {
         *narrowed = bytes;
         for (const Book& book : books)
@@ -429,7 +488,7 @@ QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArra
                 for (qsizetype k = 0; k < size.size(); ++k) (*narrowed)[cf.file_offset(book.stream, r.data + k)] = size[k];
             }
     }
-    return {};
+    return done({});
 }
 
 }  // namespace orv

@@ -3,16 +3,20 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "runtime/ui/environment.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
@@ -176,6 +180,47 @@ bool QtPrompter::choose_color(long& color, const std::vector<long>& custom) {
     return true;
 }
 
+bool Prompter::wait(Job& job) {
+    QEventLoop loop;
+    job.when_finished([&loop] { loop.quit(); });
+    // The job finishes only through an event that this loop handles, which then wakes it.
+    while (!job.finished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    job.when_finished({});
+    return true;
+}
+
+bool QtPrompter::wait(Job& job) {
+    QEventLoop loop;
+    job.when_finished([&loop] { loop.quit(); });
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
+    later.start(kProgressDelayMs);
+    // Until the box shows, what the user does waits in the queue (and reaches the windows after the
+    // work), so that nothing reaches a window in the middle of its work.
+    while (!job.finished() && later.isActive()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    bool stopped = false;
+    if (!job.finished()) {
+        QProgressDialog box(job.progress_text(), QStringLiteral("取消"), 0, 0, box_owner());
+        box.setWindowTitle(QStringLiteral("请稍候"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setMinimumDuration(0);
+        box.setAutoReset(false);
+        box.setAutoClose(false);
+        // "取消", Esc and the close box all cancel.
+        QObject::connect(&box, &QProgressDialog::canceled, &loop, [&] {
+            stopped = true;
+            loop.quit();
+        });
+        box.show();
+        while (!job.finished() && !stopped) loop.exec();
+    }
+    job.when_finished({});
+    if (job.finished()) return true;
+    job.cancel();
+    return false;
+}
+
 Prompter& prompter() { return installed ? *installed : static_cast<Prompter&>(qt_prompter); }
 
 Prompter* set_prompter(Prompter* p) {
@@ -194,6 +239,11 @@ int messagebox(const QString& title, const QString& text, Icon icon, Buttons but
     b.buttons = buttons;
     b.default_button = default_button;
     return prompter().messagebox(b);
+}
+
+bool wait_for(Job& job) {
+    BusyPointer busy;
+    return prompter().wait(job);
 }
 
 int messagebox_because(const QString& title, const QString& text, const QString& reason) {

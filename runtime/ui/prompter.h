@@ -1,10 +1,12 @@
 // Everything that waits for the user's answer goes through the prompter: message boxes, modal
-// response windows and pop-up menus. The program uses the Qt prompter, which shows them and waits;
-// tests install a scripted one (support/scripted_prompter.h) that answers from a script.
+// response windows, pop-up menus, and the progress box of work the user waits for. The program
+// uses the Qt prompter, which shows them and waits; tests install a scripted one
+// (support/scripted_prompter.h) that answers from a script.
 #pragma once
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <vector>
 #include <QStringList>
 
@@ -58,6 +60,23 @@ public:
     virtual void answer(double number) = 0;
 };
 
+// Work that runs elsewhere (in a process of its own) while the user waits for it.
+class Job {
+public:
+    virtual ~Job() = default;
+    // What the progress box says while the work runs.
+    virtual QString progress_text() const = 0;
+    virtual bool finished() const = 0;
+    // `wake` is to be called, from the event loop, once the work has finished; an empty function
+    // takes it back.
+    virtual void when_finished(std::function<void()> wake) = 0;
+    // Stops the work; nothing it did is used.
+    virtual void cancel() = 0;
+};
+
+// How long work may run before the user is shown a progress box with "取消", in milliseconds.
+inline constexpr int kProgressDelayMs = 1000;
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -72,6 +91,9 @@ public:
     // true when the user confirmed a colour, which is then in `color`. Colours are values as
     // rgb() makes them. A prompter that shows no colour dialog answers as a cancel.
     virtual bool choose_color(long& color, const std::vector<long>& custom) { return false; }
+    // Waits for the job, the windows painted meanwhile but taking no input: true once it has
+    // finished, false when the user stopped it (the job then cancelled). This one waits to the end.
+    virtual bool wait(Job& job);
 };
 
 // The width in pixels a window's title bar needs to show `title` whole: the title as the window
@@ -91,6 +113,9 @@ public:
     void response(ResponseCall& call) override;
     void popup(MenuItem& menu, const QPoint& screen_position) override;
     bool choose_color(long& color, const std::vector<long>& custom) override;
+    // After kProgressDelayMs a progress box ("请稍候", the job's text, a busy bar and "取消")
+    // shows over the windows; "取消", Esc or its close box stop the job.
+    bool wait(Job& job) override;
 };
 
 // The prompter in use; set_prompter(nullptr) puts the Qt prompter back. Returns the one that was
@@ -103,6 +128,9 @@ int messagebox(const QString& title, const QString& text, Icon icon = Icon::ByTi
                Buttons buttons = Buttons::OK, int default_button = 1);
 // Opens the colour dialog through the prompter (see Prompter::choose_color).
 bool choose_color(long& color, const std::vector<long>& custom);
+
+// Waits for the job through the prompter, with the hourglass shown meanwhile (see Prompter::wait).
+bool wait_for(Job& job);
 
 // A box with one OK button and the title's icon, the reason shown under the text.
 int messagebox_because(const QString& title, const QString& text, const QString& reason);

@@ -129,7 +129,7 @@ TEST(FailureReason, ConnectFailuresAreSaidWithoutTheDriversText) {
 // A server that takes no more connections for the database: the connect says so in Chinese, and
 // the server's own text is in the database log only.
 TEST(TooManyConnections, AreSaidInChineseAndTheServersTextIsLogged) {
-    if (!postgres_configured()) GTEST_SKIP() << "only a server limits its connections";
+    if (!postgres_configured()) ORVANE_SKIP_WITHOUT_SERVICE("only a server limits its connections");
     TestDatabase full(Backend::PostgreSQL, TestDatabase::Options{.schema = false, .connect_sqlca = false, .pg_own_database = true});
     ASSERT_TRUE(full.ok()) << full.error().toStdString();
     {

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         if (GetParam() == Backend::PostgreSQL) {
             if (!server_) server_ = std::make_unique<PrivatePostgres>();
-            if (!server_->ok()) GTEST_SKIP() << "no PostgreSQL server of the test's own: " << server_->error().toStdString();
+            if (!server_->ok()) ORVANE_SKIP_WITHOUT_SERVICE("no PostgreSQL server of the test's own: " + server_->error().toStdString());
             const QByteArray shared = qgetenv("ORVANE_TEST_PG");
             qputenv("ORVANE_TEST_PG", server_->test_pg().toUtf8());
             CoreDbTest::SetUp();

@@ -183,7 +183,7 @@ TEST_P(ReconnectTest, ASaveThatMeetsAnothersSaveOfTheSameRowsTriesOnceMore) {
 }
 
 // A row that another program changed since it was read is no passing cause: the save fails at
-// once, naming the row, and is not run a second time.
+// once, naming the row, and its transaction is not run a second time.
 TEST_P(ReconnectTest, ASaveThatFindsARowChangedByAnotherIsNotTriedAgain) {
     DataStore ds(griddef(QStringLiteral("dw_biaoname")), sqlca);
     ASSERT_NO_FATAL_FAILURE(edit_sets(ds));
@@ -196,17 +196,23 @@ TEST_P(ReconnectTest, ASaveThatFindsARowChangedByAnotherIsNotTriedAgain) {
         ASSERT_TRUE(other.commit());
         other.disconnect();
     }
-    int tries = 0;
+    // The transaction of the save, counted every time it begins: it runs once.
+    int runs = 0;
+    EXPECT_FALSE(save_transaction(sqlca, [&] {
+        ++runs;
+        return ds.update(true, false) > 0 && sqlca.commit();
+    }));
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(sqlca.rollback());
     LogCapture log;
     {
         Script script;
         script.expect_box(kWarn, kSaveFailed);
-        EXPECT_EQ(save_all({&ds}, [&] { return ++tries > 0; }), SaveResult::Failed);
+        EXPECT_EQ(save_all({&ds}), SaveResult::Failed);
         ASSERT_EQ(script.boxes().size(), 1u);
         EXPECT_TRUE(script.boxes()[0].box.reason.startsWith(QStringLiteral("“%1”已被另一个用户修改").arg(changed)))
             << script.boxes()[0].box.reason.toStdString();
     }
-    EXPECT_EQ(tries, 0);
     EXPECT_FALSE(log.has({QStringLiteral("trying once more")}));
     EXPECT_EQ(ds.modifiedcount(), 2);
     EXPECT_EQ(ds.deletedcount(), 1);

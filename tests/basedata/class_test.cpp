@@ -1,13 +1,22 @@
 // The class list "班级资料管理": loading a set's classes (and starting an empty set from the set
 // created before it), the switch, row editing, the entry checks, storing with row order and set
 // name, and bringing classes in by copy, paste and import.
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include "basedata/w_class.h"
+#include "runtime/files/sheetreader.h"
+#include "runtime/grid/reader_wait.h"
 #include "entry_fixture.h"
 #include "support/file_answers.h"
+#include "support/snapshot.h"
+#include "support/xls_builder.h"
+#include "support/xlsx_builder.h"
 
 namespace orv::test {
 namespace {
@@ -277,6 +286,92 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
         EXPECT_EQ(column(*w->dw_1, kClass), c.added);
         w->close();
     }
+}
+
+// Workbooks crafted to crash, hang or exhaust the reader, imported into a list holding an edit not
+// yet stored: the import comes back with the reason in words, nothing is imported, the edit stays.
+TEST_P(ClassList, CraftedWorkbooksAreRefusedAndTheUnsavedEditStays) {
+    // No database takes part in reading a file (and the file that exhausts the reader costs seconds).
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "one backend is enough for reading files";
+    struct Case {
+        const char* what;
+        QString path;
+        QString message;
+    };
+    std::vector<Case> cases;
+    for (const test::CraftedXls& c : test::crafted_xls_files()) {
+        const QString name = QStringLiteral("crafted%1.xls").arg(cases.size() + 1);
+        cases.push_back({c.what, write_file(name, c.bytes),
+                         QStringLiteral("文件“%1”不是可读的Excel文件(*.xls):%2,没有导入任何数据!").arg(name, QString::fromUtf8(c.reason))});
+    }
+    // One text of 32,767 characters in every cell of 50 rows of 100: the reader would write back
+    // more than 300 MB, and is stopped at its limit.
+    QByteArray rows;
+    for (int r = 0; r < 50; ++r) rows += "<row>" + QByteArray("<c t=\"s\"><v>0</v></c>").repeated(100) + "</row>";
+    cases.push_back({"a sheet that makes the reader write past its limit",
+                     write_file(QStringLiteral("strings.xlsx"), test::xlsx_file(test::sheet_xml(rows), "<si><t>" + QByteArray(32767, 'x') + "</t></si>")),
+                     QStringLiteral("文件“strings.xlsx”无法读取:文件太大(读出的内容超过256 MB),没有导入任何数据!")});
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    click(w, "cb_2");
+    w->dw_1->setitem(1, kClass, QStringLiteral("原班"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileAnswers files;
+        files.path(c.path);
+        {
+            Script script;
+            script.expect_box(kWarn, c.message);
+            click(w, "cb_9");
+        }
+        EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"原班"}));
+        EXPECT_EQ(w->dw_1->modifiedcount(), 1);
+    }
+    EXPECT_TRUE(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("甲")).isEmpty());
+}
+
+// The user may stop the reading of a workbook: nothing is imported and nothing is said.
+TEST_P(ClassList, AnImportStoppedWhileTheWorkbookIsReadImportsNothing) {
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    click(w, "cb_2");
+    w->dw_1->setitem(1, kClass, QStringLiteral("原班"));
+    FileAnswers files;
+    files.path(kFixtures + "classes.xls");
+    {
+        Script script;
+        script.expect_cancel(QStringLiteral("正在读取文件“classes.xls”……"));
+        click(w, "cb_9");
+        EXPECT_EQ(script.waits(), std::vector<QString>({QStringLiteral("正在读取文件“classes.xls”……")}));
+    }
+    EXPECT_EQ(column(*w->dw_1, kClass), QStringList({"原班"}));
+}
+
+// A picture of the whole screen while the class list waits for a reader that takes long (a
+// program in the reader's place that only sleeps), its progress box over the window, for looking
+// at under a real X display with ORVANE_SNAPSHOT_DIR set (skipped otherwise).
+TEST_P(ClassList, ScreenOfTheWaitForALongRead) {
+    if (qEnvironmentVariableIsEmpty("ORVANE_SNAPSHOT_DIR") || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "ORVANE_SNAPSHOT_DIR is not set or no real screen";
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "one backend is enough for pictures";
+    w_class* w = open_list(QStringLiteral("甲"));
+    ASSERT_NE(w, nullptr);
+    SheetReader reader;
+    reader.set_program(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30")});
+    reader.read(QByteArray("PK"));
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    QString saved;
+    QTimer::singleShot(kProgressDelayMs + 400, [&] {
+        saved = save_screen_png(QStringLiteral("w_class_reading"));
+        for (QWidget* box : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(box); progress && progress->isVisible())
+                for (QPushButton* button : progress->findChildren<QPushButton*>()) button->click();
+    });
+    EXPECT_FALSE(wait_in_window(QStringLiteral("大表.xlsx"))(reader));
+    set_prompter(before);
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(reader.outcome(), FileRead::Cancelled);
 }
 
 // Imported and pasted rows pass the checks of typed ones: a class name is required and trimmed, no

@@ -42,7 +42,7 @@ class InitdbTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         if (GetParam() == Backend::PostgreSQL && !test::postgres_configured())
-            GTEST_SKIP() << "ORVANE_TEST_PG names no PostgreSQL server";
+            ORVANE_SKIP_WITHOUT_SERVICE("ORVANE_TEST_PG names no PostgreSQL server");
         db_ = std::make_unique<TestDatabase>(GetParam(), TestDatabase::Options{false, false, true});
         ASSERT_TRUE(db_->ok()) << db_->error().toStdString();
         home_ = db_->dir() + QStringLiteral("/home");
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Db, InitdbTest, ::testing::ValuesIn(test::all_backends(
 // uses it says so too.
 TEST(InitdbRights, ATableWithoutRightsIsNamedSoAndNotCreated) {
     test::PrivatePostgres server;
-    if (!server.ok()) GTEST_SKIP() << "no PostgreSQL server of the test's own: " << server.error().toStdString();
+    if (!server.ok()) ORVANE_SKIP_WITHOUT_SERVICE("no PostgreSQL server of the test's own: " + server.error().toStdString());
     const QByteArray shared = qgetenv("ORVANE_TEST_PG");
     qputenv("ORVANE_TEST_PG", server.test_pg().toUtf8());
     TestDatabase db(Backend::PostgreSQL);

@@ -1,7 +1,8 @@
 // Short fuzzing of the table readers: small valid files of each kind, mutated at random from a
 // fixed seed for a bounded time. Whatever the bytes, a read either gives rows within the limits
 // or refuses with a reason and no rows; crashes, hangs and (in the sanitizer build) bad memory
-// reads are what this is for.
+// reads are what this is for. Workbooks are read here as the reader process reads them, in this
+// process, so that a crash is this test's and the rounds are not spent starting processes.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 
 #include <random>
 
+#include "runtime/files/sheetdecode.h"
 #include "runtime/files/sheetfile.h"
 
 namespace orv {
@@ -72,7 +74,11 @@ void read_and_check(const QString& path, int round) {
     SCOPED_TRACE(round);
     TableRows rows;
     QString error;
-    if (!read_table_file(path, rows, &error)) {
+    const QByteArray bytes = read_all(path);
+    std::vector<int> lines;
+    const bool read = workbook_kind(bytes) == WorkbookKind::None ? read_table_file(path, rows, &error)
+                                                                  : (error = decode_workbook(bytes, rows, lines)).isEmpty();
+    if (!read) {
         EXPECT_TRUE(rows.empty());
         EXPECT_FALSE(error.isEmpty());
         return;

@@ -3,15 +3,12 @@
 // crafted to make the reader take more than any table could need.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
-
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,35 +17,21 @@
 
 #include "runtime/grid/datastore.h"
 #include "runtime/files/sheetfile.h"
+#include "runtime/files/sheetreader.h"
 #include "schema/griddefs.h"
+#include "runtime/files/xlsguard.h"
 #include "support/xls_builder.h"
+#include "support/xlsx_builder.h"
 
 namespace orv {
 namespace {
 
 const QString kFixtures = QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/");
 
-const QByteArray kWorkbookXml =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-const QByteArray kRelsXml =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-    "Target=\"worksheets/sheet1.xml\"/></Relationships>";
-
-// A sheet's XML around the given rows.
-QByteArray sheet_xml(const QByteArray& rows) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-           rows + "</sheetData></worksheet>";
-}
-
-QByteArray inline_cell(const QByteArray& ref, const QByteArray& text) {
-    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
-}
+using test::inline_cell;
+using test::sheet_xml;
+const QByteArray& kWorkbookXml = test::kXlsxWorkbookPart;
+const QByteArray& kRelsXml = test::kXlsxRelationsPart;
 
 class SheetFile : public ::testing::Test {
 protected:
@@ -61,23 +44,9 @@ protected:
     }
     // A workbook of the given parts (name, bytes), packed as a spreadsheet program packs them.
     QString write_xlsx(const QString& name, const std::vector<std::pair<QString, QByteArray>>& parts) {
-        const QString path = dir_.filePath(name);
-        QuaZip zip(path);
-        EXPECT_TRUE(zip.open(QuaZip::mdCreate));
-        for (const auto& [part, bytes] : parts) {
-            QuaZipFile f(&zip);
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(part)));
-            f.write(bytes);
-            f.close();
-        }
-        zip.close();
-        return path;
+        return write(name, test::xlsx_parts(parts));
     }
-    QString write_sheet(const QString& name, const QByteArray& sheet) {
-        return write_xlsx(name, {{"xl/workbook.xml", kWorkbookXml},
-                                 {"xl/_rels/workbook.xml.rels", kRelsXml},
-                                 {"xl/worksheets/sheet1.xml", sheet}});
-    }
+    QString write_sheet(const QString& name, const QByteArray& sheet) { return write(name, test::xlsx_file(sheet)); }
     QTemporaryDir dir_;
 };
 
@@ -288,23 +257,20 @@ TEST_F(SheetFile, CraftedWorkbooksAreRefusedUnderAMemoryLimit) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kWithinMs = 5000;  // the sanitizers' checks slow every step
-#else
-constexpr qint64 kWithinMs = 1000;
-#endif
-
-// Reads the file and says how long it took, in milliseconds.
-qint64 timed_read(const QString& path, TableRows& rows, QString& error) {
-    QElapsedTimer clock;
-    clock.start();
-    read_table_file(path, rows, &error);
-    return clock.elapsed();
+// What the .xls check does with a file, and what it leaves the library to do.
+XlsWork xls_work(const QString& path, QString* why = nullptr) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    XlsWork work;
+    const QString result = check_xls_structure(f.readAll(), kTableMaxCells, nullptr, &work);
+    if (why) *why = result;
+    return work;
 }
 
 // A spreadsheet program often leaves empty cells that carry only a format far to the right of a
 // table, or declares a sheet reaching to its last formatted cell: they hold nothing, so they
-// neither count toward the cell limit nor widen a row, and the sheet is read at its true size.
+// neither count toward the cell limit nor widen a row, and the sheet is read at its true size (the
+// library is given the block of the values, not the sheet the file declares).
 TEST_F(SheetFile, FormattedEmptyCellsCountForNothing) {
     TableRows classes;
     QByteArray xml;
@@ -327,19 +293,26 @@ TEST_F(SheetFile, FormattedEmptyCellsCountForNothing) {
         const char* what;
         QString path;
         TableRows rows;
+        qint64 library_cells;  // of an .xls: the cells of the sheet the library is given
     };
     const Case cases[] = {
-        {"xlsx, empty formatted cells in columns XFC and XFD", write_sheet("xfd.xlsx", sheet_xml(xml)), classes},
-        {"xls, an empty formatted cell in column IV", write("iv.xls", test::xls_file(cells)), classes},
-        {"xls declaring the whole sheet for its last formatted cell", write("whole.xls", test::xls_file(whole)), classes},
+        {"xlsx, empty formatted cells in columns XFC and XFD", write_sheet("xfd.xlsx", sheet_xml(xml)), classes, 0},
+        {"xls, an empty formatted cell in column IV", write("iv.xls", test::xls_file(cells)), classes, 200 * 2},
+        {"xls declaring the whole sheet for its last formatted cell", write("whole.xls", test::xls_file(whole)), classes,
+         200 * 2},
         {"xls small enough for the short-stream area", write("short.xls", test::xls_file(two)),
-         {{"一班"}, {"二班", "2"}}},
+         {{"一班"}, {"二班", "2"}}, 2 * 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.library_cells > 0) {
+            QString why;
+            EXPECT_EQ(xls_work(c.path, &why).sheet_cells, c.library_cells);
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        }
         TableRows rows;
         QString error;
-        EXPECT_LT(timed_read(c.path, rows, error), kWithinMs);
+        EXPECT_TRUE(read_table_file(c.path, rows, &error));
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(rows, c.rows);
         DataStore ds(griddef(QStringLiteral("dw_class")));
@@ -367,9 +340,21 @@ QByteArray many_sheets(int n) {
     return stream;
 }
 
+// A workbook of a name and dates, each date `serial` days after the start of the calendar.
+QByteArray dated(const test::XlsFormat& format, double serial, int dates = 1) {
+    std::vector<test::XlsCell> cells = {{0, 0, QStringLiteral("一班")}};
+    for (int k = 1; k <= dates; ++k) cells.push_back({0, k, serial});
+    test::CompoundFileBuilder cf;
+    cf.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream(cells, std::nullopt, {}, format));
+    return cf.bytes();
+}
+
 // Files crafted so that a reader which examines a part once for every time the file names it, or
-// the library that reads the cells, would take minutes or hours: each is refused within a second.
-TEST_F(SheetFile, CraftedXlsIsRefusedWithinASecond) {
+// the library that reads the cells, would take minutes or hours, allocate gigabytes or crash; and
+// files the library would read otherwise than the check. Each is refused with its reason in words
+// (never a library's number), the check having looked at no sector twice and at no record that is
+// not in the file.
+TEST_F(SheetFile, CraftedXlsIsRefusedLookingAtEachSectorOnce) {
     test::CompoundFileBuilder aliases;
     aliases.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
     const int big = aliases.add_stream(QStringLiteral("Big"), QByteArray(2 << 20, 'x'));
@@ -380,51 +365,202 @@ TEST_F(SheetFile, CraftedXlsIsRefusedWithinASecond) {
     for (int i = 0; i < 10000; ++i) short_aliases.add_alias(QStringLiteral("Workbook"), book);
     test::CompoundFileBuilder sheets;
     sheets.add_stream(QStringLiteral("Workbook"), many_sheets(170000));
-    // A row of a name and dates, each date `serial` days after the start of the calendar.
-    auto dated = [](const test::XlsFormat& format, double serial, int dates = 1) {
-        std::vector<test::XlsCell> cells = {{0, 0, QStringLiteral("一班")}};
-        for (int k = 1; k <= dates; ++k) cells.push_back({0, k, serial});
-        test::CompoundFileBuilder cf;
-        cf.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream(cells, std::nullopt, {}, format));
-        return cf.bytes();
+    // A short workbook after another short stream: the library reads the short-stream area from
+    // its start, whatever the workbook's entry says.
+    test::CompoundFileBuilder behind;
+    behind.add_stream(QStringLiteral("Other"), QByteArray(300, 'o'));
+    behind.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
+    // Names whose length the library reads past the name, or cannot read at all.
+    const auto named = [](uint16_t length) {
+        test::CompoundFileEdit e(test::xls_file({{0, 0, QStringLiteral("一班")}}));
+        return e.name(1, QStringLiteral("Workbook"), length).bytes();
     };
     struct Case {
         const char* what;
         QByteArray bytes;
         const char* reason;  // a part of the message
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"20,000 entries naming one stream of 2 MB", aliases.bytes(), "共用扇区"},
         {"10,000 entries naming the short workbook stream", short_aliases.bytes(), "共用扇区"},
         {"170,000 sheets listed among 170,000 beginnings", sheets.bytes(), "工作表太多"},
-        {"dates five million years ahead", dated({14, {}}, 2.1e9, 3), "日期"},
+        {"dates five million years ahead", dated({14, {}}, 2.1e9, 3), "日期太大或太多"},
         {"dates in a format of the workbook's own",
-         dated({164, QStringLiteral("yyyy\"年\"m\"月\"d\"日\"")}, 2.1e9, 3), "日期"},
+         dated({164, QStringLiteral("yyyy\"年\"m\"月\"d\"日\"")}, 2.1e9, 3), "日期太大或太多"},
+        {"a short workbook behind another short stream", behind.bytes(), "工作簿数据流不在短流的开头"},
+        {"a name said to be longer than a name", named(66), "目录中的名称长度不对"},
+        {"a name of an odd number of bytes", named(17), "目录中的名称长度不对"},
     };
+    for (const test::CraftedXls& c : test::crafted_xls_files()) cases.push_back({c.what, c.bytes, c.reason});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write("crafted.xls", c.bytes);
+        QString why;
+        const XlsWork work = xls_work(path, &why);
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+        EXPECT_LE(work.sectors, c.bytes.size() / 64);  // a short sector is 64 bytes
+        EXPECT_LE(work.records, c.bytes.size() / 4);   // a record takes 4 bytes at least
         TableRows rows;
         QString error;
-        EXPECT_LT(timed_read(path, rows, error), kWithinMs);
+        EXPECT_FALSE(read_table_file(path, rows, &error));
         EXPECT_TRUE(rows.empty());
-        EXPECT_TRUE(error.contains("crafted.xls") && error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("文件“crafted.xls”不是可读的Excel文件(*.xls):")) &&
+                    error.contains(QString::fromUtf8(c.reason)))
+            << error.toStdString();
     }
-    // The largest block a sheet may span is read in time; one more row is refused.
+    // The largest block a sheet may span is given to the library; one more row is refused.
     TableRows rows;
     QString error;
     const QString widest = write("widest.xls", test::xls_file({{0, 0, QStringLiteral("一班")}, {8191, 255, QStringLiteral("末")}}));
-    EXPECT_LT(timed_read(widest, rows, error), kWithinMs);
-    ASSERT_EQ(rows.size(), 2u) << error.toStdString();
+    EXPECT_EQ(xls_work(widest).sheet_cells, kTableMaxCells);
+    ASSERT_TRUE(read_table_file(widest, rows, &error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].size(), 256);
     const QString wider = write("wider.xls", test::xls_file({{0, 0, QStringLiteral("一班")}, {8192, 255, QStringLiteral("末")}}));
-    EXPECT_LT(timed_read(wider, rows, error), kWithinMs);
+    EXPECT_FALSE(read_table_file(wider, rows, &error));
     EXPECT_TRUE(rows.empty() && error.contains("单元格太多")) << error.toStdString();
     // Dates a table really holds, and large numbers that are no dates, are read as before.
     ASSERT_TRUE(read_table_file(write("dates.xls", dated({14, {}}, 45000)), rows, &error)) << error.toStdString();
     EXPECT_EQ(rows, (TableRows{{"一班", "2023-03-15"}}));
     ASSERT_TRUE(read_table_file(write("number.xls", dated({1, {}}, 2e9)), rows, &error)) << error.toStdString();
     EXPECT_EQ(rows, (TableRows{{"一班", "2000000000"}}));
+}
+
+// What the library refuses after the check passed a file is said in words, as the check's own
+// refusals are: a workbook without a sheet, and one with a record where a sheet should begin (for
+// which the library gives no workbook and no reason).
+TEST_F(SheetFile, TheLibrarysRefusalsAreSaidInWords) {
+    const struct {
+        const char* what;
+        QByteArray stream;
+        const char* reason;
+    } cases[] = {
+        {"no sheet", test::xls_bof(5) + test::xls_record(0x000A, {}), "没有工作表"},
+        {"a record where a sheet should begin",
+         test::xls_bof(5) + test::xls_record(0x000A, {}) + test::xls_record(0x0042, QByteArray("\xB0\x04", 2)),
+         "工作簿的记录不对"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::CompoundFileBuilder cf;
+        cf.add_stream(QStringLiteral("Workbook"), c.stream);
+        const QString path = write("refused.xls", cf.bytes());
+        EXPECT_EQ(check_xls_structure(cf.bytes(), kTableMaxCells), QString());
+        TableRows rows;
+        QString error;
+        EXPECT_FALSE(read_table_file(path, rows, &error));
+        EXPECT_EQ(error, QStringLiteral("文件“refused.xls”不是可读的Excel文件(*.xls):") + QString::fromUtf8(c.reason));
+    }
+}
+
+// A sheet as long as an .xls sheet can be, in either kind, is read whole by the reader.
+TEST_F(SheetFile, ReadsASheetOf65536Rows) {
+    std::vector<test::XlsCell> cells;
+    QByteArray xml;
+    for (int r = 1; r <= 65536; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        cells.push_back({r - 1, 0, QStringLiteral("%1班").arg(r)});
+        cells.push_back({r - 1, 1, QStringLiteral("初一")});
+        xml += "<row r=\"" + n + "\">" + inline_cell("A" + n, n + "班") + inline_cell("B" + n, "初一") + "</row>";
+    }
+    for (const QString& path : {write("rows.xls", test::xls_file(cells)), write_sheet("rows.xlsx", sheet_xml(xml))}) {
+        SCOPED_TRACE(path.toStdString());
+        TableRows rows;
+        std::vector<int> lines;
+        QString error;
+        ASSERT_TRUE(read_table_file(path, rows, &error, &lines)) << error.toStdString();
+        ASSERT_EQ(rows.size(), 65536u);
+        EXPECT_EQ(rows.back(), QStringList({"65536班", "初一"}));
+        EXPECT_EQ(lines.back(), 65536);
+    }
+}
+
+// What a reader process answers for a file's bytes under `limits`; `program`, when given, runs in
+// the reader's place.
+struct Answer {
+    FileRead outcome = FileRead::Refused;
+    QString why;
+    size_t rows = 0;
+};
+Answer read_by_reader(const QByteArray& bytes, const ReaderLimits& limits, const QStringList& program = {}) {
+    SheetReader reader(limits);
+    if (!program.isEmpty()) reader.set_program(program.first(), program.mid(1));
+    reader.read(bytes);
+    reader.wait_blocking();
+    EXPECT_TRUE(reader.finished());
+    return {reader.outcome(), reader.why(), reader.rows().size()};
+}
+
+// A reader that crashes, writes something that is no answer, loops or takes more than its limits
+// allow gives a refusal that says why in words, and no rows.
+TEST_F(SheetFile, AReaderThatFailsOrPassesALimitIsToldInWords) {
+    const QByteArray workbook = test::xls_file({{0, 0, QStringLiteral("一班")}});
+    // 65,536 rows of long names, which take the reader far past 80 MB.
+    QByteArray xml;
+    for (int r = 1; r <= 65536; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        xml += "<row r=\"" + n + "\">" + inline_cell("A" + n, n + QStringLiteral("班").repeated(40).toUtf8()) + "</row>";
+    }
+    QFile long_names(write_sheet("long.xlsx", sheet_xml(xml)));
+    ASSERT_TRUE(long_names.open(QIODevice::ReadOnly));
+    const QByteArray many_bytes = long_names.readAll();
+    ReaderLimits one_second;
+    one_second.cpu_seconds = 1;
+    ReaderLimits small_memory;
+    small_memory.memory_bytes = 80LL << 20;
+    ReaderLimits small_output;
+    small_output.output_bytes = 1LL << 20;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        ReaderLimits limits;
+        QStringList program;  // none: the reader
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {"crashes", workbook, {}, {"sh", "-c", "cat >/dev/null; kill -SEGV $$"}, "无法读取:文件已损坏(读取它的程序意外中止)"},
+        {"ends with an error", workbook, {}, {"sh", "-c", "cat >/dev/null; exit 5"}, "无法读取:文件已损坏(读取它的程序出错退出)"},
+        {"writes what is no answer", workbook, {}, {"sh", "-c", "cat >/dev/null; printf ORVSHEET1R"},
+         "无法读取:文件已损坏(读取它的程序给出了无法识别的结果)"},
+        {"loops past its processor time", workbook, one_second, {"sh", "-c", "while :; do :; done"},
+         "无法读取:读取时间太长(超过1秒)"},
+        {"is not where it should be", workbook, {}, {"/nonexistent/orvane-sheet-reader"},
+         "无法读取:找不到读取Excel文件的程序“/nonexistent/orvane-sheet-reader”"},
+        {"writes more than its limit", many_bytes, small_output, {}, "无法读取:文件太大(读出的内容超过1 MB)"},
+    };
+    // (The sanitizer build bounds the reader's resident memory instead of its address space,
+    // looked at ten times a second: this reader takes seconds there, and is stopped too.)
+    cases.push_back({"needs more memory than its limit", many_bytes, small_memory, {}, "无法读取:文件太大(读取它需要超过80 MB内存)"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer answer = read_by_reader(c.bytes, c.limits, c.program);
+        EXPECT_EQ(answer.outcome, FileRead::Refused);
+        EXPECT_EQ(answer.why, QString::fromUtf8(c.why));
+        EXPECT_EQ(answer.rows, 0u);
+    }
+    // The same sheet within the limits.
+    const Answer whole = read_by_reader(many_bytes, {});
+    EXPECT_EQ(whole.outcome, FileRead::Read) << whole.why.toStdString();
+    EXPECT_EQ(whole.rows, 65536u);
+}
+
+// A reader that is cancelled is gone at once, and nothing of it is used.
+TEST_F(SheetFile, ACancelledReaderIsStopped) {
+    const QString pid_file = dir_.filePath("pid");
+    SheetReader reader;
+    reader.set_program("sh", {"-c", "echo $$ >" + pid_file + "; exec sleep 60"});
+    reader.read(test::xls_file({{0, 0, QStringLiteral("一班")}}));
+    QFile pid(pid_file);
+    while (!pid.exists()) QThread::msleep(10);
+    QThread::msleep(10);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t running = static_cast<pid_t>(pid.readAll().trimmed().toLong());
+    ASSERT_GT(running, 0);
+    reader.cancel();
+    EXPECT_TRUE(reader.finished());
+    EXPECT_EQ(reader.outcome(), FileRead::Cancelled);
+    EXPECT_TRUE(reader.rows().empty());
+    EXPECT_NE(::kill(running, 0), 0);  // no such process: it was ended and reaped
 }
 
 TEST_F(SheetFile, WorkbookRowsFillTheGridColumnByColumn) {

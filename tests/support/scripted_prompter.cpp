@@ -89,6 +89,11 @@ ScriptedPrompter& ScriptedPrompter::expect_color(std::optional<long> choose) {
     return *this;
 }
 
+ScriptedPrompter& ScriptedPrompter::expect_cancel(const QString& text) {
+    expected_.push_back({Expected::CancelKind, QString(), text, 0, {}});
+    return *this;
+}
+
 QString ScriptedPrompter::Expected::describe() const {
     switch (kind) {
         case BoxKind: return QStringLiteral("message box \"%1\": \"%2\"").arg(title, text);
@@ -100,6 +105,7 @@ QString ScriptedPrompter::Expected::describe() const {
         case PopupKind:
             return title.isEmpty() ? QStringLiteral("pop-up menu (dismissed)")
                                    : QStringLiteral("pop-up menu choosing %1").arg(title);
+        case CancelKind: return QStringLiteral("progress box \"%1\" (cancelled)").arg(text);
     }
     return QString();
 }
@@ -199,6 +205,19 @@ bool ScriptedPrompter::choose_color(long& color, const std::vector<long>& custom
         color = long(*d);
         return true;
     }
+    return false;
+}
+
+bool ScriptedPrompter::wait(Job& job) {
+    waits_.push_back(job.progress_text());
+    const Expected* e = next(Expected::CancelKind);
+    if (!e) return Prompter::wait(job);
+    if (e->text != job.progress_text()) {
+        fail(QStringLiteral("the progress box \"%1\" came where the script expected %2").arg(job.progress_text(), e->describe()));
+        return Prompter::wait(job);
+    }
+    expected_.pop_front();
+    job.cancel();
     return false;
 }
 

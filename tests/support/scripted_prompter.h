@@ -3,6 +3,8 @@
 // show, with the answer to each. Everything shown is recorded. Whatever comes that the script does
 // not expect next, and every expectation still waiting when the script is finished, is reported
 // through the failure function the script was made with (a test framework's failure in tests).
+// Work the user waits for is waited for to its end, unless the script says the user stops it: how
+// soon a progress box would show depends on the machine, so it is no expectation of its own.
 #pragma once
 
 #include <QString>
@@ -58,13 +60,18 @@ public:
     ScriptedPrompter& expect_popup(const QString& choose);
     // The colour dialog; the user confirms that colour, or cancels (nullopt).
     ScriptedPrompter& expect_color(std::optional<long> choose);
+    // Work that the user waits for, its progress box saying `text`: the user presses "取消" at once.
+    ScriptedPrompter& expect_cancel(const QString& text);
 
     int messagebox(const Box& box) override;
     void response(ResponseCall& call) override;
     void popup(MenuItem& menu, const QPoint& screen_position) override;
     bool choose_color(long& color, const std::vector<long>& custom) override;
+    bool wait(Job& job) override;
 
     const std::vector<ShownBox>& boxes() const { return boxes_; }
+    // The texts of the progress boxes of the work waited for.
+    const std::vector<QString>& waits() const { return waits_; }
     // The colour dialogs shown: the colour selected and the custom colours, as they opened.
     struct ShownColor {
         long initial = 0;
@@ -80,7 +87,7 @@ public:
 
 private:
     struct Expected {
-        enum Kind { BoxKind, ResponseKind, PopupKind, ColorKind } kind;
+        enum Kind { BoxKind, ResponseKind, PopupKind, ColorKind, CancelKind } kind;
         QString title, text;  // box: title and text; response: window name; popup: item to choose
         int answer = 1;
         std::variant<std::monostate, QString, double, Drive> reply;
@@ -96,6 +103,7 @@ private:
     std::vector<ShownPopup> popups_;
     std::vector<QString> responses_;
     std::vector<ShownColor> colors_;
+    std::vector<QString> waits_;
 };
 
 }  // namespace orv

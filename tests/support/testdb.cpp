@@ -46,6 +46,8 @@ bool postgres_configured() {
     return !qEnvironmentVariable("ORVANE_TEST_PG").isEmpty();
 }
 
+bool under_ci() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
+
 std::string backend_param_name(const ::testing::TestParamInfo<Backend>& info) {
     return backend_name(info.param).toStdString();
 }
@@ -204,7 +206,7 @@ QStringList TestDatabase::tables() const {
 
 void DbTest::SetUp() {
     if (GetParam() == Backend::PostgreSQL && !postgres_configured())
-        GTEST_SKIP() << "ORVANE_TEST_PG names no PostgreSQL server";
+        ORVANE_SKIP_WITHOUT_SERVICE("ORVANE_TEST_PG names no PostgreSQL server");
     db_ = std::make_unique<TestDatabase>(GetParam());
     ASSERT_TRUE(db_->ok()) << db_->error().toStdString();
 }

@@ -21,7 +21,7 @@
 //   TEST_P(ThingTest, Works) { ... sqlca is connected to a fresh database with the schema ... }
 //   ORVANE_DB_BACKENDS(ThingTest);
 //
-// A PostgreSQL case without a server is reported as skipped. The schema applied is the one of the
+// A PostgreSQL case without a server is reported as skipped (under CI it fails). The schema applied is the one of the
 // edition the test program is built for (the library edition's tests, under tests/library/, get the
 // library schema); Options::schema_kind chooses another.
 #pragma once
@@ -45,6 +45,10 @@ QString backend_name(Backend b);
 std::vector<Backend> all_backends();
 // Whether ORVANE_TEST_PG is set (reachability is found out when a test connects).
 bool postgres_configured();
+
+// Whether the tests run under CI (CI=true), where every test must run: a service a test needs that
+// cannot be had (a database server) fails it instead of skipping it.
+bool under_ci();
 
 // Makes sure a Qt application object exists (database drivers are plug-ins and need one).
 // Creates a QApplication on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -123,6 +127,13 @@ private:
 std::string backend_param_name(const ::testing::TestParamInfo<Backend>& info);
 
 }  // namespace orv::test
+
+// Skips the test for want of a service, saying why; fails it under CI.
+#define ORVANE_SKIP_WITHOUT_SERVICE(reason)                                                        \
+    do {                                                                                           \
+        if (::orv::test::under_ci()) FAIL() << (reason) << " (every test must run under CI)";    \
+        else GTEST_SKIP() << (reason);                                                             \
+    } while (0)
 
 #define ORVANE_DB_BACKENDS(Suite)                                                                   \
     INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(::orv::test::all_backends()),          \

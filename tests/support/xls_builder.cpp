@@ -272,10 +272,136 @@ QByteArray CompoundFileBuilder::bytes() const {
     return out;
 }
 
+qsizetype CompoundFileEdit::entry_at(int entry) const {
+    const uint32_t directory = qFromLittleEndian<uint32_t>(b_.constData() + 48);
+    return (static_cast<qsizetype>(directory) + 1) * kSector + static_cast<qsizetype>(entry) * 128;
+}
+
+CompoundFileEdit& CompoundFileEdit::name(int entry, const QString& units, uint16_t length) {
+    const qsizetype at = entry_at(entry);
+    for (qsizetype k = 0; k < units.size() && k < 32; ++k) qToLittleEndian<uint16_t>(units[k].unicode(), b_.data() + at + 2 * k);
+    qToLittleEndian<uint16_t>(length, b_.data() + at + 64);
+    return *this;
+}
+
+CompoundFileEdit& CompoundFileEdit::type(int entry, uint8_t type) {
+    b_[entry_at(entry) + 66] = static_cast<char>(type);
+    return *this;
+}
+
+CompoundFileEdit& CompoundFileEdit::stream(int entry, uint32_t start, uint32_t size) {
+    set32(b_, entry_at(entry) + 116, start);
+    set32(b_, entry_at(entry) + 120, size);
+    return *this;
+}
+
+uint32_t CompoundFileEdit::start(int entry) const { return qFromLittleEndian<uint32_t>(b_.constData() + entry_at(entry) + 116); }
+
+CompoundFileEdit& CompoundFileEdit::next(uint32_t sector, uint32_t next) {
+    const uint32_t fat = qFromLittleEndian<uint32_t>(b_.constData() + 76);
+    Q_ASSERT(sector < kSector / 4);
+    set32(b_, (static_cast<qsizetype>(fat) + 1) * kSector + 4 * static_cast<qsizetype>(sector), next);
+    return *this;
+}
+
+uint32_t CompoundFileEdit::add_sector(const std::vector<uint32_t>& words) {
+    const uint32_t number = next_sector();
+    for (int k = 0; k < kSector / 4; ++k) put32(b_, k < static_cast<int>(words.size()) ? words[static_cast<size_t>(k)] : kFree);
+    return number;
+}
+
+CompoundFileEdit& CompoundFileEdit::extra_list(uint32_t first, uint32_t count) {
+    set32(b_, 68, first);
+    set32(b_, 72, count);
+    return *this;
+}
+
 QByteArray xls_file(const std::vector<XlsCell>& cells, std::optional<XlsDimension> dimension) {
     CompoundFileBuilder cf;
     cf.add_stream(QStringLiteral("Workbook"), xls_workbook_stream(cells, dimension));
     return cf.bytes();
+}
+
+QByteArray xls_far_dates_stream() {
+    std::vector<XlsCell> cells = {{0, 0, QStringLiteral("一班")}};
+    for (int k = 1; k <= 3; ++k) cells.push_back({0, k, 2.1e9});
+    return xls_workbook_stream(cells, std::nullopt, {}, {14, {}});
+}
+
+std::vector<CraftedXls> crafted_xls_files() {
+    const QByteArray benign = xls_workbook_stream({{0, 0, QStringLiteral("一班")}});
+    std::vector<CraftedXls> files;
+    {
+        // Before the workbook, a second storage named "Root Entry" (then a NUL and more), whose
+        // chain leads to itself and which claims almost 4 GB: the library took it for the
+        // short-stream area.
+        CompoundFileBuilder cf;
+        cf.add_stream(QStringLiteral("Root"), QByteArray(64, 'r'));
+        cf.add_stream(QStringLiteral("Workbook"), benign);
+        CompoundFileEdit e(cf.bytes());
+        const uint32_t loop = e.add_sector({});
+        e.next(loop, loop);
+        e.name(1, QStringLiteral("Root Entry") + QChar(0) + QStringLiteral("xyz"), 28).type(1, 1).stream(1, loop, 0xFFFFFF00);
+        files.push_back({"a second root entry", e.bytes(), "目录中有第二个根目录"});
+    }
+    for (const bool names_the_table : {false, true}) {
+        // The allocation table fits in the header, yet the header counts 0xFFFFFFFF sectors of
+        // its extra list, whose one sector leads to itself (and names the table's sector again).
+        CompoundFileEdit e(xls_file({{0, 0, QStringLiteral("一班")}}));
+        std::vector<uint32_t> words(128, kFree);
+        if (names_the_table) words[0] = 0;
+        words[127] = e.next_sector();
+        e.extra_list(e.add_sector(words), 0xFFFFFFFF);
+        files.push_back({names_the_table ? "an extra list that names the table's sector, leading to itself"
+                                         : "an extra list leading to itself that the table does not need",
+                         e.bytes(), "分配表的扩展列表不对"});
+    }
+    {
+        // Named once more in a list that ends where the table needs it to.
+        CompoundFileEdit e(xls_file({{0, 0, QStringLiteral("一班")}}));
+        e.extra_list(e.add_sector({0, kFree, kFree}), 1);
+        files.push_back({"an extra list that names the table's sector again", e.bytes(), "分配表的扩展列表不对"});
+    }
+    // A workbook entry the library takes for "Workbook" beside a proper "Book": the library reads
+    // the first, which holds dates it would count out for minutes.
+    const struct {
+        const char* what;
+        QString name;
+        uint16_t length;
+        uint8_t type;
+        const char* reason;
+    } shadows[] = {
+        {"\"Workbook\" without its NUL beside \"Book\"", QStringLiteral("Workbook") + QString(24, QLatin1Char('x')), 16, 2,
+         "日期太大或太多"},
+        {"\"Workbook\", a NUL and more beside \"Book\"", QStringLiteral("Workbook") + QChar(0) + QStringLiteral("xy"), 24, 2,
+         "日期太大或太多"},
+        {"\"Workbook\" of entry type 0 beside \"Book\"", QStringLiteral("Workbook"), 18, 0, "目录中的“Workbook”不是数据流"},
+    };
+    for (const auto& s : shadows) {
+        CompoundFileBuilder cf;
+        cf.add_stream(QStringLiteral("Shadow"), xls_far_dates_stream());
+        cf.add_stream(QStringLiteral("Book"), benign);
+        CompoundFileEdit e(cf.bytes());
+        e.name(1, s.name, s.length).type(1, s.type);
+        files.push_back({s.what, e.bytes(), s.reason});
+    }
+    {
+        // A workbook of exactly 4,096 bytes in sectors of its own, the short-stream area ahead of
+        // it holding far dates (and more, to be as long): the library reads a workbook of that
+        // length from the short-stream area.
+        CompoundFileBuilder cf;
+        cf.add_stream(QStringLiteral("Other"), xls_far_dates_stream());
+        cf.add_stream(QStringLiteral("Filler"), QByteArray(4000, '\0'));
+        cf.add_stream(QStringLiteral("Workbook"), benign + QByteArray(4096 - benign.size(), '\0'));
+        files.push_back({"a workbook of exactly 4,096 bytes beside short streams of far dates", cf.bytes(),
+                         "工作簿数据流的长度(4096字节)无法读取"});
+    }
+    {
+        CompoundFileEdit e(xls_file({{0, 0, QStringLiteral("一班")}}));
+        e.stream(1, e.start(1), 0xFFFFFF00);
+        files.push_back({"a workbook stream claiming 4 GB", e.bytes(), "数据流“Workbook”不完整或与别的数据流共用扇区"});
+    }
+    return files;
 }
 
 }  // namespace orv::test

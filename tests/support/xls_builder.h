@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orv::test {
@@ -63,7 +64,48 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Changes to a compound file that CompoundFileBuilder made (512-byte sectors, one sector of the
+// allocation table), for files crafted to be read otherwise by one reader than by another.
+class CompoundFileEdit {
+public:
+    explicit CompoundFileEdit(QByteArray file) : b_(std::move(file)) {}
+    // Entry `entry`'s name (0 is the root): `units` as they are (a NUL ends it only where one is
+    // given; the rest of its 64 bytes stay as they were), and the length in bytes the entry says.
+    CompoundFileEdit& name(int entry, const QString& units, uint16_t length);
+    CompoundFileEdit& type(int entry, uint8_t type);
+    CompoundFileEdit& stream(int entry, uint32_t start, uint32_t size);
+    // Where the allocation table sends sector `sector` next.
+    CompoundFileEdit& next(uint32_t sector, uint32_t next);
+    // A sector of 128 four-byte values (the rest of `words` 0xFFFFFFFF) put at the end: its number,
+    // which next_sector() tells before.
+    uint32_t add_sector(const std::vector<uint32_t>& words);
+    uint32_t next_sector() const { return static_cast<uint32_t>(b_.size() / 512 - 1); }
+    // The header's extra list of the allocation table's sectors: its first sector and its count.
+    CompoundFileEdit& extra_list(uint32_t first, uint32_t count);
+    // The first sector of a stream entry.
+    uint32_t start(int entry) const;
+    const QByteArray& bytes() const { return b_; }
+
+private:
+    qsizetype entry_at(int entry) const;
+    QByteArray b_;
+};
+
 // A whole .xls file of the one sheet.
 QByteArray xls_file(const std::vector<XlsCell>& cells, std::optional<XlsDimension> dimension = std::nullopt);
+
+// A sheet of a class whose name is followed by three dates five million years ahead, which the
+// library turns into dates one day at a time.
+QByteArray xls_far_dates_stream();
+
+// Files crafted so that the library reading .xls files would crash, loop or allocate without end
+// on them, each of a kind that once stopped the program, with the words the structure check
+// refuses it with.
+struct CraftedXls {
+    const char* what;
+    QByteArray bytes;
+    const char* reason;
+};
+std::vector<CraftedXls> crafted_xls_files();
 
 }  // namespace orv::test

@@ -8,6 +8,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QProgressDialog>
+
+#include "runtime/ui/environment.h"
 #include "runtime/ui/prompter.h"
 #include "support/scripted_prompter.h"
 #include "support/script.h"
@@ -323,6 +326,90 @@ TEST(QtPrompter, ScreensOfBoxesOfEveryTitle) {
         EXPECT_FALSE(saved.isEmpty()) << title;
     }
     QGuiApplication::setApplicationDisplayName(program_before);
+}
+
+// Work whose end the test decides.
+class ManualJob : public Job {
+public:
+    QString progress_text() const override { return QStringLiteral("正在读取文件“课表.xls”……"); }
+    bool finished() const override { return done; }
+    void when_finished(std::function<void()> w) override { wake = std::move(w); }
+    void cancel() override {
+        cancelled = true;
+        done = true;
+    }
+    void end() {
+        done = true;
+        if (wake) wake();
+    }
+    bool done = false, cancelled = false;
+    std::function<void()> wake;
+};
+
+// The progress box shown over the windows, if one is.
+QProgressDialog* shown_progress_box() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// Work that ends within a second is waited for without a box; work that goes on shows one after a
+// second, which stops it with "取消" (its text, title and button in Chinese). The hourglass shows
+// throughout.
+TEST(QtPrompter, WaitsForWorkAndOffersToStopItAfterASecond) {
+    QtPrompter qt;
+    Prompter* before = set_prompter(&qt);
+    {
+        ManualJob job;
+        bool box_before_the_end = true;
+        Pointer during = Pointer::Arrow;
+        QTimer::singleShot(200, [&] {
+            box_before_the_end = shown_progress_box() != nullptr;
+            during = current_pointer();
+            job.end();
+        });
+        EXPECT_TRUE(wait_for(job));
+        EXPECT_FALSE(box_before_the_end);
+        EXPECT_EQ(during, Pointer::HourGlass);
+        EXPECT_FALSE(job.cancelled);
+    }
+    {
+        ManualJob job;
+        QString title, text, button;
+        // Timers run in the order they fall due: this one after the box's.
+        QTimer::singleShot(kProgressDelayMs + 200, [&] {
+            QProgressDialog* box = shown_progress_box();
+            if (!box) return job.end();
+            title = box->windowTitle();
+            text = box->labelText();
+            for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                button = b->text();
+                b->click();
+            }
+        });
+        EXPECT_FALSE(wait_for(job));
+        EXPECT_TRUE(job.cancelled);
+        EXPECT_EQ(title, QStringLiteral("请稍候"));
+        EXPECT_EQ(text, QStringLiteral("正在读取文件“课表.xls”……"));
+        EXPECT_EQ(button, QStringLiteral("取消"));
+        EXPECT_EQ(shown_progress_box(), nullptr);
+    }
+    EXPECT_EQ(current_pointer(), Pointer::Arrow);
+    set_prompter(before);
+}
+
+// The scripted prompter waits for work to its end, or stops it where the script says the user does.
+TEST(ScriptedPrompter, WaitsForWorkOrStopsItAsTheScriptSays) {
+    test::Script script;
+    script.expect_cancel(QStringLiteral("正在读取文件“课表.xls”……"));
+    ManualJob stopped;
+    EXPECT_FALSE(wait_for(stopped));
+    EXPECT_TRUE(stopped.cancelled);
+    ManualJob waited;
+    QTimer::singleShot(0, [&] { waited.end(); });
+    EXPECT_TRUE(wait_for(waited));
+    EXPECT_FALSE(waited.cancelled);
+    EXPECT_EQ(script.waits().size(), 2u);
 }
 
 TEST(Messagebox, AnIconLeftToTheTitleIsTheTitles) {

@@ -402,7 +402,8 @@ ORVANE_DB_BACKENDS(DiaokeTest);
 class DiaokeRestartTest : public DiaokeTest {
 protected:
     void SetUp() override {
-        if (!server_.ok()) GTEST_SKIP() << "no PostgreSQL server of the test's own: " << server_.error().toStdString();
+        if (!server_.ok())
+            ORVANE_SKIP_WITHOUT_SERVICE("no PostgreSQL server of the test's own: " + server_.error().toStdString());
         const QByteArray shared = qgetenv("ORVANE_TEST_PG");
         qputenv("ORVANE_TEST_PG", server_.test_pg().toUtf8());
         DiaokeTest::SetUp();

@@ -2,13 +2,15 @@
 // subject list shows itself without a set and its switch leaves the grid alone, the class and
 // teacher lists list the sets as read and start an empty set empty, the class list steps back to
 // the subjects and carries no grade down, the teacher grid has three subject columns, and the
-// period rules grid holds the set column before the row order.
+// period rules grid holds the set column before the row order. The library's import reads
+// workbooks with the reader that lies beside the library.
 #include "support/unknown_names.h"
 #include "basedata/entry_fixture.h"
 #include "basedata/w_class.h"
 #include "basedata/w_subject_class.h"
 #include "basedata/w_subject_name.h"
 #include "basedata/w_teacher_subject.h"
+#include "support/file_answers.h"
 #include "support/window_fixture.h"
 
 namespace orv::test {
@@ -64,6 +66,16 @@ TEST_P(EarlierBuild, TheClassListStartsEmptyStepsBackAndCarriesNoGradeDown) {
     EXPECT_NE(find_window(QStringLiteral("w_subject_name")), nullptr);
     EXPECT_EQ(stored(QStringLiteral("data_class"), QStringLiteral("grade_name"), QStringLiteral("term"), QStringLiteral("甲")),
               QStringList({"初二", "初一"}));
+}
+
+TEST_P(EarlierBuild, TheClassListImportsAWorkbook) {
+    auto* w = open_entry<w_class>(QStringLiteral("w_class"));
+    ASSERT_NE(w, nullptr);
+    choose(w, QStringLiteral("乙"));
+    FileAnswers files;
+    files.path(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/classes.xls"));
+    click(w, "cb_9");
+    EXPECT_EQ(column(*w->dw_1, QStringLiteral("class_name")), QStringList({"一班", "二班", "三班", "四班"}));
 }
 
 TEST_P(EarlierBuild, TheTeacherGridHasThreeSubjectColumnsAndAnEmptySetStartsEmpty) {
