@@ -1,5 +1,6 @@
 // Reading tables from files: the workbooks the tests use (tests/fixtures), a sheet of 65,536 rows in
-// either kind, and crafted .xls files that the reader refuses. Each is read as the program reads a
+// either kind, and crafted .xls files that the reader refuses (or, where they have one reading only,
+// reads). Each is read as the program reads a
 // chosen file, and the workbooks are also imported into the class list "班级资料管理" as its
 // "导入" button does (the window opened anew before every run, a fresh SQLite database under it):
 // from the click, with a file dialog that answers at once, and from the moment the file is chosen
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
         if (rows.size() != f.rows) ++failures;
     }
 
-    // Crafted files that the .xls check refuses, each from the choice of the file to its refusal.
+    // Crafted files that the .xls check refuses, each from the choice of the file to its refusal (or
+    // to its one row, where the file has one reading only).
     test::CompoundFileBuilder aliases;
     aliases.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
     const int big = aliases.add_stream(QStringLiteral("Big"), QByteArray(2 << 20, 'x'));
@@ -159,10 +161,10 @@ int main(int argc, char** argv) {
         const QString path = write(dir.filePath("crafted.xls"), c.bytes);
         TableRows rows;
         QString error;
-        print_row((QByteArray("refuse ") + c.what).constData(), measure(repeats, {}, [&] {
+        print_row((QByteArray(c.reason ? "refuse " : "read ") + c.what).constData(), measure(repeats, {}, [&] {
                       read_table_file(path, rows, &error);
                   }));
-        if (!rows.empty() || !error.contains(QString::fromUtf8(c.reason))) ++failures;
+        if (c.reason ? !rows.empty() || !error.contains(QString::fromUtf8(c.reason)) : rows.size() != 1) ++failures;
     }
 
     // The import of the class list, on a set without classes.

@@ -289,11 +289,16 @@ QString number_text(double v) {
 
 QString read_xls(const QByteArray& bytes, TableRows& rows, std::vector<int>& lines) {
     const QString unreadable = QStringLiteral("不是可读的Excel文件(*.xls):");
-    // The library trusts the file's inner structure; what it would read is checked first. It gets
-    // the bytes checked, with each sheet's size narrowed to the cells that hold a value, in a file
-    // of memory that goes with this process however it ends.
+    // The library trusts the file's inner structure, so it never reads the file: it gets the
+    // workbook stream the check read, each sheet's size narrowed to the cells that hold a value,
+    // alone in a plain compound file, in a file of memory that goes with this process however it
+    // ends.
     QByteArray checked;
-    if (const QString why = check_xls_structure(bytes, kTableMaxCells, &checked); !why.isEmpty()) return unreadable + why;
+    {
+        QByteArray stream;
+        if (const QString why = check_xls_structure(bytes, kTableMaxCells, &stream); !why.isEmpty()) return unreadable + why;
+        checked = workbook_file(stream);
+    }
     const int fd = memfd_create("workbook", MFD_CLOEXEC);
     QFile copy;
     if (fd < 0 || !copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) ||

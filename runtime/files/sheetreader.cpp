@@ -26,6 +26,7 @@
 
 #include "runtime/files/fileslog.h"
 #include "runtime/files/sheetdecode.h"
+#include "runtime/files/xlsguard.h"
 #include "runtime/text/clean_text.h"
 
 namespace orv {
@@ -148,38 +149,7 @@ QByteArray tiny_xls() {
     record(0x00FD, QByteArray("\0\0\0\0\x0F\0\0\0\0\0", 10));
     record(0x0203, QByteArray("\0\0\x01\0\x0F\0\0\0\0\0\0\0\xF0\x3F", 14));
     record(0x000A, {});
-    constexpr qsizetype kBook = 9 * 512;  // in sectors of its own, past the short streams' limit
-    book.append(QByteArray(kBook - book.size(), '\0'));
-    // The compound file: its header, the allocation table (sector 0), the directory (sector 1) and
-    // the workbook (sectors 2 to 10).
-    QByteArray file(3 * 512, '\0');
-    const auto put = [&file](qsizetype at, uint32_t v) { qToLittleEndian<uint32_t>(v, file.data() + at); };
-    file.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-    put(24, 0x0003003E);
-    put(28, 0x0009FFFE);
-    put(32, 6);
-    put(44, 1);           // one sector of the allocation table
-    put(48, 1);           // the directory
-    put(56, 4096);        // the short streams' limit
-    put(60, 0xFFFFFFFE);  // no short-sector table
-    put(68, 0xFFFFFFFE);  // no extra list
-    for (int k = 0; k < 109; ++k) put(76 + 4 * k, k == 0 ? 0 : 0xFFFFFFFF);
-    for (int k = 0; k < 128; ++k) put(512 + 4 * k, k == 0 ? 0xFFFFFFFD : k == 1 || k == 10 ? 0xFFFFFFFE : k < 10 ? k + 1 : 0xFFFFFFFF);
-    const auto entry = [&](int i, const char* name, uint8_t type, uint32_t start, uint32_t size) {
-        const qsizetype at = 1024 + 128 * i;
-        qsizetype n = 0;
-        for (; name[n]; ++n) file[at + 2 * n] = name[n];
-        qToLittleEndian<uint16_t>(static_cast<uint16_t>(2 * n + 2), file.data() + at + 64);
-        file[at + 66] = static_cast<char>(type);
-        put(at + 68, 0xFFFFFFFF);
-        put(at + 72, 0xFFFFFFFF);
-        put(at + 76, i == 0 ? 1 : 0xFFFFFFFF);
-        put(at + 116, start);
-        put(at + 120, size);
-    };
-    entry(0, "Root Entry", 5, 0xFFFFFFFE, 0);
-    entry(1, "Workbook", 2, 2, static_cast<uint32_t>(kBook));
-    return file + book;
+    return workbook_file(book);
 }
 
 void warm_up() {

@@ -53,9 +53,9 @@ public:
         if (mini_cutoff_ != 4096) return QStringLiteral("文件头不对");
 
         // The allocation table: each of its sectors once, however often the lists name it. The
-        // library walks as many sectors of the extra list as the header counts, whether the table
-        // needs them or not, and takes every sector the lists name: past the table's own sectors
-        // the lists name none, or the library would read a table of another size than this check.
+        // extra list is walked as far as the header counts it, each of its sectors once; past the
+        // table's own sectors the lists name none (they are free), or the file would say two things
+        // of the table's size.
         const uint32_t fat_count = u32(b_, 44);
         if (fat_count == 0 || fat_count > sectors_) return QStringLiteral("分配表不对");
         std::vector<uint32_t> listed_sectors;
@@ -90,13 +90,10 @@ public:
         const std::optional<std::vector<uint32_t>> dir = chain(u32(b_, 48), fat_, used_);
         if (!dir || dir->empty()) return QStringLiteral("目录不对");
         for (uint32_t s : *dir) directory_.append(b_.constData() + offset(s), size_);
-        // The library reads every entry's name as long as the entry says (past the 64 bytes of
-        // a name when it says more), and takes the entry named "Root Entry" last before the
-        // workbook for the short-stream area: only the first entry may be named so.
+        // A name takes at most the 64 bytes of its field, in whole UTF-16 units.
         for (qsizetype i = 0; i < entries(); ++i) {
             const uint16_t bytes = u16(directory_, i * 128 + 64);
             if (bytes > 64 || bytes % 2) return QStringLiteral("目录中的名称长度不对");
-            if (i > 0 && entry_name(i) == QLatin1String("Root Entry")) return QStringLiteral("目录中有第二个根目录");
         }
         if (entry_name(0) != QLatin1String("Root Entry") || entry_type(0) != 5) return QStringLiteral("目录不对");
 
@@ -119,8 +116,8 @@ public:
     }
 
     qsizetype entries() const { return directory_.size() / 128; }
-    // An entry's name as the library reads it: as many characters as the entry says, up to the
-    // first NUL (the name need not end with one, and what follows one does not count).
+    // An entry's name: as many characters as the entry says, up to the first NUL (the name need not
+    // end with one, and what follows one does not count).
     QString entry_name(qsizetype i) const {
         const qsizetype at = i * 128;
         const uint16_t bytes = std::min<uint16_t>(u16(directory_, at + 64), 64);
@@ -135,7 +132,6 @@ public:
     int entry_type(qsizetype i) const { return static_cast<uint8_t>(directory_[i * 128 + 66]); }
     // The length an entry says its stream has (version 3 files may leave the high half unset).
     qint64 entry_length(qsizetype i) const { return u32(directory_, i * 128 + 120); }
-    qint64 mini_cutoff() const { return mini_cutoff_; }
 
     // The sectors of a stream entry, when its chain holds together, shares no sector with a stream
     // met before and is as long as the entry says; its bytes too when `keep`.
@@ -172,6 +168,7 @@ public:
 
     const XlsWork& work() const { return work_; }
 
+private:
     // Where byte `pos` of a stream lies in the file.
     qsizetype file_offset(const Stream& s, qsizetype pos) const {
         if (!s.mini) return offset(s.sectors[static_cast<size_t>(pos / size_)]) + pos % size_;
@@ -179,7 +176,6 @@ public:
         return offset(mini_sectors_[static_cast<size_t>(in_mini / size_)]) + in_mini % size_;
     }
 
-private:
     qsizetype offset(uint32_t sector) const { return (qsizetype{sector} + 1) * size_; }
 
     // The sectors from `start` to the end of the chain; nullopt when one lies outside the file (or
@@ -422,14 +418,8 @@ private:
 
 }  // namespace
 
-QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* narrowed, XlsWork* work) {
+QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* workbook, XlsWork* work) {
     CompoundFile cf(bytes);
-    struct Book {
-        Stream stream;
-        std::vector<Sheet> sheets;
-        std::vector<SizeRecord> sizes;
-    };
-    std::vector<Book> books;
     qint64 records_read = 0, sheet_cells = 0;
     const auto done = [&](const QString& why) {
         if (work) {
@@ -440,55 +430,121 @@ QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArra
         return why;
     };
     if (QString why = cf.open(); !why.isEmpty()) return done(why);
+    // Every stream's chain is walked, so that no two streams share a sector and each is as long as
+    // it says; the workbook's bytes are kept.
+    std::optional<Stream> book;
+    int book_rank = 0;  // 2 for "Workbook", 1 for "Book"
     for (qsizetype i = 1; i < cf.entries(); ++i) {
-        // The library takes the first entry named so for the workbook, whatever its kind: every
-        // one is read here, and none but a stream may bear the name.
+        if (cf.entry_type(i) != 2) continue;
         const QString name = cf.entry_name(i);
-        const bool book = name == QLatin1String("Workbook") || name == QLatin1String("Book");
-        if (cf.entry_type(i) != 2) {
-            if (book) return done(QStringLiteral("目录中的“%1”不是数据流").arg(name));
-            continue;
-        }
-        // The library reads a workbook of the short streams' limit itself from the short-stream
-        // area, where the file keeps it in sectors of its own.
-        if (book && cf.entry_length(i) == cf.mini_cutoff())
-            return done(QStringLiteral("工作簿数据流的长度(%1字节)无法读取").arg(cf.mini_cutoff()));
-        std::optional<Stream> s = cf.stream(i, book);
+        const int rank = name == QLatin1String("Workbook") ? 2 : name == QLatin1String("Book") ? 1 : 0;
+        std::optional<Stream> s = cf.stream(i, rank > book_rank);
         if (!s) return done(QStringLiteral("数据流%1不完整或与别的数据流共用扇区").arg(quoted(name)));
-        if (!book) continue;
-        // A workbook short enough for the short-stream area is read by the library from that
-        // area's first sector on, one sector after the other, whatever its entry says.
-        if (books.empty() && s->mini)
-            for (size_t k = 0; k < s->sectors.size(); ++k)
-                if (s->sectors[k] != k) return done(QStringLiteral("工作簿数据流不在短流的开头"));
-        RecordCheck records(s->bytes, max_cells);
-        const QString why = records.run();
-        records_read += records.records();
-        if (!why.isEmpty()) return done(why);
-        books.push_back({std::move(*s), records.sheets(), records.sizes()});
+        if (rank > book_rank) {
+            book = std::move(s);
+            book_rank = rank;
+        }
     }
-    if (books.empty()) return done(QStringLiteral("没有工作簿数据"));
+    if (!book) return done(QStringLiteral("没有工作簿数据"));
+    RecordCheck records(book->bytes, max_cells);
+    const QString why = records.run();
+    records_read = records.records();
+    if (!why.isEmpty()) return done(why);
     // Each sheet is declared to the library as the block of its values.
-    for (const Book& book : books)
-        for (const Sheet& sheet : book.sheets) sheet_cells += qint64{sheet.rows} * sheet.cols;
-    if (narrowed) {
-        *narrowed = bytes;
-        for (const Book& book : books)
-            for (const SizeRecord& r : book.sizes) {
-                // First row 0, rows to the last value; first column 0, columns likewise.
-                const Sheet& sheet = book.sheets[r.sheet];
-                QByteArray size;
-                auto put = [&size](uint32_t v, int bytes) {
-                    for (int k = 0; k < bytes; ++k) size.append(static_cast<char>(v >> (8 * k)));
-                };
-                put(0, r.biff8 ? 4 : 2);
-                put(sheet.rows, r.biff8 ? 4 : 2);
-                put(0, 2);
-                put(sheet.cols, 2);
-                for (qsizetype k = 0; k < size.size(); ++k) (*narrowed)[cf.file_offset(book.stream, r.data + k)] = size[k];
-            }
+    for (const Sheet& sheet : records.sheets()) sheet_cells += qint64{sheet.rows} * sheet.cols;
+    if (workbook) {
+        *workbook = std::move(book->bytes);
+        for (const SizeRecord& r : records.sizes()) {
+            // First row 0, rows to the last value; first column 0, columns likewise.
+            const Sheet& sheet = records.sheets()[r.sheet];
+            qsizetype at = r.data;
+            auto put = [&](uint32_t v, int bytes) {
+                for (int k = 0; k < bytes; ++k) (*workbook)[at++] = static_cast<char>(v >> (8 * k));
+            };
+            put(0, r.biff8 ? 4 : 2);
+            put(sheet.rows, r.biff8 ? 4 : 2);
+            put(0, 2);
+            put(sheet.cols, 2);
+        }
     }
     return done({});
+}
+
+QByteArray workbook_file(const QByteArray& stream) {
+    constexpr qsizetype kSector = 512, kShortLimit = 4096;
+    constexpr uint32_t kPerSector = kSector / 4, kInHeader = 109, kPerExtra = kPerSector - 1, kFatMark = 0xFFFFFFFD,
+                       kExtraMark = 0xFFFFFFFC, kNoEntry = 0xFFFFFFFF;
+    const qsizetype length = std::max(stream.size(), kShortLimit);
+    const auto sectors = static_cast<uint32_t>((length + kSector - 1) / kSector);
+    // The allocation table covers every sector of the file, its own and its extra list's included.
+    uint32_t fat = 1, extra = 0;
+    for (;;) {
+        extra = fat > kInHeader ? (fat - kInHeader + kPerExtra - 1) / kPerExtra : 0;
+        if (qint64{fat} * kPerSector >= qint64{sectors} + 1 + fat + extra) break;
+        ++fat;
+    }
+    // The stream from sector 0, then the directory, the table and its extra list.
+    const uint32_t directory = sectors, first_fat = sectors + 1, first_extra = first_fat + fat;
+    const qsizetype total = qsizetype{first_extra} + extra;
+    QByteArray out((total + 1) * kSector, '\0');
+    auto put16 = [&out](qsizetype at, uint16_t v) { qToLittleEndian(v, out.data() + at); };
+    auto put32 = [&out](qsizetype at, uint32_t v) { qToLittleEndian(v, out.data() + at); };
+    auto sector_at = [](uint32_t sector) { return (qsizetype{sector} + 1) * kSector; };
+
+    std::memcpy(out.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    put16(24, 0x003E);  // minor version
+    put16(26, 3);       // major version: 512-byte sectors
+    put16(28, 0xFFFE);  // byte order
+    put16(30, 9);       // sector size 2^9
+    put16(32, 6);       // short sector size 2^6
+    put32(44, fat);
+    put32(48, directory);
+    put32(56, static_cast<uint32_t>(kShortLimit));
+    put32(60, kEndOfChain);  // no table of short streams
+    put32(64, 0);
+    put32(68, extra > 0 ? first_extra : kEndOfChain);
+    put32(72, extra);
+    for (uint32_t k = 0; k < kInHeader; ++k) put32(76 + 4 * k, k < fat ? first_fat + k : kFreeSector);
+
+    std::memcpy(out.data() + kSector, stream.constData(), static_cast<size_t>(stream.size()));
+
+    // The directory: the root entry, the workbook and two empty entries.
+    const qsizetype dir = sector_at(directory);
+    auto entry = [&](int i, const QString& name, uint8_t type, uint32_t child, uint32_t start, uint32_t size) {
+        const qsizetype at = dir + i * 128;
+        for (qsizetype k = 0; k < name.size(); ++k) put16(at + 2 * k, name[k].unicode());
+        put16(at + 64, static_cast<uint16_t>(name.isEmpty() ? 0 : (name.size() + 1) * 2));
+        out[at + 66] = static_cast<char>(type);
+        out[at + 67] = 1;  // black
+        put32(at + 68, kNoEntry);
+        put32(at + 72, kNoEntry);
+        put32(at + 76, child);
+        put32(at + 116, start);
+        put32(at + 120, size);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
+    entry(1, QStringLiteral("Workbook"), 2, kNoEntry, 0, static_cast<uint32_t>(length));
+    entry(2, QString(), 0, kNoEntry, 0, 0);
+    entry(3, QString(), 0, kNoEntry, 0, 0);
+
+    // The table: the stream's chain, the directory's, and the table's and the list's own sectors.
+    auto next = [&](uint32_t sector, uint32_t value) {
+        put32(sector_at(first_fat + sector / kPerSector) + 4 * (sector % kPerSector), value);
+    };
+    for (uint32_t k = 0; k < fat * kPerSector; ++k) next(k, kFreeSector);
+    for (uint32_t k = 0; k < sectors; ++k) next(k, k + 1 < sectors ? k + 1 : kEndOfChain);
+    next(directory, kEndOfChain);
+    for (uint32_t k = 0; k < fat; ++k) next(first_fat + k, kFatMark);
+    for (uint32_t k = 0; k < extra; ++k) {
+        const uint32_t sector = first_extra + k;
+        next(sector, kExtraMark);
+        for (uint32_t j = 0; j < kPerExtra; ++j) {
+            const uint32_t listed = kInHeader + k * kPerExtra + j;
+            put32(sector_at(sector) + 4 * j, listed < fat ? first_fat + listed : kFreeSector);
+        }
+        put32(sector_at(sector) + 4 * kPerExtra, k + 1 < extra ? sector + 1 : kEndOfChain);
+    }
+    return out;
 }
 
 }  // namespace orv

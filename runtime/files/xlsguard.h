@@ -1,14 +1,13 @@
 // The inner structure of an .xls workbook (a compound file holding a stream of records), checked
-// before the file goes to the library that reads its cells, which trusts what the file says about
-// itself: every sector it names lies wholly inside the file, sector chains end, do not loop and
-// share no sector, the workbook stream is as long as it says, its records stay inside it, and the
-// cells, sheet sizes, string counts, sheets and dates they give stay within what the import takes
-// and what the library reads quickly.
+// before its cells are read by the library, which trusts what a file says about itself: every
+// sector the file names lies wholly inside it, sector chains end, do not loop and share no sector,
+// the workbook stream is as long as it says, its records stay inside it, and the cells, sheet
+// sizes, string counts, sheets and dates they give stay within what the import takes and what the
+// library reads quickly.
 //
-// The check finds the parts of the file the way the library finds them (the allocation table's
-// extra list walked as far as the header counts, entries found by their names as the library
-// reads names); a file that the library would read otherwise than the check, so that what the
-// library reads might not be what was checked, is refused.
+// The library never reads the file itself: it is given the workbook stream that the check read,
+// alone in a plain compound file of our own making (workbook_file), so it reads exactly the bytes
+// that were checked, however the file lays them out.
 //
 // The check looks at every sector of the file at most once, so its time grows with the file's size
 // and nothing else.
@@ -32,12 +31,21 @@ struct XlsWork {
 // column to its last cell that holds a value), added over the sheets: empty cells that only carry
 // a format count for neither, however far they lie.
 //
-// `narrowed`, when given and the bytes pass, gets a copy of them in which every sheet declares the
-// block its cells that hold a value span as its size. The library reads a sheet into a table of the
-// size the sheet declares; a spreadsheet program declares the reach of its formatted empty cells
-// too, which may be the whole sheet.
+// The workbook stream is the stream named "Workbook" (BIFF8) or, when there is none, "Book" (BIFF5);
+// the first of the directory, when more bear the name. `workbook`, when given and the bytes pass,
+// gets that stream as the check read it, in which every sheet declares the block its cells that
+// hold a value span as its size. The library reads a sheet into a table of the size the sheet
+// declares; a spreadsheet program declares the reach of its formatted empty cells too, which may
+// be the whole sheet.
 // `work`, when given, gets what the check did (sheet_cells only when the bytes pass).
-QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* narrowed = nullptr,
+QString check_xls_structure(const QByteArray& bytes, qint64 max_cells, QByteArray* workbook = nullptr,
                             XlsWork* work = nullptr);
+
+// A compound file that holds `stream` as its workbook stream and nothing else, laid out as the
+// common writers lay out a short list: 512-byte sectors, the stream in sectors of its own from the
+// first on (padded with zeros to 4,096 bytes when shorter, so that no reader looks for it among
+// short streams), no table of short streams; the allocation table's extra list where the table
+// needs more sectors than the header lists.
+QByteArray workbook_file(const QByteArray& stream);
 
 }  // namespace orv

@@ -288,6 +288,51 @@ TEST_P(ClassList, ImportsTextAndWorkbooksAndSaysWhatItCannotRead) {
     }
 }
 
+// Short class lists as the .xls writers of school systems write them (the workbook stream padded
+// to 4,096 bytes in sectors of its own, no table of short streams), and sound ones laid out
+// otherwise, are imported whole, each class with its grade, and stored by "保存".
+TEST_P(ClassList, ImportsSoundWorkbooksWhateverTheirLayout) {
+    struct Case {
+        const char* what;
+        QString path;
+        QStringList classes;
+        QStringList grades;
+        bool heading_left_out = false;
+    };
+    std::vector<Case> cases = {
+        {"Python's xlwt", kFixtures + "writers/classes-xlwt.xls", {"一班", "二班", "三班"}, {"初一", "初一", "初二"}, true},
+        {"Perl's Spreadsheet::WriteExcel", kFixtures + "writers/classes-writeexcel.xls", {"七班", "八班", "九班", "十班"},
+         {"初三", "初三", "高一", "高一"}},
+    };
+    for (const test::LaidOutXls& c : test::laid_out_class_lists()) {
+        Case laid_out{c.what, write_file(QStringLiteral("laid-out%1.xls").arg(cases.size()), c.bytes), {}, {}};
+        for (const std::vector<QString>& row : test::kLaidOutClasses) {
+            laid_out.classes << row[0];
+            laid_out.grades << row[1];
+        }
+        cases.push_back(laid_out);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w_class* w = open_list(QStringLiteral("甲"));
+        ASSERT_NE(w, nullptr);
+        FileAnswers files;
+        files.path(c.path);
+        {
+            Script script;
+            if (c.heading_left_out) script.expect_box(kHint, kHeadingRowLeftOutText);
+            click(w, "cb_9");
+        }
+        EXPECT_EQ(column(*w->dw_1, kClass), c.classes);
+        EXPECT_EQ(column(*w->dw_1, kGrade), c.grades);
+        click(w, "cb_7");
+        EXPECT_EQ(stored(QStringLiteral("data_class"), kClass, kTerm, QStringLiteral("甲")), c.classes);
+        EXPECT_EQ(stored(QStringLiteral("data_class"), kGrade, kTerm, QStringLiteral("甲")), c.grades);
+        w->close();
+        exec(QStringLiteral("DELETE FROM data_class"));
+    }
+}
+
 // Workbooks crafted to crash, hang or exhaust the reader, imported into a list holding an edit not
 // yet stored: the import comes back with the reason in words, nothing is imported, the edit stays.
 TEST_P(ClassList, CraftedWorkbooksAreRefusedAndTheUnsavedEditStays) {
@@ -300,6 +345,7 @@ TEST_P(ClassList, CraftedWorkbooksAreRefusedAndTheUnsavedEditStays) {
     };
     std::vector<Case> cases;
     for (const test::CraftedXls& c : test::crafted_xls_files()) {
+        if (!c.reason) continue;  // read: a sound reading of its own
         const QString name = QStringLiteral("crafted%1.xls").arg(cases.size() + 1);
         cases.push_back({c.what, write_file(name, c.bytes),
                          QStringLiteral("文件“%1”不是可读的Excel文件(*.xls):%2,没有导入任何数据!").arg(name, QString::fromUtf8(c.reason))});

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -60,6 +61,10 @@ TEST_F(SheetFile, ReadsEveryKnownKindInColumnOrder) {
     const Case cases[] = {
         {"xlsx from a spreadsheet program", kFixtures + "classes.xlsx", classes},
         {"xls from a spreadsheet program", kFixtures + "classes.xls", classes},
+        {"xls from Python's xlwt", kFixtures + "writers/classes-xlwt.xls",
+         {{"班级", "年级"}, {"一班", "初一"}, {"二班", "初一"}, {"三班", "初二"}}},
+        {"xls from Perl's Spreadsheet::WriteExcel", kFixtures + "writers/classes-writeexcel.xls",
+         {{"七班", "初三"}, {"八班", "初三"}, {"九班", "高一"}, {"十班", "高一"}}},
         {"tab-separated UTF-8", write("t.txt", QStringLiteral("一班\t初一\r\n\r\n二班\t\t甲\n").toUtf8()),
          {{"一班", "初一"}, {"二班", "", "甲"}}},
         {"comma-separated GBK", write("g.csv", QByteArray("\xd2\xbb\xb0\xe0,\xb3\xf5\xd2\xbb\r\n")), {{"一班", "初一"}}},
@@ -98,6 +103,50 @@ TEST_F(SheetFile, ReadsEveryKnownKindInColumnOrder) {
         ASSERT_TRUE(read_table_file(c.path, rows, &error)) << error.toStdString();
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+// However a sound .xls lays out its workbook stream, the rows are those of the stream the check
+// read: the library is given that stream alone, in a file of its own.
+TEST_F(SheetFile, ReadsEveryLayoutOfASoundXls) {
+    TableRows classes;
+    for (const std::vector<QString>& row : test::kLaidOutClasses) classes.push_back(QStringList(row.begin(), row.end()));
+    for (const test::LaidOutXls& c : test::laid_out_class_lists()) {
+        SCOPED_TRACE(c.what);
+        TableRows rows;
+        QString error;
+        ASSERT_TRUE(read_table_file(write("laid-out.xls", c.bytes), rows, &error)) << error.toStdString();
+        EXPECT_EQ(rows, classes);
+    }
+    // What the library is given holds the stream as it was, padded with zeros to 4,096 bytes, and
+    // is itself sound: the check reads it back to the same stream. A stream that needs more
+    // sectors of the allocation table than the header lists them in (109 of 128 sectors each)
+    // goes through its extra list.
+    const std::vector<test::XlsCell> cells = {{0, 0, QStringLiteral("一班")}, {0, 1, QStringLiteral("初一")}};
+    const QByteArray list = test::xls_workbook_stream(cells);
+    QByteArray filler;  // records of no kind the library knows, in the sheet
+    while (filler.size() < (8 << 20)) filler += test::xls_record(0x1234, QByteArray(8000, 'f'));
+    const QByteArray large = test::xls_workbook_stream(cells, std::nullopt, filler);
+    const struct {
+        const char* what;
+        QByteArray stream;
+        QByteArray read;  // as the check reads it back
+    } streams[] = {
+        {"short", list, list + QByteArray(4096 - list.size(), '\0')},
+        {"of 4,096 bytes", list + QByteArray(4096 - list.size(), '\0'), list + QByteArray(4096 - list.size(), '\0')},
+        {"past 7 MB, its table listed in part outside the header", large, large},
+    };
+    for (const auto& c : streams) {
+        SCOPED_TRACE(c.what);
+        const QByteArray file = workbook_file(c.stream);
+        QByteArray read;
+        EXPECT_EQ(check_xls_structure(file, kTableMaxCells, &read), QString());
+        EXPECT_TRUE(read == c.read);
+        TableRows rows;
+        QString error;
+        ASSERT_TRUE(read_table_file(write("plain.xls", file), rows, &error)) << error.toStdString();
+        EXPECT_EQ(rows, (TableRows{{"一班", "初一"}}));
+    }
+    EXPECT_GT(qFromLittleEndian<quint32>(workbook_file(large).constData() + 72), 0u);  // sectors of the extra list
 }
 
 // Each row knows its line in the file, for messages about it: blank lines and line breaks inside
@@ -351,9 +400,9 @@ QByteArray dated(const test::XlsFormat& format, double serial, int dates = 1) {
 
 // Files crafted so that a reader which examines a part once for every time the file names it, or
 // the library that reads the cells, would take minutes or hours, allocate gigabytes or crash; and
-// files the library would read otherwise than the check. Each is refused with its reason in words
-// (never a library's number), the check having looked at no sector twice and at no record that is
-// not in the file.
+// files the library would once have read otherwise than the check. Each is refused with its reason
+// in words (never a library's number), or, where it has one reading only, read; the check having
+// looked at no sector twice and at no record that is not in the file.
 TEST_F(SheetFile, CraftedXlsIsRefusedLookingAtEachSectorOnce) {
     test::CompoundFileBuilder aliases;
     aliases.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
@@ -365,11 +414,6 @@ TEST_F(SheetFile, CraftedXlsIsRefusedLookingAtEachSectorOnce) {
     for (int i = 0; i < 10000; ++i) short_aliases.add_alias(QStringLiteral("Workbook"), book);
     test::CompoundFileBuilder sheets;
     sheets.add_stream(QStringLiteral("Workbook"), many_sheets(170000));
-    // A short workbook after another short stream: the library reads the short-stream area from
-    // its start, whatever the workbook's entry says.
-    test::CompoundFileBuilder behind;
-    behind.add_stream(QStringLiteral("Other"), QByteArray(300, 'o'));
-    behind.add_stream(QStringLiteral("Workbook"), test::xls_workbook_stream({{0, 0, QStringLiteral("一班")}}));
     // Names whose length the library reads past the name, or cannot read at all.
     const auto named = [](uint16_t length) {
         test::CompoundFileEdit e(test::xls_file({{0, 0, QStringLiteral("一班")}}));
@@ -378,7 +422,7 @@ TEST_F(SheetFile, CraftedXlsIsRefusedLookingAtEachSectorOnce) {
     struct Case {
         const char* what;
         QByteArray bytes;
-        const char* reason;  // a part of the message
+        const char* reason;  // a part of the message; nullptr: read, its one row "一班"
     };
     std::vector<Case> cases = {
         {"20,000 entries naming one stream of 2 MB", aliases.bytes(), "共用扇区"},
@@ -387,7 +431,6 @@ TEST_F(SheetFile, CraftedXlsIsRefusedLookingAtEachSectorOnce) {
         {"dates five million years ahead", dated({14, {}}, 2.1e9, 3), "日期太大或太多"},
         {"dates in a format of the workbook's own",
          dated({164, QStringLiteral("yyyy\"年\"m\"月\"d\"日\"")}, 2.1e9, 3), "日期太大或太多"},
-        {"a short workbook behind another short stream", behind.bytes(), "工作簿数据流不在短流的开头"},
         {"a name said to be longer than a name", named(66), "目录中的名称长度不对"},
         {"a name of an odd number of bytes", named(17), "目录中的名称长度不对"},
     };
@@ -397,11 +440,17 @@ TEST_F(SheetFile, CraftedXlsIsRefusedLookingAtEachSectorOnce) {
         const QString path = write("crafted.xls", c.bytes);
         QString why;
         const XlsWork work = xls_work(path, &why);
-        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
         EXPECT_LE(work.sectors, c.bytes.size() / 64);  // a short sector is 64 bytes
         EXPECT_LE(work.records, c.bytes.size() / 4);   // a record takes 4 bytes at least
         TableRows rows;
         QString error;
+        if (!c.reason) {
+            EXPECT_EQ(why, QString());
+            EXPECT_TRUE(read_table_file(path, rows, &error)) << error.toStdString();
+            EXPECT_EQ(rows, (TableRows{{"一班"}}));
+            continue;
+        }
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
         EXPECT_FALSE(read_table_file(path, rows, &error));
         EXPECT_TRUE(rows.empty());
         EXPECT_TRUE(error.startsWith(QStringLiteral("文件“crafted.xls”不是可读的Excel文件(*.xls):")) &&

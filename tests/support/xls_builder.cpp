@@ -334,7 +334,7 @@ std::vector<CraftedXls> crafted_xls_files() {
     {
         // Before the workbook, a second storage named "Root Entry" (then a NUL and more), whose
         // chain leads to itself and which claims almost 4 GB: the library took it for the
-        // short-stream area.
+        // short-stream area. The workbook is read from the short-stream area of the root.
         CompoundFileBuilder cf;
         cf.add_stream(QStringLiteral("Root"), QByteArray(64, 'r'));
         cf.add_stream(QStringLiteral("Workbook"), benign);
@@ -342,7 +342,7 @@ std::vector<CraftedXls> crafted_xls_files() {
         const uint32_t loop = e.add_sector({});
         e.next(loop, loop);
         e.name(1, QStringLiteral("Root Entry") + QChar(0) + QStringLiteral("xyz"), 28).type(1, 1).stream(1, loop, 0xFFFFFF00);
-        files.push_back({"a second root entry", e.bytes(), "目录中有第二个根目录"});
+        files.push_back({"a second root entry", e.bytes(), nullptr});
     }
     for (const bool names_the_table : {false, true}) {
         // The allocation table fits in the header, yet the header counts 0xFFFFFFFF sectors of
@@ -362,8 +362,9 @@ std::vector<CraftedXls> crafted_xls_files() {
         e.extra_list(e.add_sector({0, kFree, kFree}), 1);
         files.push_back({"an extra list that names the table's sector again", e.bytes(), "分配表的扩展列表不对"});
     }
-    // A workbook entry the library takes for "Workbook" beside a proper "Book": the library reads
-    // the first, which holds dates it would count out for minutes.
+    // An entry named "Workbook" beside a proper "Book", which the library took for the workbook
+    // whatever its kind: the stream so named is the workbook, and holds dates the library would
+    // count out for minutes; an entry of another kind is no workbook.
     const struct {
         const char* what;
         QString name;
@@ -375,7 +376,7 @@ std::vector<CraftedXls> crafted_xls_files() {
          "日期太大或太多"},
         {"\"Workbook\", a NUL and more beside \"Book\"", QStringLiteral("Workbook") + QChar(0) + QStringLiteral("xy"), 24, 2,
          "日期太大或太多"},
-        {"\"Workbook\" of entry type 0 beside \"Book\"", QStringLiteral("Workbook"), 18, 0, "目录中的“Workbook”不是数据流"},
+        {"\"Workbook\" of entry type 0 beside \"Book\"", QStringLiteral("Workbook"), 18, 0, nullptr},
     };
     for (const auto& s : shadows) {
         CompoundFileBuilder cf;
@@ -387,19 +388,41 @@ std::vector<CraftedXls> crafted_xls_files() {
     }
     {
         // A workbook of exactly 4,096 bytes in sectors of its own, the short-stream area ahead of
-        // it holding far dates (and more, to be as long): the library reads a workbook of that
-        // length from the short-stream area.
+        // it holding far dates (and more, to be as long), which the library took for the workbook.
         CompoundFileBuilder cf;
         cf.add_stream(QStringLiteral("Other"), xls_far_dates_stream());
         cf.add_stream(QStringLiteral("Filler"), QByteArray(4000, '\0'));
         cf.add_stream(QStringLiteral("Workbook"), benign + QByteArray(4096 - benign.size(), '\0'));
-        files.push_back({"a workbook of exactly 4,096 bytes beside short streams of far dates", cf.bytes(),
-                         "工作簿数据流的长度(4096字节)无法读取"});
+        files.push_back({"a workbook of exactly 4,096 bytes beside short streams of far dates", cf.bytes(), nullptr});
     }
     {
         CompoundFileEdit e(xls_file({{0, 0, QStringLiteral("一班")}}));
         e.stream(1, e.start(1), 0xFFFFFF00);
         files.push_back({"a workbook stream claiming 4 GB", e.bytes(), "数据流“Workbook”不完整或与别的数据流共用扇区"});
+    }
+    return files;
+}
+
+std::vector<LaidOutXls> laid_out_class_lists() {
+    std::vector<XlsCell> cells;
+    for (size_t r = 0; r < kLaidOutClasses.size(); ++r)
+        for (size_t c = 0; c < kLaidOutClasses[r].size(); ++c)
+            cells.push_back({static_cast<int>(r), static_cast<int>(c), kLaidOutClasses[r][c]});
+    const QByteArray list = xls_workbook_stream(cells);
+    const QString summary = QChar(5) + QStringLiteral("SummaryInformation");
+    std::vector<LaidOutXls> files;
+    {
+        // Padded to the short streams' limit in sectors of its own, beside a short stream.
+        CompoundFileBuilder cf;
+        cf.add_stream(summary, QByteArray(200, 's'));
+        cf.add_stream(QStringLiteral("Workbook"), list + QByteArray(kCutoff - list.size(), '\0'));
+        files.push_back({"a workbook of 4,096 bytes in sectors of its own beside a short stream", cf.bytes()});
+    }
+    {
+        CompoundFileBuilder cf;
+        cf.add_stream(summary, QByteArray(300, 's'));
+        cf.add_stream(QStringLiteral("Workbook"), list);
+        files.push_back({"a short workbook behind another short stream", cf.bytes()});
     }
     return files;
 }

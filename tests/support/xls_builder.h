@@ -100,12 +100,25 @@ QByteArray xls_far_dates_stream();
 
 // Files crafted so that the library reading .xls files would crash, loop or allocate without end
 // on them, each of a kind that once stopped the program, with the words the structure check
-// refuses it with.
+// refuses it with; or, where the file has one reading only, none: it is read, its one row "一班".
 struct CraftedXls {
     const char* what;
     QByteArray bytes;
-    const char* reason;
+    const char* reason;  // nullptr: read
 };
 std::vector<CraftedXls> crafted_xls_files();
+
+// Sound workbooks of a class list laid out otherwise than the common writers lay out a short one,
+// each holding `kLaidOutClasses` (name and grade).
+inline const std::vector<std::vector<QString>> kLaidOutClasses = {
+    {QStringLiteral("一班"), QStringLiteral("初一")},
+    {QStringLiteral("二班"), QStringLiteral("初一")},
+    {QStringLiteral("三班"), QStringLiteral("初二")},
+};
+struct LaidOutXls {
+    const char* what;
+    QByteArray bytes;
+};
+std::vector<LaidOutXls> laid_out_class_lists();
 
 }  // namespace orv::test

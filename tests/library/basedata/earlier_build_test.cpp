@@ -76,6 +76,11 @@ TEST_P(EarlierBuild, TheClassListImportsAWorkbook) {
     files.path(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/classes.xls"));
     click(w, "cb_9");
     EXPECT_EQ(column(*w->dw_1, QStringLiteral("class_name")), QStringList({"一班", "二班", "三班", "四班"}));
+    // A short list as a common .xls writer lays it out (Perl's Spreadsheet::WriteExcel).
+    files.path(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/writers/classes-writeexcel.xls"));
+    click(w, "cb_9");
+    EXPECT_EQ(column(*w->dw_1, QStringLiteral("class_name")),
+              QStringList({"一班", "二班", "三班", "四班", "七班", "八班", "九班", "十班"}));
 }
 
 TEST_P(EarlierBuild, TheTeacherGridHasThreeSubjectColumnsAndAnEmptySetStartsEmpty) {
