@@ -27,6 +27,9 @@ class SheetReader;
 using TableRows = std::vector<QStringList>;
 
 inline constexpr qint64 kTableFileMaxBytes = 32LL << 20;      // the file as it lies on disk
+// The file of an .xls's workbook stream that the .xls library reads (xlsguard.h): the stream of a
+// file within kTableFileMaxBytes, in a file of its own whose allocation table takes 1/128 more.
+inline constexpr qint64 kXlsLibraryFileMaxBytes = kTableFileMaxBytes + kTableFileMaxBytes / 64;
 inline constexpr qint64 kWorkbookPartMaxBytes = 32LL << 20;   // one part of a workbook, unpacked
 inline constexpr qint64 kWorkbookMaxUnpackedBytes = 64LL << 20;  // all the parts read, unpacked
 inline constexpr int kSheetMaxColumns = 16384;

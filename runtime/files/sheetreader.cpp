@@ -331,8 +331,8 @@ SheetReader::SheetReader(const ReaderLimits& limits, QObject* parent)
         cap(RLIMIT_CORE, 0, 0);
         // The soft limit sends SIGXCPU, the hard one a second later SIGKILL.
         cap(RLIMIT_CPU, static_cast<rlim_t>(l.cpu_seconds), static_cast<rlim_t>(l.cpu_seconds) + 1);
-        // The reader writes one file, the copy of an .xls that the library reads.
-        cap(RLIMIT_FSIZE, static_cast<rlim_t>(kTableFileMaxBytes), static_cast<rlim_t>(kTableFileMaxBytes));
+        // The reader writes one file, that of an .xls's workbook stream, which the library reads.
+        cap(RLIMIT_FSIZE, static_cast<rlim_t>(kXlsLibraryFileMaxBytes), static_cast<rlim_t>(kXlsLibraryFileMaxBytes));
 #if !defined(__SANITIZE_ADDRESS__)
         cap(RLIMIT_AS, static_cast<rlim_t>(l.memory_bytes), static_cast<rlim_t>(l.memory_bytes));
 #endif

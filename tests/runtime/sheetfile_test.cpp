@@ -147,6 +147,9 @@ TEST_F(SheetFile, ReadsEveryLayoutOfASoundXls) {
         EXPECT_EQ(rows, (TableRows{{"一班", "初一"}}));
     }
     EXPECT_GT(qFromLittleEndian<quint32>(workbook_file(large).constData() + 72), 0u);  // sectors of the extra list
+    // The reader may write the file of the largest stream a file within its limit can hold (one of
+    // 4,096-byte sectors, whose own allocation table is a smaller part of it).
+    EXPECT_LE(workbook_file(QByteArray(kTableFileMaxBytes - 4 * 4096, 'w')).size(), kXlsLibraryFileMaxBytes);
 }
 
 // Each row knows its line in the file, for messages about it: blank lines and line breaks inside
