@@ -306,7 +306,7 @@ TEST_P(ClassList, ImportsSoundWorkbooksWhateverTheirLayout) {
     };
     for (const test::LaidOutXls& c : test::laid_out_class_lists()) {
         Case laid_out{c.what, write_file(QStringLiteral("laid-out%1.xls").arg(cases.size()), c.bytes), {}, {}};
-        for (const std::vector<QString>& row : test::kLaidOutClasses) {
+        for (const QStringList& row : test::kLaidOutClasses) {
             laid_out.classes << row[0];
             laid_out.grades << row[1];
         }

@@ -108,14 +108,12 @@ TEST_F(SheetFile, ReadsEveryKnownKindInColumnOrder) {
 // However a sound .xls lays out its workbook stream, the rows are those of the stream the check
 // read: the library is given that stream alone, in a file of its own.
 TEST_F(SheetFile, ReadsEveryLayoutOfASoundXls) {
-    TableRows classes;
-    for (const std::vector<QString>& row : test::kLaidOutClasses) classes.push_back(QStringList(row.begin(), row.end()));
     for (const test::LaidOutXls& c : test::laid_out_class_lists()) {
         SCOPED_TRACE(c.what);
         TableRows rows;
         QString error;
         ASSERT_TRUE(read_table_file(write("laid-out.xls", c.bytes), rows, &error)) << error.toStdString();
-        EXPECT_EQ(rows, classes);
+        EXPECT_EQ(rows, test::kLaidOutClasses);
     }
     // What the library is given holds the stream as it was, padded with zeros to 4,096 bytes, and
     // is itself sound: the check reads it back to the same stream. A stream that needs more

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -110,11 +111,7 @@ std::vector<CraftedXls> crafted_xls_files();
 
 // Sound workbooks of a class list laid out otherwise than the common writers lay out a short one,
 // each holding `kLaidOutClasses` (name and grade).
-inline const std::vector<std::vector<QString>> kLaidOutClasses = {
-    {QStringLiteral("一班"), QStringLiteral("初一")},
-    {QStringLiteral("二班"), QStringLiteral("初一")},
-    {QStringLiteral("三班"), QStringLiteral("初二")},
-};
+inline const std::vector<QStringList> kLaidOutClasses = {{"一班", "初一"}, {"二班", "初一"}, {"三班", "初二"}};
 struct LaidOutXls {
     const char* what;
     QByteArray bytes;
